@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace pellavo::bridge {
+
+using Json = nlohmann::json;
+
+// One answer to one call: a JSON value, raw bytes, or an error text sent with
+// a non-200 status (docs/bridge.md).
+struct Answer {
+    enum class Kind { Json, Bytes, Error };
+    Kind kind = Kind::Json;
+    Json json;
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    int status = 200;
+
+    static Answer of_json(Json value) { return Answer{Kind::Json, std::move(value), {}, {}, 200}; }
+    static Answer of_null() { return of_json(nullptr); }
+    static Answer of_bytes(std::vector<std::uint8_t> data) { return Answer{Kind::Bytes, nullptr, std::move(data), {}, 200}; }
+    static Answer failure(std::string text, int status = 400) { return Answer{Kind::Error, nullptr, {}, std::move(text), status}; }
+};
+
+// Answers the call. Call it exactly once, on the main thread; it may be kept
+// and called later (dialogs, downloads).
+using Reply = std::function<void(Answer)>;
+
+struct Call {
+    std::string name;            // "plugin:fs|read_file", "write_export", ...
+    Json args;                   // always an object
+    std::vector<std::uint8_t> body;  // raw bytes of byte-carrying calls
+    std::string window_label;    // "main"
+    std::string origin;          // "app://localhost"
+};
+
+// Sends a message on a page channel (updater progress), on the main thread.
+using ChannelSend = std::function<void(std::uint32_t channel, Json message)>;
+
+}  // namespace pellavo::bridge

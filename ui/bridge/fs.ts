@@ -1,0 +1,62 @@
+// The file service. Every path is relative to the application data folder;
+// the empty path names the folder itself. Failures reject with the host's
+// German error text.
+
+import { invoke } from "./invoke";
+
+export interface DirEntry {
+  name: string;
+  isFile: boolean;
+  isDirectory: boolean;
+  isSymlink: boolean;
+}
+
+const utf8Encoder = new TextEncoder();
+// The default decoder drops a leading byte-order mark and reads invalid
+// sequences as U+FFFD, which is what "read text" promises.
+const utf8Decoder = new TextDecoder("utf-8");
+
+export function exists(path: string): Promise<boolean> {
+  return invoke<boolean>("plugin:fs|exists", { path });
+}
+
+export async function mkdir(path: string, options: { recursive?: boolean } = {}): Promise<void> {
+  await invoke("plugin:fs|mkdir", { path, recursive: options.recursive ?? false });
+}
+
+export function readDir(path: string): Promise<DirEntry[]> {
+  return invoke<DirEntry[]>("plugin:fs|read_dir", { path });
+}
+
+export async function readFile(path: string): Promise<Uint8Array> {
+  return invoke<Uint8Array>("plugin:fs|read_file", { path });
+}
+
+export async function readTextFile(path: string): Promise<string> {
+  const bytes = await invoke<Uint8Array>("plugin:fs|read_text_file", { path });
+  return utf8Decoder.decode(bytes);
+}
+
+/** Answers only once the data are flushed to the device. */
+export async function writeFile(path: string, data: Uint8Array): Promise<void> {
+  await invoke("plugin:fs|write_file", { path }, data);
+}
+
+/** Answers only once the data are flushed; `append` adds to the end and
+ * creates a missing file. */
+export async function writeTextFile(path: string, text: string, options: { append?: boolean } = {}): Promise<void> {
+  await invoke("plugin:fs|write_text_file", { path, append: options.append ?? false }, utf8Encoder.encode(text));
+}
+
+export async function copyFile(fromPath: string, toPath: string): Promise<void> {
+  await invoke("plugin:fs|copy_file", { fromPath, toPath });
+}
+
+/** Replaces an existing target in one step. */
+export async function rename(oldPath: string, newPath: string): Promise<void> {
+  await invoke("plugin:fs|rename", { oldPath, newPath });
+}
+
+export async function remove(path: string, options: { recursive?: boolean } = {}): Promise<void> {
+  await invoke("plugin:fs|remove", { path, recursive: options.recursive ?? false });
+}
