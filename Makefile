@@ -38,7 +38,8 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure -j 2
 
 bench: build
-	node bench/run.mjs
+	npx vitest run --config bench/vitest.config.ts
+	@for script in bench/*.program.mjs; do [ -e "$$script" ] && xvfb-run -a node "$$script"; done; true
 
 clean:
 	rm -rf $(BUILD) dist

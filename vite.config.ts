@@ -20,7 +20,7 @@ export default defineConfig({
   },
   test: {
     root: ".",
-    include: ["ui/**/*.test.{ts,tsx}", "bench/**/*.test.ts"],
+    include: ["ui/**/*.test.{ts,tsx}"],
     environment: "node",
     restoreMocks: true,
   },
