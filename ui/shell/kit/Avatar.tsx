@@ -1,0 +1,44 @@
+import { joinClasses } from "./joinClasses";
+import { avatarGradientFor, initialsOf } from "./avatarLook";
+import { useAvatarUrl } from "./useAvatarUrl";
+
+export const avatarSizes = {
+  md: "h-10 w-10 text-sm",
+  xs: "h-6 w-6 text-[10px]",
+  sm: "h-8 w-8 text-xs",
+  lg: "h-14 w-14 text-base",
+  xl: "h-24 w-24 text-2xl",
+} as const;
+
+export type AvatarSize = keyof typeof avatarSizes;
+
+export interface AvatarProps {
+  firstName: string;
+  lastName: string;
+  contactId?: string;
+  /** A given picture, even an empty one, stands in for the stored photo. */
+  src?: string | null;
+  size?: AvatarSize;
+  className?: string;
+}
+
+export function Avatar({ firstName, lastName, contactId, src, size = "md", className }: AvatarProps) {
+  const storedUrl = useAvatarUrl(src == null ? contactId : undefined);
+  const picture = src ?? storedUrl;
+  return (
+    <span
+      className={joinClasses(
+        "relative inline-flex shrink-0 items-center justify-center overflow-hidden rounded-full bg-gradient-to-br font-semibold text-white shadow-soft ring-2 ring-white",
+        avatarGradientFor(`${firstName} ${lastName}`),
+        avatarSizes[size],
+        className,
+      )}
+    >
+      {picture ? (
+        <img src={picture} alt="" draggable={false} className="absolute inset-0 h-full w-full object-cover" />
+      ) : (
+        <span aria-hidden="true">{initialsOf(firstName, lastName)}</span>
+      )}
+    </span>
+  );
+}

@@ -1,0 +1,51 @@
+import { forwardRef, useId, type InputHTMLAttributes } from "react";
+import { joinClasses } from "./joinClasses";
+
+export interface InputProps extends InputHTMLAttributes<HTMLInputElement> {
+  label?: string;
+  hint?: string;
+  error?: string;
+}
+
+export const Input = forwardRef<HTMLInputElement, InputProps>(function Input(
+  { label, hint, error, id, className, ...rest },
+  ref,
+) {
+  const generatedId = useId();
+  const inputId = id ?? generatedId;
+  const messageId = `${inputId}-msg`;
+  const message = error || hint;
+  return (
+    <div className="flex flex-col gap-1">
+      {label && (
+        <label htmlFor={inputId} className="text-xs font-medium text-slate-600">
+          {label}
+        </label>
+      )}
+      <input
+        ref={ref}
+        {...rest}
+        id={inputId}
+        aria-invalid={error ? true : rest["aria-invalid"]}
+        aria-describedby={message ? messageId : rest["aria-describedby"]}
+        className={joinClasses(
+          "h-9 rounded-xl border bg-white px-3 text-sm shadow-soft transition duration-200 ease-brand placeholder:text-slate-400 focus:outline-none focus:ring-4 focus:ring-offset-0",
+          error
+            ? "border-rose-300 focus:border-rose-400 focus:ring-rose-100"
+            : "border-edge focus:border-indigo-400 focus:ring-brand-edge",
+          className,
+        )}
+      />
+      {error ? (
+        <p id={messageId} className="text-xs text-rose-600">
+          {error}
+        </p>
+      ) : hint ? (
+        <p id={messageId} className="text-xs text-slate-500">
+          {hint}
+        </p>
+      ) : null}
+    </div>
+  );
+});
+Input.displayName = "Input";

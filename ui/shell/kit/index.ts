@@ -1,0 +1,12 @@
+export { joinClasses, type ClassValue } from "./joinClasses";
+export { Button, buttonSizes, buttonVariants, type ButtonProps, type ButtonSize, type ButtonVariant } from "./Button";
+export { Input, type InputProps } from "./Input";
+export { Textarea, type TextareaProps } from "./Textarea";
+export { Badge, badgeTones, type BadgeProps, type BadgeTone } from "./Badge";
+export { PageHeader, type PageHeaderProps } from "./PageHeader";
+export { EmptyState, type EmptyStateProps } from "./EmptyState";
+export { Modal, focusableSelector, modalWidths, type ModalProps, type ModalSize } from "./Modal";
+export { KeyCaps, type KeyCapsProps, type KeyCapsTone } from "./KeyCaps";
+export { Avatar, avatarSizes, type AvatarProps, type AvatarSize } from "./Avatar";
+export { avatarGradientFor, avatarGradients, initialsOf, type AvatarGradient } from "./avatarLook";
+export { useAvatarUrl } from "./useAvatarUrl";

@@ -1,0 +1,30 @@
+import { afterEach, describe, expect, it, vi } from "vitest";
+import { setTransport, type InvokeArgs } from "../bridge/invoke";
+import { openExternalUrl } from "./openExternalUrl";
+
+afterEach(() => setTransport(null));
+
+describe("openExternalUrl", () => {
+  it("asks the host to open the URL with the default handler", async () => {
+    const calls: Array<[string, InvokeArgs]> = [];
+    setTransport(async (command, args) => {
+      calls.push([command, args]);
+      return null;
+    });
+    await openExternalUrl("mailto:anna@example.org");
+    expect(calls).toEqual([["plugin:opener|open_url", { url: "mailto:anna@example.org" }]]);
+  });
+
+  it("resolves and logs when the host refuses", async () => {
+    const log = vi.spyOn(console, "error").mockImplementation(() => {});
+    setTransport(async () => {
+      throw "Nicht erlaubt: URL liegt außerhalb des Bereichs.";
+    });
+    await expect(openExternalUrl("https://example.org")).resolves.toBeUndefined();
+    expect(log).toHaveBeenCalledWith(
+      "Link konnte nicht geöffnet werden:",
+      "https://example.org",
+      "Nicht erlaubt: URL liegt außerhalb des Bereichs.",
+    );
+  });
+});
