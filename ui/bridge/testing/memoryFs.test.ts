@@ -43,3 +43,20 @@ describe("the in-memory file service", () => {
     expect(mem.calls.map((c) => c.command)).toEqual(["write_text_file", "rename", "rename"]);
   });
 });
+
+describe("a missing data folder", () => {
+  it("exists only after a recursive mkdir makes it", async () => {
+    const mem = new MemoryFs();
+    mem.dirs.delete("");
+    const uninstall = mem.install();
+    try {
+      expect(await fs.exists("")).toBe(false);
+      await expect(fs.writeTextFile("data.json", "x")).rejects.toBe("„data.json“ konnte nicht geschrieben werden: No such file or directory (os error 2)");
+      await fs.mkdir("", { recursive: true });
+      expect(await fs.exists("")).toBe(true);
+      await fs.writeTextFile("data.json", "x");
+    } finally {
+      uninstall();
+    }
+  });
+});

@@ -73,6 +73,7 @@ const decoder = new TextDecoder("utf-8");
 
 export class MemoryFs {
   readonly files = new Map<string, Uint8Array>();
+  /** Folders; "" is the data folder itself. Delete "" to start without it. */
   readonly dirs = new Set<string>([""]);
   /** Every call in order, with the command's short name ("write_text_file"). */
   readonly calls: FsCall[] = [];
@@ -278,6 +279,7 @@ export class MemoryFs {
       dir = parentOf(dir);
     }
     for (const d of missing) this.dirs.add(d);
+    this.dirs.add("");
   }
 
   /** Normalises a relative path as the host does and refuses one that

@@ -1,0 +1,175 @@
+import { resolveObjectURL } from "node:buffer";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { osErrorText } from "../bridge/testing/memoryFs";
+import { contact } from "../model/testing/records";
+import { loadAvatarUrl, loadAvatarUrls, pruneAvatarFiles, saveAvatarImage } from "./avatarFiles";
+import { dataUrlBytes, ImageDecodeError } from "./dataUrl";
+import { captureConsoleErrors, useStorageFs } from "./testing/storageFs";
+
+const fsx = useStorageFs();
+
+const savedAt = Date.UTC(2025, 2, 14, 12, 0, 0); // "m88q7400" in base 36
+beforeEach(() => {
+  vi.useFakeTimers({ toFake: ["Date"] });
+  vi.setSystemTime(savedAt);
+});
+afterEach(() => vi.useRealTimers());
+
+async function blobOf(url: string): Promise<{ type: string; bytes: number[] }> {
+  const blob = resolveObjectURL(url)!;
+  return { type: blob.type, bytes: [...new Uint8Array(await blob.arrayBuffer())] };
+}
+
+describe("dataUrlBytes", () => {
+  it.each([
+    ["data:image/jpeg;base64,AAEC", [0, 1, 2]],
+    ["data:image/png;base64,AA\r\n E\tC", [0, 1, 2]],
+    ["data:image/jpeg;base64,AAE", [0, 1]],
+    ["data:image/jpeg;base64,AAE=", [0, 1]],
+    ["data:,", []],
+  ])("%j", (url, bytes) => {
+    expect([...dataUrlBytes(url)]).toEqual(bytes);
+  });
+
+  it.each(["data:image/jpeg;base64", "data:image/jpeg;base64,A", "data:image/jpeg;base64,AA*C", "data:image/jpeg;base64,A=AC"])("refuses %j", (url) => {
+    expect(() => dataUrlBytes(url)).toThrow(ImageDecodeError);
+  });
+});
+
+describe("saveAvatarImage", () => {
+  it.each([
+    ["c-1", "c-1-m88q7400.jpg"],
+    ["4f1c2b9e-0d3a-4c1e-9a55-1b2c3d4e5f60", "4f1c2b9e-0d3a-4c1e-9a55-1b2c3d4e5f60-m88q7400.jpg"],
+    ["../../data.json", "datajson-m88q7400.jpg"],
+    ["a/b\\c d.ä_e", "abcd_e-m88q7400.jpg"],
+  ])("names the file of contact %j %s", async (id, name) => {
+    expect(await saveAvatarImage(id, "data:image/jpeg;base64,AAEC")).toBe(name);
+    expect(fsx().mem.list("avatars")).toEqual([name]);
+  });
+
+  it("writes the bytes unchanged whatever the media type, to be shown as JPEG", async () => {
+    const name = await saveAvatarImage("c", "data:image/png;base64,iVBO");
+    expect([...fsx().mem.files.get(`avatars/${name}`)!]).toEqual([0x89, 0x50, 0x4e]);
+    expect(await blobOf((await loadAvatarUrl(name))!)).toEqual({ type: "image/jpeg", bytes: [0x89, 0x50, 0x4e] });
+  });
+
+  it("fails with the German text for a data URL without a comma and writes no file", async () => {
+    await expect(saveAvatarImage("c", "data:image/jpeg;base64")).rejects.toThrow("Ungültiges Bildformat");
+    expect(fsx().log().filter((line) => line.startsWith("write_file"))).toEqual([]);
+  });
+
+  it("passes on the host's text when the file cannot be written", async () => {
+    fsx().mem.failOnce("write_file", "ENOSPC");
+    await expect(saveAvatarImage("c", "data:,AAEC")).rejects.toBe(
+      "„avatars/c-m88q7400.jpg“ konnte nicht geschrieben werden: " + osErrorText("ENOSPC"),
+    );
+  });
+
+  it("gives two saves in one millisecond the same name; the second replaces the first", async () => {
+    const first = await saveAvatarImage("c", "data:,AAAA");
+    const second = await saveAvatarImage("c", "data:,AQID");
+    expect(second).toBe(first);
+    expect([...fsx().mem.files.get(`avatars/${first}`)!]).toEqual([1, 2, 3]);
+  });
+});
+
+describe("loadAvatarUrl", () => {
+  it("gives nothing for a missing file, without a log line", async () => {
+    const lines = captureConsoleErrors();
+    fsx().mem.addDir("avatars");
+    expect(await loadAvatarUrl("c-1.jpg")).toBeUndefined();
+    expect(lines).toEqual([]);
+  });
+
+  it("logs a file that cannot be read and gives nothing", async () => {
+    const lines = captureConsoleErrors();
+    fsx().mem.writeText("avatars/c-1.jpg", "x");
+    fsx().mem.failOnce("read_file", "EIO");
+    expect(await loadAvatarUrl("c-1.jpg")).toBeUndefined();
+    expect(lines).toEqual(["Bild c-1.jpg nicht lesbar: „avatars/c-1.jpg“ konnte nicht gelesen werden: " + osErrorText("EIO")]);
+  });
+
+  it.each(["../data.json", "sub/c-1.jpg", "..", ".", "", "a\\b.jpg"])("never reads the stored name %j", async (name) => {
+    const lines = captureConsoleErrors();
+    fsx().mem.writeText("data.json", "{}");
+    expect(await loadAvatarUrl(name)).toBeUndefined();
+    expect(fsx().mem.calls).toEqual([]);
+    expect(lines).toEqual([`Bild ${name} nicht lesbar: Ungültiger Dateiname`]);
+  });
+});
+
+describe("loadAvatarUrls", () => {
+  it("maps the contacts whose photo loaded to their URLs", async () => {
+    captureConsoleErrors();
+    fsx().mem.writeText("avatars/a-1.jpg", "A");
+    fsx().mem.writeText("avatars/c-1.jpg", "C");
+    const urls = await loadAvatarUrls([
+      contact("a", { avatarFile: "a-1.jpg" }),
+      contact("b", { avatarFile: "b-gone.jpg" }),
+      contact("c", { avatarFile: "c-1.jpg", archived: true }),
+      contact("d"),
+      contact("e", { avatarFile: "../data.json" }),
+    ]);
+    expect([...urls.keys()]).toEqual(["a", "c"]);
+    expect(await blobOf(urls.get("c")!)).toEqual({ type: "image/jpeg", bytes: [67] });
+  });
+
+  it("gives an empty map when no contact has a photo", async () => {
+    expect(await loadAvatarUrls([contact("a")])).toEqual(new Map());
+    expect(fsx().mem.calls).toEqual([]);
+  });
+});
+
+describe("pruneAvatarFiles", () => {
+  function seedAvatars(names: string[]): void {
+    for (const name of names) fsx().mem.writeText(`avatars/${name}`, name);
+  }
+
+  it("removes the files nothing names and keeps contacts', archived ones', history's and sub-folders", async () => {
+    seedAvatars(["a-1.jpg", "b-1.jpg", "a-0.jpg", "leftover.jpg", "notes.txt", "sub/x.jpg"]);
+    await pruneAvatarFiles([contact("a", { avatarFile: "a-1.jpg" }), contact("b", { avatarFile: "b-1.jpg", archived: true })], ["a-0.jpg"]);
+    expect(fsx().mem.list("avatars")).toEqual(["a-0.jpg", "a-1.jpg", "b-1.jpg", "sub"]);
+    expect(fsx().mem.list("avatars/sub")).toEqual(["x.jpg"]);
+  });
+
+  it("creates the folder when it is missing", async () => {
+    await pruneAvatarFiles([]);
+    expect(fsx().mem.dirs.has("avatars")).toBe(true);
+  });
+
+  it("never removes a photo saved while it runs", async () => {
+    seedAvatars(["old.jpg"]);
+    let saved = "";
+    fsx().beforeCall(async (command) => {
+      if (command === "read_dir" && saved === "") saved = await saveAvatarImage("c", "data:,AAEC");
+    });
+    await pruneAvatarFiles([]);
+    expect(fsx().mem.list("avatars")).toEqual([saved]);
+  });
+
+  it("asks its sources again before each removal", async () => {
+    seedAvatars(["a-orphan.jpg", "m-history.jpg", "z-undone.jpg"]);
+    let contacts = [contact("a")];
+    let history = ["other.jpg"];
+    fsx().beforeCall((command) => {
+      if (command !== "remove") return;
+      // An undo brings back a photo, and a new history entry names another.
+      contacts = [contact("z", { avatarFile: "z-undone.jpg" })];
+      history = ["m-history.jpg"];
+    });
+    await pruneAvatarFiles(
+      () => contacts,
+      () => history,
+    );
+    expect(fsx().mem.list("avatars")).toEqual(["m-history.jpg", "z-undone.jpg"]);
+  });
+
+  it("stops at the first failure, logs it and keeps the rest", async () => {
+    const lines = captureConsoleErrors();
+    seedAvatars(["a.jpg", "b.jpg"]);
+    fsx().mem.failOnce("remove", "EACCES");
+    await pruneAvatarFiles([]);
+    expect(lines).toEqual(["Aufräumen der Bilder fehlgeschlagen: „avatars/a.jpg“ konnte nicht entfernt werden: " + osErrorText("EACCES")]);
+    expect(fsx().mem.list("avatars")).toEqual(["a.jpg", "b.jpg"]);
+  });
+});

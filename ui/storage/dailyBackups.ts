@@ -1,0 +1,69 @@
+import * as fs from "../bridge/fs";
+import { repairSummary } from "../model";
+import type { Database } from "../model";
+import { autoBackupName, backupDateOf, dayIndex, todayLocalDate } from "./backupDates";
+import { listBackupFiles } from "./backupFiles";
+import { ensureDataDirs } from "./dataDirs";
+import { indentedDatabaseText, parseDatabaseText } from "./databaseFile";
+import { backupPath } from "./paths";
+import { thinBackups } from "./thinBackups";
+import { writeAndVerify } from "./verifiedWrite";
+
+export interface BackupListItem {
+  file: string;
+  /** YYYY-MM-DD */
+  date: string;
+}
+
+export interface BackupReadResult {
+  db: Database;
+  repairs: ReturnType<typeof repairSummary>;
+  tagsConverted: number;
+}
+
+// Not a daily backup name, so neither loading nor the thinning ever takes it
+// for one; a leftover is replaced by the next day's write.
+const dailyBackupTempPath = backupPath("tagesbackup.tmp");
+
+/** A daily backup name with a date that exists. */
+function isDatedBackupName(name: string): boolean {
+  const date = backupDateOf(name);
+  return date !== undefined && dayIndex(date) !== undefined;
+}
+
+/** Writes today's copy unless it exists, then thins the older ones. Never
+ * fails; a failure stops it and is logged. */
+export async function writeDailyBackup(db: Database): Promise<void> {
+  try {
+    await ensureDataDirs();
+    const today = todayLocalDate();
+    const path = backupPath(autoBackupName(today));
+    if (!(await fs.exists(path))) {
+      // Verified aside and renamed into place, so a partial write never
+      // stands as the day's copy.
+      await writeAndVerify(dailyBackupTempPath, indentedDatabaseText(db));
+      await fs.rename(dailyBackupTempPath, path);
+    }
+    const { drop } = thinBackups(await listBackupFiles(), today);
+    for (const name of drop) await fs.remove(backupPath(name));
+  } catch (error) {
+    console.error("Tagesbackup fehlgeschlagen:", error);
+  }
+}
+
+/** The daily backups, newest first; empty when the folder cannot be listed. */
+export async function listBackups(): Promise<BackupListItem[]> {
+  const items: BackupListItem[] = [];
+  for (const file of await listBackupFiles()) {
+    if (isDatedBackupName(file)) items.push({ file, date: backupDateOf(file)! });
+  }
+  return items;
+}
+
+/** Reads and repairs one daily backup, without migrating or writing it. */
+export async function readBackup(name: string): Promise<BackupReadResult> {
+  // The name's form also keeps every other path out.
+  if (!isDatedBackupName(name)) throw new Error(`„${name}“ ist keine automatische Sicherung.`);
+  const { db, report } = parseDatabaseText(await fs.readTextFile(backupPath(name)));
+  return { db, repairs: repairSummary(report), tagsConverted: report.tagsConverted };
+}

@@ -1,0 +1,220 @@
+import { describe, expect, it } from "vitest";
+import { osErrorText } from "../bridge/testing/memoryFs";
+import { contact, database, group } from "../model/testing/records";
+import { loadDatabase, unreadableDataMessage } from "./loadDatabase";
+import { captureConsoleErrors, useStorageFs } from "./testing/storageFs";
+
+const fsx = useStorageFs();
+
+const text = (contactId: string) => JSON.stringify(database({ contacts: [contact(contactId)] }));
+const broken = '{"version":3,"contacts":[';
+
+function seed(files: Record<string, string>): void {
+  fsx().mem.addDir("backups");
+  for (const [path, content] of Object.entries(files)) fsx().mem.writeText(path, content);
+}
+
+describe("loadDatabase on a first start", () => {
+  it("saves an empty database of version 3 and makes no previous copy", async () => {
+    const result = await loadDatabase();
+    expect(result).toEqual({ db: database(), source: "fresh", repairs: null, tagsConverted: 0 });
+    expect(fsx().mem.list("")).toEqual(["backups", "data.json"]);
+    expect(JSON.parse(fsx().mem.readText("data.json")!)).toEqual(database());
+  });
+});
+
+describe("loadDatabase of a good data.json", () => {
+  it("loads a clean file of version 3 without any write", async () => {
+    seed({ "data.json": text("a"), "data.json.bak": text("old") });
+    const result = await loadDatabase();
+    expect(result).toEqual({ db: database({ contacts: [contact("a")] }), source: "file", repairs: null, tagsConverted: 0 });
+    expect(fsx().changes()).toEqual([]);
+  });
+
+  it("saves a file the repair had to correct and reports it", async () => {
+    const stored = database({ contacts: [{ ...contact("a"), archived: "true" as unknown as boolean }] });
+    seed({ "data.json": JSON.stringify(stored) });
+    const result = await loadDatabase();
+    expect(result.repairs).toBe("1 Datensatz repariert");
+    expect(JSON.parse(fsx().mem.readText("data.json")!)).toEqual(database({ contacts: [contact("a")] }));
+    expect(JSON.parse(fsx().mem.readText("data.json.bak")!)).toEqual(stored);
+  });
+});
+
+describe("loadDatabase falling back", () => {
+  it.each([
+    ["data.json is empty", { "data.json": "", "data.json.bak": text("bak") }, "bak", "data.json.bak", ["Datei data.json unlesbar: Unexpected end of JSON input"]],
+    ["data.json is not JSON", { "data.json": broken, "data.json.bak": text("bak") }, "bak", "data.json.bak", ["Datei data.json unlesbar:"]],
+    ["data.json is no database", { "data.json": "[]", "data.json.bak": text("bak") }, "bak", "data.json.bak", ["Datei data.json unlesbar: Ungültiges Datenformat"]],
+    ["data.json is missing", { "data.json.bak": text("bak") }, "bak", "data.json.bak", []],
+    [
+      "only daily backups exist",
+      { "backups/auto-2025-03-13.json": text("older"), "backups/auto-2025-03-14.json": text("newest") },
+      "backup",
+      "auto-2025-03-14.json",
+      [],
+    ],
+    [
+      "the newest backup is broken",
+      { "data.json": broken, "data.json.bak": "{}", "backups/auto-2025-03-13.json": text("older"), "backups/auto-2025-03-14.json": broken },
+      "backup",
+      "auto-2025-03-13.json",
+      ["Datei data.json unlesbar:", "Datei data.json.bak unlesbar: Ungültiges Datenformat", "Datei backups/auto-2025-03-14.json unlesbar:"],
+    ],
+    [
+      "a stray undated name is present",
+      { "backups/auto-2025-03-14.json": text("newest"), "backups/auto-notes.json": text("stray") },
+      "backup",
+      "auto-notes.json",
+      [],
+    ],
+  ])("when %s", async (_case, files, source, recoveredFrom, logs) => {
+    const lines = captureConsoleErrors();
+    seed(files);
+    const result = await loadDatabase();
+    expect(result.source).toBe(source);
+    expect(result.recoveredFrom).toBe(recoveredFrom);
+    expect(lines.map((line, i) => line.slice(0, logs[i]?.length))).toEqual(logs);
+    // What was recovered is written back to data.json, the replaced file kept as the copy.
+    expect(fsx().mem.readText("data.json")).toBe(JSON.stringify(result.db));
+    if ("data.json" in files) expect(fsx().mem.readText("data.json.bak")).toBe(files["data.json"]);
+    expect(fsx().mem.list("").filter((name) => name.endsWith(".tmp"))).toEqual([]);
+  });
+
+  it.each([
+    ["data.json is unreadable and nothing else exists", { "data.json": broken }],
+    ["every candidate is unreadable", { "data.json": broken, "data.json.bak": "", "backups/auto-2025-03-14.json": "null" }],
+    ["only a broken copy exists", { "data.json.bak": broken }],
+  ])("fails with the long German text and writes nothing when %s", async (_case, files) => {
+    captureConsoleErrors();
+    seed(files);
+    await expect(loadDatabase()).rejects.toThrow(unreadableDataMessage);
+    expect(fsx().changes()).toEqual([]);
+  });
+
+  it("fails with the error of its own save", async () => {
+    seed({ "backups/auto-2025-03-14.json": text("a") });
+    fsx().mem.failOnce("rename", "ENOSPC");
+    await expect(loadDatabase()).rejects.toBe("„data.json.tmp“ konnte nicht in „data.json“ umbenannt werden: " + osErrorText("ENOSPC"));
+  });
+});
+
+describe("loadDatabase after recovering from data.json.bak", () => {
+  it.each([
+    ["copy_file", "data.json"],
+    ["rename", "data.json.tmp"],
+    ["rename", "data.json.bak.tmp"],
+  ])("keeps a readable copy where loading looks when %s of %s fails", async (command, path) => {
+    captureConsoleErrors();
+    seed({ "data.json": broken, "data.json.bak": text("good") });
+    fsx().mem.failOnce(command, "EIO", path);
+    await expect(loadDatabase()).rejects.toMatch(/os error 5/);
+    const again = await loadDatabase();
+    expect(again.db).toEqual(database({ contacts: [contact("good")] }));
+  });
+
+  it("ends with the recovered database in data.json and the unreadable file as the copy", async () => {
+    captureConsoleErrors();
+    seed({ "data.json": broken, "data.json.bak": text("good") });
+    await loadDatabase();
+    expect(fsx().textFiles("")).toEqual({ "data.json": text("good"), "data.json.bak": broken });
+  });
+});
+
+describe("loadDatabase of an older file", () => {
+  const migrationCopy = "backups/vor-der-gruppen-umstellung.json";
+  const tagged = (version: number | undefined) =>
+    JSON.stringify({ version, contacts: [{ ...contact("a"), tags: ["Team"] }, { ...contact("b"), tags: [" team "] }], groups: [], events: [] });
+
+  it("keeps the exact text of a version 2 file with tags once, and saves it as version 3", async () => {
+    const original = tagged(2).replace("{", "{ ");
+    seed({ "data.json": original });
+    const result = await loadDatabase();
+    expect(result.tagsConverted).toBe(2);
+    expect(fsx().mem.readText(migrationCopy)).toBe(original);
+    const saved = JSON.parse(fsx().mem.readText("data.json")!);
+    expect(saved.version).toBe(3);
+    expect(saved.groups).toEqual([expect.objectContaining({ name: "Team", contactIds: ["a", "b"] })]);
+
+    fsx().mem.calls.length = 0;
+    const again = await loadDatabase();
+    expect(again.tagsConverted).toBe(0);
+    expect(fsx().changes()).toEqual([]);
+  });
+
+  it("never replaces an existing one-time copy", async () => {
+    seed({ "data.json": tagged(2), [migrationCopy]: "earlier" });
+    await loadDatabase();
+    expect(fsx().mem.readText(migrationCopy)).toBe("earlier");
+  });
+
+  it("logs a one-time copy that cannot be written and loads on", async () => {
+    const lines = captureConsoleErrors();
+    seed({ "data.json": tagged(2) });
+    fsx().mem.failOnce("write_text_file", "ENOSPC", migrationCopy);
+    const result = await loadDatabase();
+    expect(lines).toEqual([
+      "Sicherung vor der Gruppen-Umstellung fehlgeschlagen: „backups/vor-der-gruppen-umstellung.json“ konnte nicht geschrieben werden: " + osErrorText("ENOSPC"),
+    ]);
+    expect(result.tagsConverted).toBe(2);
+    expect(JSON.parse(fsx().mem.readText("data.json")!).version).toBe(3);
+  });
+
+  it.each([
+    ["version 2 without tags", JSON.stringify({ version: 2, contacts: [contact("a")], groups: [], events: [] }), 0],
+    ["no version, with tags", tagged(undefined), 0],
+    ["version 4", JSON.stringify({ ...database({ groups: [group("g", "G")] }), version: 4 }), 0],
+  ])("%s: no one-time copy, stamped 3 and saved", async (_case, original, tagsConverted) => {
+    seed({ "data.json": original });
+    const result = await loadDatabase();
+    expect(result.db.version).toBe(3);
+    expect(result.tagsConverted).toBe(tagsConverted);
+    expect(fsx().mem.files.has(migrationCopy)).toBe(false);
+    expect(fsx().mem.readText("data.json")).toBe(JSON.stringify(result.db));
+  });
+
+  it("still converts the tags of a file without a version", async () => {
+    seed({ "data.json": tagged(undefined) });
+    const result = await loadDatabase();
+    expect(result.db.groups.map((g) => g.name)).toEqual(["Team"]);
+  });
+});
+
+describe("loadDatabase moving inline photos into files", () => {
+  const legacy = (contacts: object[]) => JSON.stringify({ version: 2, contacts, groups: [], events: [] });
+
+  it("writes decodable photos to files, drops undecodable ones and leaves contacts that have a file", async () => {
+    const lines = captureConsoleErrors();
+    seed({
+      "data.json": legacy([
+        { ...contact("a"), avatarDataUrl: "data:image/jpeg;base64,AAEC" },
+        { ...contact("b"), avatarDataUrl: "data:image/jpeg;base64" },
+        { ...contact("c"), avatarFile: "c-1.jpg", avatarDataUrl: "data:image/jpeg;base64,AA==" },
+      ]),
+    });
+    const { db } = await loadDatabase();
+    const [a, b, c] = db.contacts;
+    expect(a.avatarDataUrl).toBeUndefined();
+    expect([...fsx().mem.files.get(`avatars/${a.avatarFile}`)!]).toEqual([0, 1, 2]);
+    expect(b.avatarFile).toBeUndefined();
+    expect(b.avatarDataUrl).toBeUndefined();
+    expect(c).toMatchObject({ avatarFile: "c-1.jpg", avatarDataUrl: "data:image/jpeg;base64,AA==" });
+    expect(lines).toEqual(["Bild von b nicht migrierbar: Ungültiges Bildformat"]);
+    expect(JSON.parse(fsx().mem.readText("data.json")!)).toEqual(db);
+  });
+
+  it("keeps a photo inline when its file cannot be written, so the next load moves it", async () => {
+    const lines = captureConsoleErrors();
+    seed({ "data.json": legacy([{ ...contact("a"), avatarDataUrl: "data:image/jpeg;base64,AAEC" }]) });
+    fsx().mem.failOnce("write_file", "ENOSPC");
+    const first = await loadDatabase();
+    expect(lines).toEqual([expect.stringMatching(/^Bild von a nicht migrierbar: „avatars\/a-.*\.jpg“ konnte nicht geschrieben werden/)]);
+    expect(first.db.version).toBe(3);
+    expect(first.db.contacts[0].avatarDataUrl).toBe("data:image/jpeg;base64,AAEC");
+    expect(JSON.parse(fsx().mem.readText("data.json")!)).toEqual(first.db);
+
+    const second = await loadDatabase();
+    expect(second.db.contacts[0].avatarDataUrl).toBeUndefined();
+    expect(second.db.contacts[0].avatarFile).toMatch(/^a-.*\.jpg$/);
+  });
+});

@@ -1,0 +1,71 @@
+import * as fs from "../bridge/fs";
+import { emptyDatabase, repairSummary, schemaVersion } from "../model";
+import type { Database } from "../model";
+import { listBackupFiles } from "./backupFiles";
+import { ensureDataDirs } from "./dataDirs";
+import { readDatabaseFile, type ParsedDatabase } from "./databaseFile";
+import { writeGroupMigrationBackup } from "./groupMigrationBackup";
+import { migrateAvatars } from "./migrateAvatars";
+import { backupPath, dataBackupFile, dataFile } from "./paths";
+import { saveDatabase, saveRecoveredDatabase } from "./saveDatabase";
+
+export type LoadSource = "fresh" | "file" | "bak" | "backup";
+
+export interface LoadResult {
+  /** Repaired and migrated; its version is always the current one. */
+  db: Database;
+  source: LoadSource;
+  /** "data.json.bak", or the daily backup's file name, when recovered. */
+  recoveredFrom?: string;
+  /** What the repair corrected, as a German text; nothing for "fresh". */
+  repairs: ReturnType<typeof repairSummary>;
+  /** Tags turned into groups, counted only for files of an older version. */
+  tagsConverted: number;
+}
+
+export const unreadableDataMessage =
+  "Die Datendatei ist beschädigt und keine Sicherung konnte gelesen werden. Bitte die App schließen und die Datei data.json im Datenordner prüfen. Sie steht aus Platzgründen in einer Zeile; lesbar wird sie mit „jq . data.json“ im Terminal. Die Tagessicherungen in backups/ sind bereits eingerückt.";
+
+async function finishLoad(parsed: ParsedDatabase, source: LoadSource, recoveredFrom?: string): Promise<LoadResult> {
+  const { db, report, text } = parsed;
+  // A missing or non-numeric version has become the current one in the
+  // repair, so only a stated lower number counts as older.
+  const older = db.version < schemaVersion;
+  if (older && report.tagsConverted > 0) await writeGroupMigrationBackup(text);
+  const migrated = await migrateAvatars(db);
+  if (migrated || report.repaired > 0 || report.dropped > 0 || report.tagsConverted > 0 || source !== "file") {
+    // After a recovery from the copy, "data.json.bak" may be the only good
+    // copy left; its own save keeps it until "data.json" is good again.
+    if (source === "bak") await saveRecoveredDatabase(db);
+    else await saveDatabase(db);
+  }
+  const result: LoadResult = { db, source, repairs: repairSummary(report), tagsConverted: older ? report.tagsConverted : 0 };
+  if (recoveredFrom !== undefined) result.recoveredFrom = recoveredFrom;
+  return result;
+}
+
+/** Loads the database at start: "data.json", else "data.json.bak", else the
+ * daily backups in descending order of their names. A first start saves a
+ * new empty database; a database that was recovered, repaired or migrated
+ * is saved again. Fails with a German text when no file could be read. */
+export async function loadDatabase(): Promise<LoadResult> {
+  await ensureDataDirs();
+  const hasData = await fs.exists(dataFile);
+  const hasCopy = await fs.exists(dataBackupFile);
+  const backups = await listBackupFiles();
+  if (!hasData && !hasCopy && backups.length === 0) {
+    const db = emptyDatabase();
+    await saveDatabase(db);
+    return { db, source: "fresh", repairs: null, tagsConverted: 0 };
+  }
+
+  const fromFile = await readDatabaseFile(dataFile);
+  if (fromFile) return finishLoad(fromFile, "file");
+  const fromCopy = await readDatabaseFile(dataBackupFile);
+  if (fromCopy) return finishLoad(fromCopy, "bak", dataBackupFile);
+  for (const name of backups) {
+    const fromBackup = await readDatabaseFile(backupPath(name));
+    if (fromBackup) return finishLoad(fromBackup, "backup", name);
+  }
+  throw new Error(unreadableDataMessage);
+}

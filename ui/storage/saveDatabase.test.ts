@@ -1,0 +1,85 @@
+import { describe, expect, it } from "vitest";
+import { osErrorText } from "../bridge/testing/memoryFs";
+import { contact, database } from "../model/testing/records";
+import { saveDatabase } from "./saveDatabase";
+import { useStorageFs } from "./testing/storageFs";
+import { readBackMismatchMessage } from "./verifiedWrite";
+
+const fsx = useStorageFs();
+
+const oldText = '{"version":3,"contacts":[],"groups":[],"events":[],"distinctPersons":[]}';
+const oldBak = '{"version":3,"previous":true}';
+
+function seedSavedState(): void {
+  fsx().mem.writeText("data.json", oldText);
+  fsx().mem.writeText("data.json.bak", oldBak);
+  fsx().mem.addDir("backups");
+}
+
+describe("saveDatabase", () => {
+  it("writes compact one-line JSON with non-ASCII text as it is and absent fields left out", async () => {
+    const db = database({ contacts: [contact("a", { firstName: "Jürgen", lastName: "Ößer", email: undefined, notes: "Zeile 1\n\nZeile \"2\"" })] });
+    await saveDatabase(db);
+    expect(fsx().mem.readText("data.json")).toBe(
+      '{"version":3,"contacts":[{"id":"a","firstName":"Jürgen","lastName":"Ößer","archived":false,' +
+        '"createdAt":"2024-01-01T00:00:00.000Z","updatedAt":"2024-01-01T00:00:00.000Z",' +
+        '"notes":"Zeile 1\\n\\nZeile \\"2\\""}],"groups":[],"events":[],"distinctPersons":[]}',
+    );
+  });
+
+  it("verifies the temporary file, keeps the previous copy and renames into place", async () => {
+    seedSavedState();
+    const db = database({ contacts: [contact("a")] });
+    await saveDatabase(db);
+    expect(fsx().log()).toEqual([
+      'exists ""',
+      "exists backups",
+      "write_file data.json.tmp",
+      "read_file data.json.tmp",
+      "exists data.json",
+      "copy_file data.json data.json.bak",
+      "rename data.json.tmp data.json",
+    ]);
+    expect(fsx().textFiles("")).toEqual({ "data.json": JSON.stringify(db), "data.json.bak": oldText });
+  });
+
+  it("makes the folders and no previous copy on a first save", async () => {
+    await saveDatabase(database());
+    expect(fsx().changes()).toEqual(["mkdir backups", "write_file data.json.tmp", "rename data.json.tmp data.json"]);
+    expect(fsx().mem.list("")).toEqual(["backups", "data.json"]);
+  });
+
+  it.each([
+    ["write_file", "„data.json.tmp“ konnte nicht geschrieben werden: " + osErrorText("ENOSPC"), "ENOSPC" as const, undefined],
+    ["read_file", "„data.json.tmp“ konnte nicht gelesen werden: " + osErrorText("EIO"), "EIO" as const, JSON.stringify(database({ contacts: [contact("a")] }))],
+    ["copy_file", "„data.json“ konnte nicht nach „data.json.bak“ kopiert werden: " + osErrorText("EACCES"), "EACCES" as const, JSON.stringify(database({ contacts: [contact("a")] }))],
+  ])("stops at a failed %s with the host's text and leaves both files as they were", async (command, text, error, tmp) => {
+    seedSavedState();
+    fsx().mem.failOnce(command, error);
+    await expect(saveDatabase(database({ contacts: [contact("a")] }))).rejects.toBe(text);
+    expect(fsx().log().at(-1)).toMatch(new RegExp(`^${command} `));
+    expect(fsx().textFiles("")).toEqual({ "data.json": oldText, "data.json.bak": oldBak, ...(tmp === undefined ? {} : { "data.json.tmp": tmp }) });
+  });
+
+  it("leaves the old file in place when the rename fails", async () => {
+    seedSavedState();
+    fsx().mem.failOnce("rename", "EACCES");
+    await expect(saveDatabase(database({ contacts: [contact("a")] }))).rejects.toBe(
+      "„data.json.tmp“ konnte nicht in „data.json“ umbenannt werden: " + osErrorText("EACCES"),
+    );
+    expect(fsx().mem.readText("data.json")).toBe(oldText);
+  });
+
+  it.each([
+    ["cut short", (text: string) => text.slice(0, -1)],
+    ["of the same length but different", (text: string) => text.replace('"a"', '"b"')],
+  ])("fails with the German text and touches nothing when the file reads back %s", async (_case, spoil) => {
+    seedSavedState();
+    const db = database({ contacts: [contact("a")] });
+    fsx().readBackAs("data.json.tmp", spoil(JSON.stringify(db)));
+    await expect(saveDatabase(db)).rejects.toThrow(readBackMismatchMessage);
+    expect(fsx().changes()).toEqual(["write_file data.json.tmp"]);
+    expect(fsx().mem.readText("data.json")).toBe(oldText);
+    expect(fsx().mem.readText("data.json.bak")).toBe(oldBak);
+  });
+});
