@@ -1,14 +1,42 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/result.h"
 
 namespace pellavo::fs {
+
+// Owns one file descriptor and closes it once.
+class UniqueFd {
+public:
+    UniqueFd() = default;
+    explicit UniqueFd(int fd) : fd_(fd) {}
+    UniqueFd(UniqueFd&& other) noexcept : fd_(other.release()) {}
+    UniqueFd& operator=(UniqueFd&& other) noexcept {
+        if (this != &other) reset(other.release());
+        return *this;
+    }
+    UniqueFd(const UniqueFd&) = delete;
+    UniqueFd& operator=(const UniqueFd&) = delete;
+    ~UniqueFd() { reset(); }
+
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    explicit operator bool() const { return valid(); }
+    int release() { return std::exchange(fd_, -1); }
+    void reset(int fd = -1);
+    // Closes now and reports the error number of the close (0 on success).
+    int close();
+
+private:
+    int fd_ = -1;
+};
 
 struct DirEntry {
     std::string name;
@@ -16,6 +44,22 @@ struct DirEntry {
     bool is_directory = false;
     bool is_symlink = false;
 };
+
+// The path relative to the data folder with "", "." and resolved ".." parts
+// dropped ("a//b/./../c" is "a/c", "" is the folder itself); nullopt when it
+// is absolute, holds a NUL byte or climbs above the folder. Nothing is
+// percent-decoded. Links are left to the file system.
+std::optional<std::string> normalize_confined_path(std::string_view path);
+
+// mkdir -p on a path outside any confinement (the data folder itself, the
+// migration's folders): 0 or the error number. An existing folder, also one
+// reached through a link, is no error. New folders get 0777 less the umask.
+int make_folder_with_parents(const std::string& path);
+
+// "Zugriff verweigert: „<path>“ liegt nicht im Datenordner."
+std::string outside_data_folder_text(std::string_view path);
+// Whether an error text is the refusal above (the bridge answers it with 403).
+bool is_outside_data_folder_text(std::string_view text);
 
 // File operations confined to the application data folder. Every path is
 // relative to it ("" names the folder itself); a path that is absolute, holds

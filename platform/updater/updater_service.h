@@ -11,10 +11,15 @@ struct UpdaterSettings {
     std::string endpoint;         // empty: not configured, every check answers null
     std::string pubkey;           // minisign public key (base64 of the key file)
     std::string current_version;  // "1.41.0"
+    std::string install_path;     // empty: the running executable
+    // Tests only: lets the endpoint and downloads use plain HTTP on the
+    // loopback address. A normal build insists on HTTPS.
+    bool allow_loopback_http = false;
 };
 
-// "plugin:updater|check", "download", "install", "download_and_install".
-// Network work runs on the GLib main loop (asynchronous), never blocking it.
+// "plugin:updater|check" and "download_and_install"; "download" and
+// "install" answer that they are not offered. Network work runs on the GLib
+// main loop (asynchronous), never blocking it.
 class UpdaterService final : public Service {
 public:
     UpdaterService(UpdaterSettings settings, bridge::ChannelSend send);

@@ -177,7 +177,8 @@ export class MemoryFs {
         }
         const parent = parentOf(path);
         if (!this.dirs.has(parent)) {
-          if (args.recursive !== true || this.files.has(parent)) fail(this.files.has(parent) ? "ENOTDIR" : "ENOENT");
+          if (args.recursive !== true) fail(this.parentError(path));
+          if (this.parentError(path) === "ENOTDIR") fail("ENOTDIR");
           this.ensureParents(path + "/x");
           return null;
         }
@@ -220,8 +221,8 @@ export class MemoryFs {
         return null;
       }
       case "copy_file": {
-        const from = this.resolve(args.fromPath);
-        const to = this.resolve(args.toPath);
+        const from = this.resolve(args.fromPath, "fromPath");
+        const to = this.resolve(args.toPath, "toPath");
         if (this.dirs.has(from)) fail("EISDIR");
         const bytes = this.files.get(from);
         if (bytes === undefined) fail("ENOENT");
@@ -231,8 +232,8 @@ export class MemoryFs {
         return null;
       }
       case "rename": {
-        const from = this.resolve(args.oldPath);
-        const to = this.resolve(args.newPath);
+        const from = this.resolve(args.oldPath, "oldPath");
+        const to = this.resolve(args.newPath, "newPath");
         const bytes = this.files.get(from);
         if (bytes === undefined) {
           if (this.dirs.has(from)) throw new FsFailure("Ordner umbenennen wird hier nicht nachgebildet.");
@@ -284,8 +285,8 @@ export class MemoryFs {
 
   /** Normalises a relative path as the host does and refuses one that
    * leaves the data folder. */
-  private resolve(value: unknown): string {
-    if (typeof value !== "string") throw new FsFailure("Argument „path“ fehlt oder ist ungültig.");
+  private resolve(value: unknown, argument = "path"): string {
+    if (typeof value !== "string") throw new FsFailure(`Argument „${argument}“ fehlt oder ist ungültig.`);
     if (value.includes("\0") || value.startsWith("/")) throw new FsFailure(outsideDataFolderText(value));
     const parts: string[] = [];
     for (const part of value.split("/")) {

@@ -1,0 +1,71 @@
+#include "host/export.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/os_error.h"
+#include "platform/services/fs_ops.h"
+
+namespace pellavo {
+namespace {
+
+// The path without its last component; empty when there is none (the root,
+// or a bare file name). Trailing slashes belong to the last component.
+std::string folder_part(const std::string& path) {
+    std::size_t end = path.size();
+    while (end > 0 && path[end - 1] == '/') --end;
+    if (end == 0) return {};
+    const std::size_t slash = path.rfind('/', end - 1);
+    if (slash == std::string::npos) return {};
+    std::size_t folder_end = slash;
+    while (folder_end > 0 && path[folder_end - 1] == '/') --folder_end;
+    return folder_end == 0 ? std::string("/") : path.substr(0, folder_end);
+}
+
+bool is_existing_folder(const std::string& folder) {
+    struct stat info {};
+    return !folder.empty() && ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Writes everything or returns the error text of the first failure.
+std::optional<std::string> write_all(int fd, const std::string& contents) {
+    const char* data = contents.data();
+    std::size_t left = contents.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, left);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return os_error_text(errno);
+        }
+        if (written == 0) return std::string("failed to write whole buffer");
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    return std::nullopt;
+}
+
+int flush_to_device(int fd) {
+    while (::fsync(fd) != 0) {
+        if (errno != EINTR) return errno;
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::optional<std::string> write_export(const std::string& path, const std::string& contents) {
+    if (!is_existing_folder(folder_part(path))) return "Der Ordner für „" + path + "“ existiert nicht.";
+
+    // 0666 less the umask for a new file; an existing file keeps its bits.
+    fs::UniqueFd file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (!file) return "Datei konnte nicht angelegt werden: " + os_error_text(errno);
+
+    if (auto error = write_all(file.get(), contents)) return "Schreiben fehlgeschlagen: " + *error;
+    if (const int error = flush_to_device(file.get())) return "Datei konnte nicht abgeschlossen werden: " + os_error_text(error);
+    file.close();  // an error on closing is ignored
+    return std::nullopt;
+}
+
+}  // namespace pellavo

@@ -1,0 +1,464 @@
+#include "platform/services/fs_ops.h"
+
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "platform/os_error.h"
+
+namespace pellavo::fs {
+
+void UniqueFd::reset(int fd) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
+}
+
+int UniqueFd::close() {
+    if (fd_ < 0) return 0;
+    // Linux releases the descriptor even when close reports EINTR: never retry.
+    const int result = ::close(std::exchange(fd_, -1));
+    return result == 0 || errno == EINTR ? 0 : errno;
+}
+
+namespace {
+
+constexpr std::string_view kRefusalPrefix = "Zugriff verweigert: „";
+
+// A path split into its normalized parts.
+struct Confined {
+    std::vector<std::string> parts;
+
+    bool is_base() const { return parts.empty(); }
+    const std::string& last() const { return parts.back(); }
+    std::string relative() const { return join(parts.size()); }
+    std::string parent() const { return join(parts.size() - 1); }
+
+    // The first `count` parts joined; "." for none, as openat2 wants a name.
+    std::string join(std::size_t count) const {
+        std::string out;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i > 0) out += '/';
+            out += parts[i];
+        }
+        return out.empty() ? std::string(".") : out;
+    }
+};
+
+std::optional<Confined> confine(std::string_view path) {
+    if (path.find('\0') != std::string_view::npos || path.starts_with('/')) return std::nullopt;
+    Confined confined;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string_view::npos) end = path.size();
+        const std::string_view part = path.substr(start, end - start);
+        if (part == "..") {
+            if (confined.parts.empty()) return std::nullopt;
+            confined.parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            confined.parts.emplace_back(part);
+        }
+        start = end + 1;
+    }
+    return confined;
+}
+
+// Why a step failed: the error number, or `outside` when the resolution
+// would have left the data folder.
+struct Failure {
+    int error = 0;
+    bool outside = false;
+};
+
+std::string quoted(std::string_view path) { return "„" + std::string(path) + "“"; }
+
+// glibc 2.36 has no wrapper for openat2.
+int open_beneath(int base, const std::string& relative, std::uint64_t flags, mode_t mode, UniqueFd& out, Failure& failure) {
+    open_how how{};
+    how.flags = flags | O_CLOEXEC;
+    how.mode = (flags & O_CREAT) ? mode : 0;
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+    for (int attempt = 0;; ++attempt) {
+        const long fd = ::syscall(SYS_openat2, base, relative.c_str(), &how, sizeof how);
+        if (fd >= 0) {
+            out.reset(static_cast<int>(fd));
+            return 0;
+        }
+        // EAGAIN: a concurrent rename or mount disturbed the walk; try again.
+        if ((errno == EINTR || errno == EAGAIN) && attempt < 16) continue;
+        failure = Failure{errno, errno == EXDEV};
+        return -1;
+    }
+}
+
+int flush(int fd) {
+    while (::fsync(fd) != 0) {
+        if (errno != EINTR) return errno;
+    }
+    return 0;
+}
+
+int write_all(int fd, std::span<const std::uint8_t> data) {
+    while (!data.empty()) {
+        const ssize_t written = ::write(fd, data.data(), data.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (written == 0) return EIO;
+        data = data.subspan(static_cast<std::size_t>(written));
+    }
+    return 0;
+}
+
+int copy_all(int from, int to) {
+    std::vector<std::uint8_t> buffer(1 << 18);
+    for (;;) {
+        const ssize_t got = ::read(from, buffer.data(), buffer.size());
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (got == 0) return 0;
+        if (const int error = write_all(to, std::span(buffer.data(), static_cast<std::size_t>(got)))) return error;
+    }
+}
+
+struct DirCloser {
+    void operator()(DIR* dir) const { ::closedir(dir); }
+};
+using DirHandle = std::unique_ptr<DIR, DirCloser>;
+
+// Takes over `fd` on success.
+DirHandle open_listing(UniqueFd& fd, int& error) {
+    DIR* dir = ::fdopendir(fd.get());
+    if (!dir) {
+        error = errno;
+        return nullptr;
+    }
+    fd.release();
+    return DirHandle(dir);
+}
+
+// Entries by their own type: a link is a link, never what it points to.
+int list(DIR* dir, std::vector<DirEntry>& out) {
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (!entry) return errno;
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        unsigned char type = entry->d_type;
+        if (type == DT_UNKNOWN) {
+            struct stat info {};
+            if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) return errno;
+            type = S_ISDIR(info.st_mode) ? DT_DIR : S_ISLNK(info.st_mode) ? DT_LNK : S_ISREG(info.st_mode) ? DT_REG : DT_UNKNOWN;
+        }
+        out.push_back(DirEntry{std::string(name), type == DT_REG, type == DT_DIR, type == DT_LNK});
+    }
+}
+
+// Removes everything inside the folder `name` of `parent`, never following a
+// link: a link inside is removed as itself.
+int remove_contents(int parent, const std::string& name) {
+    UniqueFd fd(::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd) return errno;
+    const int dir_fd = fd.get();
+    int error = 0;
+    DirHandle dir = open_listing(fd, error);
+    if (!dir) return error;
+    std::vector<DirEntry> entries;
+    if (const int list_error = list(dir.get(), entries)) return list_error;
+    for (const DirEntry& entry : entries) {
+        if (entry.is_directory) {
+            if (const int inner = remove_contents(dir_fd, entry.name)) return inner;
+            if (::unlinkat(dir_fd, entry.name.c_str(), AT_REMOVEDIR) != 0) return errno;
+        } else if (::unlinkat(dir_fd, entry.name.c_str(), 0) != 0) {
+            return errno;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::optional<std::string> normalize_confined_path(std::string_view path) {
+    auto confined = confine(path);
+    if (!confined) return std::nullopt;
+    return confined->is_base() ? std::string() : confined->relative();
+}
+
+int make_folder_with_parents(const std::string& path) {
+    if (path.empty()) return 0;
+    if (::mkdir(path.c_str(), 0777) == 0) return 0;
+    int error = errno;
+    if (error == ENOENT) {
+        std::string parent = path;
+        while (!parent.empty() && parent.back() == '/') parent.pop_back();
+        const std::size_t slash = parent.rfind('/');
+        parent = slash == std::string::npos ? std::string() : slash == 0 ? std::string("/") : parent.substr(0, slash);
+        if (!parent.empty() && parent != path) {
+            if (const int parent_error = make_folder_with_parents(parent)) return parent_error;
+            if (::mkdir(path.c_str(), 0777) == 0) return 0;
+            error = errno;
+        }
+    }
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return 0;
+    return error;
+}
+
+std::string outside_data_folder_text(std::string_view path) {
+    return std::string(kRefusalPrefix) + std::string(path) + "“ liegt nicht im Datenordner.";
+}
+
+bool is_outside_data_folder_text(std::string_view text) { return text.starts_with(kRefusalPrefix); }
+
+DataFolder::DataFolder(std::string base_path) : base_(std::move(base_path)) {}
+
+namespace {
+
+// Opens the data folder. It may not exist yet: the UI creates it.
+int open_base(const std::string& base, UniqueFd& out) {
+    out.reset(::open(base.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    return out ? 0 : errno;
+}
+
+template <typename T>
+Result<T> fail(const Failure& failure, std::string_view path, const std::string& sentence_start) {
+    if (failure.outside) return Result<T>::failure(outside_data_folder_text(path));
+    return Result<T>::failure(sentence_start + os_error_text(failure.error));
+}
+
+}  // namespace
+
+Result<bool> DataFolder::exists(std::string_view path) const {
+    const auto confined = confine(path);
+    if (!confined) return Result<bool>::failure(outside_data_folder_text(path));
+    const std::string sentence = quoted(path) + " konnte nicht geprüft werden: ";
+    UniqueFd base;
+    if (const int error = open_base(base_, base)) {
+        if (error == ENOENT || error == ENOTDIR) return false;
+        return fail<bool>({error}, path, sentence);
+    }
+    UniqueFd target;
+    Failure failure;
+    if (open_beneath(base.get(), confined->relative(), O_PATH, 0, target, failure) == 0) return true;
+    if (!failure.outside && (failure.error == ENOENT || failure.error == ENOTDIR)) return false;
+    return fail<bool>(failure, path, sentence);
+}
+
+Result<Unit> DataFolder::mkdir(std::string_view path, bool recursive) const {
+    const auto confined = confine(path);
+    if (!confined) return Result<Unit>::failure(outside_data_folder_text(path));
+    const std::string sentence = "Ordner " + quoted(path) + " konnte nicht angelegt werden: ";
+    UniqueFd base;
+    if (int error = open_base(base_, base)) {
+        if (error != ENOENT || !recursive) return fail<Unit>({error}, path, sentence);
+        if ((error = make_folder_with_parents(base_)) || (error = open_base(base_, base))) return fail<Unit>({error}, path, sentence);
+    }
+    if (confined->is_base()) return recursive ? success() : fail<Unit>({EEXIST}, path, sentence);
+
+    Failure failure;
+    if (!recursive) {
+        UniqueFd parent;
+        if (open_beneath(base.get(), confined->parent(), O_PATH | O_DIRECTORY, 0, parent, failure) != 0) {
+            return fail<Unit>(failure, path, sentence);
+        }
+        if (::mkdirat(parent.get(), confined->last().c_str(), 0777) != 0) return fail<Unit>({errno}, path, sentence);
+        return success();
+    }
+
+    // Each level is made inside the confined handle of the one above it.
+    UniqueFd current;
+    for (std::size_t i = 0; i < confined->parts.size(); ++i) {
+        const int at = i == 0 ? base.get() : current.get();
+        if (::mkdirat(at, confined->parts[i].c_str(), 0777) != 0 && errno != EEXIST) return fail<Unit>({errno}, path, sentence);
+        UniqueFd next;
+        if (open_beneath(base.get(), confined->join(i + 1), O_PATH | O_DIRECTORY, 0, next, failure) != 0) {
+            const bool is_last = i + 1 == confined->parts.size();
+            if (is_last && !failure.outside && failure.error == ENOTDIR) failure.error = EEXIST;  // a file by that name
+            return fail<Unit>(failure, path, sentence);
+        }
+        current = std::move(next);
+    }
+    return success();
+}
+
+Result<std::vector<DirEntry>> DataFolder::read_dir(std::string_view path) const {
+    using R = Result<std::vector<DirEntry>>;
+    const auto confined = confine(path);
+    if (!confined) return R::failure(outside_data_folder_text(path));
+    const std::string sentence = "Ordner " + quoted(path) + " konnte nicht gelesen werden: ";
+    UniqueFd base;
+    if (const int error = open_base(base_, base)) return fail<std::vector<DirEntry>>({error}, path, sentence);
+    UniqueFd fd;
+    Failure failure;
+    if (open_beneath(base.get(), confined->relative(), O_RDONLY | O_DIRECTORY, 0, fd, failure) != 0) {
+        return fail<std::vector<DirEntry>>(failure, path, sentence);
+    }
+    int error = 0;
+    DirHandle dir = open_listing(fd, error);
+    if (!dir) return fail<std::vector<DirEntry>>({error}, path, sentence);
+    std::vector<DirEntry> entries;
+    if ((error = list(dir.get(), entries))) return fail<std::vector<DirEntry>>({error}, path, sentence);
+    std::sort(entries.begin(), entries.end(), [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
+    return entries;
+}
+
+Result<std::vector<std::uint8_t>> DataFolder::read_file(std::string_view path) const {
+    using Bytes = std::vector<std::uint8_t>;
+    const auto confined = confine(path);
+    if (!confined) return Result<Bytes>::failure(outside_data_folder_text(path));
+    const std::string sentence = quoted(path) + " konnte nicht gelesen werden: ";
+    UniqueFd base;
+    if (const int error = open_base(base_, base)) return fail<Bytes>({error}, path, sentence);
+    UniqueFd file;
+    Failure failure;
+    // Without blocking: a pipe placed here reads as empty instead of hanging.
+    if (open_beneath(base.get(), confined->relative(), O_RDONLY | O_NONBLOCK, 0, file, failure) != 0) {
+        return fail<Bytes>(failure, path, sentence);
+    }
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0) return fail<Bytes>({errno}, path, sentence);
+    if (S_ISDIR(info.st_mode)) return fail<Bytes>({EISDIR}, path, sentence);
+    Bytes data;
+    data.reserve(info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0);
+    std::uint8_t chunk[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(file.get(), chunk, sizeof chunk);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return fail<Bytes>({errno}, path, sentence);
+        }
+        if (got == 0) break;
+        data.insert(data.end(), chunk, chunk + got);
+    }
+    return data;
+}
+
+Result<Unit> DataFolder::write_file(std::string_view path, std::span<const std::uint8_t> data, bool append) const {
+    const auto confined = confine(path);
+    if (!confined) return Result<Unit>::failure(outside_data_folder_text(path));
+    const std::string sentence = quoted(path) + " konnte nicht geschrieben werden: ";
+    UniqueFd base;
+    if (const int error = open_base(base_, base)) return fail<Unit>({error}, path, sentence);
+    UniqueFd file;
+    Failure failure;
+    const std::uint64_t flags = O_WRONLY | O_CREAT | O_NONBLOCK | (append ? O_APPEND : O_TRUNC);
+    if (open_beneath(base.get(), confined->relative(), flags, 0666, file, failure) != 0) return fail<Unit>(failure, path, sentence);
+    if (int error = write_all(file.get(), data); error || (error = flush(file.get())) || (error = file.close())) {
+        return fail<Unit>({error}, path, sentence);
+    }
+    return success();
+}
+
+Result<Unit> DataFolder::copy_file(std::string_view from_path, std::string_view to_path) const {
+    const auto from = confine(from_path);
+    if (!from) return Result<Unit>::failure(outside_data_folder_text(from_path));
+    const auto to = confine(to_path);
+    if (!to) return Result<Unit>::failure(outside_data_folder_text(to_path));
+    const std::string sentence = quoted(from_path) + " konnte nicht nach " + quoted(to_path) + " kopiert werden: ";
+    UniqueFd base;
+    if (const int error = open_base(base_, base)) return fail<Unit>({error}, from_path, sentence);
+
+    Failure failure;
+    UniqueFd source;
+    if (open_beneath(base.get(), from->relative(), O_RDONLY | O_NONBLOCK, 0, source, failure) != 0) {
+        return fail<Unit>(failure, from_path, sentence);
+    }
+    struct stat source_info {};
+    if (::fstat(source.get(), &source_info) != 0) return fail<Unit>({errno}, from_path, sentence);
+    if (S_ISDIR(source_info.st_mode)) return fail<Unit>({EISDIR}, from_path, sentence);
+    if (!S_ISREG(source_info.st_mode)) return fail<Unit>({EINVAL}, from_path, sentence);
+    const mode_t permissions = source_info.st_mode & 0777;
+
+    // Not truncated on opening: the target may be the source itself.
+    UniqueFd target;
+    if (to->is_base() || open_beneath(base.get(), to->relative(), O_WRONLY | O_CREAT | O_NONBLOCK, permissions, target, failure) != 0) {
+        return fail<Unit>(to->is_base() ? Failure{EISDIR} : failure, to_path, sentence);
+    }
+    struct stat target_info {};
+    if (::fstat(target.get(), &target_info) != 0) return fail<Unit>({errno}, to_path, sentence);
+    if (target_info.st_dev == source_info.st_dev && target_info.st_ino == source_info.st_ino) return success();
+    if (!S_ISREG(target_info.st_mode)) return fail<Unit>({EINVAL}, to_path, sentence);
+
+    int error = 0;
+    if (::ftruncate(target.get(), 0) != 0 || ::fchmod(target.get(), permissions) != 0) error = errno;
+    if (error || (error = copy_all(source.get(), target.get())) || (error = flush(target.get())) || (error = target.close())) {
+        return fail<Unit>({error}, to_path, sentence);
+    }
+    UniqueFd folder;
+    if (open_beneath(base.get(), to->parent(), O_RDONLY | O_DIRECTORY, 0, folder, failure) != 0) return fail<Unit>(failure, to_path, sentence);
+    if ((error = flush(folder.get()))) return fail<Unit>({error}, to_path, sentence);
+    return success();
+}
+
+Result<Unit> DataFolder::rename(std::string_view old_path, std::string_view new_path) const {
+    const auto from = confine(old_path);
+    if (!from) return Result<Unit>::failure(outside_data_folder_text(old_path));
+    const auto to = confine(new_path);
+    if (!to) return Result<Unit>::failure(outside_data_folder_text(new_path));
+    const std::string sentence = quoted(old_path) + " konnte nicht in " + quoted(new_path) + " umbenannt werden: ";
+    // The data folder itself is neither moved nor replaced.
+    if (from->is_base()) return fail<Unit>({EBUSY}, old_path, sentence);
+    if (to->is_base()) return fail<Unit>({EISDIR}, new_path, sentence);
+    UniqueFd base;
+    if (const int error = open_base(base_, base)) return fail<Unit>({error}, old_path, sentence);
+
+    Failure failure;
+    UniqueFd old_folder;
+    if (open_beneath(base.get(), from->parent(), O_RDONLY | O_DIRECTORY, 0, old_folder, failure) != 0) {
+        return fail<Unit>(failure, old_path, sentence);
+    }
+    const bool same_folder = from->parent() == to->parent();
+    UniqueFd new_folder;
+    if (!same_folder && open_beneath(base.get(), to->parent(), O_RDONLY | O_DIRECTORY, 0, new_folder, failure) != 0) {
+        return fail<Unit>(failure, new_path, sentence);
+    }
+    const int target_folder = same_folder ? old_folder.get() : new_folder.get();
+    // The last parts are taken as they are: a link is moved, never followed.
+    if (::renameat(old_folder.get(), from->last().c_str(), target_folder, to->last().c_str()) != 0) {
+        return fail<Unit>({errno}, old_path, sentence);
+    }
+    int error = flush(target_folder);
+    if (!error && !same_folder) error = flush(old_folder.get());
+    if (error) return fail<Unit>({error}, old_path, sentence);
+    return success();
+}
+
+Result<Unit> DataFolder::remove(std::string_view path, bool recursive) const {
+    const auto confined = confine(path);
+    if (!confined) return Result<Unit>::failure(outside_data_folder_text(path));
+    const std::string sentence = quoted(path) + " konnte nicht entfernt werden: ";
+    // The data folder itself is never removed.
+    if (confined->is_base()) return fail<Unit>({ENOENT}, path, sentence);
+    UniqueFd base;
+    if (const int error = open_base(base_, base)) return fail<Unit>({error}, path, sentence);
+    UniqueFd folder;
+    Failure failure;
+    if (open_beneath(base.get(), confined->parent(), O_PATH | O_DIRECTORY, 0, folder, failure) != 0) {
+        return fail<Unit>(failure, path, sentence);
+    }
+    const char* name = confined->last().c_str();
+    struct stat info {};
+    if (::fstatat(folder.get(), name, &info, AT_SYMLINK_NOFOLLOW) != 0) return fail<Unit>({errno}, path, sentence);
+    if (!S_ISDIR(info.st_mode)) {
+        if (::unlinkat(folder.get(), name, 0) != 0) return fail<Unit>({errno}, path, sentence);
+        return success();
+    }
+    if (recursive) {
+        if (const int error = remove_contents(folder.get(), confined->last())) return fail<Unit>({error}, path, sentence);
+    }
+    if (::unlinkat(folder.get(), name, AT_REMOVEDIR) != 0) return fail<Unit>({errno}, path, sentence);
+    return success();
+}
+
+}  // namespace pellavo::fs

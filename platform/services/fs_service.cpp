@@ -1,0 +1,149 @@
+#include "platform/services/fs_service.h"
+
+#include <optional>
+#include <string>
+#include <unordered_set>
+
+namespace pellavo {
+namespace {
+
+using bridge::Answer;
+using bridge::Json;
+
+std::string argument_error(std::string_view name) { return "Argument „" + std::string(name) + "“ fehlt oder ist ungültig."; }
+
+std::optional<std::string> string_arg(const Json& args, const char* name) {
+    const auto it = args.find(name);
+    if (it == args.end() || !it->is_string()) return std::nullopt;
+    return it->get<std::string>();
+}
+
+// A flag that may be left out (false); anything but a boolean is an error.
+std::optional<bool> flag_arg(const Json& args, const char* name) {
+    const auto it = args.find(name);
+    if (it == args.end() || it->is_null()) return false;
+    if (!it->is_boolean()) return std::nullopt;
+    return it->get<bool>();
+}
+
+// Names on disk need not be UTF-8; the answer is JSON, so invalid bytes
+// become U+FFFD.
+std::string valid_utf8(const std::string& name) {
+    std::string out;
+    out.reserve(name.size());
+    const auto* bytes = reinterpret_cast<const unsigned char*>(name.data());
+    const std::size_t size = name.size();
+    std::size_t i = 0;
+    while (i < size) {
+        const unsigned char lead = bytes[i];
+        std::size_t length = 0;
+        std::uint32_t min = 0;
+        if (lead < 0x80) {
+            out += static_cast<char>(lead);
+            ++i;
+            continue;
+        }
+        if (lead >= 0xC2 && lead <= 0xDF) length = 2, min = 0x80;
+        else if (lead >= 0xE0 && lead <= 0xEF) length = 3, min = 0x800;
+        else if (lead >= 0xF0 && lead <= 0xF4) length = 4, min = 0x10000;
+        bool valid = length > 0 && i + length <= size;
+        std::uint32_t code = valid ? lead & (0x7F >> length) : 0;
+        for (std::size_t k = 1; valid && k < length; ++k) {
+            if ((bytes[i + k] & 0xC0) != 0x80) valid = false;
+            else code = (code << 6) | (bytes[i + k] & 0x3F);
+        }
+        valid = valid && code >= min && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+        if (valid) {
+            out.append(name, i, length);
+            i += length;
+        } else {
+            out += "\xEF\xBF\xBD";
+            ++i;
+        }
+    }
+    return out;
+}
+
+Answer failure_of(const std::string& text) { return Answer::failure(text, fs::is_outside_data_folder_text(text) ? 403 : 400); }
+
+template <typename T>
+Answer answer_unit(const Result<T>& result) {
+    return result ? Answer::of_null() : failure_of(result.error());
+}
+
+// Commands of the permission table that the page never calls.
+bool is_not_offered(std::string_view command) {
+    static const std::unordered_set<std::string_view> commands = {
+        "create", "open",  "read",     "write",     "seek",  "stat",   "lstat", "fstat", "truncate", "ftruncate",
+        "watch",  "unwatch", "read_text_file_lines", "read_text_file_lines_next",
+    };
+    return commands.contains(command);
+}
+
+Answer run(const fs::DataFolder& folder, std::string_view command, const bridge::Call& call) {
+    const Json& args = call.args.is_object() ? call.args : Json::object();
+    const std::string full_name = "plugin:fs|" + std::string(command);
+
+    if (command == "copy_file" || command == "rename") {
+        const bool copy = command == "copy_file";
+        const char* from_name = copy ? "fromPath" : "oldPath";
+        const char* to_name = copy ? "toPath" : "newPath";
+        const auto from = string_arg(args, from_name);
+        if (!from) return Answer::failure(argument_error(from_name));
+        const auto to = string_arg(args, to_name);
+        if (!to) return Answer::failure(argument_error(to_name));
+        return answer_unit(copy ? folder.copy_file(*from, *to) : folder.rename(*from, *to));
+    }
+    if (is_not_offered(command)) return Answer::failure("Befehl „" + full_name + "“ wird nicht angeboten.");
+
+    static const std::unordered_set<std::string_view> path_commands = {
+        "exists", "mkdir", "read_dir", "read_text_file", "read_file", "write_text_file", "write_file", "remove",
+    };
+    if (!path_commands.contains(command)) return Answer::failure("Unbekannter Befehl „" + full_name + "“.", 404);
+    const auto path = string_arg(args, "path");
+    if (!path) return Answer::failure(argument_error("path"));
+
+    if (command == "exists") {
+        auto result = folder.exists(*path);
+        return result ? Answer::of_json(result.value()) : failure_of(result.error());
+    }
+    if (command == "read_dir") {
+        auto result = folder.read_dir(*path);
+        if (!result) return failure_of(result.error());
+        Json entries = Json::array();
+        for (const fs::DirEntry& entry : result.value()) {
+            entries.push_back({{"name", valid_utf8(entry.name)},
+                               {"isFile", entry.is_file},
+                               {"isDirectory", entry.is_directory},
+                               {"isSymlink", entry.is_symlink}});
+        }
+        return Answer::of_json(std::move(entries));
+    }
+    if (command == "read_text_file" || command == "read_file") {
+        auto result = folder.read_file(*path);
+        return result ? Answer::of_bytes(std::move(result.value())) : failure_of(result.error());
+    }
+    if (command == "write_file") return answer_unit(folder.write_file(*path, call.body, false));
+
+    // mkdir, remove: `recursive`; write_text_file: `append`.
+    const char* flag_name = command == "write_text_file" ? "append" : "recursive";
+    const auto flag = flag_arg(args, flag_name);
+    if (!flag) return Answer::failure(argument_error(flag_name));
+    if (command == "write_text_file") return answer_unit(folder.write_file(*path, call.body, *flag));
+    if (command == "mkdir") return answer_unit(folder.mkdir(*path, *flag));
+    return answer_unit(folder.remove(*path, *flag));
+}
+
+}  // namespace
+
+void FsService::handle(std::string_view command, const bridge::Call& call, bridge::Reply reply) {
+    Answer answer;
+    try {
+        answer = run(folder_, command, call);
+    } catch (const std::exception& error) {  // allocation failures: never past the main loop
+        answer = Answer::failure(error.what());
+    }
+    reply(std::move(answer));
+}
+
+}  // namespace pellavo

@@ -1,0 +1,95 @@
+#include "host/export.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "tests/scratch_folder.h"
+
+namespace {
+
+using pellavo::write_export;
+
+TEST(WriteExport, AnswersEachFailureWithItsSentence) {
+    ScratchFolder dir;
+    write_text(dir / "plain.txt", "x");
+    std::filesystem::create_directory(dir / "folder");
+    const std::string long_name = (dir / std::string(300, 'n')).string();
+    struct Case {
+        std::string path;
+        std::string answer;
+    };
+    const Case cases[] = {
+        {"liste.csv", "Der Ordner für „liste.csv“ existiert nicht."},
+        {"/", "Der Ordner für „/“ existiert nicht."},
+        {"", "Der Ordner für „“ existiert nicht."},
+        {(dir / "missing/liste.csv").string(), "Der Ordner für „" + (dir / "missing/liste.csv").string() + "“ existiert nicht."},
+        {(dir / "plain.txt/liste.csv").string(), "Der Ordner für „" + (dir / "plain.txt/liste.csv").string() + "“ existiert nicht."},
+        {(dir / "folder").string(), "Datei konnte nicht angelegt werden: Is a directory (os error 21)"},
+        {long_name, "Datei konnte nicht angelegt werden: File name too long (os error 36)"},
+        {"/dev/full", "Schreiben fehlgeschlagen: No space left on device (os error 28)"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(write_export(c.path, "Name;E-Mail\n"), c.answer) << c.path;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "folder"));
+    EXPECT_EQ(read_text(dir / "plain.txt"), "x");
+}
+
+TEST(WriteExport, ReportsAFailedFlushAndStillCloses) {
+    // A pipe takes the bytes but cannot be flushed to a device.
+    ScratchFolder dir;
+    const auto pipe = dir / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(write_export(pipe.string(), "abc"), "Datei konnte nicht abgeschlossen werden: Invalid argument (os error 22)");
+    char buffer[8];
+    EXPECT_EQ(::read(reader, buffer, sizeof buffer), 3);
+    EXPECT_EQ(::read(reader, buffer, sizeof buffer), 0);  // no writer left: the file was closed
+    ::close(reader);
+}
+
+TEST(WriteExport, ReplacesALongerFileWithTheExactBytes) {
+    ScratchFolder dir;
+    const auto target = dir / "kontakte.csv";
+    write_text(target, std::string(10000, 'a'));
+    const std::string contents = "Vorname;Nachname\r\nJürgen;Groß\n";
+    EXPECT_EQ(write_export(target.string(), contents), std::nullopt);
+    EXPECT_EQ(read_text(target), contents);
+}
+
+TEST(WriteExport, EmptyContentsCreateOrTruncateToZeroBytes) {
+    ScratchFolder dir;
+    write_text(dir / "old.csv", "old content");
+    for (const char* name : {"new.csv", "old.csv"}) {
+        EXPECT_EQ(write_export((dir / name).string(), ""), std::nullopt) << name;
+        EXPECT_EQ(std::filesystem::file_size(dir / name), 0u) << name;
+    }
+}
+
+TEST(WriteExport, NewFilesFollowTheUmaskExistingOnesKeepTheirBits) {
+    ScratchFolder dir;
+    write_text(dir / "existing.csv", "x");
+    ::chmod((dir / "existing.csv").c_str(), 0600);
+    {
+        const ScopedUmask mask(027);
+        EXPECT_EQ(write_export((dir / "new.csv").string(), "y"), std::nullopt);
+        EXPECT_EQ(write_export((dir / "existing.csv").string(), "y"), std::nullopt);
+    }
+    EXPECT_EQ(permission_bits(dir / "new.csv"), 0640u);
+    EXPECT_EQ(permission_bits(dir / "existing.csv"), 0600u);
+}
+
+TEST(WriteExport, AcceptsAFolderPartThatIsALinkToAFolder) {
+    ScratchFolder dir;
+    std::filesystem::create_directory(dir / "real");
+    std::filesystem::create_directory_symlink(dir / "real", dir / "link");
+    EXPECT_EQ(write_export((dir / "link/export.csv").string(), "a;b\n"), std::nullopt);
+    EXPECT_EQ(read_text(dir / "real/export.csv"), "a;b\n");
+}
+
+}  // namespace
