@@ -1,0 +1,81 @@
+import { describe, expect, it } from "vitest";
+import {
+  canRevert,
+  entryLine,
+  historyEntryMaxBytes,
+  historyMaxBytes,
+  historyTrimBytes,
+  shrinkEntry,
+  trimEntries,
+  utf8Length,
+} from "./entrySize";
+import { contact, entryOfBytes, group, historyEntry } from "./testing/fixtures";
+
+describe("sizes in UTF-8", () => {
+  it.each([
+    ["", 0],
+    ["abc", 3],
+    ["ä", 2],
+    ["€", 3],
+    ["😀", 4],
+    ["a\u{10FFFF}b", 6],
+    ["\ud800", 3],
+    ["x\udc00\ud800", 7],
+  ])("%j takes %i bytes, as the encoder writes it", (text, bytes) => {
+    expect(utf8Length(text)).toBe(bytes);
+    expect(new TextEncoder().encode(text).length).toBe(bytes);
+  });
+
+  it("has the limits in bytes", () => {
+    expect([historyMaxBytes, historyTrimBytes, historyEntryMaxBytes]).toEqual([20_971_520, 18_874_368, 2_097_152]);
+  });
+
+  it("writes an entry as compact JSON in its own key order, non-ASCII unescaped, empty fields left out", () => {
+    const entry = historyEntry("e1", [{ kind: "contact", id: "c1", before: null, after: { ...contact("c1"), city: undefined, lastName: "Müller" } }]);
+    expect(entryLine(entry)).toBe(
+      '{"id":"e1","at":"2026-03-01T10:00:00.000Z","label":"Eintrag e1","changes":[{"kind":"contact","id":"c1","before":null,' +
+        '"after":{"id":"c1","firstName":"Anna","lastName":"Müller","archived":false,"createdAt":"2026-03-01T10:00:00.000Z","updatedAt":"2026-03-01T10:00:00.000Z"}}]}\n',
+    );
+  });
+});
+
+describe("shrinking an entry", () => {
+  it("keeps a line of exactly 2 MiB whole", () => {
+    const entry = entryOfBytes("e", historyEntryMaxBytes);
+    expect(shrinkEntry(entry)).toBe(entry);
+    expect(canRevert(entry)).toBe(true);
+  });
+
+  it("keeps one byte more only as counts, with the counts it had", () => {
+    const big = entryOfBytes("e", historyEntryMaxBytes + 1);
+    const shrunk = shrinkEntry(big);
+    expect(shrunk).toEqual({ id: "e", at: big.at, label: big.label, changes: [], summary: { contacts: 1, groups: 0, events: 0 } });
+    expect(Object.keys(shrunk)).toEqual(["id", "at", "label", "changes", "summary"]);
+    expect(canRevert(shrunk)).toBe(false);
+
+    const mixed = { ...big, changes: [...big.changes, { kind: "group" as const, id: "g", before: group("g"), after: null }] };
+    expect(shrinkEntry(mixed).summary).toEqual({ contacts: 1, groups: 1, events: 0 });
+  });
+});
+
+describe("trimming a newest-first list", () => {
+  const sized = (sizes: number[]) => sizes.map((bytes, i) => entryOfBytes(`e${i}`, bytes));
+
+  it.each([
+    ["all that fit, the limit included", [600, 600, 300], 1200, 2, 1200],
+    ["nothing older once one does not fit", [600, 800, 300], 1200, 1, 600],
+    ["everything under the limit", [600, 500], 1200, 2, 1100],
+    ["nothing when the newest is too large", [1300, 300], 1200, 0, 0],
+  ])("keeps %s", (_case, sizes, limit, kept, bytes) => {
+    const entries = sized(sizes);
+    const result = trimEntries(entries, limit);
+    expect(result.entries).toEqual(entries.slice(0, kept));
+    expect(result.bytes).toBe(bytes);
+    expect(result.dropped).toBe(sizes.length - kept);
+  });
+
+  it("limits to 20 MiB unless told otherwise", () => {
+    const entries = sized([historyEntryMaxBytes, historyEntryMaxBytes]);
+    expect(trimEntries(entries).entries).toHaveLength(2);
+  });
+});
