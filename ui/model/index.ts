@@ -1,0 +1,11 @@
+export * from "./types";
+export * from "./database";
+export * from "./colors";
+export * from "./collation";
+export * from "./repair";
+export * from "./groups";
+export * from "./memberships";
+export * from "./merge";
+export * from "./search";
+export * from "./countPhrase";
+export { isIsoInstant } from "./timestamps";

@@ -1,0 +1,491 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { colorForName } from "./colors";
+import {
+  isDatabaseShape,
+  nameText,
+  normalizeBirthday,
+  optionalText,
+  repairDatabase,
+  repairSummary,
+  tagList,
+  timestampOr,
+} from "./repair";
+import { deepFreeze } from "./testing/records";
+
+const runTime = "2025-06-01T08:00:00.000Z";
+const old = "2023-02-03T04:05:06.789Z";
+
+beforeEach(() => {
+  vi.useFakeTimers({ now: Date.parse(runTime) });
+});
+afterEach(() => {
+  vi.useRealTimers();
+});
+
+/** A contact entry as a file holds it, clean unless a test says otherwise. */
+function stored(id: string, fields: Record<string, unknown> = {}): Record<string, unknown> {
+  return { id, firstName: "Anna", lastName: "Beck", archived: false, createdAt: old, updatedAt: old, ...fields };
+}
+
+function file(parts: Record<string, unknown>): Record<string, unknown> {
+  return { version: 3, contacts: [], groups: [], events: [], distinctPersons: [], ...parts };
+}
+
+const clean = { repaired: 0, dropped: 0, tagsConverted: 0 };
+
+describe("isDatabaseShape", () => {
+  it.each([
+    [{ contacts: [], groups: [], events: [] }, true],
+    [{ contacts: [], groups: [], events: [], version: "x", distinctPersons: 5 }, true],
+    [{ contacts: [], groups: [] }, false],
+    [{ contacts: {}, groups: [], events: [] }, false],
+    [[], false],
+    [null, false],
+    ["{}", false],
+  ])("says %j is %s", (value, expected) => {
+    expect(isDatabaseShape(value)).toBe(expected);
+  });
+});
+
+describe("the field rules", () => {
+  it.each([
+    [" a ", "a", "a"],
+    ["   ", undefined, ""],
+    ["", undefined, ""],
+    [7, undefined, ""],
+    [null, undefined, ""],
+  ])("read %j as optional text %j and as name %j", (value, optional, name) => {
+    expect(optionalText(value)).toBe(optional);
+    expect(nameText(value)).toBe(name);
+  });
+
+  it.each([
+    [[" Team ", "Team", "team", "", 3, "  "], ["Team", "team"]],
+    ["Team", []],
+    [undefined, []],
+  ])("read the tags %j as %j", (value, tags) => {
+    expect(tagList(value)).toEqual(tags);
+  });
+
+  describe("in Berlin time", () => {
+    it("runs with TZ=Europe/Berlin", () => {
+      expect(new Date(2024, 0, 1).getTimezoneOffset()).toBe(-60);
+    });
+
+    it.each([
+      [old, old],
+      ["2024-05-01", "2024-05-01T00:00:00.000Z"], // a date alone is UTC
+      ["2024-05-01T12:00", "2024-05-01T10:00:00.000Z"], // no offset: local summer time
+      ["2024-01-15T12:00:00", "2024-01-15T11:00:00.000Z"], // local winter time
+      ["2024-05-01T12:00:00+02:00", "2024-05-01T10:00:00.000Z"],
+      ["2024-05-01T24:00:00.000Z", "2024-05-02T00:00:00.000Z"],
+      ["+010000-01-01T00:00:00.000Z", "fallback"], // cannot be written in the stored form
+      ["gestern", "fallback"],
+      ["", "fallback"],
+      [1714521600000, "fallback"], // numbers are not accepted
+      [null, "fallback"],
+    ])("read the time %j as %s", (value, expected) => {
+      expect(timestampOr(value, "fallback")).toBe(expected);
+    });
+
+    it.each([
+      ["1980-05-17", "1980-05-17"],
+      [" 1980-05-17 ", "1980-05-17"],
+      ["2020-13-45", "2020-13-45"], // the form is kept without a calendar check
+      ["1980-05-17T10:00:00", "1980-05-17"],
+      ["1980-05-16T23:30:00Z", "1980-05-17"], // the local calendar date
+      ["0500-03-01T12:00:00", "0500-03-01"],
+      ["kein Datum", undefined],
+      ["   ", undefined],
+      [19800517, undefined],
+    ])("read the birthday %j as %j", (value, expected) => {
+      expect(normalizeBirthday(value)).toBe(expected);
+    });
+  });
+});
+
+describe("repairDatabase", () => {
+  it.each([[null], [[]], ["text"], [42]])("turns %j into an empty database with one repair", (value) => {
+    expect(repairDatabase(value)).toEqual({
+      db: { version: 3, contacts: [], groups: [], events: [], distinctPersons: [] },
+      report: { repaired: 1, dropped: 0, tagsConverted: 0 },
+    });
+  });
+
+  it.each([
+    ["2", 2, 2],
+    ["4", 4, 4],
+    ["a text, even \"2\"", "2", 3],
+    ["missing", undefined, 3],
+    ["1e999, which parses to Infinity", JSON.parse('{"v":1e999}').v, 3],
+    ["null", null, 3],
+  ])("keeps a version of %s as %j", (_name, version, expected) => {
+    const { db, report } = repairDatabase(file({ version }));
+    expect(db.version).toBe(expected);
+    expect(report).toEqual(clean);
+  });
+
+  describe("contacts", () => {
+    it("builds each contact in field order, trimmed, without unknown keys and tags", () => {
+      const { db, report } = repairDatabase(
+        file({
+          contacts: [
+            {
+              extra: 1,
+              updatedAt: "2024-01-15T12:00:00",
+              createdAt: old,
+              archived: true,
+              tags: [],
+              avatarDataUrl: "data:image/jpeg;base64,AA==",
+              avatarFile: " c1-x.jpg ",
+              notes: "  Erste Zeile\n\nZweite  ",
+              birthday: "1980-05-17",
+              country: " DE ",
+              zip: " 10115 ",
+              city: " Berlin ",
+              street: " Hauptstr. 1 ",
+              company: "  ",
+              mobile: " 0170 1 ",
+              phone: 30,
+              email: " anna@example.de ",
+              lastName: " Beck ",
+              firstName: " Anna ",
+              id: " c1 ",
+            },
+          ],
+        }),
+      );
+      expect(report).toEqual(clean);
+      const [contact] = db.contacts;
+      expect(Object.keys(contact)).toEqual([
+        "id", "firstName", "lastName", "email", "mobile", "street", "city", "zip", "country",
+        "birthday", "notes", "avatarFile", "avatarDataUrl", "archived", "createdAt", "updatedAt",
+      ]);
+      expect(contact).toEqual({
+        id: "c1",
+        firstName: "Anna",
+        lastName: "Beck",
+        email: "anna@example.de",
+        mobile: "0170 1",
+        street: "Hauptstr. 1",
+        city: "Berlin",
+        zip: "10115",
+        country: "DE",
+        birthday: "1980-05-17",
+        notes: "  Erste Zeile\n\nZweite  ",
+        avatarFile: "c1-x.jpg",
+        avatarDataUrl: "data:image/jpeg;base64,AA==",
+        archived: true,
+        createdAt: old,
+        updatedAt: "2024-01-15T11:00:00.000Z",
+      });
+    });
+
+    it.each([
+      ["clean", {}, clean],
+      ["an archived of the text \"true\"", { archived: "true" }, { repaired: 1, dropped: 0 }],
+      ["no archived", { archived: undefined }, { repaired: 1, dropped: 0 }],
+      ["no id", { id: undefined }, { repaired: 1, dropped: 0 }],
+      ["a blank id", { id: "  " }, { repaired: 1, dropped: 0 }],
+      ["an id that is no text", { id: 17 }, { repaired: 1, dropped: 0 }],
+      ["new id and bad archived at once", { id: null, archived: 1 }, { repaired: 1, dropped: 0 }],
+      ["a photo name that climbs out", { avatarFile: "../data.json" }, { repaired: 1, dropped: 0 }],
+      ["a photo name with a folder", { avatarFile: "x/y.jpg" }, { repaired: 1, dropped: 0 }],
+      ["a photo name with a backslash", { avatarFile: "x\\y.jpg" }, { repaired: 1, dropped: 0 }],
+      ["the photo name .", { avatarFile: " . " }, { repaired: 1, dropped: 0 }],
+      ["the photo name ..", { avatarFile: ".." }, { repaired: 1, dropped: 0 }],
+      ["a photo name with dots in it", { avatarFile: "..x.jpg" }, clean],
+      ["a photo name that is no text", { avatarFile: 5 }, clean],
+      ["texts of the wrong kind", { notes: 5, avatarDataUrl: "http://x", email: [] }, clean],
+      ["an unreadable birthday", { birthday: "bald" }, clean],
+      ["missing timestamps", { createdAt: undefined, updatedAt: 12 }, clean],
+      ["no names but a company", { firstName: "", lastName: undefined, company: "ACME" }, clean],
+      ["no names but notes", { firstName: " ", lastName: " ", notes: "kennt Anna" }, clean],
+      ["no names, only a street and a birthday", { firstName: "", lastName: "", street: "A", birthday: "1980-01-01" }, { repaired: 0, dropped: 1 }],
+      ["no names and blank notes", { firstName: "", lastName: "", notes: "  \n  " }, { repaired: 0, dropped: 1 }],
+      ["no names and a bad archived", { firstName: "", lastName: "", archived: "x" }, { repaired: 0, dropped: 1 }],
+    ])("counts a contact with %s", (_name, fields, counts) => {
+      const entry = stored("c1", fields);
+      for (const key of Object.keys(entry)) if (entry[key] === undefined) delete entry[key];
+      const { report } = repairDatabase(file({ contacts: [entry] }));
+      expect(report).toEqual({ ...clean, ...counts });
+    });
+
+    it.each([["not an object", "x"], ["null", null], ["a list", []], ["a number", 3]])(
+      "drops an entry that is %s",
+      (_name, entry) => {
+        const { db, report } = repairDatabase(file({ contacts: [entry, stored("c1")] }));
+        expect(db.contacts.map((c) => c.id)).toEqual(["c1"]);
+        expect(report).toEqual({ ...clean, dropped: 1 });
+      },
+    );
+
+    it("treats an unsafe photo name as no photo", () => {
+      const { db } = repairDatabase(file({ contacts: [stored("c1", { avatarFile: "../../etc/passwd" })] }));
+      expect(db.contacts[0]).not.toHaveProperty("avatarFile");
+    });
+
+    it("defaults timestamps to the run time, and updatedAt to createdAt", () => {
+      const { db } = repairDatabase(
+        file({
+          contacts: [
+            stored("a", { createdAt: undefined, updatedAt: undefined }),
+            stored("b", { createdAt: "2024-05-01", updatedAt: "kaputt" }),
+          ],
+        }),
+      );
+      expect(db.contacts.map((c) => [c.createdAt, c.updatedAt])).toEqual([
+        [runTime, runTime],
+        ["2024-05-01T00:00:00.000Z", "2024-05-01T00:00:00.000Z"],
+      ]);
+    });
+
+    it("gives the first holder of an id its records and the second a new id", () => {
+      const { db, report } = repairDatabase(
+        file({
+          contacts: [stored(" x ", { firstName: "Erste" }), stored("x", { firstName: "Zweite" })],
+          groups: [{ id: "g", name: "G", color: "red", contactIds: ["x"], createdAt: old, updatedAt: old }],
+          events: [{ id: "e", name: "E", eventDate: old, attendees: [{ contactId: "x" }], createdAt: old, updatedAt: old }],
+        }),
+      );
+      expect(report).toEqual({ ...clean, repaired: 1 });
+      const [first, second] = db.contacts;
+      expect(first).toMatchObject({ id: "x", firstName: "Erste" });
+      expect(second.firstName).toBe("Zweite");
+      expect(second.id).not.toBe("x");
+      expect(db.groups[0].contactIds).toEqual(["x"]);
+      expect(db.events[0].attendees).toEqual([{ contactId: "x" }]);
+    });
+
+    it("frees the id of a dropped contact, so nothing refers to it", () => {
+      const { db, report } = repairDatabase(
+        file({
+          contacts: [stored("keep"), stored("gone", { firstName: "", lastName: "", street: "Weg 1" })],
+          groups: [
+            { id: "g1", name: "Eins", color: "red", contactIds: ["keep", "gone"], createdAt: old, updatedAt: old },
+            { id: "g2", name: "Zwei", color: "red", contactIds: ["keep"], createdAt: old, updatedAt: old },
+          ],
+          events: [
+            {
+              id: "e",
+              name: "E",
+              eventDate: old,
+              attendees: [{ contactId: "gone" }, { contactId: "keep" }],
+              createdAt: old,
+              updatedAt: old,
+            },
+          ],
+          distinctPersons: [["gone", "keep"]],
+        }),
+      );
+      expect(report).toEqual({ repaired: 2, dropped: 1, tagsConverted: 0 });
+      expect(db.groups.map((g) => g.contactIds)).toEqual([["keep"], ["keep"]]);
+      expect(db.events[0].attendees).toEqual([{ contactId: "keep" }]);
+      expect(db.distinctPersons).toEqual([]);
+    });
+
+    it("keys ids by value, whatever their text", () => {
+      const { db, report } = repairDatabase(
+        file({
+          contacts: [stored("__proto__"), stored("constructor"), stored("toString")],
+          groups: [
+            { id: "hasOwnProperty", name: "G", color: "red", contactIds: ["__proto__", "constructor", "valueOf"], createdAt: old, updatedAt: old },
+          ],
+        }),
+      );
+      expect(db.contacts.map((c) => c.id)).toEqual(["__proto__", "constructor", "toString"]);
+      expect(db.groups[0].contactIds).toEqual(["__proto__", "constructor"]);
+      expect(report).toEqual({ ...clean, repaired: 1 });
+    });
+  });
+
+  describe("groups", () => {
+    function storedGroup(fields: Record<string, unknown>): Record<string, unknown> {
+      return { id: "g", name: "Verein", color: "teal", contactIds: ["a", "b"], createdAt: old, updatedAt: old, ...fields };
+    }
+
+    it.each([
+      ["clean", {}, 0, {}],
+      ["no colour", { color: undefined }, 1, { color: "indigo" }],
+      ["a colour in other letter case", { color: "Teal" }, 1, { color: "indigo" }],
+      ["a colour that is no text", { color: 3 }, 1, { color: "indigo" }],
+      ["an empty name", { name: "  " }, 1, { name: "Unbenannte Gruppe" }],
+      ["a name that is no text", { name: 5 }, 1, { name: "Unbenannte Gruppe" }],
+      ["a member that is no text", { contactIds: ["a", 7, "b"] }, 1, { contactIds: ["a", "b"] }],
+      ["a member that names no contact", { contactIds: ["a", "zz"] }, 1, { contactIds: ["a"] }],
+      ["a member id with blanks", { contactIds: [" a", "b"] }, 1, { contactIds: ["b"] }],
+      ["a repeated member", { contactIds: ["b", "a", "b"] }, 0, { contactIds: ["b", "a"] }],
+      ["members that are no list", { contactIds: "a" }, 0, { contactIds: [] }],
+      ["a description to trim", { description: " Sport " }, 0, { description: "Sport" }],
+      ["a blank description", { description: "  " }, 0, {}],
+      ["a bad id", { id: "" }, 1, {}],
+    ])("repairs a group with %s", (_name, fields, repaired, expected) => {
+      const entry = storedGroup(fields);
+      for (const key of Object.keys(entry)) if (entry[key] === undefined) delete entry[key];
+      const { db, report } = repairDatabase(file({ contacts: [stored("a"), stored("b")], groups: [entry] }));
+      expect(report).toEqual({ ...clean, repaired });
+      expect(db.groups[0]).toMatchObject({ name: "Verein", color: "teal", contactIds: ["a", "b"], ...expected });
+      if (!("description" in expected)) expect(db.groups[0]).not.toHaveProperty("description");
+    });
+
+    it("builds groups in field order and drops entries that are no objects", () => {
+      const { db, report } = repairDatabase(
+        file({ groups: [5, { contactIds: [], createdAt: old, name: "A", description: "d", color: "red", id: "g", updatedAt: old }] }),
+      );
+      expect(report).toEqual({ ...clean, dropped: 1 });
+      expect(Object.keys(db.groups[0])).toEqual(["id", "name", "description", "color", "contactIds", "createdAt", "updatedAt"]);
+    });
+  });
+
+  describe("legacy tags", () => {
+    it("turns tags differing in letter case into one new group", () => {
+      const { db, report } = repairDatabase(
+        file({
+          version: 2,
+          contacts: [stored("a", { tags: ["Team", "Team "] }), stored("b", { tags: [" team "] })],
+        }),
+      );
+      expect(report).toEqual({ ...clean, tagsConverted: 2 });
+      expect(db.groups).toHaveLength(1);
+      expect(db.groups[0]).toMatchObject({ name: "Team", color: colorForName("Team"), contactIds: ["a", "b"] });
+      expect(Object.keys(db.groups[0])).toEqual(["id", "name", "color", "contactIds", "createdAt", "updatedAt"]);
+      expect(db.groups[0].createdAt).toBe(runTime);
+      expect(db.contacts.every((c) => !("tags" in c))).toBe(true);
+      expect(db.version).toBe(2);
+    });
+
+    it("adds tagged contacts to the first group of that name and stamps it", () => {
+      const { db, report } = repairDatabase(
+        file({
+          contacts: [stored("a", { tags: ["Team"] }), stored("b", { tags: ["team", "Chor"] }), stored("c")],
+          groups: [
+            { id: "g1", name: "TEAM", color: "red", contactIds: ["c", "b"], createdAt: old, updatedAt: old },
+            { id: "g2", name: "team", color: "red", contactIds: [], createdAt: old, updatedAt: old },
+            { id: "g3", name: "Chor", color: "red", contactIds: ["b"], createdAt: old, updatedAt: old },
+          ],
+        }),
+      );
+      expect(report).toEqual({ ...clean, tagsConverted: 3 });
+      expect(db.groups.map((g) => [g.name, g.contactIds, g.updatedAt])).toEqual([
+        ["TEAM", ["c", "b", "a"], runTime],
+        ["team", [], old],
+        ["Chor", ["b"], runTime], // stamped even when nobody was new
+      ]);
+    });
+
+    it("makes groups named like object keys", () => {
+      const { db, report } = repairDatabase(
+        file({ contacts: [stored("a", { tags: ["__proto__", "constructor", "toString"] })] }),
+      );
+      expect(report.tagsConverted).toBe(3);
+      expect(db.groups.map((g) => [g.name, g.contactIds])).toEqual([
+        ["__proto__", ["a"]],
+        ["constructor", ["a"]],
+        ["toString", ["a"]],
+      ]);
+    });
+
+    it("ignores the tags of dropped contacts", () => {
+      const { db, report } = repairDatabase(
+        file({ contacts: [stored("a", { firstName: "", lastName: "", tags: ["Team"] })] }),
+      );
+      expect(db.groups).toEqual([]);
+      expect(report).toEqual({ ...clean, dropped: 1 });
+    });
+  });
+
+  describe("events", () => {
+    function storedEvent(fields: Record<string, unknown>): Record<string, unknown> {
+      return { id: "e", name: "Sommerfest", eventDate: old, attendees: [], createdAt: old, updatedAt: old, ...fields };
+    }
+    const people = {
+      contacts: [stored("a"), stored("b")],
+      groups: ["g", "a"].map((id) => ({ id, name: "G", color: "red", contactIds: [], createdAt: old, updatedAt: old })),
+    };
+
+    it.each([
+      ["clean", {}, 0, {}],
+      ["a date alone", { eventDate: "2024-05-01" }, 1, { eventDate: "2024-05-01T00:00:00.000Z" }],
+      ["no date", { eventDate: undefined }, 1, { eventDate: runTime }],
+      ["a date given as a number", { eventDate: 1714521600000 }, 1, { eventDate: runTime }],
+      ["an empty name", { name: "" }, 1, { name: "Unbenanntes Event" }],
+      ["an attendee that is no object", { attendees: ["a"] }, 1, { attendees: [] }],
+      ["an attendee naming nothing known", { attendees: [{ contactId: "zz" }, { groupId: "zz" }, {}] }, 1, { attendees: [] }],
+      ["a repeated contact", { attendees: [{ contactId: "a" }, { contactId: "a" }] }, 1, { attendees: [{ contactId: "a" }] }],
+      ["a repeated group", { attendees: [{ groupId: "g" }, { groupId: "g" }] }, 1, { attendees: [{ groupId: "g" }] }],
+      ["a contact and a group in one attendee", { attendees: [{ contactId: "a", groupId: "g" }] }, 0, { attendees: [{ contactId: "a" }] }],
+      ["an unknown contact beside a known group", { attendees: [{ contactId: "zz", groupId: "g" }] }, 0, { attendees: [{ groupId: "g" }] }],
+      ["a contact and a group that share an id", { attendees: [{ contactId: "a" }, { groupId: "a" }] }, 0, { attendees: [{ contactId: "a" }, { groupId: "a" }] }],
+      ["location and description to trim", { location: " Halle ", description: "  " }, 0, { location: "Halle" }],
+    ])("repairs an event with %s", (_name, fields, repaired, expected) => {
+      const entry = storedEvent(fields);
+      for (const key of Object.keys(entry)) if (entry[key] === undefined) delete entry[key];
+      const { db, report } = repairDatabase(file({ ...people, events: [entry] }));
+      expect(report).toEqual({ ...clean, repaired });
+      expect(db.events[0]).toMatchObject({ name: "Sommerfest", eventDate: old, attendees: [], ...expected });
+    });
+
+    it("builds events in field order and drops entries that are no objects", () => {
+      const { db, report } = repairDatabase(
+        file({ events: [null, { attendees: [], location: "L", eventDate: old, description: "D", name: "E", id: "e", updatedAt: old, createdAt: old }] }),
+      );
+      expect(report).toEqual({ ...clean, dropped: 1 });
+      expect(Object.keys(db.events[0])).toEqual([
+        "id", "name", "description", "eventDate", "location", "attendees", "createdAt", "updatedAt",
+      ]);
+    });
+  });
+
+  it.each([
+    [[["b", "a", "a"]], [["a", "b"]]],
+    [[["a", "zz"]], []],
+    [[["a"]], []],
+    [[["b", 5, "a"], "x", ["a", "b"]], [["a", "b"], ["a", "b"]]],
+    [[["ä", "Z", "a"]], [["Z", "a", "ä"]]], // code units, not German order
+    ["none", []],
+  ])("reads the distinct persons %j as %j, counting nothing", (value, expected) => {
+    const contacts = ["a", "b", "Z", "ä"].map((id) => stored(id));
+    const { db, report } = repairDatabase(file({ contacts, distinctPersons: value }));
+    expect(db.distinctPersons).toEqual(expected);
+    expect(report).toEqual(clean);
+  });
+
+  it("leaves its input untouched and counts nothing in its own output", () => {
+    const input = deepFreeze(
+      file({
+        version: 2,
+        contacts: [
+          stored(" a ", { tags: ["Team"], archived: "no", birthday: "1980-05-17T10:00:00" }),
+          stored("a"),
+          stored("n", { firstName: "", lastName: "" }),
+          stored("p", { avatarFile: "../x" }),
+        ],
+        groups: [{ id: "g", name: " ", contactIds: ["a", "n", 3] }],
+        events: [{ id: "e", name: "E", eventDate: "2024-05-01", attendees: [{ groupId: "g" }, { groupId: "g" }, "x"] }],
+        distinctPersons: [["p", "a", "n"]],
+      }),
+    );
+    const before = structuredClone(input);
+    const first = repairDatabase(input);
+    expect(input).toEqual(before);
+    expect(first.report).toEqual({ repaired: 5, dropped: 1, tagsConverted: 1 });
+
+    const again = repairDatabase(JSON.parse(JSON.stringify(first.db)));
+    expect(again.report).toEqual(clean);
+    expect(again.db).toEqual(first.db);
+  });
+});
+
+describe("repairSummary", () => {
+  it.each([
+    [{ repaired: 0, dropped: 0, tagsConverted: 0 }, null],
+    [{ repaired: 0, dropped: 0, tagsConverted: 4 }, null],
+    [{ repaired: 1, dropped: 0, tagsConverted: 0 }, "1 Datensatz repariert"],
+    [{ repaired: 1200, dropped: 0, tagsConverted: 0 }, "1200 Datensätze repariert"],
+    [{ repaired: 0, dropped: 1, tagsConverted: 0 }, "1 unlesbarer Eintrag entfernt"],
+    [{ repaired: 0, dropped: 3, tagsConverted: 0 }, "3 unlesbare Einträge entfernt"],
+    [{ repaired: 2, dropped: 1, tagsConverted: 9 }, "2 Datensätze repariert, 1 unlesbarer Eintrag entfernt"],
+  ])("writes %j as %j", (report, text) => {
+    expect(repairSummary(report)).toBe(text);
+  });
+});

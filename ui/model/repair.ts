@@ -1,0 +1,455 @@
+import { colorForName, isGroupColor } from "./colors";
+import { newId, nowIso, schemaVersion } from "./database";
+import { normalizeBirthday, timestampOr } from "./timestamps";
+import type {
+  Attendee,
+  Contact,
+  DistinctPersonSet,
+  Event,
+  Group,
+  GroupColor,
+  RepairReport,
+  RepairResult,
+} from "./types";
+
+export { normalizeBirthday, timestampOr };
+
+// Every value read from a file passes through here before anything else sees
+// it. The repair reads its input without changing it and builds fresh
+// records, which it may still change itself (the tag conversion) because
+// nobody else holds them yet.
+
+type JsonObject = Record<string, unknown>;
+
+export function isPlainObject(value: unknown): value is JsonObject {
+  return typeof value === "object" && value !== null && !Array.isArray(value);
+}
+
+/** A trimmed text when something is left, else absent. */
+export function optionalText(value: unknown): string | undefined {
+  if (typeof value !== "string") return undefined;
+  const text = value.trim();
+  return text === "" ? undefined : text;
+}
+
+/** A trimmed text; anything else gives the empty text. */
+export function nameText(value: unknown): string {
+  return typeof value === "string" ? value.trim() : "";
+}
+
+/** The distinct non-empty trimmed texts of an array, in first-seen order. */
+export function tagList(value: unknown): string[] {
+  if (!Array.isArray(value)) return [];
+  const tags: string[] = [];
+  const seen = new Set<string>();
+  for (const element of value) {
+    if (typeof element !== "string") continue;
+    const tag = element.trim();
+    if (tag === "" || seen.has(tag)) continue;
+    seen.add(tag);
+    tags.push(tag);
+  }
+  return tags;
+}
+
+export function asArray(value: unknown): unknown[] {
+  return Array.isArray(value) ? value : [];
+}
+
+export function isDatabaseShape(value: unknown): boolean {
+  return (
+    isPlainObject(value) &&
+    Array.isArray(value.contacts) &&
+    Array.isArray(value.groups) &&
+    Array.isArray(value.events)
+  );
+}
+
+/** Photo file names become part of a path later: a name that could leave the
+ * photo folder is no photo. */
+function photoFileName(value: unknown): { name: string | undefined; unsafe: boolean } {
+  const name = optionalText(value);
+  if (name === undefined) return { name, unsafe: false };
+  if (name === "." || name === ".." || name.includes("/") || name.includes("\\")) {
+    return { name: undefined, unsafe: true };
+  }
+  return { name, unsafe: false };
+}
+
+function givenId(value: unknown): string {
+  return typeof value === "string" ? value.trim() : "";
+}
+
+/** The given id when it is usable and free, else a new one; the id is
+ * recorded as taken either way. */
+function claimId(given: string, taken: Map<string, number>): string {
+  if (given !== "") {
+    // One hash operation where a look-up and an insertion would take two;
+    // while ids are being claimed, every value is still the initial -1.
+    const before = taken.size;
+    taken.set(given, -1);
+    if (taken.size > before) return given;
+  }
+  let id = newId();
+  while (taken.has(id)) id = newId();
+  taken.set(id, -1);
+  return id;
+}
+
+// Records are read with one for-in pass each instead of a property lookup per
+// field: entries of a file come in hundreds of shapes (every optional field
+// may be missing), and per-field lookups over that many shapes cost more
+// than parsing the JSON did.
+
+class RepairRun {
+  readonly now = nowIso();
+  readonly report: RepairReport = { repaired: 0, dropped: 0, tagsConverted: 0 };
+  /** Kept contact id → the number of the last group that listed it, so that
+   * a repeated member is found without a set per group. */
+  readonly contactIds = new Map<string, number>();
+  readonly groupIds = new Map<string, number>();
+  readonly eventIds = new Map<string, number>();
+  groupCount = 0;
+  /** Tag text → ids of the contacts that carry it, in first-met order. */
+  readonly tags = new Map<string, string[]>();
+  readonly groups: Group[] = [];
+
+  contact(entry: unknown): Contact | undefined {
+    if (!isPlainObject(entry)) {
+      this.report.dropped++;
+      return undefined;
+    }
+    let rawId: unknown, rawFirst: unknown, rawLast: unknown, rawEmail: unknown, rawPhone: unknown,
+      rawMobile: unknown, rawCompany: unknown, rawStreet: unknown, rawCity: unknown, rawZip: unknown,
+      rawCountry: unknown, rawBirthday: unknown, rawNotes: unknown, rawAvatarFile: unknown,
+      rawAvatarDataUrl: unknown, rawArchived: unknown, rawCreated: unknown, rawUpdated: unknown,
+      rawTags: unknown;
+    for (const key in entry) {
+      const value = entry[key];
+      switch (key) {
+        case "id": rawId = value; break;
+        case "firstName": rawFirst = value; break;
+        case "lastName": rawLast = value; break;
+        case "email": rawEmail = value; break;
+        case "phone": rawPhone = value; break;
+        case "mobile": rawMobile = value; break;
+        case "company": rawCompany = value; break;
+        case "street": rawStreet = value; break;
+        case "city": rawCity = value; break;
+        case "zip": rawZip = value; break;
+        case "country": rawCountry = value; break;
+        case "birthday": rawBirthday = value; break;
+        case "notes": rawNotes = value; break;
+        case "avatarFile": rawAvatarFile = value; break;
+        case "avatarDataUrl": rawAvatarDataUrl = value; break;
+        case "archived": rawArchived = value; break;
+        case "createdAt": rawCreated = value; break;
+        case "updatedAt": rawUpdated = value; break;
+        case "tags": rawTags = value; break;
+      }
+    }
+
+    const given = givenId(rawId);
+    const id = claimId(given, this.contactIds);
+    let repaired = id !== given;
+
+    const firstName = nameText(rawFirst);
+    const lastName = nameText(rawLast);
+    const email = optionalText(rawEmail);
+    const phone = optionalText(rawPhone);
+    const mobile = optionalText(rawMobile);
+    const company = optionalText(rawCompany);
+    if (
+      firstName === "" &&
+      lastName === "" &&
+      email === undefined &&
+      phone === undefined &&
+      mobile === undefined &&
+      company === undefined &&
+      optionalText(rawNotes) === undefined
+    ) {
+      this.report.dropped++;
+      // Freed so that no membership or attendance can refer to it.
+      this.contactIds.delete(id);
+      return undefined;
+    }
+
+    if (rawTags !== undefined) {
+      for (const tag of tagList(rawTags)) {
+        const holders = this.tags.get(tag);
+        if (holders === undefined) this.tags.set(tag, [id]);
+        else holders.push(id);
+      }
+    }
+
+    if (typeof rawArchived !== "boolean") repaired = true;
+
+    const contact = { id, firstName, lastName } as Contact;
+    if (email !== undefined) contact.email = email;
+    if (phone !== undefined) contact.phone = phone;
+    if (mobile !== undefined) contact.mobile = mobile;
+    if (company !== undefined) contact.company = company;
+    const street = optionalText(rawStreet);
+    if (street !== undefined) contact.street = street;
+    const city = optionalText(rawCity);
+    if (city !== undefined) contact.city = city;
+    const zip = optionalText(rawZip);
+    if (zip !== undefined) contact.zip = zip;
+    const country = optionalText(rawCountry);
+    if (country !== undefined) contact.country = country;
+    const birthday = normalizeBirthday(rawBirthday);
+    if (birthday !== undefined) contact.birthday = birthday;
+    if (typeof rawNotes === "string") contact.notes = rawNotes;
+    const photo = photoFileName(rawAvatarFile);
+    if (photo.name !== undefined) contact.avatarFile = photo.name;
+    if (photo.unsafe) repaired = true;
+    if (typeof rawAvatarDataUrl === "string" && rawAvatarDataUrl.startsWith("data:")) {
+      contact.avatarDataUrl = rawAvatarDataUrl;
+    }
+    contact.archived = rawArchived === true;
+    contact.createdAt = timestampOr(rawCreated, this.now);
+    contact.updatedAt = timestampOr(rawUpdated, contact.createdAt);
+
+    if (repaired) this.report.repaired++;
+    return contact;
+  }
+
+  group(entry: unknown): Group | undefined {
+    if (!isPlainObject(entry)) {
+      this.report.dropped++;
+      return undefined;
+    }
+    let rawId: unknown, rawName: unknown, rawDescription: unknown, rawColor: unknown, rawMembers: unknown,
+      rawCreated: unknown, rawUpdated: unknown;
+    for (const key in entry) {
+      const value = entry[key];
+      switch (key) {
+        case "id": rawId = value; break;
+        case "name": rawName = value; break;
+        case "description": rawDescription = value; break;
+        case "color": rawColor = value; break;
+        case "contactIds": rawMembers = value; break;
+        case "createdAt": rawCreated = value; break;
+        case "updatedAt": rawUpdated = value; break;
+      }
+    }
+
+    const given = givenId(rawId);
+    const id = claimId(given, this.groupIds);
+    let repaired = id !== given;
+
+    let name = nameText(rawName);
+    if (name === "") {
+      name = "Unbenannte Gruppe";
+      repaired = true;
+    }
+    const color: GroupColor = isGroupColor(rawColor) ? rawColor : "indigo";
+    if (color !== rawColor) repaired = true;
+
+    const serial = this.groupCount++;
+    const contactIds: string[] = [];
+    for (const member of asArray(rawMembers)) {
+      const lastGroup = typeof member === "string" ? this.contactIds.get(member) : undefined;
+      if (lastGroup === undefined) {
+        repaired = true;
+      } else if (lastGroup !== serial) {
+        this.contactIds.set(member as string, serial);
+        contactIds.push(member as string);
+      }
+    }
+
+    const group = { id, name } as Group;
+    const description = optionalText(rawDescription);
+    if (description !== undefined) group.description = description;
+    group.color = color;
+    group.contactIds = contactIds;
+    group.createdAt = timestampOr(rawCreated, this.now);
+    group.updatedAt = timestampOr(rawUpdated, group.createdAt);
+
+    if (repaired) this.report.repaired++;
+    return group;
+  }
+
+  /** Legacy tags become memberships of the group of that name, which is made
+   * when there is none. Matching ignores letter case, so "team" after "Team"
+   * joins the group that "Team" made. */
+  convertTags(): void {
+    if (this.tags.size === 0) return;
+    const byName = new Map<string, Group>();
+    for (const group of this.groups) {
+      const key = group.name.toLowerCase();
+      if (!byName.has(key)) byName.set(key, group);
+    }
+    const memberSets = new Map<Group, Set<string>>();
+    for (const [tag, holders] of this.tags) {
+      this.report.tagsConverted++;
+      const key = tag.toLowerCase();
+      const group = byName.get(key);
+      if (group !== undefined) {
+        let members = memberSets.get(group);
+        if (members === undefined) {
+          members = new Set(group.contactIds);
+          memberSets.set(group, members);
+        }
+        for (const id of holders) {
+          if (members.has(id)) continue;
+          members.add(id);
+          group.contactIds.push(id);
+        }
+        group.updatedAt = this.now;
+        continue;
+      }
+      const id = claimId("", this.groupIds);
+      const created: Group = {
+        id,
+        name: tag,
+        color: colorForName(tag),
+        contactIds: holders.slice(),
+        createdAt: this.now,
+        updatedAt: this.now,
+      };
+      this.groups.push(created);
+      byName.set(key, created);
+    }
+  }
+
+  event(entry: unknown): Event | undefined {
+    if (!isPlainObject(entry)) {
+      this.report.dropped++;
+      return undefined;
+    }
+    let rawId: unknown, rawName: unknown, rawDescription: unknown, rawDate: unknown, rawLocation: unknown,
+      rawAttendees: unknown, rawCreated: unknown, rawUpdated: unknown;
+    for (const key in entry) {
+      const value = entry[key];
+      switch (key) {
+        case "id": rawId = value; break;
+        case "name": rawName = value; break;
+        case "description": rawDescription = value; break;
+        case "eventDate": rawDate = value; break;
+        case "location": rawLocation = value; break;
+        case "attendees": rawAttendees = value; break;
+        case "createdAt": rawCreated = value; break;
+        case "updatedAt": rawUpdated = value; break;
+      }
+    }
+
+    const given = givenId(rawId);
+    const id = claimId(given, this.eventIds);
+    let repaired = id !== given;
+
+    let name = nameText(rawName);
+    if (name === "") {
+      name = "Unbenanntes Event";
+      repaired = true;
+    }
+    const eventDate = timestampOr(rawDate, this.now);
+    if (eventDate !== rawDate) repaired = true;
+
+    const attendees: Attendee[] = [];
+    const keys = new Set<string>();
+    for (const element of asArray(rawAttendees)) {
+      if (!isPlainObject(element)) {
+        repaired = true;
+        continue;
+      }
+      const { contactId, groupId } = element;
+      if (typeof contactId === "string" && contactId !== "" && this.contactIds.has(contactId)) {
+        const key = "c:" + contactId;
+        if (keys.has(key)) {
+          repaired = true;
+        } else {
+          keys.add(key);
+          attendees.push({ contactId });
+        }
+      } else if (typeof groupId === "string" && groupId !== "" && this.groupIds.has(groupId)) {
+        const key = "g:" + groupId;
+        if (keys.has(key)) {
+          repaired = true;
+        } else {
+          keys.add(key);
+          attendees.push({ groupId });
+        }
+      } else {
+        repaired = true;
+      }
+    }
+
+    const event = { id, name } as Event;
+    const description = optionalText(rawDescription);
+    if (description !== undefined) event.description = description;
+    event.eventDate = eventDate;
+    const location = optionalText(rawLocation);
+    if (location !== undefined) event.location = location;
+    event.attendees = attendees;
+    event.createdAt = timestampOr(rawCreated, this.now);
+    event.updatedAt = timestampOr(rawUpdated, event.createdAt);
+
+    if (repaired) this.report.repaired++;
+    return event;
+  }
+
+  distinctPersons(value: unknown): DistinctPersonSet[] {
+    const sets: DistinctPersonSet[] = [];
+    for (const element of asArray(value)) {
+      if (!Array.isArray(element)) continue;
+      const seen = new Set<string>();
+      for (const id of element) {
+        if (typeof id === "string" && this.contactIds.has(id)) seen.add(id);
+      }
+      // The default sort compares UTF-16 code units.
+      if (seen.size >= 2) sets.push([...seen].sort());
+    }
+    return sets;
+  }
+}
+
+/** Turns any parsed JSON value into a database that keeps every rule of the
+ * records, counting what it had to correct. It never fails. */
+export function repairDatabase(value: unknown): RepairResult {
+  const run = new RepairRun();
+  let input: JsonObject;
+  if (isPlainObject(value)) {
+    input = value;
+  } else {
+    input = {};
+    run.report.repaired++;
+  }
+
+  const contacts: Contact[] = [];
+  for (const entry of asArray(input.contacts)) {
+    const contact = run.contact(entry);
+    if (contact !== undefined) contacts.push(contact);
+  }
+  for (const entry of asArray(input.groups)) {
+    const group = run.group(entry);
+    if (group !== undefined) run.groups.push(group);
+  }
+  run.convertTags();
+  const events: Event[] = [];
+  for (const entry of asArray(input.events)) {
+    const event = run.event(entry);
+    if (event !== undefined) events.push(event);
+  }
+  const distinctPersons = run.distinctPersons(input.distinctPersons);
+
+  // JSON 1e999 parses to Infinity, which is no version.
+  const version =
+    typeof input.version === "number" && Number.isFinite(input.version) ? input.version : schemaVersion;
+
+  return {
+    db: { version, contacts, groups: run.groups, events, distinctPersons },
+    report: run.report,
+  };
+}
+
+/** The German text of the notices, or null when nothing was repaired or
+ * dropped. Converted tags alone are no news here. */
+export function repairSummary(report: RepairReport): string | null {
+  const phrases: string[] = [];
+  if (report.repaired === 1) phrases.push("1 Datensatz repariert");
+  else if (report.repaired > 1) phrases.push(`${report.repaired} Datensätze repariert`);
+  if (report.dropped === 1) phrases.push("1 unlesbarer Eintrag entfernt");
+  else if (report.dropped > 1) phrases.push(`${report.dropped} unlesbare Einträge entfernt`);
+  return phrases.length === 0 ? null : phrases.join(", ");
+}
