@@ -1,0 +1,116 @@
+import { afterAll, beforeAll, describe, it, vi } from "vitest";
+import { MemoryFs } from "../ui/bridge/testing/memoryFs";
+import { historyWriteChain, useHistoryStore } from "../ui/history";
+import type { Database } from "../ui/model";
+import { useDataStore, type DataState } from "../ui/store";
+import { generateDatabase } from "./lib/generateDatabase";
+
+// Store actions at 50,000 contacts, from the call to the new state: one
+// contact's change against a budget of 5 ms, a bulk action over 10,000
+// selected contacts against 100 ms. The history's append is left aside (its
+// `record` does nothing here) and measured apart. Beside each time stands its
+// ratio to one copy of the contact list in the same round, so a slower
+// machine moves both sides alike. The save timer never fires: timers are
+// faked.
+
+const rounds = 31;
+
+function median(values: number[]): number {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+}
+
+interface Figure {
+  name: string;
+  budgetMs: number;
+  run: (store: DataState, round: number) => unknown;
+}
+
+// Parsed from its text, as a load gives it: the generator's ids are built
+// one character at a time, and comparing such strings is far slower than comparing
+// the flat ones that JSON.parse makes.
+const db: Database = JSON.parse(JSON.stringify(generateDatabase({ contacts: 50_000, groups: 1_000, events: 500, seed: 11 })));
+const one = db.contacts[25_000];
+const selected = db.contacts.filter((_, i) => i % 5 === 2).map((c) => c.id);
+const someGroups = db.groups.slice(0, 20).map((g) => g.id);
+const groupNamesOfOne = db.groups.filter((g) => g.contactIds.includes(one.id)).map((g) => g.name);
+const form = { firstName: one.firstName, lastName: one.lastName, email: one.email, city: "Kiel", archived: false };
+
+const single: Figure[] = [
+  { name: "updateContact with its group names", budgetMs: 5, run: (s, r) => s.updateContact(one.id, { ...form, city: `Kiel ${r}` }, [...groupNamesOfOne, "Neu"]) },
+  { name: "updateContact without group names", budgetMs: 5, run: (s, r) => s.updateContact(one.id, { ...form, city: `Ulm ${r}` }) },
+  { name: "toggleArchiveContact", budgetMs: 5, run: (s) => s.toggleArchiveContact(one.id) },
+  { name: "deleteContact (undoable)", budgetMs: 5, run: (s) => s.deleteContact(one.id) },
+  { name: "createContact with two groups", budgetMs: 5, run: (s) => s.createContact(form, ["Familie", "Neu"]) },
+  { name: "addContactsToGroup", budgetMs: 5, run: (s) => s.addContactsToGroup(db.groups[0].id, [one.id]) },
+];
+
+const bulk: Figure[] = [
+  { name: "bulkArchiveContacts", budgetMs: 100, run: (s, r) => s.bulkArchiveContacts(selected, r % 2 === 0) },
+  { name: "bulkAddToGroups, two groups", budgetMs: 100, run: (s) => s.bulkAddToGroups(selected, [db.groups[1].name, "Neu"]) },
+  { name: "bulkRemoveFromGroups, 20 groups", budgetMs: 100, run: (s) => s.bulkRemoveFromGroups(selected, someGroups) },
+  { name: "bulkDeleteContacts (undoable)", budgetMs: 100, run: (s) => s.bulkDeleteContacts(selected) },
+];
+
+function measure(figures: Figure[]): string[] {
+  const lines: string[] = [];
+  for (const figure of figures) {
+    const times: number[] = [];
+    const ratios: number[] = [];
+    for (let round = -3; round < rounds; round++) {
+      useDataStore.setState({ db, undo: null });
+      const copyStart = performance.now();
+      const copy = db.contacts.slice();
+      const copyMs = performance.now() - copyStart;
+      if (copy.length !== db.contacts.length) throw new Error("copy");
+      const start = performance.now();
+      figure.run(useDataStore.getState(), round);
+      const ms = performance.now() - start;
+      if (useDataStore.getState().db === db) throw new Error(`${figure.name} changed nothing`);
+      if (round < 0) continue; // warm-up
+      times.push(ms);
+      ratios.push(ms / Math.max(copyMs, 1e-3));
+    }
+    const ms = median(times);
+    lines.push(
+      `${figure.name}: ${ms.toFixed(2)} ms (fastest ${Math.min(...times).toFixed(2)}), ` +
+        `${(ms / figure.budgetMs).toFixed(2)} of its ${figure.budgetMs} ms budget, ${median(ratios).toFixed(1)} × one copy of the contact list`,
+    );
+  }
+  return lines;
+}
+
+describe("store actions at 50,000 contacts", () => {
+  const mem = new MemoryFs();
+  let uninstall: () => void;
+  const record = useHistoryStore.getState().record;
+
+  beforeAll(() => {
+    vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout"] });
+    uninstall = mem.install();
+    useDataStore.setState({ db, loaded: true });
+  });
+  afterAll(async () => {
+    await historyWriteChain;
+    useHistoryStore.setState({ record });
+    vi.clearAllTimers();
+    vi.useRealTimers();
+    uninstall();
+  });
+
+  it("one contact's change and a bulk change over 10,000 contacts, history aside", () => {
+    useHistoryStore.setState({ record: () => {} });
+    const lines = [
+      `${db.contacts.length} contacts, ${db.groups.length} groups, ${db.events.length} events; ${selected.length} selected; medians of ${rounds} rounds`,
+      ...measure(single),
+      ...measure(bulk),
+    ];
+    console.log(lines.join("\n"));
+  });
+
+  it("the history's share: the same with the entry recorded", () => {
+    useHistoryStore.setState({ record, entries: [], ready: true, bytes: 0 });
+    const lines = ["with the history's record (its file work queued, not awaited):", ...measure(single.slice(0, 4)), ...measure(bulk.slice(0, 1))];
+    console.log(lines.join("\n"));
+  });
+});

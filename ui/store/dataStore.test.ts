@@ -1,0 +1,249 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { contact, database, deepFreeze } from "../model/testing/records";
+import { addressBook, anna, ben, fields } from "./testing/fixtures";
+import { freshStore, type FreshStore } from "./testing/freshStore";
+
+let t: FreshStore;
+let consoleLines: string[];
+
+beforeEach(async () => {
+  vi.useFakeTimers();
+  vi.setSystemTime(new Date("2026-05-04T10:00:00.000Z"));
+  consoleLines = [];
+  vi.spyOn(console, "error").mockImplementation((...parts: unknown[]) => {
+    consoleLines.push(parts.map((p) => (p instanceof Error ? p.message : String(p))).join(" "));
+  });
+  t = await freshStore();
+});
+afterEach(async () => {
+  await vi.runOnlyPendingTimersAsync();
+  await t.historyWritten();
+  t.uninstall();
+  vi.useRealTimers();
+});
+
+const start = addressBook;
+
+describe("start", () => {
+  it("loads the database without notices and takes the day's backup", async () => {
+    t.mem.writeText("data.json", JSON.stringify(start()));
+    await t.state().init();
+    expect(t.state()).toMatchObject({ loaded: true, loading: false, error: null, notice: null });
+    expect(t.state().db.contacts.map((c) => c.id)).toEqual(["anna", "ben"]);
+    await vi.advanceTimersByTimeAsync(0);
+    expect(t.mem.list("backups")).toContain("auto-2026-05-04.json");
+  });
+
+  it("does nothing when called again", async () => {
+    t.mem.writeText("data.json", JSON.stringify(start()));
+    await Promise.all([t.state().init(), t.state().init()]);
+    await t.state().init();
+    await vi.advanceTimersByTimeAsync(10_000);
+    expect(t.mem.calls.filter((call) => call.command.startsWith("read") && call.args.path === "data.json")).toHaveLength(1);
+  });
+
+  it.each([
+    {
+      name: "a recovery from the copy with two repaired records",
+      files: {
+        "data.json": "{kaputt",
+        "data.json.bak": JSON.stringify(
+          database({ contacts: [contact("a", { archived: "nein" as never }), contact("b", { archived: 1 as never })] }),
+        ),
+      },
+      notice:
+        "Die Datendatei war beschädigt. Deine Daten wurden automatisch aus der Sicherung wiederhergestellt (data.json.bak). Beim Einlesen wurden Unstimmigkeiten korrigiert: 2 Datensätze repariert.",
+    },
+    {
+      name: "five converted tags",
+      files: {
+        "data.json": JSON.stringify({
+          version: 2,
+          contacts: [{ ...contact("a"), tags: ["Chor", "Nachbarn", "Kunden", "Presse", "Schule"] }],
+          groups: [],
+          events: [],
+        }),
+      },
+      notice:
+        "Aus deinen 5 Schlagworten sind Gruppen geworden — Schlagworte und Gruppen sind jetzt dasselbe. Du findest sie unter „Gruppen“.",
+    },
+    {
+      name: "one converted tag",
+      files: { "data.json": JSON.stringify({ version: 2, contacts: [{ ...contact("a"), tags: ["Chor"] }], groups: [], events: [] }) },
+      notice:
+        "Aus deinem Schlagwort ist eine Gruppe geworden — Schlagworte und Gruppen sind jetzt dasselbe. Du findest sie unter „Gruppen“.",
+    },
+  ])("shows the notice of $name", async ({ files, notice }) => {
+    for (const [path, text] of Object.entries(files)) t.mem.writeText(path, text);
+    await t.state().init();
+    expect(t.state().notice).toBe(notice);
+    t.state().dismissNotice();
+    expect(t.state().notice).toBeNull();
+  });
+
+  it("ends a failed load in the error, with no backup and no photo removed", async () => {
+    t.mem.writeText("data.json", "{kaputt");
+    t.mem.writeText("avatars/stray.jpg", "x");
+    await t.state().init();
+    expect(t.state()).toMatchObject({ loaded: false, loading: false });
+    expect(t.state().error).toMatch(/^Die Datendatei ist beschädigt und keine Sicherung konnte gelesen werden/);
+    expect(t.state().db).toEqual(database());
+    await vi.advanceTimersByTimeAsync(20_000);
+    expect(t.mem.list("backups")).toEqual([]);
+    expect(t.mem.list("avatars")).toEqual(["stray.jpg"]);
+  });
+});
+
+describe("photo clean-up", () => {
+  /** c1 keeps its photo; c2's photo is removed after the start while the
+   * history cannot take the change; c3 is deleted likewise, so only the undo
+   * slot names its photo; "h.jpg" is named only by the log. */
+  async function startWithPhotos(): Promise<void> {
+    const log = {
+      id: "h1",
+      at: "2026-01-01T00:00:00.000Z",
+      label: "Foto von „x“ entfernt",
+      changes: [{ kind: "contact", id: "x", before: contact("x", { avatarFile: "h.jpg" }), after: contact("x") }],
+    };
+    t.mem.writeText("history.jsonl", JSON.stringify(log) + "\n");
+    t.mem.writeText(
+      "data.json",
+      JSON.stringify(
+        database({
+          contacts: [
+            contact("c1", { avatarFile: "c1.jpg" }),
+            contact("c2", { avatarFile: "c2.jpg" }),
+            contact("c3", { avatarFile: "c3.jpg" }),
+          ],
+        }),
+      ),
+    );
+    for (const name of ["c1.jpg", "c2.jpg", "c3.jpg", "h.jpg", "orphan.jpg"]) t.mem.writeText(`avatars/${name}`, name);
+    await t.state().init();
+  }
+
+  it("removes only what neither a contact, the log, the undo slot nor a state of this run names", async () => {
+    await startWithPhotos();
+    const record = t.useHistoryStore.getState().record;
+    t.useHistoryStore.setState({
+      record: () => {
+        throw new Error("Verlauf voll");
+      },
+    });
+    await t.state().setContactAvatar("c2", null);
+    t.state().deleteContact("c3");
+    t.useHistoryStore.setState({ record });
+
+    await vi.advanceTimersByTimeAsync(4999);
+    expect(t.mem.list("avatars")).toHaveLength(5);
+    await vi.advanceTimersByTimeAsync(1);
+    await vi.advanceTimersByTimeAsync(0);
+    expect(t.mem.list("avatars")).toEqual(["c1.jpg", "c2.jpg", "c3.jpg", "h.jpg"]);
+  });
+
+  it("is skipped when the log could not be read", async () => {
+    t.mem.failWhen((call) => (call.command === "read_text_file" && call.args.path === "history.jsonl" ? "EIO" : undefined));
+    await startWithPhotos();
+    await vi.advanceTimersByTimeAsync(20_000);
+    expect(t.mem.list("avatars")).toHaveLength(5);
+    expect(consoleLines).toContain("Aufräumen der Bilder übersprungen: Der Verlauf konnte nicht gelesen werden.");
+  });
+});
+
+describe("autosave", () => {
+  it("saves the newest state 400 ms after the last change and clears the banner after a failed save", async () => {
+    t.loadedWith(start());
+    t.mem.failOnce("write_file", "ENOSPC");
+    t.state().updateContact("anna", fields("Anne", "Berg"));
+    await vi.advanceTimersByTimeAsync(400);
+    expect(t.state().saveError).toBe("„data.json.tmp“ konnte nicht geschrieben werden: No space left on device (os error 28)");
+    expect(consoleLines[0]).toMatch(/^Speichern fehlgeschlagen: /);
+    await expect(t.flushSave()).resolves.toBe(true);
+    expect(t.state().saveError).toBeNull();
+    expect(t.savedDb()?.contacts[0].firstName).toBe("Anne");
+  });
+
+  it("keeps a change that the history cannot take, saves it and shows the failure as the history's", async () => {
+    t.loadedWith(start());
+    t.useHistoryStore.setState({
+      record: () => {
+        throw new Error("Verlauf voll");
+      },
+    });
+    t.state().deleteContact("anna");
+    expect(t.state().db.contacts.map((c) => c.id)).toEqual(["ben"]);
+    expect(t.state().undo?.label).toBe("„Anna Berg“ gelöscht");
+    expect(t.useHistoryStore.getState().error).toBe("Verlauf voll");
+    await vi.advanceTimersByTimeAsync(400);
+    expect(t.savedDb()?.contacts.map((c) => c.id)).toEqual(["ben"]);
+  });
+});
+
+describe("the undo slot", () => {
+  it("offers the destructive change for 15 seconds and leaves it through plain changes", async () => {
+    t.loadedWith(start());
+    t.state().deleteContact("anna");
+    expect(t.state().undo).toMatchObject({ label: "„Anna Berg“ gelöscht", db: start(), expiresAt: Date.parse("2026-05-04T10:00:15.000Z") });
+    t.state().updateContact("ben", fields("Benedikt", "Kurz"));
+    expect(t.state().undo?.label).toBe("„Anna Berg“ gelöscht");
+
+    t.state().performUndo();
+    expect(t.state().db).toEqual(start());
+    expect(t.state().undo).toBeNull();
+    expect(t.labels()).toEqual(["„Anna Berg“ gelöscht", "„Ben Kurz“ bearbeitet", "Zurückgenommen: „Anna Berg“ gelöscht"]);
+    const undoEntry = t.useHistoryStore.getState().entries[0];
+    expect(undoEntry.changes.map((c) => `${c.kind} ${c.id}`).sort()).toEqual(["contact anna", "contact ben", "event e1", "group g1", "group g2"]);
+
+    t.state().performUndo();
+    expect(t.labels()).toHaveLength(3);
+  });
+
+  it("is replaced by the next destructive change", () => {
+    t.loadedWith(start());
+    t.state().deleteContact("anna");
+    const between = t.state().db;
+    t.state().deleteGroup("g2");
+    expect(t.state().undo?.label).toBe("Gruppe „Verein“ gelöscht");
+    t.state().performUndo();
+    expect(t.state().db).toBe(between);
+  });
+
+  it.each([
+    ["deleting it again", (s: FreshStore) => s.state().deleteContact("anna")],
+    ["deleting an unknown contact", (s: FreshStore) => s.state().deleteContact("nobody")],
+    ["merging unknown contacts", (s: FreshStore) => s.state().mergeContacts("ben", ["nobody"])],
+    ["replacing everything by the same", (s: FreshStore) => s.state().replaceAll(s.state().db, "Backup wiederhergestellt")],
+  ])("stays with the first delete after %s, which changes nothing", (_, run) => {
+    t.loadedWith(start());
+    t.state().deleteContact("anna");
+    const slot = t.state().undo;
+    run(t);
+    expect(t.state().undo).toBe(slot);
+    expect(t.labels()).toEqual(["„Anna Berg“ gelöscht"]);
+  });
+
+  it("is emptied by dismissUndo", () => {
+    t.loadedWith(start());
+    t.state().deleteEvent("e1");
+    t.state().dismissUndo();
+    t.state().performUndo();
+    expect(t.state().db.events).toEqual([]);
+  });
+});
+
+describe("photo URLs of whole-database changes", () => {
+  it("follow a replacement and its undo", async () => {
+    t.mem.writeText("avatars/ben.jpg", "jpg");
+    const withPhoto = deepFreeze(database({ contacts: [anna, { ...ben, avatarFile: "ben.jpg" }] }));
+    t.loadedWith(database({ contacts: [anna] }));
+    t.state().replaceAll(withPhoto, "Backup wiederhergestellt");
+    await vi.advanceTimersByTimeAsync(0);
+    expect(t.state().avatarUrls.get("ben")).toMatch(/^blob:/);
+
+    const revoke = vi.spyOn(URL, "revokeObjectURL");
+    const url = t.state().avatarUrls.get("ben");
+    t.state().performUndo();
+    expect(t.state().avatarUrls.has("ben")).toBe(false);
+    expect(revoke).toHaveBeenCalledWith(url);
+  });
+});

@@ -1,0 +1,497 @@
+// The single holder of the address book in the running UI. Every change is
+// one of the actions below: it builds a new database, passes the change
+// wrapper (save, history, undo slot) and replaces the old value as a whole.
+
+import { create } from "zustand";
+import {
+  addToGroupsByName,
+  countPhrase,
+  emptyDatabase,
+  newId,
+  nowIso,
+  type Attendee,
+  type Database,
+} from "../model";
+import { loadAvatarUrl, loadAvatarUrls, loadDatabase, saveAvatarImage, writeDailyBackup } from "../storage";
+import { flushSave, reportSavesTo } from "./autosave";
+import { carryAvatarUrl, placeLoadedUrls, refreshAvatarUrls, releaseDroppedUrls, type AvatarUrls } from "./avatarUrls";
+import { applyChange, applyUndoableChange, type Build } from "./changeWrapper";
+import { archiveContacts, contactPatch, newContact, removeContacts } from "./contactChanges";
+import { mergeIntoTarget } from "./contactMerge";
+import { setGroupsOfContact } from "./oneContactGroups";
+import { errorMessage } from "./errorMessage";
+import { eventPatch, newEvent, removeEvent } from "./eventChanges";
+import { addMembers, newGroup, removeFromGroups, removeGroup, removeMember, updateGroupFields } from "./groupChanges";
+import { appendContacts, commitImportChange, draftsToContacts, resolveConflictChange } from "./importChanges";
+import { scheduleAvatarCleanup } from "./photoCleanup";
+import { contactDisplayName, contactNameById, eventNameById, findById, groupNameById, quoted, updateById } from "./records";
+import { startNotice } from "./startNotices";
+import type {
+  ConflictResolution,
+  ContactFields,
+  ContactOverrides,
+  EventFields,
+  GroupFields,
+  ImportCommit,
+  NewContactItem,
+  NewEventFields,
+  NewGroupFields,
+  ReplaceOptions,
+  TempDraft,
+  UndoSlot,
+} from "./types";
+import { rememberWrittenPhotos } from "./writtenPhotos";
+
+export { flushSave };
+
+export interface DataState {
+  db: Database;
+  /** Never false again once true. */
+  loaded: boolean;
+  loading: boolean;
+  /** The load failure's text. */
+  error: string | null;
+  /** The message of the last failed save, until a save succeeds. */
+  saveError: string | null;
+  /** The start's recovery, repair and tag notices as one text. */
+  notice: string | null;
+  /** Contact id → display URL of the contact's photo. */
+  avatarUrls: AvatarUrls;
+  undo: UndoSlot | null;
+
+  /** Loads the database once; never fails, a failure ends in `error`. */
+  init(): Promise<void>;
+  dismissNotice(): void;
+  /** Puts the undo slot's database back as a change of its own. */
+  performUndo(): void;
+  dismissUndo(): void;
+
+  /** Returns the new contact's id. */
+  createContact(fields: ContactFields, groupNames?: readonly string[]): string;
+  /** With group names the contact ends in exactly those groups; without,
+   * its groups stay. */
+  updateContact(id: string, fields: ContactFields, groupNames?: readonly string[]): void;
+  deleteContact(id: string): void;
+  toggleArchiveContact(id: string): void;
+  /** A JPEG data URL, or null to remove the photo. Fails when the photo
+   * cannot be stored; nothing changes then. */
+  setContactAvatar(id: string, photo: string | null): Promise<void>;
+  bulkDeleteContacts(ids: readonly string[]): void;
+  bulkArchiveContacts(ids: readonly string[], archived: boolean): void;
+  mergeContacts(targetId: string, ids: readonly string[], overrides?: ContactOverrides): void;
+  commitImport(commit: ImportCommit): void;
+  resolveImportConflict(drafts: readonly TempDraft[], resolution: ConflictResolution): void;
+  /** Returns the number of contacts added. */
+  bulkAddContacts(items: readonly NewContactItem[]): number;
+
+  /** Returns the new group's id. */
+  createGroup(fields: NewGroupFields): string;
+  updateGroup(id: string, fields: GroupFields): void;
+  deleteGroup(id: string): void;
+  addContactsToGroup(groupId: string, contactIds: readonly string[]): void;
+  removeContactFromGroup(groupId: string, contactId: string): void;
+  bulkAddToGroups(contactIds: readonly string[], groupNames: readonly string[]): void;
+  bulkRemoveFromGroups(contactIds: readonly string[], groupIds: readonly string[]): void;
+
+  /** Returns the new event's id. */
+  createEvent(fields: NewEventFields): string;
+  updateEvent(id: string, fields: EventFields): void;
+  deleteEvent(id: string): void;
+  setEventAttendees(id: string, attendees: readonly Attendee[]): void;
+
+  /** The database replaces the current one as it is. With a non-empty label
+   * the change can be undone unless `undoable` is false; without a label it
+   * is recorded as "Daten ersetzt". */
+  replaceAll(db: Database, label?: string, options?: ReplaceOptions): void;
+}
+
+function withContacts(db: Database, contacts: Database["contacts"]): Database {
+  return contacts === db.contacts ? db : { ...db, contacts };
+}
+
+function withEvents(db: Database, events: Database["events"]): Database {
+  return events === db.events ? db : { ...db, events };
+}
+
+const contactCount = (count: number): string => countPhrase(count, "Kontakt", "Kontakte");
+
+export const useDataStore = create<DataState>()((set, get) => {
+  /** A plain change as one update of the store. */
+  const change = (label: (db: Database) => string, build: Build): void => {
+    set((state) => applyChange(state, label(state.db), build));
+  };
+  /** An undoable change as one update of the store. */
+  const undoable = (label: (db: Database) => string, build: Build): void => {
+    set((state) => applyUndoableChange(state, label(state.db), build));
+  };
+
+  /** Loads the photos that a whole-database change brought back or changed,
+   * and places those that still fit when they arrive. */
+  const loadPhotos = (load: readonly [string, string][]): void => {
+    if (load.length === 0) return;
+    void Promise.all(load.map(([id, file]) => loadAvatarUrl(file).then((url) => [id, file, url] as [string, string, string | undefined]))).then(
+      (loaded) => {
+        const state = get();
+        const urls = placeLoadedUrls(state.avatarUrls, state.db.contacts, loaded);
+        if (urls !== null) set({ avatarUrls: urls });
+      },
+    );
+  };
+
+  /** A change that hands over a whole database; the photo URLs follow it. */
+  const replaceWhole = (
+    apply: (state: DataState) => { db: Database; undo?: UndoSlot | null },
+  ): void => {
+    let before: AvatarUrls = get().avatarUrls;
+    let after: AvatarUrls = before;
+    let load: [string, string][] = [];
+    set((state) => {
+      const result = apply(state);
+      const refresh = refreshAvatarUrls(state.avatarUrls, state.db, result.db);
+      before = state.avatarUrls;
+      after = refresh.urls;
+      load = refresh.load;
+      return { ...result, avatarUrls: refresh.urls };
+    });
+    releaseDroppedUrls(before, after);
+    loadPhotos(load);
+  };
+
+  /** A merge: undoable, and the target's photo URL follows the photo the
+   * merged contact keeps. */
+  const mergeChange = (
+    label: string,
+    build: (db: Database) => { db: Database; targetId: string; sourceIds: readonly string[] } | null,
+  ): void => {
+    let before: AvatarUrls = get().avatarUrls;
+    let after: AvatarUrls = before;
+    set((state) => {
+      const built = build(state.db);
+      const result = applyUndoableChange(state, label, (db) => built?.db ?? db);
+      // A merge that found nothing to fold keeps every photo where it is.
+      if (built === null || result.db === state.db) return result;
+      const { targetId, sourceIds } = built;
+      before = state.avatarUrls;
+      after = carryAvatarUrl(state.avatarUrls, state.db, result.db, targetId, sourceIds);
+      return { ...result, avatarUrls: after };
+    });
+    releaseDroppedUrls(before, after);
+  };
+
+  return {
+    db: emptyDatabase(),
+    loaded: false,
+    loading: false,
+    error: null,
+    saveError: null,
+    notice: null,
+    avatarUrls: new Map(),
+    undo: null,
+
+    async init() {
+      const { loaded, loading } = get();
+      if (loaded || loading) return;
+      set({ loading: true, error: null });
+      let db: Database;
+      let avatarUrls: Map<string, string>;
+      let notice: string | null;
+      try {
+        const result = await loadDatabase();
+        db = result.db;
+        notice = startNotice(result);
+        avatarUrls = await loadAvatarUrls(db.contacts);
+      } catch (error) {
+        set({ error: errorMessage(error), loading: false });
+        return;
+      }
+      // The file on disk holds this state now; its photos stay until a later
+      // start, whatever changes meanwhile.
+      rememberWrittenPhotos(db);
+      set({ db, avatarUrls, loaded: true, loading: false, notice });
+      void writeDailyBackup(db);
+      scheduleAvatarCleanup({ contacts: () => get().db.contacts, undo: () => get().undo });
+    },
+
+    dismissNotice() {
+      set({ notice: null });
+    },
+
+    performUndo() {
+      const slot = get().undo;
+      if (slot === null) return;
+      replaceWhole((state) => ({ ...applyChange(state, `Zurückgenommen: ${slot.label}`, () => slot.db), undo: null }));
+    },
+
+    dismissUndo() {
+      set({ undo: null });
+    },
+
+    createContact(fields, groupNames) {
+      const id = newId();
+      const now = nowIso();
+      const contact = newContact(fields, id, now);
+      change(
+        () => `${quoted(contactDisplayName(contact))} angelegt`,
+        (db) => {
+          const added: Database = { ...db, contacts: db.contacts.concat(contact) };
+          return groupNames === undefined ? added : setGroupsOfContact(added, id, groupNames, now, true);
+        },
+      );
+      return id;
+    },
+
+    updateContact(id, fields, groupNames) {
+      const now = nowIso();
+      change(
+        (db) => `${quoted(contactNameById(db, id))} bearbeitet`,
+        (db) => {
+          const updated = withContacts(db, updateById(db.contacts, id, contactPatch(fields), now));
+          if (groupNames === undefined || updated === db) return updated;
+          return setGroupsOfContact(updated, id, groupNames, now);
+        },
+      );
+    },
+
+    deleteContact(id) {
+      undoable(
+        (db) => `${quoted(contactNameById(db, id))} gelöscht`,
+        (db) => removeContacts(db, new Set([id])),
+      );
+    },
+
+    toggleArchiveContact(id) {
+      const now = nowIso();
+      change(
+        (db) => {
+          const contact = findById(db.contacts, id);
+          const name = quoted(contactNameById(db, id));
+          return contact?.archived === true ? `${name} aus dem Archiv geholt` : `${name} archiviert`;
+        },
+        (db) => withContacts(db, updateById(db.contacts, id, (contact) => ({ archived: !contact.archived }), now)),
+      );
+    },
+
+    async setContactAvatar(id, photo) {
+      let file: string | undefined;
+      let url: string | undefined;
+      if (photo !== null) {
+        file = await saveAvatarImage(id, photo);
+        url = await loadAvatarUrl(file);
+      }
+      let replaced: string | undefined;
+      let unused: string | undefined;
+      set((state) => {
+        const now = nowIso();
+        const name = quoted(contactNameById(state.db, id));
+        const label = photo !== null ? `Foto von ${name} geändert` : `Foto von ${name} entfernt`;
+        const result = applyChange(state, label, (db) =>
+          withContacts(db, updateById(db.contacts, id, { avatarFile: file, avatarDataUrl: undefined }, now)),
+        );
+        const avatarUrls = new Map(state.avatarUrls);
+        replaced = avatarUrls.get(id);
+        // The contact may have gone while the photo was written.
+        if (url !== undefined && findById(result.db.contacts, id) !== undefined) avatarUrls.set(id, url);
+        else {
+          avatarUrls.delete(id);
+          unused = url;
+        }
+        return { ...result, avatarUrls };
+      });
+      if (replaced !== undefined) URL.revokeObjectURL(replaced);
+      if (unused !== undefined) URL.revokeObjectURL(unused);
+    },
+
+    bulkDeleteContacts(ids) {
+      if (ids.length === 0) return;
+      undoable(
+        () => `${contactCount(ids.length)} gelöscht`,
+        (db) => removeContacts(db, new Set(ids)),
+      );
+    },
+
+    bulkArchiveContacts(ids, archived) {
+      if (ids.length === 0) return;
+      const now = nowIso();
+      change(
+        () => `${contactCount(ids.length)} ${archived ? "archiviert" : "aus dem Archiv geholt"}`,
+        (db) => archiveContacts(db, new Set(ids), archived, now),
+      );
+    },
+
+    mergeContacts(targetId, ids, overrides) {
+      const sourceIds = ids.filter((id) => id !== targetId);
+      if (sourceIds.length === 0) return;
+      const now = nowIso();
+      mergeChange(`${sourceIds.length + 1} Kontakte zusammengeführt`, (db) => ({
+        db: mergeIntoTarget(db, targetId, sourceIds, overrides, now),
+        targetId,
+        sourceIds,
+      }));
+    },
+
+    commitImport({ add, enrich }) {
+      if (add.length === 0 && enrich.length === 0) return;
+      const now = nowIso();
+      const added = draftsToContacts(add, now);
+      const label = added.length > 0 ? `${contactCount(added.length)} importiert` : `${contactCount(enrich.length)} ergänzt`;
+      undoable(
+        () => label,
+        (db) => commitImportChange(db, added, enrich, now),
+      );
+    },
+
+    resolveImportConflict(drafts, resolution) {
+      const now = nowIso();
+      const label =
+        resolution.kind === "merge"
+          ? `${resolution.sourceIds.length + 1} Kontakte zusammengeführt`
+          : "Als verschiedene Personen gemerkt";
+      if (resolution.kind === "merge") {
+        mergeChange(label, (db) => {
+          const result = resolveConflictChange(db, drafts, resolution, now);
+          return result.merge === undefined ? null : { db: result.db, ...result.merge };
+        });
+        return;
+      }
+      undoable(
+        () => label,
+        (db) => resolveConflictChange(db, drafts, resolution, now).db,
+      );
+    },
+
+    bulkAddContacts(items) {
+      if (items.length === 0) return 0;
+      const now = nowIso();
+      const added = draftsToContacts(items, now);
+      undoable(
+        () => countPhrase(added.length, "Kontakt importiert", "Kontakte importiert"),
+        (db) => appendContacts(db, added, now),
+      );
+      return added.length;
+    },
+
+    createGroup(fields) {
+      const id = newId();
+      const group = newGroup(fields, id, nowIso());
+      change(
+        () => `Gruppe ${quoted(group.name)} angelegt`,
+        (db) => ({ ...db, groups: db.groups.concat(group) }),
+      );
+      return id;
+    },
+
+    updateGroup(id, fields) {
+      const now = nowIso();
+      set((state) => {
+        const present = groupNameById(state.db, id);
+        const update = updateGroupFields(state.db, id, fields, now);
+        // Decided by what the rename did, not by comparing names: "Team" to
+        // "TEAM" while "team" exists is a merge too.
+        if (update.mergedFrom !== null) {
+          const label = `Gruppen ${quoted(present)} und ${quoted(update.mergedFrom)} zusammengelegt`;
+          return applyUndoableChange(state, label, () => update.db);
+        }
+        return applyChange(state, `Gruppe ${quoted(present)} bearbeitet`, () => update.db);
+      });
+    },
+
+    deleteGroup(id) {
+      undoable(
+        (db) => `Gruppe ${quoted(groupNameById(db, id))} gelöscht`,
+        (db) => removeGroup(db, id),
+      );
+    },
+
+    addContactsToGroup(groupId, contactIds) {
+      const now = nowIso();
+      change(
+        (db) => `${contactCount(contactIds.length)} zu Gruppe ${quoted(groupNameById(db, groupId))} hinzugefügt`,
+        (db) => addMembers(db, groupId, contactIds, now),
+      );
+    },
+
+    removeContactFromGroup(groupId, contactId) {
+      const now = nowIso();
+      change(
+        (db) => `${quoted(contactNameById(db, contactId))} aus Gruppe ${quoted(groupNameById(db, groupId))} entfernt`,
+        (db) => removeMember(db, groupId, contactId, now),
+      );
+    },
+
+    bulkAddToGroups(contactIds, groupNames) {
+      const names = groupNames.map((name) => name.trim()).filter((name) => name !== "");
+      if (contactIds.length === 0 || names.length === 0) return;
+      const now = nowIso();
+      const target = names.length === 1 ? `Gruppe ${quoted(names[0])}` : `${names.length} Gruppen`;
+      change(
+        () => `${contactCount(contactIds.length)} zu ${target} hinzugefügt`,
+        (db) => addToGroupsByName(db, contactIds, names, now),
+      );
+    },
+
+    bulkRemoveFromGroups(contactIds, groupIds) {
+      if (contactIds.length === 0 || groupIds.length === 0) return;
+      const now = nowIso();
+      const groups = new Set(groupIds);
+      change(
+        (db) => {
+          const names = db.groups.filter((group) => groups.has(group.id)).map((group) => group.name);
+          const target = names.length === 1 ? `Gruppe ${quoted(names[0])}` : `${names.length} Gruppen`;
+          return `${contactCount(contactIds.length)} aus ${target} entfernt`;
+        },
+        (db) => removeFromGroups(db, new Set(contactIds), groups, now),
+      );
+    },
+
+    createEvent(fields) {
+      const id = newId();
+      const event = newEvent(fields, id, nowIso());
+      change(
+        () => `Event ${quoted(event.name)} angelegt`,
+        (db) => ({ ...db, events: db.events.concat(event) }),
+      );
+      return id;
+    },
+
+    updateEvent(id, fields) {
+      const now = nowIso();
+      change(
+        (db) => `Event ${quoted(eventNameById(db, id))} bearbeitet`,
+        (db) => withEvents(db, updateById(db.events, id, eventPatch(fields), now)),
+      );
+    },
+
+    deleteEvent(id) {
+      undoable(
+        (db) => `Event ${quoted(eventNameById(db, id))} gelöscht`,
+        (db) => removeEvent(db, id),
+      );
+    },
+
+    setEventAttendees(id, attendees) {
+      const now = nowIso();
+      change(
+        (db) => `Teilnehmer von Event ${quoted(eventNameById(db, id))} geändert`,
+        (db) => withEvents(db, updateById(db.events, id, { attendees: attendees.slice() }, now)),
+      );
+    },
+
+    replaceAll(db, label, options) {
+      const isUndoable = options?.undoable ?? label !== undefined;
+      replaceWhole((state) =>
+        isUndoable && typeof label === "string" && label !== ""
+          ? applyUndoableChange(state, label, () => db)
+          : applyChange(state, label ?? "Daten ersetzt", () => db),
+      );
+    },
+  };
+});
+
+reportSavesTo({
+  saved() {
+    if (useDataStore.getState().saveError !== null) useDataStore.setState({ saveError: null });
+  },
+  failed(message) {
+    useDataStore.setState({ saveError: message });
+  },
+});

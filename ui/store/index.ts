@@ -1,0 +1,35 @@
+// The data store: the address book of the running UI and every action that
+// changes it.
+
+export { useDataStore, flushSave, type DataState } from "./dataStore";
+export { scheduleSave } from "./autosave";
+export { saveDebounceMs, saveRetryMs } from "./saveChain";
+export { applyChange, applyUndoableChange, sameDatabase, undoWindowMs, type Build, type ChangeState } from "./changeWrapper";
+export {
+  contactDisplayName,
+  contactNameById,
+  eventNameById,
+  findById,
+  groupNameById,
+  updateById,
+  type Patch,
+} from "./records";
+export { mergeIntoTarget } from "./contactMerge";
+export { carryAvatarUrl, type AvatarUrls } from "./avatarUrls";
+export type {
+  ConflictResolution,
+  ContactFields,
+  ContactOverrides,
+  DraftSource,
+  Enrichment,
+  EventFields,
+  GroupFields,
+  ImportCommit,
+  ImportDraft,
+  NewContactItem,
+  NewEventFields,
+  NewGroupFields,
+  ReplaceOptions,
+  TempDraft,
+  UndoSlot,
+} from "./types";

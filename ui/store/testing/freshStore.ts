@@ -1,0 +1,40 @@
+// The data store with fresh module state for one test: its own save chain,
+// its own history store and its own file service stand-in, so that no timer,
+// pending save or history entry leaks from one test into the next.
+
+import { vi } from "vitest";
+import type { Database } from "../../model";
+
+export async function freshStore() {
+  vi.resetModules();
+  const { MemoryFs } = await import("../../bridge/testing/memoryFs");
+  const store = await import("../dataStore");
+  const history = await import("../../history");
+  const mem = new MemoryFs();
+  const uninstall = mem.install();
+  const { useDataStore } = store;
+  const { useHistoryStore } = history;
+  return {
+    mem,
+    uninstall,
+    useDataStore,
+    useHistoryStore,
+    flushSave: store.flushSave,
+    state: () => useDataStore.getState(),
+    /** The labels recorded in the history, oldest first. */
+    labels: () => useHistoryStore.getState().entries.map((entry) => entry.label).reverse(),
+    /** Completes when every history write queued so far has run. */
+    historyWritten: () => history.historyWriteChain,
+    /** The store as after a load of this database. */
+    loadedWith(db: Database): void {
+      useDataStore.setState({ db, loaded: true });
+    },
+    /** The database in "data.json", parsed. */
+    savedDb(): Database | undefined {
+      const text = mem.readText("data.json");
+      return text === undefined ? undefined : (JSON.parse(text) as Database);
+    },
+  };
+}
+
+export type FreshStore = Awaited<ReturnType<typeof freshStore>>;

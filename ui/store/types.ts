@@ -1,0 +1,104 @@
+// What the forms and the list import hand to the store's actions. The store
+// takes these as they are: it neither trims nor checks them.
+
+import type { Attendee, Database, GroupColor, MergeFieldName } from "../model";
+
+/** The editable fields of a contact. A field without value clears the
+ * stored one on update. */
+export interface ContactFields {
+  firstName: string;
+  lastName: string;
+  email?: string;
+  phone?: string;
+  mobile?: string;
+  company?: string;
+  street?: string;
+  city?: string;
+  zip?: string;
+  country?: string;
+  /** YYYY-MM-DD */
+  birthday?: string;
+  notes?: string;
+  archived: boolean;
+}
+
+export interface GroupFields {
+  name: string;
+  description?: string;
+  color: GroupColor;
+}
+
+export interface NewGroupFields extends GroupFields {
+  contactIds?: string[];
+}
+
+export interface EventFields {
+  name: string;
+  description?: string;
+  /** ISO 8601 UTC text of the chosen day at local noon. */
+  eventDate: string;
+  location?: string;
+}
+
+export interface NewEventFields extends EventFields {
+  attendees?: Attendee[];
+}
+
+/** Where an imported draft came from; the store does not read it. */
+export interface DraftSource {
+  /** The CSV file's name or the trimmed name of a workbook sheet. */
+  label: string;
+  year?: number;
+}
+
+export interface ImportDraft {
+  contact: ContactFields;
+  /** Group names as read. */
+  groups: string[];
+  source?: DraftSource;
+}
+
+/** A fill-in of a stored contact from the combined draft. */
+export interface Enrichment {
+  targetId: string;
+  source: { contact: ContactFields; groups: string[] };
+}
+
+export interface ImportCommit {
+  add: ImportDraft[];
+  enrich: Enrichment[];
+}
+
+export interface TempDraft {
+  /** "entwurf-<n>" */
+  tempId: string;
+  draft: ImportDraft;
+}
+
+/** Field name (notes included) → the chosen text; an empty text clears the
+ * field, an entry without value is skipped. */
+export type ContactOverrides = Partial<Record<MergeFieldName | "notes", string | undefined>>;
+
+/** What the conflict queue decided. Ids may be stored contacts' ids or
+ * temporary ids of the case's drafts. */
+export type ConflictResolution =
+  | { kind: "merge"; targetId: string; sourceIds: string[]; overrides: ContactOverrides }
+  | { kind: "distinct"; existingIds: string[] };
+
+/** One contact for `bulkAddContacts`; a missing `groups` counts as none. */
+export interface NewContactItem {
+  contact: ContactFields;
+  groups?: string[];
+}
+
+export interface UndoSlot {
+  label: string;
+  /** The whole database just before the change. */
+  db: Database;
+  /** Milliseconds since the epoch. */
+  expiresAt: number;
+}
+
+export interface ReplaceOptions {
+  undoable?: boolean;
+}
