@@ -1,16 +1,31 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
+import { HashRouter } from "react-router-dom";
 import "./styles/index.css";
+import { getCurrentWindow } from "./bridge/window";
+import { flushSave } from "./store";
+import { App } from "./shell/App";
+import { ErrorBoundary } from "./shell/ErrorBoundary";
+import { createCloseGuard } from "./shell/closeGuard";
+import { installDropGuard, installHiddenSave } from "./shell/windowGuards";
 
-function Placeholder() {
-  return <p className="p-8 text-sm text-slate-500">Lade…</p>;
-}
+const appWindow = getCurrentWindow();
+appWindow
+  .onCloseRequested(createCloseGuard({ flushSave, destroyWindow: () => appWindow.destroy() }))
+  .catch((error: unknown) => console.error("Schließen-Rückfrage konnte nicht angemeldet werden:", error));
+
+installDropGuard(window);
+installHiddenSave(document, flushSave);
 
 const root = document.getElementById("root");
 if (root) {
   createRoot(root).render(
     <StrictMode>
-      <Placeholder />
+      <ErrorBoundary>
+        <HashRouter future={{ v7_startTransition: true, v7_relativeSplatPath: true }}>
+          <App />
+        </HashRouter>
+      </ErrorBoundary>
     </StrictMode>,
   );
 }

@@ -1,0 +1,43 @@
+import { useEffect, useRef } from "react";
+import { useDataStore } from "../store";
+import { offerWelcome } from "./onboardingSeam";
+import { AppRoutes } from "./routes";
+
+function LoadErrorScreen({ message }: { message: string }) {
+  return (
+    <div className="flex h-full flex-col items-center justify-center p-8">
+      <div className="w-full max-w-md rounded-xl border border-rose-200 bg-rose-50 p-6 text-sm text-rose-800">
+        <p className="font-bold">Fehler beim Laden der Daten</p>
+        <p className="mt-1 whitespace-pre-wrap break-words">{message}</p>
+      </div>
+    </div>
+  );
+}
+
+function LoadingScreen() {
+  return <div className="flex h-full items-center justify-center text-sm text-slate-500">Lade…</div>;
+}
+
+/** Holds the interface back until the database has loaded. */
+export function App() {
+  const init = useDataStore((state) => state.init);
+  const loaded = useDataStore((state) => state.loaded);
+  const loading = useDataStore((state) => state.loading);
+  const error = useDataStore((state) => state.error);
+  const welcomeAsked = useRef(false);
+
+  useEffect(() => {
+    void init();
+  }, [init]);
+
+  useEffect(() => {
+    if (!loaded || welcomeAsked.current) return;
+    welcomeAsked.current = true;
+    void offerWelcome();
+  }, [loaded]);
+
+  if (error) return <LoadErrorScreen message={error} />;
+  if (!loaded || loading) return <LoadingScreen />;
+  // The update panel and the onboarding root join the routes here.
+  return <AppRoutes />;
+}

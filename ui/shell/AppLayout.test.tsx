@@ -1,0 +1,70 @@
+// @vitest-environment jsdom
+import { afterEach, describe, expect, it } from "vitest";
+import { act, cleanup, fireEvent, screen, within } from "@testing-library/react";
+import { useDataStore } from "../store";
+import { renderLayout, resetDataStore } from "./testing/harness";
+import { useUiStore } from "./uiStore";
+
+const initialUi = useUiStore.getState();
+
+afterEach(() => {
+  cleanup();
+  resetDataStore();
+  useUiStore.setState(initialUi, true);
+  localStorage.clear();
+});
+
+describe("sidebar", () => {
+  it("hides the key caps while narrow and shows them once widened, storing the choice", () => {
+    useUiStore.setState({ sidebarCollapsed: true });
+    renderLayout();
+    const menu = screen.getByRole("navigation");
+    const toggle = screen.getByRole("button", { name: "Tastenkürzel im Menü anzeigen" });
+    expect(toggle.getAttribute("aria-expanded")).toBe("false");
+    expect(menu.querySelectorAll("kbd")).toHaveLength(0);
+
+    fireEvent.click(toggle);
+    expect(screen.getByRole("button", { name: "Tastenkürzel im Menü ausblenden" }).getAttribute("aria-expanded")).toBe("true");
+    expect(within(menu).getByRole("link", { name: "Kontakte" }).textContent).toContain("⌘1");
+    expect(localStorage.getItem("pellavo.sidebarCollapsed")).toBe("false");
+  });
+
+  it("marks the menu item of the route and of the pages below it, with tour anchors and tooltips", () => {
+    renderLayout({ entries: ["/contacts/c1"] });
+    const links = within(screen.getByRole("navigation")).getAllByRole("link");
+    expect(links.map((link) => link.getAttribute("data-tour"))).toEqual(["nav-contacts", "nav-groups", "nav-events", "nav-history", "nav-settings"]);
+    expect(links.map((link) => link.getAttribute("aria-current"))).toEqual(["page", null, null, null, null]);
+    expect(links[0].title).toBe("Kontakte (⌘ 1)");
+    expect(links[4].title).toBe("Einstellungen (⌘ ,)");
+  });
+
+  it("opens the shortcuts dialog from its button", () => {
+    renderLayout();
+    const button = screen.getByRole("button", { name: "Tastenkürzel" });
+    expect(button.title).toBe("Tastenkürzel (⌘ /)");
+    fireEvent.click(button);
+    expect(screen.getByRole("dialog", { name: "Tastenkürzel" }).textContent).toContain("Dialog schließen, Suche leeren");
+  });
+});
+
+describe("banners", () => {
+  it("shows the notice until it is closed", () => {
+    useDataStore.setState({ notice: "Die Datendatei war beschädigt." });
+    renderLayout();
+    expect(screen.getByText("Die Datendatei war beschädigt.")).toBeTruthy();
+    fireEvent.click(screen.getByRole("button", { name: "Hinweis schließen" }));
+    expect(screen.queryByText("Die Datendatei war beschädigt.")).toBeNull();
+    expect(useDataStore.getState().notice).toBeNull();
+  });
+
+  it("shows the save error with its reason until a save succeeds, without a close button", () => {
+    useDataStore.setState({ saveError: "„data.json.tmp“ konnte nicht geschrieben werden: Permission denied (os error 13)" });
+    renderLayout();
+    const text =
+      "Änderungen konnten nicht gespeichert werden („data.json.tmp“ konnte nicht geschrieben werden: Permission denied (os error 13)). Es wird automatisch erneut versucht — bitte die App nicht schließen, ohne vorher ein Backup zu exportieren.";
+    expect(screen.getByText(text)).toBeTruthy();
+    expect(screen.queryByRole("button", { name: "Hinweis schließen" })).toBeNull();
+    act(() => useDataStore.setState({ saveError: null }));
+    expect(screen.queryByText(text)).toBeNull();
+  });
+});

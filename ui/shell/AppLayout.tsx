@@ -1,0 +1,29 @@
+import { useRef } from "react";
+import { Outlet } from "react-router-dom";
+import { NoticeBanner, SaveErrorBanner } from "./Banners";
+import { ShortcutsDialog } from "./ShortcutsDialog";
+import { Sidebar } from "./Sidebar";
+import { UndoToast } from "./UndoToast";
+import { useGlobalShortcuts } from "./useGlobalShortcuts";
+import { useScrollMemory } from "./scrollMemory";
+
+/** The frame around every page; it stays mounted while only the page inside
+ * the main area changes. */
+export function AppLayout() {
+  const main = useRef<HTMLElement>(null);
+  useGlobalShortcuts();
+  useScrollMemory(main);
+
+  return (
+    <div className="flex h-full w-full overflow-hidden">
+      <Sidebar />
+      <main ref={main} className="relative min-w-0 flex-1 overflow-y-auto">
+        <NoticeBanner />
+        <SaveErrorBanner />
+        <Outlet />
+      </main>
+      <UndoToast />
+      <ShortcutsDialog />
+    </div>
+  );
+}

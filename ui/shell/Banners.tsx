@@ -1,0 +1,39 @@
+import { AlertTriangle, ShieldCheck, X } from "lucide-react";
+import { useDataStore } from "../store";
+
+const stripClasses = "flex items-center gap-3 border-b px-8 py-2.5 text-sm";
+
+/** The notices of the start (recovery, repairs), until the user closes them. */
+export function NoticeBanner() {
+  const notice = useDataStore((state) => state.notice);
+  const dismissNotice = useDataStore((state) => state.dismissNotice);
+  if (!notice) return null;
+  return (
+    <div className={`${stripClasses} border-amber-200 bg-amber-50 text-amber-900`}>
+      <ShieldCheck size={16} aria-hidden="true" className="shrink-0" />
+      <p className="min-w-0 flex-1">{notice}</p>
+      <button
+        type="button"
+        aria-label="Hinweis schließen"
+        onClick={dismissNotice}
+        className="inline-flex h-6 w-6 shrink-0 items-center justify-center rounded-md hover:bg-amber-900/10"
+      >
+        <X size={14} aria-hidden="true" />
+      </button>
+    </div>
+  );
+}
+
+/** Shown while saving fails; it goes by itself once a save succeeds. */
+export function SaveErrorBanner() {
+  const saveError = useDataStore((state) => state.saveError);
+  if (!saveError) return null;
+  return (
+    <div className={`${stripClasses} border-rose-200 bg-rose-50 text-rose-900`}>
+      <AlertTriangle size={16} aria-hidden="true" className="shrink-0" />
+      <p className="min-w-0 flex-1">
+        {`Änderungen konnten nicht gespeichert werden (${saveError}). Es wird automatisch erneut versucht — bitte die App nicht schließen, ohne vorher ein Backup zu exportieren.`}
+      </p>
+    </div>
+  );
+}

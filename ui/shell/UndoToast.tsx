@@ -1,0 +1,67 @@
+import { useLayoutEffect, useState } from "react";
+import { Undo2, X } from "lucide-react";
+import { undoWindowMs, useDataStore, type UndoSlot } from "../store";
+
+const tickMs = 100;
+
+function UndoOffer({ slot }: { slot: UndoSlot }) {
+  const performUndo = useDataStore((state) => state.performUndo);
+  const dismissUndo = useDataStore((state) => state.dismissUndo);
+  const [fraction, setFraction] = useState(() => (slot.expiresAt - Date.now()) / undoWindowMs);
+
+  // A layout effect, so that a new slot never shows the old slot's bar.
+  useLayoutEffect(() => {
+    const tick = (): boolean => {
+      const remaining = slot.expiresAt - Date.now();
+      if (remaining <= 0) {
+        useDataStore.getState().dismissUndo();
+        return false;
+      }
+      setFraction(remaining / undoWindowMs);
+      return true;
+    };
+    if (!tick()) return;
+    const timer = setInterval(() => {
+      if (!tick()) clearInterval(timer);
+    }, tickMs);
+    return () => clearInterval(timer);
+  }, [slot]);
+
+  return (
+    <div
+      role="status"
+      className="fixed bottom-5 left-1/2 z-40 w-[22rem] -translate-x-1/2 overflow-hidden rounded-2xl bg-slate-900 text-white shadow-2xl"
+    >
+      <div className="flex items-center gap-3 py-3 pl-4 pr-2">
+        <span className="min-w-0 flex-1 text-sm">{slot.label}</span>
+        <button
+          type="button"
+          onClick={performUndo}
+          className="inline-flex h-8 shrink-0 items-center gap-1.5 rounded-lg bg-white/10 px-3 text-xs font-semibold transition-colors duration-200 ease-brand hover:bg-white/20"
+        >
+          <Undo2 size={14} aria-hidden="true" />
+          Rückgängig
+        </button>
+        <button
+          type="button"
+          aria-label="Ausblenden"
+          onClick={dismissUndo}
+          className="inline-flex h-8 w-8 shrink-0 items-center justify-center rounded-lg text-white/60 transition-colors duration-200 ease-brand hover:bg-white/10 hover:text-white"
+        >
+          <X size={16} aria-hidden="true" />
+        </button>
+      </div>
+      <div
+        data-testid="undo-countdown"
+        className="absolute bottom-0 left-0 h-0.5 bg-indigo-500 transition-[width] duration-100 ease-linear"
+        style={{ width: `${Math.max(0, fraction) * 100}%` }}
+      />
+    </div>
+  );
+}
+
+/** The offer to take back the last destructive change, for 15 seconds. */
+export function UndoToast() {
+  const slot = useDataStore((state) => state.undo);
+  return slot ? <UndoOffer slot={slot} /> : null;
+}

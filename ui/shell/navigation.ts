@@ -1,0 +1,22 @@
+import { NavigationType, useLocation, useNavigationType } from "react-router-dom";
+
+/** The navigation state of links that lead back to a list: the list comes
+ * back as the user left it. */
+export const restoreViewState = { restoreView: true } as const;
+
+function asksToRestore(state: unknown): boolean {
+  return typeof state === "object" && state !== null && (state as { restoreView?: unknown }).restoreView === true;
+}
+
+/** True on a back or forward step (the first location after start counts as
+ * one) and for links that carry `restoreViewState`. */
+export function shouldRestoreView(navigationType: NavigationType, state: unknown): boolean {
+  return navigationType === NavigationType.Pop || asksToRestore(state);
+}
+
+/** `shouldRestoreView` for the location on screen. */
+export function useShouldRestoreView(): boolean {
+  const navigationType = useNavigationType();
+  const { state } = useLocation();
+  return shouldRestoreView(navigationType, state);
+}
