@@ -3,10 +3,13 @@
 SHELL := /bin/bash
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# Deployment settings for the first configure of $(BUILD), for example
+#   make run CMAKE_FLAGS="-DPELLAVO_MAKER_SITE=https://… -DPELLAVO_UPDATE_ENDPOINT=… -DPELLAVO_UPDATER_PUBKEY=…"
+CMAKE_FLAGS ?=
 
 BUILD_PACKAGES := build-essential pkg-config cmake libgtk-3-dev libwebkit2gtk-4.1-dev \
   libsoup-3.0-dev libbrotli-dev libsodium-dev nlohmann-json3-dev libgtest-dev
-TEST_PACKAGES := xvfb xauth webkit2gtk-driver xdotool imagemagick minisign
+TEST_PACKAGES := xvfb xauth webkit2gtk-driver xdotool imagemagick minisign libx11-dev
 
 UI_SOURCES := $(shell find ui -type f 2>/dev/null)
 UI_CONFIG := package.json package-lock.json vite.config.ts tailwind.config.ts postcss.config.js tsconfig.json
@@ -27,7 +30,7 @@ dist/index.html: $(wildcard $(UI_SOURCES)) $(UI_CONFIG) node_modules/.package-lo
 	@touch $@
 
 build: ui
-	@[ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	@[ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
@@ -39,7 +42,9 @@ test: build
 
 bench: build
 	npx vitest run --config bench/vitest.config.ts
-	@for script in bench/*.program.mjs; do [ -e "$$script" ] && xvfb-run -a node "$$script"; done; true
+	@for script in bench/*.program.mjs; do [ -e "$$script" ] && \
+	  PELLAVO_BINARY=$(BUILD)/pellavo_e2e PELLAVO_CLOSE_REQUEST=$(BUILD)/send_close_request \
+	  xvfb-run -a -s "-screen 0 1920x1200x24" node "$$script"; done; true
 
 clean:
 	rm -rf $(BUILD) dist

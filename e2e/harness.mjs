@@ -1,0 +1,440 @@
+// The end-to-end harness: starts the real program (its test build) through
+// WebKitWebDriver with a data folder of its own, calls bridge commands from
+// the page, waits for elements and conditions, closes the window through a
+// real close request, kills and restarts the program.
+//
+//   const app = await startApp({ files: { "data.json": "{}" } });
+//   const version = await app.invoke("plugin:app|version");
+//   await app.quit();
+//
+// Needs a display (the suite runs under xvfb-run -a) and PELLAVO_BINARY.
+
+import { execFile, spawn } from "node:child_process";
+import { mkdtemp, mkdir, readFile, rm, writeFile } from "node:fs/promises";
+import { existsSync, readFileSync, readdirSync } from "node:fs";
+import net from "node:net";
+import os from "node:os";
+import path from "node:path";
+import { promisify } from "node:util";
+import { Builder, By, until } from "selenium-webdriver";
+
+const run = promisify(execFile);
+
+export const APP_ORIGIN = "app://localhost";
+export const DATA_FOLDER_NAME = "com.pellavo.app";
+export const LEGACY_FOLDER_NAME = "com.tessaron.app";
+
+const SESSION_TIMEOUT_MS = 30_000;
+const DRIVER_START_TIMEOUT_MS = 10_000;
+const DEFAULT_WAIT_MS = 15_000;
+// No WebDriver command may hang a test: a program that ended or hangs
+// answers nothing.
+const COMMAND_TIMEOUT_MS = 60_000;
+
+/** @param {number} ms */
+export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+/** The test build of the program; PELLAVO_BINARY names it. */
+export function programBinary() {
+  const binary = process.env.PELLAVO_BINARY;
+  if (!binary) throw new Error("PELLAVO_BINARY is not set (run the suite through ctest)");
+  return binary;
+}
+
+/**
+ * @template T
+ * @param {Promise<T>} promise
+ * @param {number} ms
+ * @param {string} what
+ * @returns {Promise<T>}
+ */
+export function withTimeout(promise, ms, what) {
+  /** @type {NodeJS.Timeout | undefined} */
+  let timer;
+  const timeout = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error(`${what}: no answer within ${ms} ms`)), ms);
+  });
+  return /** @type {Promise<T>} */ (Promise.race([promise, timeout]).finally(() => clearTimeout(timer)));
+}
+
+/**
+ * Polls `condition` until it returns a truthy value, which it resolves with.
+ * @template T
+ * @param {() => Promise<T> | T} condition
+ * @param {{ timeout?: number, interval?: number, message?: string }} [options]
+ * @returns {Promise<T>}
+ */
+export async function waitUntil(condition, { timeout = DEFAULT_WAIT_MS, interval = 100, message = "condition" } = {}) {
+  const end = Date.now() + timeout;
+  /** @type {unknown} */
+  let lastError;
+  for (;;) {
+    try {
+      const value = await condition();
+      if (value) return value;
+    } catch (error) {
+      lastError = error;
+    }
+    if (Date.now() > end) {
+      throw new Error(`timed out waiting for ${message}${lastError ? `: ${String(lastError)}` : ""}`);
+    }
+    await sleep(interval);
+  }
+}
+
+async function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = net.createServer();
+    server.once("error", reject);
+    server.listen(0, "127.0.0.1", () => {
+      const address = server.address();
+      const port = typeof address === "object" && address ? address.port : 0;
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+/** @param {number} pid */
+export function isRunning(pid) {
+  try {
+    // A zombie has ended: only its parent has not collected it yet.
+    return !/^State:\s+Z/m.test(readFileSync(`/proc/${pid}/status`, "utf8"));
+  } catch {
+    return false;
+  }
+}
+
+/** @param {number} parent */
+function childPids(parent) {
+  const pids = [];
+  try {
+    for (const task of readdirSync(`/proc/${parent}/task`)) {
+      const text = readFileSync(`/proc/${parent}/task/${task}/children`, "utf8").trim();
+      if (text) pids.push(...text.split(/\s+/).map(Number));
+    }
+  } catch {
+    // the parent has gone
+  }
+  return pids;
+}
+
+/**
+ * Writes files into a folder: keys are relative paths, values text or bytes.
+ * @param {string} folder
+ * @param {Record<string, string | Uint8Array>} files
+ */
+export async function writeFiles(folder, files) {
+  await mkdir(folder, { recursive: true });
+  for (const [relative, content] of Object.entries(files)) {
+    const target = path.join(folder, relative);
+    await mkdir(path.dirname(target), { recursive: true });
+    await writeFile(target, content);
+  }
+}
+
+/**
+ * @typedef {object} StartOptions
+ * @property {string} [dataHome] XDG_DATA_HOME to use (default: a new temporary folder)
+ * @property {Record<string, string | Uint8Array>} [files] preset files in the data folder
+ * @property {Record<string, string | Uint8Array>} [legacyFiles] preset files in the earlier identity's folder
+ * @property {unknown[]} [dialogAnswers] answers for the native dialogs, in order: {dialog, answer}
+ * @property {Record<string, string>} [env] further environment for the program
+ * @property {string} [binary] the program (default: PELLAVO_BINARY)
+ * @property {boolean} [waitForPage] wait until the page has loaded (default true)
+ */
+
+/** @param {StartOptions} [options] */
+export async function startApp(options = {}) {
+  const dataHome = options.dataHome ?? (await mkdtemp(path.join(os.tmpdir(), "pellavo-e2e-")));
+  if (options.files) await writeFiles(path.join(dataHome, DATA_FOLDER_NAME), options.files);
+  if (options.legacyFiles) await writeFiles(path.join(dataHome, LEGACY_FOLDER_NAME), options.legacyFiles);
+  const app = new App(dataHome, options.binary ?? programBinary(), options.env ?? {});
+  await mkdir(app.hooksDir, { recursive: true });
+  if (options.dialogAnswers) await app.presetDialogAnswers(options.dialogAnswers);
+  await app.start(options.waitForPage ?? true);
+  return app;
+}
+
+export class App {
+  /**
+   * @param {string} dataHome
+   * @param {string} binary
+   * @param {Record<string, string>} env
+   */
+  constructor(dataHome, binary, env) {
+    this.dataHome = dataHome;
+    this.binary = binary;
+    this.extraEnv = env;
+    /** The application data folder. */
+    this.dataDir = path.join(dataHome, DATA_FOLDER_NAME);
+    this.legacyDir = path.join(dataHome, LEGACY_FOLDER_NAME);
+    this.hooksDir = path.join(dataHome, "test-hooks");
+    /** @type {import("selenium-webdriver").WebDriver | null} */
+    this.driver = null;
+    /** @type {import("node:child_process").ChildProcess | null} */
+    this.driverProcess = null;
+    /** The program's process id. */
+    this.pid = 0;
+    this.driverOutput = "";
+  }
+
+  environment() {
+    return {
+      ...process.env,
+      XDG_DATA_HOME: this.dataHome,
+      XDG_CACHE_HOME: path.join(this.dataHome, "cache"),
+      XDG_CONFIG_HOME: path.join(this.dataHome, "config"),
+      GSETTINGS_BACKEND: "memory",
+      NO_AT_BRIDGE: "1",
+      PELLAVO_TEST_HOOKS_DIR: this.hooksDir,
+      ...this.extraEnv,
+    };
+  }
+
+  /** @param {boolean} waitForPage */
+  async start(waitForPage) {
+    const port = await freePort();
+    const driverProcess = spawn("WebKitWebDriver", [`--port=${port}`], {
+      env: this.environment(),
+      stdio: ["ignore", "pipe", "pipe"],
+    });
+    this.driverProcess = driverProcess;
+    driverProcess.stdout?.on("data", (chunk) => (this.driverOutput += chunk));
+    driverProcess.stderr?.on("data", (chunk) => (this.driverOutput += chunk));
+    const server = `http://127.0.0.1:${port}`;
+    try {
+      await waitUntil(async () => (await fetch(`${server}/status`)).ok, {
+        timeout: DRIVER_START_TIMEOUT_MS,
+        message: "WebKitWebDriver to listen",
+      });
+      const capabilities = {
+        browserName: "pellavo",
+        "webkitgtk:browserOptions": { binary: this.binary, args: ["--automation"] },
+      };
+      const building = new Builder().usingServer(server).withCapabilities(capabilities).build();
+      this.driver = await withTimeout(Promise.resolve(building), SESSION_TIMEOUT_MS, "new WebDriver session");
+      this.pid = await waitUntil(() => childPids(driverProcess.pid ?? 0)[0], { message: "the program's process" });
+      if (waitForPage) await this.waitForPage();
+    } catch (error) {
+      this.endDriver();
+      throw new Error(`${String(error)}\n--- driver and program output ---\n${this.driverOutput}`);
+    }
+  }
+
+  /** Waits until the page from the app origin has loaded. */
+  async waitForPage() {
+    const driver = this.requireDriver();
+    await waitUntil(
+      async () =>
+        driver.executeScript("return document.readyState === 'complete' && location.origin === 'app://localhost'"),
+      { message: "the page to load" },
+    );
+  }
+
+  requireDriver() {
+    if (!this.driver) throw new Error("the program is not running");
+    return this.driver;
+  }
+
+  /**
+   * Calls a bridge command from the page, as ui/bridge/invoke.ts does.
+   * Resolves with the answer (bytes as a Uint8Array); rejects with the host's
+   * error text (an Error whose message is the text, `status` the HTTP status).
+   * @param {string} command
+   * @param {Record<string, unknown>} [args]
+   * @param {Uint8Array} [bytes]
+   */
+  async invoke(command, args = {}, bytes) {
+    const outcome = await withTimeout(this.requireDriver().executeAsyncScript(
+      `const [command, args, bytesBase64, done] = arguments;
+       (async () => {
+         let url = "ipc://localhost/" + encodeURIComponent(command);
+         let body = JSON.stringify(args);
+         if (bytesBase64 !== null) {
+           url += "?args=" + encodeURIComponent(JSON.stringify(args));
+           body = Uint8Array.from(atob(bytesBase64), (c) => c.charCodeAt(0));
+         }
+         const response = await fetch(url, { method: "POST", body });
+         const type = response.headers.get("Content-Type") || "";
+         if (type.startsWith("application/octet-stream")) {
+           const data = new Uint8Array(await response.arrayBuffer());
+           let binary = "";
+           for (let i = 0; i < data.length; i += 0x8000) binary += String.fromCharCode(...data.subarray(i, i + 0x8000));
+           return { ok: response.ok, status: response.status, bytes: btoa(binary) };
+         }
+         const text = await response.text();
+         return { ok: response.ok, status: response.status, value: text === "" ? null : JSON.parse(text) };
+       })().then(done, (error) => done({ ok: false, status: 0, value: "page: " + String(error) }));`,
+      command,
+      args,
+      bytes ? Buffer.from(bytes).toString("base64") : null,
+    ), COMMAND_TIMEOUT_MS, `invoke ${command}`);
+    const result = /** @type {{ ok: boolean, status: number, value?: unknown, bytes?: string }} */ (outcome);
+    if (!result.ok) {
+      const error = /** @type {Error & { status?: number }} */ (new Error(String(result.value)));
+      error.status = result.status;
+      throw error;
+    }
+    return result.bytes !== undefined ? new Uint8Array(Buffer.from(result.bytes, "base64")) : result.value;
+  }
+
+  /**
+   * Runs a script in the page and resolves with its value.
+   * @param {string} script
+   * @param {...unknown} args
+   */
+  async script(script, ...args) {
+    return withTimeout(this.requireDriver().executeScript(script, ...args), COMMAND_TIMEOUT_MS, "script");
+  }
+
+  /**
+   * Waits for an element (React renders after the load event).
+   * @param {string} css
+   * @param {number} [timeout]
+   */
+  async waitForElement(css, timeout = DEFAULT_WAIT_MS) {
+    const driver = this.requireDriver();
+    return driver.wait(until.elementLocated(By.css(css)), timeout, `element ${css}`);
+  }
+
+  /** @param {string} css */
+  async findElement(css) {
+    return this.requireDriver().findElement(By.css(css));
+  }
+
+  /** The X window id of the program's main window. */
+  async windowId() {
+    const ids = await waitUntil(
+      async () => {
+        const found = await run("xdotool", ["search", "--onlyvisible", "--pid", String(this.pid)]).catch(() => null);
+        return found ? found.stdout.trim() : "";
+      },
+      { message: "the program's window" },
+    );
+    return ids.split("\n")[0];
+  }
+
+  /** Asks the window to close as the title bar's close button does. */
+  async requestClose() {
+    const helper = process.env.PELLAVO_CLOSE_REQUEST;
+    if (!helper) throw new Error("PELLAVO_CLOSE_REQUEST is not set (run the suite through ctest)");
+    await run(helper, [await this.windowId()]);
+  }
+
+  /**
+   * Types keys into the focused window, for example "ctrl+q".
+   * @param {string} keys
+   */
+  async pressKeys(keys) {
+    const window = await this.windowId();
+    await run("xdotool", ["windowfocus", "--sync", window]);
+    await run("xdotool", ["key", "--clearmodifiers", keys]);
+  }
+
+  /**
+   * Resolves once the program has ended (true), or false after `timeout`.
+   * @param {number} [timeout]
+   */
+  async waitForExit(timeout = DEFAULT_WAIT_MS) {
+    try {
+      await waitUntil(() => !isRunning(this.pid), { timeout, message: "the program to end" });
+      return true;
+    } catch {
+      return false;
+    }
+  }
+
+  /** Ends the program as WebDriver does (closing its view), then the driver. */
+  async quit() {
+    if (this.driver) {
+      await withTimeout(this.driver.quit(), 10_000, "ending the WebDriver session").catch(() => {});
+      this.driver = null;
+    }
+    if (this.pid && !(await this.waitForExit(5_000))) process.kill(this.pid, "SIGKILL");
+    this.endDriver();
+  }
+
+  /** Kills the program with SIGKILL: no page handler, no flush. */
+  async kill() {
+    if (this.pid && isRunning(this.pid)) process.kill(this.pid, "SIGKILL");
+    await this.waitForExit(5_000);
+    this.driver = null;
+    this.endDriver();
+  }
+
+  /** Forgets the session after the program ended on its own. */
+  async ended() {
+    this.driver = null;
+    this.endDriver();
+  }
+
+  /** Ends the driver by its process id, and the program if it still runs
+   * (it shares the driver's output pipes, which would keep the test alive). */
+  endDriver() {
+    const driverProcess = this.driverProcess;
+    this.driverProcess = null;
+    if (!driverProcess) return;
+    const pids = [...(this.pid ? [this.pid] : []), ...childPids(driverProcess.pid ?? 0)];
+    for (const pid of [...pids, driverProcess.pid ?? 0]) {
+      if (!pid || !isRunning(pid)) continue;
+      try {
+        process.kill(pid, "SIGKILL");
+      } catch {
+        // already gone
+      }
+    }
+    driverProcess.stdout?.destroy();
+    driverProcess.stderr?.destroy();
+  }
+
+  /**
+   * Starts the program again on the same data folder; the old one must have ended.
+   * @param {{ waitForPage?: boolean }} [options]
+   */
+  async restart(options = {}) {
+    if (this.pid && isRunning(this.pid)) await this.quit();
+    const next = new App(this.dataHome, this.binary, this.extraEnv);
+    await next.start(options.waitForPage ?? true);
+    return next;
+  }
+
+  /**
+   * The next native dialogs' answers, in order: {dialog: "save"|"open"|"message", answer}.
+   * @param {unknown[]} answers
+   */
+  async presetDialogAnswers(answers) {
+    await writeFile(path.join(this.hooksDir, "dialog-answers.json"), JSON.stringify(answers));
+  }
+
+  /** The native dialogs asked for so far: [{dialog, args}]. */
+  async dialogLog() {
+    return readLines(path.join(this.hooksDir, "dialogs.jsonl")).then((lines) => lines.map((line) => JSON.parse(line)));
+  }
+
+  /** The URLs handed to the system so far. */
+  async openedUrls() {
+    return readLines(path.join(this.hooksDir, "opened-urls.txt"));
+  }
+
+  /**
+   * A file of the data folder, or null when it is missing.
+   * @param {string} relative
+   */
+  async readDataFile(relative) {
+    const file = path.join(this.dataDir, relative);
+    return existsSync(file) ? readFile(file) : null;
+  }
+
+  /** Removes the temporary data folder (call after quit or kill). */
+  async cleanUp() {
+    // The web view's helper processes may still be writing their caches.
+    await rm(this.dataHome, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+  }
+}
+
+/** @param {string} file */
+async function readLines(file) {
+  if (!existsSync(file)) return [];
+  return (await readFile(file, "utf8")).split("\n").filter((line) => line !== "");
+}
+

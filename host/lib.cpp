@@ -1,0 +1,148 @@
+#include "host/lib.h"
+
+#include <pthread.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "config/build_settings.h"
+#include "host/export.h"
+#include "host/migrate.h"
+#include "platform/bridge/ipc_request.h"
+#include "platform/os_error.h"
+#include "platform/paths.h"
+#include "platform/services/dialog_service.h"
+#include "platform/services/fs_service.h"
+#include "platform/services/opener_service.h"
+#include "platform/services/process_service.h"
+#include "platform/shell/shell.h"
+#include "platform/updater/updater_service.h"
+
+namespace pellavo {
+
+namespace {
+
+constexpr int startup_failure = 101;
+constexpr std::size_t context_stack_size = 8 * 1024 * 1024;
+
+[[noreturn]] void fail_start(const std::string& line) {
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+    std::_Exit(startup_failure);
+}
+
+struct ContextJob {
+    std::function<Result<config::AppContext>()> build;
+    std::optional<Result<config::AppContext>> result;
+};
+
+void* build_context(void* data) {
+    auto* job = static_cast<ContextJob*>(data);
+    pthread_setname_np(pthread_self(), "app-context");
+    try {
+        job->result = job->build();
+    } catch (const std::exception& error) {
+        job->result = Result<config::AppContext>::failure(error.what());
+    } catch (...) {
+        job->result = Result<config::AppContext>::failure("unknown exception");
+    }
+    return nullptr;
+}
+
+// Stands in for the fs service when no home folder can be found.
+class NoDataFolderService final : public Service {
+public:
+    void handle(std::string_view, const bridge::Call&, bridge::Reply reply) override {
+        reply(bridge::Answer::failure("Der Datenordner konnte nicht bestimmt werden.", 400));
+    }
+};
+
+std::shared_ptr<Service> make_fs_service(const config::Identity& identity) {
+    const auto folder = app_data_dir(identity.identifier);
+    if (!folder) return std::make_shared<NoDataFolderService>();
+    return std::make_shared<FsService>(fs::DataFolder(folder->string()));
+}
+
+}  // namespace
+
+Result<config::AppContext> build_context_on_thread(std::function<Result<config::AppContext>()> build) {
+    ContextJob job{std::move(build), std::nullopt};
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, context_stack_size);
+    pthread_t thread;
+    const int error = pthread_create(&thread, &attributes, build_context, &job);
+    pthread_attr_destroy(&attributes);
+    if (error != 0) {
+        return Result<config::AppContext>::failure("unable to create thread with 8MiB stack: " + os_error_text(error));
+    }
+    pthread_join(thread, nullptr);
+    if (!job.result || !job.result->ok()) {
+        const std::string reason = job.result ? job.result->error() : "no result";
+        return Result<config::AppContext>::failure("the generated application context panicked during creation: " +
+                                                   reason);
+    }
+    return std::move(*job.result);
+}
+
+void setup_hook(AppHandle& app) {
+    const auto folder = app_data_dir(app.context()->identity.identifier);
+    if (!folder) return;
+    migrate_legacy_data_dir(*folder);
+}
+
+bool dispatch_command(const bridge::Call& call, bridge::Reply reply) {
+    if (call.name != "write_export") return false;
+    const auto argument = [&call](const char* name) -> const std::string* {
+        const auto found = call.args.find(name);
+        return found != call.args.end() && found->is_string() ? &found->get_ref<const std::string&>() : nullptr;
+    };
+    const std::string* path = argument("path");
+    if (!path) return reply(bridge::Answer::failure(bridge::argument_error_text("path"))), true;
+    const std::string* contents = argument("contents");
+    if (!contents) return reply(bridge::Answer::failure(bridge::argument_error_text("contents"))), true;
+    if (auto error = write_export(*path, *contents)) {
+        reply(bridge::Answer::failure(std::move(*error)));
+    } else {
+        reply(bridge::Answer::of_null());
+    }
+    return true;
+}
+
+int run(int argc, char** argv) {
+    std::vector<std::string> arguments(argv, argv + argc);
+    bool automation = false;
+    for (std::size_t i = 1; i < arguments.size(); ++i) automation = automation || arguments[i] == "--automation";
+
+    const config::Identity identity;
+    ShellBuilder builder;
+    builder.arguments(arguments).automation(automation);
+    builder.setup(setup_hook);
+    const auto app = builder.app();
+    builder.service("fs", make_fs_service(identity));
+    builder.service("dialog", std::make_shared<DialogService>(app));
+    builder.service("updater",
+                    std::make_shared<UpdaterService>(
+                        UpdaterSettings{.endpoint = config::build_settings::update_endpoint,
+                                        .pubkey = config::build_settings::updater_pubkey,
+                                        .current_version = identity.version,
+                                        .install_path = {},
+                                        .allow_loopback_http = false},
+                        [app](std::uint32_t channel, bridge::Json message) { app->send_channel(channel, message); }));
+    builder.service("process", std::make_shared<ProcessService>(app));
+    builder.service("opener", std::make_shared<OpenerService>());
+    builder.command_handler(dispatch_command);
+
+    auto context = build_context_on_thread([] { return config::build_app_context(config::embedded_assets()); });
+    if (!context) fail_start(context.error());
+
+    auto outcome = builder.run(std::move(context.value()));
+    if (!outcome) fail_start("error while running the application: " + outcome.error());
+    return outcome.value();
+}
+
+}  // namespace pellavo

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "config/app_context.h"
+#include "platform/bridge/call.h"
+#include "platform/result.h"
+#include "platform/shell/app_handle.h"
+
+namespace pellavo {
+
+// The whole start-up: the shell with its set-up hook, services and command
+// handler, the context built on its own thread, then the event loop. Returns
+// the exit code once the application has quit; every start-up failure writes
+// one line to standard error and ends the process with exit code 101.
+int run(int argc, char** argv);
+
+// Resolves the data folder and runs the legacy migration; always succeeds.
+void setup_hook(AppHandle& app);
+
+// Handles "write_export"; false (and no answer) for every other name.
+bool dispatch_command(const bridge::Call& call, bridge::Reply reply);
+
+// Builds the context on a thread of its own with an 8 MiB stack and joins it.
+// The failure is the line to print: the thread could not be made, or the
+// build failed or threw.
+Result<config::AppContext> build_context_on_thread(
+    std::function<Result<config::AppContext>()> build);
+
+}  // namespace pellavo

@@ -1,0 +1,3 @@
+#include "host/lib.h"
+
+int main(int argc, char** argv) { return pellavo::run(argc, argv); }

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+
+#include <glib-object.h>
+
+namespace pellavo {
+
+struct GObjectUnref {
+    void operator()(gpointer object) const {
+        if (object) g_object_unref(object);
+    }
+};
+
+// Owns one reference of a GObject.
+template <typename T>
+using GObjectPtr = std::unique_ptr<T, GObjectUnref>;
+
+// Takes a reference of its own on a borrowed object.
+template <typename T>
+GObjectPtr<T> ref_object(T* object) {
+    return GObjectPtr<T>(object ? static_cast<T*>(g_object_ref(object)) : nullptr);
+}
+
+struct GFree {
+    void operator()(gpointer memory) const { g_free(memory); }
+};
+
+// A string or block that GLib allocated.
+using GCharPtr = std::unique_ptr<char, GFree>;
+
+struct GErrorFree {
+    void operator()(GError* error) const {
+        if (error) g_error_free(error);
+    }
+};
+using GErrorPtr = std::unique_ptr<GError, GErrorFree>;
+
+}  // namespace pellavo

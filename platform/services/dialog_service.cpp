@@ -1,0 +1,168 @@
+#include "platform/services/dialog_service.h"
+
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/bridge/router.h"
+#include "platform/gobject_ptr.h"
+#include "platform/services/args.h"
+#include "platform/test_hooks.h"
+
+namespace pellavo {
+
+namespace {
+
+using bridge::Json;
+
+void add_filters(GtkFileChooser* chooser, const Json& options) {
+    const auto filters = options.find("filters");
+    if (filters == options.end() || !filters->is_array()) return;
+    for (const auto& entry : *filters) {
+        if (!entry.is_object()) continue;
+        GtkFileFilter* filter = gtk_file_filter_new();
+        const auto name = entry.find("name");
+        if (name != entry.end() && name->is_string()) gtk_file_filter_set_name(filter, name->get_ref<const std::string&>().c_str());
+        const auto extensions = entry.find("extensions");
+        if (extensions != entry.end() && extensions->is_array()) {
+            for (const auto& extension : *extensions) {
+                if (extension.is_string()) gtk_file_filter_add_pattern(filter, ("*." + extension.get<std::string>()).c_str());
+            }
+        }
+        gtk_file_chooser_add_filter(chooser, filter);  // takes the floating reference
+    }
+}
+
+std::string file_path(GFile* file) {
+    GCharPtr path(g_file_get_path(file));
+    return path ? path.get() : "";
+}
+
+struct ChooserRequest {
+    GObjectPtr<GtkFileChooserNative> dialog;
+    bridge::Reply reply;
+    bool multiple = false;
+    bool save = false;
+};
+
+void answer_chooser(ChooserRequest* request, gint response) {
+    GtkFileChooser* chooser = GTK_FILE_CHOOSER(request->dialog.get());
+    if (response != GTK_RESPONSE_ACCEPT) return request->reply(bridge::Answer::of_null());
+    if (request->multiple) {
+        Json paths = Json::array();
+        GSList* files = gtk_file_chooser_get_files(chooser);
+        for (GSList* item = files; item; item = item->next) paths.push_back(file_path(G_FILE(item->data)));
+        g_slist_free_full(files, g_object_unref);
+        return request->reply(bridge::Answer::of_json(std::move(paths)));
+    }
+    GObjectPtr<GFile> file(gtk_file_chooser_get_file(chooser));
+    request->reply(file ? bridge::Answer::of_json(file_path(file.get())) : bridge::Answer::of_null());
+}
+
+void on_chooser_response(GtkNativeDialog*, gint response, gpointer data) {
+    std::unique_ptr<ChooserRequest> request(static_cast<ChooserRequest*>(data));
+    try {
+        answer_chooser(request.get(), response);
+    } catch (const std::exception& error) {
+        request->reply(bridge::Answer::failure(std::string("Interner Fehler: ") + error.what(), 500));
+    }
+}
+
+void show_chooser(GtkWindow* parent, const Json& options, bool save, bridge::Reply reply) {
+    const auto flag = [&options](const char* name) {
+        const auto found = options.find(name);
+        return found != options.end() && found->is_boolean() && found->get<bool>();
+    };
+    const bool directory = !save && flag("directory");
+    const bool multiple = !save && flag("multiple");
+    const GtkFileChooserAction action =
+        save ? GTK_FILE_CHOOSER_ACTION_SAVE : (directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER : GTK_FILE_CHOOSER_ACTION_OPEN);
+    auto* request = new ChooserRequest{
+        GObjectPtr<GtkFileChooserNative>(gtk_file_chooser_native_new(nullptr, parent, action, nullptr, nullptr)),
+        std::move(reply), multiple, save};
+    GtkFileChooser* chooser = GTK_FILE_CHOOSER(request->dialog.get());
+    gtk_file_chooser_set_select_multiple(chooser, multiple);
+    if (save) {
+        gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
+        const auto default_path = options.find("defaultPath");
+        const std::string suggested =
+            default_path != options.end() && default_path->is_string() ? default_path->get<std::string>() : "";
+        if (!suggested.empty()) {
+            const std::filesystem::path path(suggested);
+            if (path.has_parent_path() && path.is_absolute()) {
+                gtk_file_chooser_set_current_folder(chooser, path.parent_path().c_str());
+            }
+            gtk_file_chooser_set_current_name(chooser, path.filename().c_str());
+        }
+    }
+    add_filters(chooser, options);
+    g_signal_connect(request->dialog.get(), "response", G_CALLBACK(on_chooser_response), request);
+    gtk_native_dialog_show(GTK_NATIVE_DIALOG(request->dialog.get()));
+}
+
+// The labels of the box's buttons from `buttons`: "Ok", {"OkCustom": label}
+// or {"OkCancelCustom": [ok, cancel]}.
+std::optional<std::vector<std::string>> button_labels(const Json& buttons) {
+    if (buttons.is_null() || buttons == "Ok") return std::vector<std::string>{"Ok"};
+    if (buttons == "OkCancel") return std::vector<std::string>{"Ok", "Cancel"};
+    if (!buttons.is_object()) return std::nullopt;
+    if (const auto ok = buttons.find("OkCustom"); ok != buttons.end() && ok->is_string()) {
+        return std::vector<std::string>{ok->get<std::string>()};
+    }
+    if (const auto pair = buttons.find("OkCancelCustom");
+        pair != buttons.end() && pair->is_array() && pair->size() == 2 && (*pair)[0].is_string() && (*pair)[1].is_string()) {
+        return std::vector<std::string>{(*pair)[0].get<std::string>(), (*pair)[1].get<std::string>()};
+    }
+    return std::nullopt;
+}
+
+struct MessageRequest {
+    std::vector<std::string> labels;
+    bridge::Reply reply;
+};
+
+void on_message_response(GtkDialog* dialog, gint response, gpointer data) {
+    std::unique_ptr<MessageRequest> request(static_cast<MessageRequest*>(data));
+    // Buttons answer with their index; closing the box counts as the last
+    // button (cancel when there are two).
+    const std::size_t index = response >= 0 && static_cast<std::size_t>(response) < request->labels.size()
+                                  ? static_cast<std::size_t>(response)
+                                  : request->labels.size() - 1;
+    gtk_widget_destroy(GTK_WIDGET(dialog));
+    request->reply(bridge::Answer::of_json(request->labels[index]));
+}
+
+void show_message(GtkWindow* parent, const bridge::Call& call, bridge::Reply reply) {
+    const auto text = args::string_of(call, "message");
+    if (!text) return reply(args::argument_error("message"));
+    const auto labels = button_labels(call.args.value("buttons", Json(nullptr)));
+    if (!labels) return reply(args::argument_error("buttons"));
+    const std::string kind = args::string_of(call, "kind").value_or("info");
+    const GtkMessageType type = kind == "warning" ? GTK_MESSAGE_WARNING : kind == "error" ? GTK_MESSAGE_ERROR : GTK_MESSAGE_INFO;
+
+    const auto flags = static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT);
+    GtkWidget* dialog = gtk_message_dialog_new(parent, flags, type,
+                                               GTK_BUTTONS_NONE, "%s", text->c_str());
+    if (const auto title = args::string_of(call, "title")) gtk_window_set_title(GTK_WINDOW(dialog), title->c_str());
+    for (std::size_t i = 0; i < labels->size(); ++i) {
+        gtk_dialog_add_button(GTK_DIALOG(dialog), (*labels)[i].c_str(), static_cast<gint>(i));
+    }
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog), 0);
+    auto* request = new MessageRequest{*labels, std::move(reply)};
+    g_signal_connect(dialog, "response", G_CALLBACK(on_message_response), request);
+    gtk_widget_show(dialog);
+}
+
+}  // namespace
+
+void DialogService::handle(std::string_view command, const bridge::Call& call, bridge::Reply reply) {
+    if (command != "save" && command != "open" && command != "message") return reply(bridge::unsupported(call));
+    if (auto preset = test_hooks::dialog_answer(command, call.args)) return reply(std::move(*preset));
+    if (command == "message") return show_message(app_->window(), call, std::move(reply));
+    const auto options = call.args.find("options");
+    const Json settings = options != call.args.end() && options->is_object() ? *options : Json::object();
+    show_chooser(app_->window(), settings, command == "save", std::move(reply));
+}
+
+}  // namespace pellavo

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/services/service.h"
+#include "platform/shell/app_handle.h"
+
+namespace pellavo {
+
+// "plugin:process|exit" and "restart". Neither answers: the process ends.
+class ProcessService final : public Service {
+public:
+    explicit ProcessService(std::shared_ptr<AppHandle> app) : app_(std::move(app)) {}
+    void handle(std::string_view command, const bridge::Call& call, bridge::Reply reply) override;
+
+private:
+    std::shared_ptr<AppHandle> app_;
+    // Kept unanswered until the process ends, so the page sees no answer.
+    std::vector<bridge::Reply> ending_;
+};
+
+}  // namespace pellavo

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "config/app_context.h"
+#include "platform/bridge/router.h"
+#include "platform/result.h"
+#include "platform/services/service.h"
+#include "platform/shell/app_handle.h"
+
+namespace pellavo {
+
+using SetupHook = std::function<void(AppHandle&)>;
+
+// Builds and runs the window shell: one window "main" with its web view, the
+// app and ipc schemes, the services and the command handler.
+class ShellBuilder {
+public:
+    ShellBuilder();
+
+    // The handle the services may keep; its window and view exist once run()
+    // has created them.
+    std::shared_ptr<AppHandle> app() const { return app_; }
+
+    ShellBuilder& setup(SetupHook hook);
+    ShellBuilder& service(const std::string& name, std::shared_ptr<Service> service);
+    ShellBuilder& command_handler(bridge::CommandHandler handler);
+    // Started by WebKitWebDriver: allow automation and hand it the main view.
+    ShellBuilder& automation(bool enabled);
+    ShellBuilder& arguments(std::vector<std::string> arguments);
+
+    // Creates the window, runs the set-up hook and the event loop until the
+    // application quits; the exit code, or the reason the shell cannot run.
+    Result<int> run(config::AppContext context);
+
+private:
+    std::shared_ptr<AppHandle> app_;
+    SetupHook setup_;
+    std::vector<std::pair<std::string, std::shared_ptr<Service>>> services_;
+    bridge::CommandHandler handler_;
+    bool automation_ = false;
+};
+
+}  // namespace pellavo

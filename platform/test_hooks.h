@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/bridge/call.h"
+
+// Hooks of the test build only: the program built for the end-to-end tests
+// links test_hooks_on.cpp, the real program test_hooks_off.cpp, in which
+// every hook is inert. With PELLAVO_TEST_HOOKS_DIR set, the test build
+//   - logs each native dialog's arguments to "dialogs.jsonl" there, and
+//     answers it with the first entry of "dialog-answers.json" (a list of
+//     {"dialog": "save"|"open"|"message", "answer": …}), which it removes;
+//   - records each URL to be opened in "opened-urls.txt" instead of opening it.
+namespace pellavo::test_hooks {
+
+// nullopt: show the real dialog. Otherwise the preset answer, or an error
+// when no preset fits.
+std::optional<bridge::Answer> dialog_answer(std::string_view dialog, const bridge::Json& args);
+
+// True when the URL was recorded instead of handed to the system.
+bool record_opened_url(const std::string& url);
+
+}  // namespace pellavo::test_hooks

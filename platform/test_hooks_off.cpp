@@ -1,0 +1,9 @@
+#include "platform/test_hooks.h"
+
+namespace pellavo::test_hooks {
+
+std::optional<bridge::Answer> dialog_answer(std::string_view, const bridge::Json&) { return std::nullopt; }
+
+bool record_opened_url(const std::string&) { return false; }
+
+}  // namespace pellavo::test_hooks

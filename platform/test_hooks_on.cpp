@@ -1,0 +1,54 @@
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/test_hooks.h"
+
+namespace pellavo::test_hooks {
+
+namespace {
+
+std::optional<std::filesystem::path> hooks_dir() {
+    const char* dir = std::getenv("PELLAVO_TEST_HOOKS_DIR");
+    if (!dir || !*dir) return std::nullopt;
+    return std::filesystem::path(dir);
+}
+
+void append_line(const std::filesystem::path& file, const std::string& line) {
+    std::ofstream out(file, std::ios::app);
+    out << line << '\n';
+}
+
+}  // namespace
+
+std::optional<bridge::Answer> dialog_answer(std::string_view dialog, const bridge::Json& args) {
+    const auto dir = hooks_dir();
+    if (!dir) return std::nullopt;
+    append_line(*dir / "dialogs.jsonl", bridge::Json{{"dialog", dialog}, {"args", args}}.dump());
+
+    const auto answers_file = *dir / "dialog-answers.json";
+    std::ifstream in(answers_file);
+    std::stringstream text;
+    text << in.rdbuf();
+    bridge::Json answers = bridge::Json::parse(text.str(), nullptr, false);
+    if (answers.is_discarded() || !answers.is_array() || answers.empty()) {
+        return bridge::Answer::failure("Keine Testantwort für den Dialog „" + std::string(dialog) + "“.", 400);
+    }
+    bridge::Json next = answers.front();
+    answers.erase(answers.begin());
+    std::ofstream(answers_file, std::ios::trunc) << answers.dump();
+    if (!next.is_object() || next.value("dialog", "") != dialog) {
+        return bridge::Answer::failure("Die Testantwort passt nicht zum Dialog „" + std::string(dialog) + "“.", 400);
+    }
+    return bridge::Answer::of_json(next.value("answer", bridge::Json(nullptr)));
+}
+
+bool record_opened_url(const std::string& url) {
+    const auto dir = hooks_dir();
+    if (!dir) return false;
+    append_line(*dir / "opened-urls.txt", url);
+    return true;
+}
+
+}  // namespace pellavo::test_hooks

@@ -1,0 +1,149 @@
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "config/app_context.h"
+#include "config/assets.h"
+#include "host/lib.h"
+
+namespace {
+
+using namespace pellavo;
+using bridge::Answer;
+using bridge::Call;
+using bridge::Json;
+
+struct TempDir {
+    std::filesystem::path path;
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "pellavo-host-XXXXXX").string();
+        path = mkdtemp(pattern.data());
+    }
+    ~TempDir() { std::filesystem::remove_all(path); }
+};
+
+std::string read_all(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+Call call_of(std::string name, Json args) { return Call{std::move(name), std::move(args), {}, "main", "app://localhost"}; }
+
+TEST(DispatchCommand, HandlesOnlyTheExactName) {
+    TempDir dir;
+    const Json args = {{"path", (dir.path / "out.csv").string()}, {"contents", "x"}};
+    for (const char* other : {"Write_export", "write_export ", " write_export", "write_exports", "write_expor",
+                              "plugin:write_export", ""}) {
+        bool answered = false;
+        EXPECT_FALSE(dispatch_command(call_of(other, args), [&answered](Answer) { answered = true; })) << other;
+        EXPECT_FALSE(answered) << other;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "out.csv"));
+}
+
+TEST(DispatchCommand, WritesTheExportAndAnswersNull) {
+    TempDir dir;
+    const auto target = dir.path / "gruppe-team-2024-05-01.csv";
+    const std::string contents = "Vorname;Nachname\r\nÄnne;Öz\r\n";
+    std::vector<Answer> answers;
+    EXPECT_TRUE(dispatch_command(call_of("write_export", {{"path", target.string()}, {"contents", contents}}),
+                                 [&answers](Answer answer) { answers.push_back(std::move(answer)); }));
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].kind, Answer::Kind::Json);
+    EXPECT_TRUE(answers[0].json.is_null());
+    EXPECT_EQ(read_all(target), contents);
+}
+
+TEST(DispatchCommand, ReadsPathBeforeContentsAndWritesNothingOnAnArgumentError) {
+    TempDir dir;
+    const std::string target = (dir.path / "out.csv").string();
+    struct Case {
+        Json args;
+        std::string error;
+    };
+    const Case cases[] = {
+        {Json::object(), "Argument „path“ fehlt oder ist ungültig."},
+        {{{"path", 7}, {"contents", 7}}, "Argument „path“ fehlt oder ist ungültig."},
+        {{{"contents", "x"}}, "Argument „path“ fehlt oder ist ungültig."},
+        {{{"path", target}}, "Argument „contents“ fehlt oder ist ungültig."},
+        {{{"path", target}, {"contents", nullptr}}, "Argument „contents“ fehlt oder ist ungültig."},
+    };
+    for (const auto& c : cases) {
+        std::vector<Answer> answers;
+        EXPECT_TRUE(dispatch_command(call_of("write_export", c.args),
+                                     [&answers](Answer answer) { answers.push_back(std::move(answer)); }));
+        ASSERT_EQ(answers.size(), 1u) << c.args.dump();
+        EXPECT_EQ(answers[0].kind, Answer::Kind::Error);
+        EXPECT_EQ(answers[0].error, c.error) << c.args.dump();
+    }
+    EXPECT_FALSE(std::filesystem::exists(target));
+}
+
+TEST(DispatchCommand, RejectsWithTheExportersSentence) {
+    std::vector<Answer> answers;
+    dispatch_command(call_of("write_export", {{"path", "/no/such/folder/x.csv"}, {"contents", "x"}}),
+                     [&answers](Answer answer) { answers.push_back(std::move(answer)); });
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].error, "Der Ordner für „/no/such/folder/x.csv“ existiert nicht.");
+}
+
+TEST(ContextThread, RunsTheBuildOnABigStack) {
+    auto result = build_context_on_thread([] {
+        // 6 MiB of locals: more than many platforms give a thread by default.
+        volatile char buffer[6 * 1024 * 1024];
+        buffer[0] = 1;
+        buffer[sizeof buffer - 1] = buffer[0];
+        config::AppContext context;
+        context.content_security_policy = "built";
+        return Result<config::AppContext>(std::move(context));
+    });
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(result.value().content_security_policy, "built");
+}
+
+TEST(ContextThread, TurnsAFailureOrAnExceptionIntoTheStartupLine) {
+    auto thrown = build_context_on_thread([]() -> Result<config::AppContext> { throw std::runtime_error("boom"); });
+    ASSERT_FALSE(thrown.ok());
+    EXPECT_EQ(thrown.error(), "the generated application context panicked during creation: boom");
+    auto failed = build_context_on_thread([] { return Result<config::AppContext>::failure("invalid version: x"); });
+    ASSERT_FALSE(failed.ok());
+    EXPECT_EQ(failed.error(), "the generated application context panicked during creation: invalid version: x");
+}
+
+TEST(AppContext, CarriesTheBuiltInConfiguration) {
+    const config::AssetTable assets({}, {}, {});
+    auto built = config::build_app_context(assets);
+    ASSERT_TRUE(built.ok()) << built.error();
+    const auto& context = built.value();
+    EXPECT_EQ(context.identity.product_name, "Pellavo");
+    EXPECT_EQ(context.identity.identifier, "com.pellavo.app");
+    EXPECT_EQ(context.version.major, 1u);
+    EXPECT_EQ(context.version.minor, 41u);
+    EXPECT_EQ(context.version.patch, 0u);
+    EXPECT_EQ(context.window.title, "Pellavo.");
+    EXPECT_EQ(context.window.width, 1280);
+    EXPECT_EQ(context.window.min_height, 600);
+    EXPECT_FALSE(context.window.file_drop_handling);
+    EXPECT_EQ(context.window_icon.size(), 4096u);
+    EXPECT_EQ(context.assets, &assets);
+    EXPECT_FALSE(context.permissions.commands.contains("write_export"));
+    EXPECT_EQ(context.permissions.commands.size(), 8u + 3 + 4 + 24 + 5 + 22 + 1 + 8 + 2 + 1 + 12 + 4 + 4 + 29);
+}
+
+TEST(AppContext, VersionMustBeSemantic) {
+    for (const char* bad : {"", "1.41", "1.41.0.1", "01.2.3", "1.x.0", "1.41.-1", "1.41.0-"}) {
+        EXPECT_FALSE(config::parse_semantic_version(bad).ok()) << bad;
+    }
+    EXPECT_TRUE(config::parse_semantic_version("10.0.3").ok());
+}
+
+}  // namespace
