@@ -8,6 +8,7 @@
 #include "config/permission_tables.h"
 #include "config/security.h"
 #include "config/window_icon.h"
+#include "platform/gobject_ptr.h"
 
 namespace pellavo::config {
 
@@ -22,12 +23,11 @@ bool parse_number(std::string_view text, unsigned& value) {
 // The host of the maker's site "https://<host>"; empty when none is set.
 Result<std::string> maker_host(const std::string& site) {
     if (site.empty()) return std::string();
-    GUri* uri = g_uri_parse(site.c_str(), G_URI_FLAGS_NONE, nullptr);
+    const GUriPtr uri(g_uri_parse(site.c_str(), G_URI_FLAGS_NONE, nullptr));
     if (!uri) return Result<std::string>::failure("invalid maker site URL: " + site);
-    const bool https = g_ascii_strcasecmp(g_uri_get_scheme(uri), "https") == 0;
-    const char* host = g_uri_get_host(uri);
+    const bool https = g_ascii_strcasecmp(g_uri_get_scheme(uri.get()), "https") == 0;
+    const char* host = g_uri_get_host(uri.get());
     std::string result = host ? host : "";
-    g_uri_unref(uri);
     if (!https || result.empty()) return Result<std::string>::failure("the maker site must be an https URL: " + site);
     return result;
 }

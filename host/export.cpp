@@ -5,8 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/fd_io.h"
 #include "platform/os_error.h"
-#include "platform/services/fs_ops.h"
 
 namespace pellavo {
 namespace {
@@ -30,27 +30,12 @@ bool is_existing_folder(const std::string& folder) {
 }
 
 // Writes everything or returns the error text of the first failure.
-std::optional<std::string> write_all(int fd, const std::string& contents) {
-    const char* data = contents.data();
-    std::size_t left = contents.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, left);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return os_error_text(errno);
-        }
-        if (written == 0) return std::string("failed to write whole buffer");
-        data += written;
-        left -= static_cast<std::size_t>(written);
-    }
+std::optional<std::string> write_contents(int fd, const std::string& contents) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(contents.data());
+    const fs::IoStatus status = fs::write_all(fd, std::span(bytes, contents.size()));
+    if (status.stalled) return std::string("failed to write whole buffer");
+    if (status.error) return os_error_text(status.error);
     return std::nullopt;
-}
-
-int flush_to_device(int fd) {
-    while (::fsync(fd) != 0) {
-        if (errno != EINTR) return errno;
-    }
-    return 0;
 }
 
 }  // namespace
@@ -62,8 +47,8 @@ std::optional<std::string> write_export(const std::string& path, const std::stri
     fs::UniqueFd file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     if (!file) return "Datei konnte nicht angelegt werden: " + os_error_text(errno);
 
-    if (auto error = write_all(file.get(), contents)) return "Schreiben fehlgeschlagen: " + *error;
-    if (const int error = flush_to_device(file.get())) return "Datei konnte nicht abgeschlossen werden: " + os_error_text(error);
+    if (auto error = write_contents(file.get(), contents)) return "Schreiben fehlgeschlagen: " + *error;
+    if (const int error = fs::flush_to_device(file.get())) return "Datei konnte nicht abgeschlossen werden: " + os_error_text(error);
     file.close();  // an error on closing is ignored
     return std::nullopt;
 }

@@ -7,9 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <memory>
 #include <vector>
 
+#include "platform/fd_io.h"
 #include "platform/os_error.h"
 #include "platform/services/fs_ops.h"
 
@@ -28,65 +28,22 @@ bool exists_following_links(const stdfs::path& path) {
     return ::stat(path.c_str(), &info) == 0;
 }
 
-struct DirCloser {
-    void operator()(DIR* dir) const { ::closedir(dir); }
-};
-
-struct ListedEntry {
-    std::string name;
-    bool is_folder = false;
-};
-
 // The folder's entries in listing order, each with its own type (a link is
 // never taken for a folder); or the error text.
-Result<std::vector<ListedEntry>> list_folder(const stdfs::path& folder) {
-    std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.c_str()));
-    if (!dir) return Result<std::vector<ListedEntry>>::failure(os_error_text(errno));
-    std::vector<ListedEntry> entries;
-    for (;;) {
-        errno = 0;
-        const dirent* entry = ::readdir(dir.get());
-        if (!entry) {
-            if (errno != 0) return Result<std::vector<ListedEntry>>::failure(os_error_text(errno));
-            break;
-        }
-        const std::string name = entry->d_name;
-        if (name == "." || name == "..") continue;
-        bool is_folder = entry->d_type == DT_DIR;
-        if (entry->d_type == DT_UNKNOWN) {
-            struct stat info {};
-            if (::fstatat(::dirfd(dir.get()), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
-                return Result<std::vector<ListedEntry>>::failure(os_error_text(errno));
-            }
-            is_folder = S_ISDIR(info.st_mode);
-        }
-        entries.push_back({name, is_folder});
-    }
+Result<std::vector<fs::DirEntry>> list_folder(const stdfs::path& folder) {
+    using R = Result<std::vector<fs::DirEntry>>;
+    fs::DirHandle dir(::opendir(folder.c_str()));
+    if (!dir) return R::failure(os_error_text(errno));
+    std::vector<fs::DirEntry> entries;
+    if (const int error = fs::list_entries(dir.get(), entries)) return R::failure(os_error_text(error));
     return entries;
 }
 
 std::optional<std::string> copy_bytes(int from, int to) {
-    std::vector<char> buffer(1 << 16);
-    for (;;) {
-        const ssize_t got = ::read(from, buffer.data(), buffer.size());
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return os_error_text(errno);
-        }
-        if (got == 0) return std::nullopt;
-        const char* data = buffer.data();
-        std::size_t left = static_cast<std::size_t>(got);
-        while (left > 0) {
-            const ssize_t written = ::write(to, data, left);
-            if (written < 0) {
-                if (errno == EINTR) continue;
-                return os_error_text(errno);
-            }
-            if (written == 0) return std::string("failed to write whole buffer");
-            data += written;
-            left -= static_cast<std::size_t>(written);
-        }
-    }
+    const fs::IoStatus status = fs::copy_all(from, to);
+    if (status.stalled) return std::string("failed to write whole buffer");
+    if (status.error) return os_error_text(status.error);
+    return std::nullopt;
 }
 
 // Copies content and permission bits of `source` (links followed) onto
@@ -131,10 +88,10 @@ std::optional<std::string> migrate(const stdfs::path& legacy, const stdfs::path&
     if (const int error = fs::make_folder_with_parents(current)) return os_error_text(error);
     auto entries = list_folder(legacy);
     if (!entries) return entries.error();
-    for (const ListedEntry& entry : entries.value()) {
+    for (const fs::DirEntry& entry : entries.value()) {
         if (entry.name == kDatabaseName) continue;
         const stdfs::path target = current / entry.name;
-        auto error = entry.is_folder ? copy_tree(legacy / entry.name, target) : copy_one_file(legacy / entry.name, target);
+        auto error = entry.is_directory ? copy_tree(legacy / entry.name, target) : copy_one_file(legacy / entry.name, target);
         if (error) return error;
     }
     // Last, so that a complete "data.json" means everything else arrived.
@@ -147,9 +104,9 @@ std::optional<std::string> copy_tree(const stdfs::path& source, const stdfs::pat
     if (const int error = fs::make_folder_with_parents(target)) return os_error_text(error);
     auto entries = list_folder(source);
     if (!entries) return entries.error();
-    for (const ListedEntry& entry : entries.value()) {
-        auto error = entry.is_folder ? copy_tree(source / entry.name, target / entry.name)
-                                     : copy_one_file(source / entry.name, target / entry.name);
+    for (const fs::DirEntry& entry : entries.value()) {
+        auto error = entry.is_directory ? copy_tree(source / entry.name, target / entry.name)
+                                        : copy_one_file(source / entry.name, target / entry.name);
         if (error) return error;
     }
     return std::nullopt;

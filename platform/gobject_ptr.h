@@ -2,6 +2,8 @@
 
 #include <memory>
 
+// GLib and GObject only: the updater library uses this header too, and it
+// must build without GTK or WebKit.
 #include <glib-object.h>
 
 namespace pellavo {
@@ -35,5 +37,19 @@ struct GErrorFree {
     }
 };
 using GErrorPtr = std::unique_ptr<GError, GErrorFree>;
+
+struct GBytesUnref {
+    void operator()(GBytes* bytes) const {
+        if (bytes) g_bytes_unref(bytes);
+    }
+};
+using GBytesPtr = std::unique_ptr<GBytes, GBytesUnref>;
+
+struct GUriUnref {
+    void operator()(GUri* uri) const {
+        if (uri) g_uri_unref(uri);
+    }
+};
+using GUriPtr = std::unique_ptr<GUri, GUriUnref>;
 
 }  // namespace pellavo

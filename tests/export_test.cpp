@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/fd_io.h"
 #include "tests/scratch_folder.h"
 
 namespace {
@@ -44,13 +45,12 @@ TEST(WriteExport, ReportsAFailedFlushAndStillCloses) {
     ScratchFolder dir;
     const auto pipe = dir / "pipe";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
-    ASSERT_GE(reader, 0);
+    const pellavo::fs::UniqueFd reader(::open(pipe.c_str(), O_RDONLY | O_NONBLOCK));
+    ASSERT_GE(reader.get(), 0);
     EXPECT_EQ(write_export(pipe.string(), "abc"), "Datei konnte nicht abgeschlossen werden: Invalid argument (os error 22)");
     char buffer[8];
-    EXPECT_EQ(::read(reader, buffer, sizeof buffer), 3);
-    EXPECT_EQ(::read(reader, buffer, sizeof buffer), 0);  // no writer left: the file was closed
-    ::close(reader);
+    EXPECT_EQ(::read(reader.get(), buffer, sizeof buffer), 3);
+    EXPECT_EQ(::read(reader.get(), buffer, sizeof buffer), 0);  // no writer left: the file was closed
 }
 
 TEST(WriteExport, ReplacesALongerFileWithTheExactBytes) {

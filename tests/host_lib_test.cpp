@@ -1,8 +1,4 @@
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -12,6 +8,7 @@
 #include "config/app_context.h"
 #include "config/assets.h"
 #include "host/lib.h"
+#include "tests/scratch_folder.h"
 
 namespace {
 
@@ -20,39 +17,23 @@ using bridge::Answer;
 using bridge::Call;
 using bridge::Json;
 
-struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pellavo-host-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
-};
-
-std::string read_all(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 Call call_of(std::string name, Json args) { return Call{std::move(name), std::move(args), {}, "main", "app://localhost"}; }
 
 TEST(DispatchCommand, HandlesOnlyTheExactName) {
-    TempDir dir;
-    const Json args = {{"path", (dir.path / "out.csv").string()}, {"contents", "x"}};
+    ScratchFolder dir;
+    const Json args = {{"path", (dir / "out.csv").string()}, {"contents", "x"}};
     for (const char* other : {"Write_export", "write_export ", " write_export", "write_exports", "write_expor",
                               "plugin:write_export", ""}) {
         bool answered = false;
         EXPECT_FALSE(dispatch_command(call_of(other, args), [&answered](Answer) { answered = true; })) << other;
         EXPECT_FALSE(answered) << other;
     }
-    EXPECT_FALSE(std::filesystem::exists(dir.path / "out.csv"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.csv"));
 }
 
 TEST(DispatchCommand, WritesTheExportAndAnswersNull) {
-    TempDir dir;
-    const auto target = dir.path / "gruppe-team-2024-05-01.csv";
+    ScratchFolder dir;
+    const auto target = dir / "gruppe-team-2024-05-01.csv";
     const std::string contents = "Vorname;Nachname\r\nÄnne;Öz\r\n";
     std::vector<Answer> answers;
     EXPECT_TRUE(dispatch_command(call_of("write_export", {{"path", target.string()}, {"contents", contents}}),
@@ -60,12 +41,12 @@ TEST(DispatchCommand, WritesTheExportAndAnswersNull) {
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0].kind, Answer::Kind::Json);
     EXPECT_TRUE(answers[0].json.is_null());
-    EXPECT_EQ(read_all(target), contents);
+    EXPECT_EQ(read_text(target), contents);
 }
 
 TEST(DispatchCommand, ReadsPathBeforeContentsAndWritesNothingOnAnArgumentError) {
-    TempDir dir;
-    const std::string target = (dir.path / "out.csv").string();
+    ScratchFolder dir;
+    const std::string target = (dir / "out.csv").string();
     struct Case {
         Json args;
         std::string error;

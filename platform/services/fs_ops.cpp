@@ -9,23 +9,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <memory>
 
 #include "platform/os_error.h"
 
 namespace pellavo::fs {
-
-void UniqueFd::reset(int fd) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = fd;
-}
-
-int UniqueFd::close() {
-    if (fd_ < 0) return 0;
-    // Linux releases the descriptor even when close reports EINTR: never retry.
-    const int result = ::close(std::exchange(fd_, -1));
-    return result == 0 || errno == EINTR ? 0 : errno;
-}
 
 namespace {
 
@@ -98,44 +85,6 @@ int open_beneath(int base, const std::string& relative, std::uint64_t flags, mod
     }
 }
 
-int flush(int fd) {
-    while (::fsync(fd) != 0) {
-        if (errno != EINTR) return errno;
-    }
-    return 0;
-}
-
-int write_all(int fd, std::span<const std::uint8_t> data) {
-    while (!data.empty()) {
-        const ssize_t written = ::write(fd, data.data(), data.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        if (written == 0) return EIO;
-        data = data.subspan(static_cast<std::size_t>(written));
-    }
-    return 0;
-}
-
-int copy_all(int from, int to) {
-    std::vector<std::uint8_t> buffer(1 << 18);
-    for (;;) {
-        const ssize_t got = ::read(from, buffer.data(), buffer.size());
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        if (got == 0) return 0;
-        if (const int error = write_all(to, std::span(buffer.data(), static_cast<std::size_t>(got)))) return error;
-    }
-}
-
-struct DirCloser {
-    void operator()(DIR* dir) const { ::closedir(dir); }
-};
-using DirHandle = std::unique_ptr<DIR, DirCloser>;
-
 // Takes over `fd` on success.
 DirHandle open_listing(UniqueFd& fd, int& error) {
     DIR* dir = ::fdopendir(fd.get());
@@ -145,24 +94,6 @@ DirHandle open_listing(UniqueFd& fd, int& error) {
     }
     fd.release();
     return DirHandle(dir);
-}
-
-// Entries by their own type: a link is a link, never what it points to.
-int list(DIR* dir, std::vector<DirEntry>& out) {
-    for (;;) {
-        errno = 0;
-        const dirent* entry = ::readdir(dir);
-        if (!entry) return errno;
-        const std::string_view name = entry->d_name;
-        if (name == "." || name == "..") continue;
-        unsigned char type = entry->d_type;
-        if (type == DT_UNKNOWN) {
-            struct stat info {};
-            if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) return errno;
-            type = S_ISDIR(info.st_mode) ? DT_DIR : S_ISLNK(info.st_mode) ? DT_LNK : S_ISREG(info.st_mode) ? DT_REG : DT_UNKNOWN;
-        }
-        out.push_back(DirEntry{std::string(name), type == DT_REG, type == DT_DIR, type == DT_LNK});
-    }
 }
 
 // Removes everything inside the folder `name` of `parent`, never following a
@@ -175,7 +106,7 @@ int remove_contents(int parent, const std::string& name) {
     DirHandle dir = open_listing(fd, error);
     if (!dir) return error;
     std::vector<DirEntry> entries;
-    if (const int list_error = list(dir.get(), entries)) return list_error;
+    if (const int list_error = list_entries(dir.get(), entries)) return list_error;
     for (const DirEntry& entry : entries) {
         if (entry.is_directory) {
             if (const int inner = remove_contents(dir_fd, entry.name)) return inner;
@@ -308,7 +239,7 @@ Result<std::vector<DirEntry>> DataFolder::read_dir(std::string_view path) const 
     DirHandle dir = open_listing(fd, error);
     if (!dir) return fail<std::vector<DirEntry>>({error}, path, sentence);
     std::vector<DirEntry> entries;
-    if ((error = list(dir.get(), entries))) return fail<std::vector<DirEntry>>({error}, path, sentence);
+    if ((error = list_entries(dir.get(), entries))) return fail<std::vector<DirEntry>>({error}, path, sentence);
     std::sort(entries.begin(), entries.end(), [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
     return entries;
 }
@@ -354,9 +285,8 @@ Result<Unit> DataFolder::write_file(std::string_view path, std::span<const std::
     Failure failure;
     const std::uint64_t flags = O_WRONLY | O_CREAT | O_NONBLOCK | (append ? O_APPEND : O_TRUNC);
     if (open_beneath(base.get(), confined->relative(), flags, 0666, file, failure) != 0) return fail<Unit>(failure, path, sentence);
-    if (int error = write_all(file.get(), data); error || (error = flush(file.get())) || (error = file.close())) {
-        return fail<Unit>({error}, path, sentence);
-    }
+    int error = write_all(file.get(), data).error_number();
+    if (error || (error = flush_to_device(file.get())) || (error = file.close())) return fail<Unit>({error}, path, sentence);
     return success();
 }
 
@@ -392,12 +322,11 @@ Result<Unit> DataFolder::copy_file(std::string_view from_path, std::string_view 
 
     int error = 0;
     if (::ftruncate(target.get(), 0) != 0 || ::fchmod(target.get(), permissions) != 0) error = errno;
-    if (error || (error = copy_all(source.get(), target.get())) || (error = flush(target.get())) || (error = target.close())) {
-        return fail<Unit>({error}, to_path, sentence);
-    }
+    if (!error) error = copy_all(source.get(), target.get()).error_number();
+    if (error || (error = flush_to_device(target.get())) || (error = target.close())) return fail<Unit>({error}, to_path, sentence);
     UniqueFd folder;
     if (open_beneath(base.get(), to->parent(), O_RDONLY | O_DIRECTORY, 0, folder, failure) != 0) return fail<Unit>(failure, to_path, sentence);
-    if ((error = flush(folder.get()))) return fail<Unit>({error}, to_path, sentence);
+    if ((error = flush_to_device(folder.get()))) return fail<Unit>({error}, to_path, sentence);
     return success();
 }
 
@@ -428,8 +357,8 @@ Result<Unit> DataFolder::rename(std::string_view old_path, std::string_view new_
     if (::renameat(old_folder.get(), from->last().c_str(), target_folder, to->last().c_str()) != 0) {
         return fail<Unit>({errno}, old_path, sentence);
     }
-    int error = flush(target_folder);
-    if (!error && !same_folder) error = flush(old_folder.get());
+    int error = flush_to_device(target_folder);
+    if (!error && !same_folder) error = flush_to_device(old_folder.get());
     if (error) return fail<Unit>({error}, old_path, sentence);
     return success();
 }

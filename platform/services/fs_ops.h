@@ -5,45 +5,12 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
+#include "platform/fd_io.h"
 #include "platform/result.h"
 
 namespace pellavo::fs {
-
-// Owns one file descriptor and closes it once.
-class UniqueFd {
-public:
-    UniqueFd() = default;
-    explicit UniqueFd(int fd) : fd_(fd) {}
-    UniqueFd(UniqueFd&& other) noexcept : fd_(other.release()) {}
-    UniqueFd& operator=(UniqueFd&& other) noexcept {
-        if (this != &other) reset(other.release());
-        return *this;
-    }
-    UniqueFd(const UniqueFd&) = delete;
-    UniqueFd& operator=(const UniqueFd&) = delete;
-    ~UniqueFd() { reset(); }
-
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-    explicit operator bool() const { return valid(); }
-    int release() { return std::exchange(fd_, -1); }
-    void reset(int fd = -1);
-    // Closes now and reports the error number of the close (0 on success).
-    int close();
-
-private:
-    int fd_ = -1;
-};
-
-struct DirEntry {
-    std::string name;
-    bool is_file = false;
-    bool is_directory = false;
-    bool is_symlink = false;
-};
 
 // The path relative to the data folder with "", "." and resolved ".." parts
 // dropped ("a//b/./../c" is "a/c", "" is the folder itself); nullopt when it

@@ -28,10 +28,9 @@ void on_launched(GObject*, GAsyncResult* result, gpointer data) {
 // The URL as GLib reads it, so the system opens exactly what the scope check
 // parsed.
 std::optional<std::string> normalised(const std::string& url) {
-    GUri* parsed = g_uri_parse(url.c_str(), G_URI_FLAGS_NONE, nullptr);
+    const GUriPtr parsed(g_uri_parse(url.c_str(), G_URI_FLAGS_NONE, nullptr));
     if (!parsed) return std::nullopt;
-    GCharPtr text(g_uri_to_string(parsed));
-    g_uri_unref(parsed);
+    const GCharPtr text(g_uri_to_string(parsed.get()));
     return std::string(text.get());
 }
 

@@ -34,6 +34,14 @@ Json monitor_json(GdkMonitor* monitor) {
             {"scaleFactor", scale}};
 }
 
+// The window with its decorations; all zero before it is shown.
+GdkRectangle frame_of(GtkWindow* window) {
+    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window));
+    GdkRectangle frame{0, 0, 0, 0};
+    if (gdk) gdk_window_get_frame_extents(gdk, &frame);
+    return frame;
+}
+
 GdkMonitor* window_monitor(GtkWindow* window) {
     GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window));
     return gdk ? gdk_display_get_monitor_at_window(gdk_window_get_display(gdk), gdk) : nullptr;
@@ -52,9 +60,7 @@ const std::map<std::string, std::function<Json(GtkWindow*)>, std::less<>>& queri
          }},
         {"outer_size",
          [](GtkWindow* w) {
-             GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(w));
-             GdkRectangle frame{0, 0, 0, 0};
-             if (gdk) gdk_window_get_frame_extents(gdk, &frame);
+             const GdkRectangle frame = frame_of(w);
              return size_json(frame.width, frame.height, gtk_widget_get_scale_factor(GTK_WIDGET(w)));
          }},
         {"inner_position",
@@ -66,9 +72,7 @@ const std::map<std::string, std::function<Json(GtkWindow*)>, std::less<>>& queri
          }},
         {"outer_position",
          [](GtkWindow* w) {
-             GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(w));
-             GdkRectangle frame{0, 0, 0, 0};
-             if (gdk) gdk_window_get_frame_extents(gdk, &frame);
+             const GdkRectangle frame = frame_of(w);
              return position_json(frame.x, frame.y, gtk_widget_get_scale_factor(GTK_WIDGET(w)));
          }},
         {"is_focused", [](GtkWindow* w) { return Json(static_cast<bool>(gtk_window_is_active(w))); }},

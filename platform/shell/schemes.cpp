@@ -61,9 +61,8 @@ void answer_app_request(WebKitURISchemeRequest* request, gpointer data) {
     if (!answer.content_security_policy.empty()) {
         soup_message_headers_append(headers, "Content-Security-Policy", answer.content_security_policy.c_str());
     }
-    GBytes* body = bytes_of(std::move(answer.body));
-    finish(request, answer.status, answer.content_type, body, headers);
-    g_bytes_unref(body);
+    const GBytesPtr body(bytes_of(std::move(answer.body)));
+    finish(request, answer.status, answer.content_type, body.get(), headers);
 }
 
 std::vector<std::uint8_t> read_body(WebKitURISchemeRequest* request) {
@@ -75,10 +74,8 @@ std::vector<std::uint8_t> read_body(WebKitURISchemeRequest* request) {
         GError* error = nullptr;
         const gssize count = g_input_stream_read(stream.get(), chunk, sizeof chunk, nullptr, &error);
         if (count <= 0) {
-            if (error) {
-                std::fprintf(stderr, "ipc: reading a request body failed: %s\n", error->message);
-                g_error_free(error);
-            }
+            const GErrorPtr owned(error);
+            if (error) std::fprintf(stderr, "ipc: reading a request body failed: %s\n", error->message);
             break;
         }
         body.insert(body.end(), chunk, chunk + count);
@@ -89,28 +86,27 @@ std::vector<std::uint8_t> read_body(WebKitURISchemeRequest* request) {
 void send_answer(WebKitURISchemeRequest* request, bridge::Answer answer) {
     SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
     soup_message_headers_append(headers, "Access-Control-Allow-Origin", config::app_origin);
-    GBytes* body = nullptr;
+    GBytesPtr body;
     std::string type = "application/json";
     switch (answer.kind) {
         case bridge::Answer::Kind::Bytes:
             type = "application/octet-stream";
-            body = bytes_of(std::move(answer.bytes));
+            body.reset(bytes_of(std::move(answer.bytes)));
             break;
         case bridge::Answer::Kind::Json: {
             const std::string text = answer.json.dump(-1, ' ', false, bridge::Json::error_handler_t::replace);
-            body = g_bytes_new(text.data(), text.size());
+            body.reset(g_bytes_new(text.data(), text.size()));
             break;
         }
         case bridge::Answer::Kind::Error: {
             const std::string text =
                 bridge::Json(answer.error).dump(-1, ' ', false, bridge::Json::error_handler_t::replace);
-            body = g_bytes_new(text.data(), text.size());
+            body.reset(g_bytes_new(text.data(), text.size()));
             break;
         }
     }
     const int status = answer.kind == bridge::Answer::Kind::Error && answer.status == 200 ? 400 : answer.status;
-    finish(request, status, type, body, headers);
-    g_bytes_unref(body);
+    finish(request, status, type, body.get(), headers);
 }
 
 struct IpcScheme {

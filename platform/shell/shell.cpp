@@ -187,15 +187,14 @@ Result<int> ShellBuilder::run(config::AppContext context) {
     add_user_script(content.get(), page_scripts::link_click());
     add_user_script(content.get(), page_scripts::alert_to_message_box());
 
-    WebKitSettings* settings = webkit_settings_new();
-    webkit_settings_set_enable_developer_extras(settings, FALSE);
-    webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
-    if (automation_) webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
+    GObjectPtr<WebKitSettings> settings(webkit_settings_new());
+    webkit_settings_set_enable_developer_extras(settings.get(), FALSE);
+    webkit_settings_set_javascript_can_open_windows_automatically(settings.get(), FALSE);
+    if (automation_) webkit_settings_set_enable_write_console_messages_to_stdout(settings.get(), TRUE);
 
     auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context.get(),
-                                              "user-content-manager", content.get(), "settings", settings,
+                                              "user-content-manager", content.get(), "settings", settings.get(),
                                               "is-controlled-by-automation", automation_ ? TRUE : FALSE, nullptr));
-    g_object_unref(settings);
     g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), &app);
     g_signal_connect(view, "create", G_CALLBACK(on_create), &app);
     g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), &app);

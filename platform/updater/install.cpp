@@ -9,31 +9,11 @@
 
 #include <vector>
 
+#include "platform/fd_io.h"
 #include "platform/os_error.h"
-#include "platform/services/fs_ops.h"
 
 namespace pellavo::updater {
 namespace {
-
-int flush(int fd) {
-    while (::fsync(fd) != 0) {
-        if (errno != EINTR) return errno;
-    }
-    return 0;
-}
-
-int write_all(int fd, std::span<const std::uint8_t> data) {
-    while (!data.empty()) {
-        const ssize_t written = ::write(fd, data.data(), data.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        if (written == 0) return EIO;
-        data = data.subspan(static_cast<std::size_t>(written));
-    }
-    return 0;
-}
 
 std::string folder_of(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -81,15 +61,15 @@ std::optional<std::string> replace_file_atomically(const std::string& target, st
     if (!file) return fail(errno);
     TemporaryFile temporary{name.data()};
 
-    int error = write_all(file.get(), data);
+    int error = fs::write_all(file.get(), data).error_number();
     if (!error && ::fchmod(file.get(), permissions) != 0) error = errno;
-    if (error || (error = flush(file.get())) || (error = file.close())) return fail(error);
+    if (error || (error = fs::flush_to_device(file.get())) || (error = file.close())) return fail(error);
     if (::rename(temporary.path.c_str(), target.c_str()) != 0) return fail(errno);
     temporary.placed = true;
 
     fs::UniqueFd directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!directory) return fail(errno);
-    if ((error = flush(directory.get()))) return fail(error);
+    if ((error = fs::flush_to_device(directory.get()))) return fail(error);
     return std::nullopt;
 }
 

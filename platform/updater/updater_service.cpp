@@ -8,7 +8,7 @@
 #include <gio/gio.h>
 #include <libsoup/soup.h>
 
-#include "platform/updater/gobject_ptr.h"
+#include "platform/gobject_ptr.h"
 #include "platform/updater/install.h"
 #include "platform/updater/manifest.h"
 #include "platform/updater/minisign.h"
@@ -24,10 +24,6 @@ namespace {
 
 constexpr gsize kChunkSize = 64 * 1024;
 
-struct GUriUnref {
-    void operator()(GUri* uri) const { g_uri_unref(uri); }
-};
-
 bool is_loopback(const char* host) {
     const std::string_view name = host ? host : "";
     return name == "127.0.0.1" || name == "localhost" || name == "::1";
@@ -35,7 +31,7 @@ bool is_loopback(const char* host) {
 
 // HTTPS only; plain HTTP to the loopback address when a test allows it.
 std::optional<std::string> refuse_insecure(const std::string& url, bool allow_loopback_http) {
-    std::unique_ptr<GUri, GUriUnref> uri(g_uri_parse(url.c_str(), G_URI_FLAGS_NONE, nullptr));
+    GUriPtr uri(g_uri_parse(url.c_str(), G_URI_FLAGS_NONE, nullptr));
     if (!uri) return "„" + url + "“ ist keine gültige Adresse.";
     const char* scheme = g_uri_get_scheme(uri.get());
     const char* host = g_uri_get_host(uri.get());
@@ -46,10 +42,8 @@ std::optional<std::string> refuse_insecure(const std::string& url, bool allow_lo
 
 // Where a request ended up after redirects.
 std::string final_url(SoupMessage* message) {
-    char* text = g_uri_to_string(soup_message_get_uri(message));
-    std::string url = text ? text : "";
-    g_free(text);
-    return url;
+    const GCharPtr text(g_uri_to_string(soup_message_get_uri(message)));
+    return text ? text.get() : "";
 }
 
 std::optional<std::uint32_t> id_arg(const Json& args, const char* name) {
