@@ -6,7 +6,10 @@ import { LEGACY_FOLDER_NAME, startApp, waitUntil } from "./harness.mjs";
 
 test("the earlier identity's data are in place before the page's first request", async () => {
   const legacy = {
-    "data.json": '{"version":3,"contacts":[{"id":"c1","firstName":"Anna"}],"groups":[],"events":[]}',
+    // Already in the form the page saves, so a save after loading cannot change it under the test.
+    "data.json":
+      '{"version":3,"contacts":[{"id":"c1","firstName":"Anna","lastName":"","archived":false,' +
+      '"createdAt":"2024-01-01T00:00:00.000Z","updatedAt":"2024-01-01T00:00:00.000Z"}],"groups":[],"events":[],"distinctPersons":[]}',
     "history.jsonl": '{"id":"h1"}\n',
     "backups/auto-2024-01-01.json": "{}",
     ".hidden": "x",
