@@ -1,4 +1,5 @@
 import { Navigate, Route, Routes } from "react-router-dom";
+import { ContactDetailPage, ContactsPage } from "../contacts";
 import { AppLayout } from "./AppLayout";
 import { PagePlaceholder } from "./PagePlaceholder";
 
@@ -10,8 +11,8 @@ export function AppRoutes() {
     <Routes>
       <Route element={<AppLayout />}>
         <Route index element={toContacts} />
-        <Route path="contacts" element={<PagePlaceholder title="Kontakte" />} />
-        <Route path="contacts/:id" element={<PagePlaceholder title="Kontakt" />} />
+        <Route path="contacts" element={<ContactsPage />} />
+        <Route path="contacts/:id" element={<ContactDetailPage />} />
         <Route path="groups" element={<PagePlaceholder title="Gruppen" />} />
         <Route path="groups/:id" element={<PagePlaceholder title="Gruppe" />} />
         <Route path="events" element={<PagePlaceholder title="Events" />} />

@@ -1,0 +1,173 @@
+import assert from "node:assert/strict";
+import { mkdir, rmdir } from "node:fs/promises";
+import path from "node:path";
+import { test } from "node:test";
+import { sleep, startApp, waitUntil } from "./harness.mjs";
+
+const loadFailed = "Fehler beim Laden der Daten";
+const recovered =
+  "Die Datendatei war beschädigt. Deine Daten wurden automatisch aus der Sicherung wiederhergestellt (data.json.bak).";
+const saveFailed = "Änderungen konnten nicht gespeichert werden (";
+
+const goodDatabase = JSON.stringify({
+  version: 3,
+  contacts: [
+    {
+      id: "c-anna",
+      firstName: "Anna",
+      lastName: "Berg",
+      archived: false,
+      createdAt: "2024-05-01T08:00:00.000Z",
+      updatedAt: "2024-05-01T08:00:00.000Z",
+    },
+  ],
+  groups: [],
+  events: [],
+  distinctPersons: [],
+});
+
+/** @param {import("./harness.mjs").App} app */
+async function pageText(app) {
+  return /** @type {string} */ (await app.script("return document.body.innerText"));
+}
+
+/** @param {import("./harness.mjs").App} app @param {string} text */
+async function waitForText(app, text) {
+  await waitUntil(async () => (await pageText(app)).includes(text), { message: `the text ${JSON.stringify(text)}` });
+}
+
+/** Waits until the layout shows, that is until the database has loaded.
+ * @param {import("./harness.mjs").App} app */
+async function waitForLayout(app) {
+  await app.waitForElement('[data-tour="nav-contacts"]');
+}
+
+/** Creates a contact through the contact list's dialog; resolves as soon as
+ * the form has been submitted, well before the 400 ms autosave.
+ * @param {import("./harness.mjs").App} app @param {string} firstName */
+async function createContact(app, firstName) {
+  await app.waitForElement('[data-tour="new-contact"]');
+  await app.script('document.querySelector("[data-tour=new-contact]").click()');
+  await app.waitForElement('[role="dialog"] label');
+  // Typed the way React notices, without waiting for the dialog's entry animation.
+  await app.script(
+    `const label = [...document.querySelectorAll("[role=dialog] label")].find((l) => l.textContent === "Vorname");
+     const input = label.control;
+     Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set.call(input, arguments[0]);
+     input.dispatchEvent(new Event("input", { bubbles: true }));`,
+    firstName,
+  );
+  await app.script('document.querySelector("[role=dialog] button[type=submit]").click()');
+}
+
+/** @param {import("./harness.mjs").App} app */
+async function savedFirstNames(app) {
+  const file = await app.readDataFile("data.json");
+  if (!file) return [];
+  const db = /** @type {{ contacts: { firstName: string }[] }} */ (JSON.parse(file.toString("utf8")));
+  return db.contacts.map((contact) => contact.firstName);
+}
+
+/** @param {import("./harness.mjs").App} app */
+async function closeQuestions(app) {
+  return (await app.dialogLog()).filter((entry) => entry.dialog === "message");
+}
+
+/** A folder where the save's temporary file goes makes every save fail,
+ * also for a user whose permissions the data folder cannot stop.
+ * @param {import("./harness.mjs").App} app */
+function blockedSave(app) {
+  const blocker = path.join(app.dataDir, "data.json.tmp");
+  return { block: () => mkdir(blocker), unblock: () => rmdir(blocker) };
+}
+
+test("a broken data.json without any copy shows the load-error screen, and a close request ends at once", async () => {
+  const app = await startApp({ files: { "data.json": "{kaputt" } });
+  try {
+    await waitForText(app, loadFailed);
+    assert.equal(await app.script('return document.querySelector("[data-tour=nav-contacts]") === null'), true);
+    await app.requestClose();
+    assert.equal(await app.waitForExit(), true);
+    assert.deepEqual(await closeQuestions(app), []);
+  } finally {
+    await app.ended();
+    await app.cleanUp();
+  }
+});
+
+test("a broken data.json beside a good copy shows the recovery notice over the recovered data", async () => {
+  const app = await startApp({ files: { "data.json": "{kaputt", "data.json.bak": goodDatabase } });
+  try {
+    await waitForText(app, recovered);
+    await waitForText(app, "Anna Berg");
+  } finally {
+    await app.quit();
+    await app.cleanUp();
+  }
+});
+
+test("a change made just before the close request is saved before the window goes", async () => {
+  const app = await startApp();
+  try {
+    await waitForLayout(app);
+    await app.windowId();
+    await createContact(app, "Zoe");
+    await app.requestClose();
+    assert.equal(await app.waitForExit(), true);
+    assert.deepEqual(await savedFirstNames(app), ["Zoe"]);
+    assert.deepEqual(await closeQuestions(app), []);
+  } finally {
+    await app.ended();
+    await app.cleanUp();
+  }
+});
+
+test("the save-error banner stays while saving fails, the close question keeps the window, and both go once a save succeeds", async () => {
+  const app = await startApp({ dialogAnswers: [{ dialog: "message", answer: "Zurück zur App" }] });
+  const save = blockedSave(app);
+  try {
+    await waitForLayout(app);
+    await save.block();
+    await createContact(app, "Zoe");
+    await waitForText(app, saveFailed);
+    assert.match(await pageText(app), /data\.json\.tmp/);
+
+    await app.requestClose();
+    const question = await waitUntil(async () => (await closeQuestions(app))[0], { message: "the close question" });
+    assert.equal(question.args.title, "Ungespeicherte Änderungen");
+    assert.equal(question.args.kind, "warning");
+    assert.deepEqual(question.args.buttons, { OkCancelCustom: ["Trotzdem schließen", "Zurück zur App"] });
+    await sleep(500);
+    assert.equal(await app.waitForExit(100), false);
+    assert.match(await pageText(app), new RegExp(saveFailed.replace(/[()]/g, "\\$&")));
+
+    await save.unblock();
+    await waitUntil(async () => !(await pageText(app)).includes(saveFailed), { message: "the banner to go" });
+    assert.deepEqual(await savedFirstNames(app), ["Zoe"]);
+
+    await app.requestClose();
+    assert.equal(await app.waitForExit(), true);
+    assert.equal((await closeQuestions(app)).length, 1);
+  } finally {
+    await app.ended();
+    await app.cleanUp();
+  }
+});
+
+test("“Trotzdem schließen” closes the window although the last save failed", async () => {
+  const app = await startApp({ dialogAnswers: [{ dialog: "message", answer: "Trotzdem schließen" }] });
+  const save = blockedSave(app);
+  try {
+    await waitForLayout(app);
+    await save.block();
+    await createContact(app, "Zoe");
+    await waitForText(app, saveFailed);
+    await app.requestClose();
+    assert.equal(await app.waitForExit(), true);
+    assert.equal((await closeQuestions(app)).length, 1);
+    assert.deepEqual(await savedFirstNames(app), []);
+  } finally {
+    await app.ended();
+    await app.cleanUp();
+  }
+});

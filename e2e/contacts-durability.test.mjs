@@ -1,0 +1,167 @@
+// Durability of contacts made and changed through the interface: the
+// program killed with SIGKILL at random moments, and a photo kept over a
+// close and a new start.
+
+import assert from "node:assert/strict";
+import { writeFile } from "node:fs/promises";
+import { existsSync } from "node:fs";
+import path from "node:path";
+import { test } from "node:test";
+import { By } from "selenium-webdriver";
+import { sleep, startApp, waitUntil } from "./harness.mjs";
+
+const kills = 50;
+const loadFailed = "Fehler beim Laden der Daten";
+
+/** @param {import("./harness.mjs").App} app @param {string} xpath */
+async function byXpath(app, xpath) {
+  const driver = app.requireDriver();
+  return driver.wait(async () => (await driver.findElements(By.xpath(xpath)))[0], 15_000, `element ${xpath}`);
+}
+
+/** @param {import("./harness.mjs").App} app @param {string} text */
+async function clickButton(app, text) {
+  await (await byXpath(app, `//button[normalize-space()=${JSON.stringify(text)}]`)).click();
+}
+
+/** @param {import("./harness.mjs").App} app @param {string} label */
+async function dialogInput(app, label) {
+  return byXpath(app, `//*[@role="dialog"]//label[normalize-space()=${JSON.stringify(label)}]/following-sibling::input`);
+}
+
+/** @param {import("./harness.mjs").App} app */
+async function dialogClosed(app) {
+  await waitUntil(async () => (await app.requireDriver().findElements(By.css('[role="dialog"]'))).length === 0, {
+    message: "the dialog to close",
+  });
+}
+
+/** The list or the load-error screen, whichever comes.
+ * @param {import("./harness.mjs").App} app */
+async function startScreen(app) {
+  return waitUntil(
+    async () => {
+      const text = /** @type {string} */ (await app.script("return document.body.innerText"));
+      if (text.includes(loadFailed)) return "error";
+      return (await app.script('return !!document.querySelector("[data-tour=new-contact]")')) ? "list" : null;
+    },
+    { timeout: 30_000, message: "the list or the error screen" },
+  );
+}
+
+/** The total in the list's subtitle, "… von <n> Kontakten".
+ * @param {import("./harness.mjs").App} app */
+async function listedTotal(app) {
+  const text = /** @type {string} */ (await app.script('return document.querySelector("h1").nextElementSibling.textContent'));
+  const match = /von (\d+) Kontakten$/.exec(text);
+  assert.ok(match, `subtitle ${text}`);
+  return Number(match[1]);
+}
+
+/** Creates a contact, then gives it a company on its page, and goes on
+ * until the program is gone. Each name is written down before its submit.
+ * @param {import("./harness.mjs").App} app @param {string[]} attempted @param {number} run */
+async function createAndEdit(app, attempted, run) {
+  for (let n = 1; ; n++) {
+    const name = `K${run}x${n}`;
+    await (await app.waitForElement('[data-tour="new-contact"]')).click();
+    await (await dialogInput(app, "Vorname")).sendKeys(name);
+    attempted.push(name);
+    await clickButton(app, "Kontakt anlegen");
+    await dialogClosed(app);
+    const link = await byXpath(app, `//tr[@data-contact-id]//a[normalize-space()=${JSON.stringify(name)}]`);
+    await link.click();
+    await clickButton(app, "Bearbeiten");
+    await (await dialogInput(app, "Firma")).sendKeys(`Firma ${name}`);
+    await clickButton(app, "Speichern");
+    await dialogClosed(app);
+    await (await byXpath(app, '//a[normalize-space()="Alle Kontakte"]')).click();
+  }
+}
+
+test(`killed ${kills} times while contacts are made and changed, every start loads the newest saved state`, async (t) => {
+  /** What the last start loaded, in order. @type {string[]} */
+  let loaded = [];
+  let submitted = 0;
+  let app = await startApp();
+  try {
+    for (let run = 1; run <= kills; run++) {
+      assert.equal(await startScreen(app), "list", `start ${run} shows the list`);
+      /** The names of this run, each written down before its submit. @type {string[]} */
+      const attempted = [];
+      const work = createAndEdit(app, attempted, run).catch(() => {});
+      // Anywhere in the work: while typing, before, during or after a save.
+      await sleep(300 + Math.random() * 3500);
+      await app.kill();
+      await work;
+      submitted += attempted.length;
+
+      const file = await app.readDataFile("data.json");
+      assert.ok(file, `data.json exists after kill ${run}`);
+      /** @type {{ contacts: { firstName: string, company?: string }[] }} */
+      let db;
+      try {
+        db = JSON.parse(file.toString("utf8"));
+      } catch (error) {
+        assert.fail(`data.json does not parse after kill ${run}: ${String(error)}`);
+      }
+      const names = db.contacts.map((contact) => contact.firstName);
+      // A state that existed: what the start loaded, then the first contacts
+      // of this run in the order they were made.
+      assert.deepEqual(names.slice(0, loaded.length), loaded, `kill ${run}: nothing saved before is lost`);
+      const added = names.slice(loaded.length);
+      assert.deepEqual(added, attempted.slice(0, added.length), `kill ${run}: the contacts of this run, in order`);
+      for (const contact of db.contacts) {
+        if (contact.company !== undefined) assert.equal(contact.company, `Firma ${contact.firstName}`);
+      }
+
+      app = await app.restart();
+      assert.notEqual(await startScreen(app), "error", `start after kill ${run}`);
+      assert.equal(await listedTotal(app), names.length, `start after kill ${run} loads the newest saved state`);
+      loaded = names;
+    }
+    t.diagnostic(`${submitted} contacts submitted, ${loaded.length} saved over ${kills} kills`);
+    assert.ok(loaded.length > 0, "some contacts were saved");
+  } finally {
+    await app.quit();
+    await app.cleanUp();
+  }
+});
+
+// A 1 × 1 PNG.
+const tinyPng = Buffer.from(
+  "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==",
+  "base64",
+);
+
+test("a contact made with a photo keeps it over closing the window and starting again", async () => {
+  let app = await startApp();
+  try {
+    const picture = path.join(app.dataHome, "bild.png");
+    await writeFile(picture, tinyPng);
+    await (await app.waitForElement('[data-tour="new-contact"]')).click();
+    await (await dialogInput(app, "Vorname")).sendKeys("Foto");
+    await (await dialogInput(app, "Nachname")).sendKeys("Frieda");
+    await (await app.findElement('[role="dialog"] input[type="file"]')).sendKeys(picture);
+    await byXpath(app, '//*[@role="dialog"]//button[normalize-space()="Bild entfernen"]');
+    await clickButton(app, "Kontakt anlegen");
+    await dialogClosed(app);
+    await app.waitForElement('tr[data-contact-id] img[src^="blob:"]');
+
+    await app.requestClose();
+    assert.equal(await app.waitForExit(), true);
+    await app.ended();
+    const db = JSON.parse((await app.readDataFile("data.json"))?.toString("utf8") ?? "null");
+    const saved = db.contacts[0];
+    assert.deepEqual([saved.firstName, saved.lastName], ["Foto", "Frieda"]);
+    assert.match(saved.avatarFile, /\.jpg$/);
+    assert.ok(existsSync(path.join(app.dataDir, "avatars", saved.avatarFile)), "the photo file");
+
+    app = await app.restart();
+    const image = await app.waitForElement(`tr[data-contact-id="${saved.id}"] img[src^="blob:"]`);
+    assert.ok(await image.isDisplayed());
+  } finally {
+    await app.quit();
+    await app.cleanUp();
+  }
+});

@@ -1,0 +1,68 @@
+import { countPhrase, type Group } from "../model";
+import { Button, Modal } from "../shell/kit";
+import { GroupPicker } from "./GroupPicker";
+
+const contactCount = (n: number) => countPhrase(n, "Kontakt", "Kontakte");
+
+export function AddToGroupsDialog(props: {
+  open: boolean;
+  count: number;
+  onClose: () => void;
+  onConfirm: (groupIds: string[], newNames: string[]) => void;
+}) {
+  return (
+    <Modal open={props.open} onClose={props.onClose} title={`${contactCount(props.count)} zu Gruppen hinzufügen`}>
+      <GroupPicker allowNew onCancel={props.onClose} onConfirm={props.onConfirm} />
+    </Modal>
+  );
+}
+
+export function RemoveFromGroupsDialog(props: {
+  open: boolean;
+  count: number;
+  /** Groups that list none of the selected contacts. */
+  excludeIds: ReadonlySet<string>;
+  onClose: () => void;
+  onConfirm: (groupIds: string[]) => void;
+}) {
+  return (
+    <Modal open={props.open} onClose={props.onClose} title={`${contactCount(props.count)} aus Gruppen entfernen`}>
+      <GroupPicker
+        excludeIds={props.excludeIds}
+        confirmLabel="Entfernen"
+        onCancel={props.onClose}
+        onConfirm={(ids) => props.onConfirm(ids)}
+      />
+    </Modal>
+  );
+}
+
+export function DeleteContactsDialog(props: { open: boolean; count: number; onClose: () => void; onConfirm: () => void }) {
+  return (
+    <Modal
+      open={props.open}
+      onClose={props.onClose}
+      title={`${contactCount(props.count)} löschen?`}
+      size="sm"
+      footer={
+        <>
+          <Button variant="secondary" onClick={props.onClose}>
+            Abbrechen
+          </Button>
+          <Button variant="danger" onClick={props.onConfirm}>
+            Löschen
+          </Button>
+        </>
+      }
+    >
+      <p className="text-sm text-slate-600">Die Kontakte werden aus allen Gruppen und Events entfernt.</p>
+    </Modal>
+  );
+}
+
+/** The names of the chosen groups in the order of the groups, then the new
+ * names. */
+export function chosenGroupNames(groups: readonly Group[], ids: readonly string[], newNames: readonly string[]): string[] {
+  const chosen = new Set(ids);
+  return [...groups.filter((group) => chosen.has(group.id)).map((group) => group.name), ...newNames];
+}

@@ -1,0 +1,132 @@
+import { useState, type FormEvent } from "react";
+import type { Contact, Group } from "../model";
+import type { ContactFields } from "../store";
+import { Button, Input, Textarea } from "../shell/kit";
+import { ContactPhotoRow } from "./ContactPhotoRow";
+import { birthdayDate } from "./formatBirthday";
+import { GroupNamesField } from "./GroupNamesField";
+import {
+  fieldsFromTexts,
+  hasName,
+  initialTexts,
+  missingNameMessage,
+  namesToHandOver,
+  type ContactFormTexts,
+  type FormFieldName,
+  type PhotoChange,
+} from "./contactFormModel";
+
+export interface ContactFormProps {
+  /** The contact to edit; without it the form creates one. */
+  initial?: Contact;
+  initialGroups?: readonly string[];
+  knownGroups?: readonly Group[];
+  /** While true the submit button waits (the page is still saving). */
+  submitting?: boolean;
+  onCancel: () => void;
+  onSubmit: (fields: ContactFields, photo: PhotoChange, groupNames: string[]) => void;
+}
+
+const noGroups: readonly Group[] = [];
+
+/** Creates or edits one contact. It checks only that a name is given and
+ * calls no store action: the page does what the result asks for. */
+export function ContactForm({ initial, initialGroups, knownGroups = noGroups, submitting = false, onCancel, onSubmit }: ContactFormProps) {
+  // Every field lives in this state, not in the inputs: a stored value that an
+  // input cannot show (a date input shows nothing for "1990-02-30") is handed
+  // back unchanged unless the user edits that very field.
+  const [texts, setTexts] = useState<ContactFormTexts>(() => initialTexts(initial));
+  const [names, setNames] = useState<readonly string[]>(() => initialGroups?.slice() ?? []);
+  const [typedGroup, setTypedGroup] = useState("");
+  const [photo, setPhoto] = useState<PhotoChange>({ kind: "unchanged" });
+  const [error, setError] = useState<string | null>(null);
+
+  const field = (name: FormFieldName) => ({
+    value: texts[name],
+    onChange: (event: { target: { value: string } }) => {
+      const value = event.target.value;
+      setTexts((current) => ({ ...current, [name]: value }));
+    },
+  });
+
+  const submit = (event: FormEvent) => {
+    event.preventDefault();
+    if (submitting) return;
+    if (!hasName(texts)) {
+      setError(missingNameMessage);
+      return;
+    }
+    onSubmit(fieldsFromTexts(texts, initial?.archived ?? false), photo, namesToHandOver(names, typedGroup));
+  };
+
+  const unshownBirthday = texts.birthday !== "" && birthdayDate(texts.birthday) === null ? texts.birthday : null;
+
+  return (
+    <form onSubmit={submit} className="flex flex-col gap-5">
+      <ContactPhotoRow
+        firstName={texts.firstName}
+        lastName={texts.lastName}
+        contactId={initial?.id}
+        hasStoredPhoto={Boolean(initial?.avatarFile)}
+        photo={photo}
+        onPhotoChosen={(dataUrl) => {
+          setPhoto({ kind: "new", dataUrl });
+          setError(null);
+        }}
+        onPhotoRemoved={() => setPhoto({ kind: "removed" })}
+        onPhotoFailed={setError}
+      />
+
+      <div className="grid grid-cols-2 gap-3">
+        <Input label="Vorname" autoFocus {...field("firstName")} />
+        <Input label="Nachname" {...field("lastName")} />
+        <Input label="E-Mail" type="email" {...field("email")} />
+        <Input label="Firma" {...field("company")} />
+        <Input label="Telefon" {...field("phone")} />
+        <Input label="Mobil" {...field("mobile")} />
+        <Input
+          label="Geburtstag"
+          type="date"
+          {...field("birthday")}
+          hint={unshownBirthday === null ? undefined : `Gespeichert ist „${unshownBirthday}“; das bleibt, solange du hier kein Datum wählst.`}
+        />
+      </div>
+
+      <div className="grid grid-cols-2 gap-3">
+        <div className="col-span-2">
+          <Input label="Straße" {...field("street")} />
+        </div>
+        <Input label="PLZ" {...field("zip")} />
+        <Input label="Ort" {...field("city")} />
+        <div className="col-span-2">
+          <Input label="Land" {...field("country")} />
+        </div>
+      </div>
+
+      <GroupNamesField
+        names={names}
+        onNamesChange={setNames}
+        typed={typedGroup}
+        onTypedChange={setTypedGroup}
+        knownGroups={knownGroups}
+      />
+
+      <Textarea label="Notizen" rows={4} {...field("notes")} />
+
+      {error !== null && (
+        <div role="alert" className="rounded-xl border border-rose-200 bg-rose-50 px-3 py-2 text-sm text-rose-700">
+          {error}
+        </div>
+      )}
+
+      <div className="flex justify-end gap-2">
+        <Button variant="secondary" onClick={onCancel}>
+          Abbrechen
+        </Button>
+        <Button type="submit" disabled={submitting}>
+          {initial ? "Speichern" : "Kontakt anlegen"}
+        </Button>
+      </div>
+    </form>
+  );
+}

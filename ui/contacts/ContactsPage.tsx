@@ -1,0 +1,212 @@
+import { useEffect, useMemo, useRef, useState } from "react";
+import { Plus, Users, X } from "lucide-react";
+import { useDataStore } from "../store";
+import { shortcutCaps, usePrimaryAction, useUiStore } from "../shell";
+import { Button, EmptyState, KeyCaps, PageHeader } from "../shell/kit";
+import { BulkBar } from "./BulkBar";
+import { AddToGroupsDialog, DeleteContactsDialog, RemoveFromGroupsDialog, chosenGroupNames } from "./BulkDialogs";
+import { ContactsTable } from "./ContactsTable";
+import { ContactsToolbar } from "./ContactsToolbar";
+import { GroupFilterRow } from "./GroupFilterRow";
+import { NewContactDialog } from "./NewContactDialog";
+import { PagingLine } from "./PagingLine";
+import { allShownSelected, toggleAllShown } from "./selection";
+import { useContactList } from "./useContactList";
+import { useContactsView } from "./useContactsView";
+import { useSelection } from "./useSelection";
+
+type GroupDialog = "none" | "add" | "remove";
+
+export function ContactsPage() {
+  const contacts = useDataStore((state) => state.db.contacts);
+  const groups = useDataStore((state) => state.db.groups);
+  const bulkArchiveContacts = useDataStore((state) => state.bulkArchiveContacts);
+  const bulkDeleteContacts = useDataStore((state) => state.bulkDeleteContacts);
+  const bulkAddToGroups = useDataStore((state) => state.bulkAddToGroups);
+  const bulkRemoveFromGroups = useDataStore((state) => state.bulkRemoveFromGroups);
+  const searchWanted = useUiStore((state) => state.searchWanted);
+
+  const [view, viewActions] = useContactsView();
+  const [expanded, setExpanded] = useState(false);
+  const [groupDialog, setGroupDialog] = useState<GroupDialog>("none");
+  const [newOpen, setNewOpen] = useState(false);
+  const [deleteOpen, setDeleteOpen] = useState(false);
+  const [photoFailure, setPhotoFailure] = useState<string | null>(null);
+  const searchBox = useRef<HTMLInputElement>(null);
+
+  usePrimaryAction("Neuen Kontakt anlegen", () => setNewOpen(true));
+
+  useEffect(() => {
+    if (!searchWanted) return;
+    useUiStore.getState().consumeSearch();
+    searchBox.current?.focus();
+    searchBox.current?.select();
+  }, [searchWanted]);
+
+  const list = useContactList(contacts, groups, view, expanded);
+  const { positions, result, rows, groupIndex } = list;
+  const { selection, setSelection, toggle: toggleRow, clear: clearSelection } = useSelection(result, positions);
+
+  const selectedIds = useMemo(() => [...selection], [selection]);
+  const hasSelection = selectedIds.length > 0;
+  const allArchived = hasSelection && selectedIds.every((id) => contacts[positions.positionOf.get(id) ?? -1]?.archived === true);
+  const anyInGroup = hasSelection && selectedIds.some((id) => (groupIndex().get(id)?.length ?? 0) > 0);
+  const untouchedGroups = useMemo(() => {
+    if (groupDialog !== "remove") return new Set<string>();
+    const chosen = new Set(selectedIds);
+    return new Set(groups.filter((group) => !group.contactIds.some((id) => chosen.has(id))).map((group) => group.id));
+  }, [groupDialog, groups, selectedIds]);
+
+  const canReset = view.search !== "" || list.activeGroups.length > 0 || view.showArchived;
+  const newCaps = shortcutCaps("new");
+
+  return (
+    <div>
+      <PageHeader
+        title="Kontakte"
+        subtitle={`${result.length} von ${contacts.length} Kontakten`}
+        actions={
+          <Button data-tour="new-contact" title={`Neuer Kontakt (${newCaps.join(" ")})`} onClick={() => setNewOpen(true)}>
+            <Plus size={16} aria-hidden="true" />
+            Neuer Kontakt
+            <KeyCaps caps={newCaps} tone="onPrimary" />
+          </Button>
+        }
+      />
+
+      <div className="flex flex-col gap-4 px-8 py-6">
+        <ContactsToolbar
+          ref={searchBox}
+          search={view.search}
+          onSearch={viewActions.setSearch}
+          showArchived={view.showArchived}
+          onToggleArchived={viewActions.toggleArchived}
+          canReset={canReset}
+          onReset={viewActions.reset}
+        />
+
+        {list.chips.length > 0 && (
+          <GroupFilterRow
+            chips={list.chips}
+            shown={list.shownChips}
+            activeGroups={view.activeGroups}
+            activeCount={list.activeGroups.length}
+            showArchived={view.showArchived}
+            expanded={expanded}
+            onToggleExpanded={() => setExpanded((open) => !open)}
+            onToggleGroup={viewActions.toggleGroup}
+          />
+        )}
+
+        {photoFailure !== null && (
+          <div role="alert" className="flex items-start gap-3 rounded-xl border border-rose-200 bg-rose-50 px-4 py-2.5 text-sm text-rose-700">
+            <span className="flex-1">{photoFailure}</span>
+            <button
+              type="button"
+              aria-label="Hinweis schließen"
+              onClick={() => setPhotoFailure(null)}
+              className="rounded p-0.5 hover:bg-rose-100"
+            >
+              <X size={14} aria-hidden="true" />
+            </button>
+          </div>
+        )}
+
+        {hasSelection && (
+          <BulkBar
+            count={selectedIds.length}
+            allArchived={allArchived}
+            anyInGroup={anyInGroup}
+            onAddToGroups={() => setGroupDialog("add")}
+            onRemoveFromGroups={() => setGroupDialog("remove")}
+            onArchive={() => {
+              bulkArchiveContacts(selectedIds, !allArchived);
+              clearSelection();
+            }}
+            onDelete={() => setDeleteOpen(true)}
+            onClear={clearSelection}
+          />
+        )}
+
+        {result.length === 0 ? (
+          contacts.length === 0 ? (
+            <EmptyState
+              icon={<Users size={26} aria-hidden="true" />}
+              title="Noch keine Kontakte"
+              description="Leg deinen ersten Kontakt an oder importiere eine CSV-Datei."
+              action={
+                <Button onClick={() => setNewOpen(true)}>
+                  <Plus size={16} aria-hidden="true" />
+                  Ersten Kontakt anlegen
+                </Button>
+              }
+            />
+          ) : (
+            <EmptyState
+              icon={<Users size={26} aria-hidden="true" />}
+              title="Keine Kontakte passend zum Filter"
+              description="Ändere die Suche oder setz den Filter zurück."
+            />
+          )
+        ) : (
+          <>
+            <ContactsTable
+              rows={rows}
+              selection={selection}
+              allSelected={allShownSelected(selection, rows)}
+              sortKey={view.sortKey}
+              sortDir={view.sortDir}
+              onSort={viewActions.sortBy}
+              onToggleRow={toggleRow}
+              onToggleAll={() => setSelection(toggleAllShown(selection, rows))}
+            />
+            <PagingLine
+              shown={rows.length}
+              total={result.length}
+              onMore={viewActions.showMore}
+              onAll={() => viewActions.showAll(result.length)}
+            />
+          </>
+        )}
+      </div>
+
+      <NewContactDialog
+        open={newOpen}
+        knownGroups={groups}
+        onClose={() => setNewOpen(false)}
+        onPhotoFailed={setPhotoFailure}
+      />
+      <AddToGroupsDialog
+        open={groupDialog === "add"}
+        count={selectedIds.length}
+        onClose={() => setGroupDialog("none")}
+        onConfirm={(ids, newNames) => {
+          bulkAddToGroups(selectedIds, chosenGroupNames(groups, ids, newNames));
+          setGroupDialog("none");
+          clearSelection();
+        }}
+      />
+      <RemoveFromGroupsDialog
+        open={groupDialog === "remove"}
+        count={selectedIds.length}
+        excludeIds={untouchedGroups}
+        onClose={() => setGroupDialog("none")}
+        onConfirm={(ids) => {
+          bulkRemoveFromGroups(selectedIds, ids);
+          setGroupDialog("none");
+          clearSelection();
+        }}
+      />
+      <DeleteContactsDialog
+        open={deleteOpen}
+        count={selectedIds.length}
+        onClose={() => setDeleteOpen(false)}
+        onConfirm={() => {
+          bulkDeleteContacts(selectedIds);
+          clearSelection();
+          setDeleteOpen(false);
+        }}
+      />
+    </div>
+  );
+}

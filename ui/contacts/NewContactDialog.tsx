@@ -1,0 +1,63 @@
+import { useRef, useState } from "react";
+import type { Group } from "../model";
+import { useDataStore, type ContactFields } from "../store";
+import { Modal } from "../shell/kit";
+import { ContactForm } from "./ContactForm";
+import type { PhotoChange } from "./contactFormModel";
+
+export interface NewContactDialogProps {
+  open: boolean;
+  knownGroups: readonly Group[];
+  onClose: () => void;
+  /** The contact exists, but its photo could not be stored. */
+  onPhotoFailed: (message: string) => void;
+}
+
+function messageOf(error: unknown): string {
+  return error instanceof Error ? error.message : String(error);
+}
+
+function NewContactForm({ knownGroups, onClose, onPhotoFailed }: Omit<NewContactDialogProps, "open">) {
+  const createContact = useDataStore((state) => state.createContact);
+  const setContactAvatar = useDataStore((state) => state.setContactAvatar);
+  // One contact per opening: a second submit while the photo is still being
+  // written would create the same person twice.
+  const created = useRef(false);
+  const [savingPhoto, setSavingPhoto] = useState(false);
+
+  const create = async (fields: ContactFields, photo: PhotoChange, groupNames: string[]) => {
+    if (created.current) return;
+    created.current = true;
+    const id = createContact(fields, groupNames);
+    if (photo.kind === "new") {
+      setSavingPhoto(true);
+      try {
+        await setContactAvatar(id, photo.dataUrl);
+      } catch (error) {
+        console.error("Foto konnte nicht gespeichert werden:", error);
+        // The contact exists by now; the dialog closes so that it is not
+        // submitted again, and the page says what went wrong.
+        const name = `${fields.firstName} ${fields.lastName}`.trim();
+        onPhotoFailed(`„${name}“ wurde angelegt, aber das Foto konnte nicht gespeichert werden: ${messageOf(error)}`);
+      }
+    }
+    onClose();
+  };
+
+  return (
+    <ContactForm
+      knownGroups={knownGroups}
+      submitting={savingPhoto}
+      onCancel={onClose}
+      onSubmit={(fields, photo, names) => void create(fields, photo, names)}
+    />
+  );
+}
+
+export function NewContactDialog({ open, onClose, ...rest }: NewContactDialogProps) {
+  return (
+    <Modal open={open} onClose={onClose} title="Neuer Kontakt" size="lg">
+      <NewContactForm onClose={onClose} {...rest} />
+    </Modal>
+  );
+}

@@ -1,0 +1,63 @@
+import { describe, expect, it } from "vitest";
+import { groupsBySize, type Contact, type Group } from "../model";
+import { contact, group } from "../model/testing/records";
+import {
+  contactPositions,
+  contactsAt,
+  existingActiveGroups,
+  groupSizes,
+  groupsByContact,
+  memberPositions,
+  resultPositions,
+} from "./contactList";
+
+const ids = (contacts: readonly Contact[]) => contacts.map((c) => c.id);
+
+/** The whole result in stored order. */
+function filterByGroups(contacts: readonly Contact[], groups: readonly Group[], active: readonly string[]): Contact[] {
+  const members = memberPositions(groups, contactPositions(contacts));
+  const stored = Int32Array.from(contacts, (_, i) => i);
+  const mask = new Uint8Array(contacts.length).fill(1);
+  return contactsAt(contacts, resultPositions(contactPositions(contacts), stored, mask, existingActiveGroups(groups, new Set(active)), members));
+}
+
+describe("the group filter", () => {
+  const contacts = [
+    contact("both"),
+    contact("onlyA"),
+    contact("archivedBoth", { archived: true }),
+    contact("onlyB"),
+  ];
+  const groups = [group("a", "A", ["both", "onlyA", "archivedBoth"]), group("b", "B", ["onlyB", "archivedBoth", "both"])];
+
+  it.each([
+    { active: [], kept: ["both", "onlyA", "archivedBoth", "onlyB"] },
+    { active: ["a"], kept: ["both", "onlyA"] },
+    { active: ["a", "b"], kept: ["both"] },
+    { active: ["b", "gone"], kept: ["both", "onlyB"] },
+    // Only ids of groups that have gone: no filter at all.
+    { active: ["gone"], kept: ["both", "onlyA", "archivedBoth", "onlyB"] },
+  ])("active $active keeps $kept", ({ active, kept }) => {
+    expect(ids(filterByGroups(contacts, groups, active))).toEqual(kept);
+  });
+});
+
+describe("groupsByContact", () => {
+  it("lists each contact's groups in the order of the groups", () => {
+    const index = groupsByContact([group("g1", "Eins", ["a", "b"]), group("g2", "Zwei", ["b"])]);
+    expect(index.get("a")?.map((g) => g.id)).toEqual(["g1"]);
+    expect(index.get("b")?.map((g) => g.id)).toEqual(["g1", "g2"]);
+    expect(index.has("c")).toBe(false);
+  });
+});
+
+describe("groupSizes", () => {
+  it("gives what groupsBySize gives for the searched contacts", () => {
+    const contacts = [contact("a"), contact("b"), contact("old", { archived: true }), contact("c")];
+    const groups = [group("g1", "Beta", ["a", "old", "gone"]), group("g2", "alpha", ["a", "b"]), group("g3", "Ähre", ["b", "c"]), group("g4", "Leer")];
+    const mask = Uint8Array.from([1, 1, 1, 0]);
+    const searched = contacts.filter((_, i) => mask[i] === 1);
+    const members = memberPositions(groups, contactPositions(contacts));
+    expect(groupSizes(contactPositions(contacts), groups, mask, members)).toEqual(groupsBySize(groups, searched));
+  });
+});

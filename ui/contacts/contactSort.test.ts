@@ -1,0 +1,63 @@
+import { describe, expect, it } from "vitest";
+import type { Contact } from "../model";
+import { contact } from "../model/testing/records";
+import { contactsAt } from "./contactList";
+import { contactSortKey, sortedPositions } from "./contactSort";
+import type { SortDir, SortKey } from "./contactsView";
+
+const ids = (contacts: readonly Contact[]) => contacts.map((c) => c.id);
+
+function sortContacts(contacts: readonly Contact[], key: SortKey, dir: SortDir): Contact[] {
+  return contactsAt(contacts, sortedPositions(contacts, key, dir));
+}
+
+describe("contactSortKey", () => {
+  it.each([
+    { fields: { firstName: "Anna", lastName: "Berg" }, key: "name", expected: "Berg Anna" },
+    { fields: { firstName: "Anna", lastName: "" }, key: "name", expected: "Anna" },
+    { fields: { firstName: "", lastName: "Berg" }, key: "name", expected: "Berg" },
+    { fields: { firstName: " ", lastName: " " }, key: "name", expected: "" },
+    { fields: { email: "a@b.de" }, key: "email", expected: "a@b.de" },
+    { fields: {}, key: "email", expected: "" },
+    { fields: {}, key: "company", expected: "" },
+  ] as { fields: Partial<Contact>; key: SortKey; expected: string }[])("$key of $fields is $expected", ({ fields, key, expected }) => {
+    expect(contactSortKey(contact("x", fields), key)).toBe(expected);
+  });
+});
+
+describe("sortContacts", () => {
+  const stored = [
+    contact("noMail1", { firstName: "Zoe", lastName: "Adler" }),
+    contact("ute", { firstName: "Ute", lastName: "Öztürk", email: "ute@x.de", company: "Zebra" }),
+    contact("anna", { firstName: "Anna", lastName: "Berg", email: "Anna@x.de" }),
+    contact("noMail2", { firstName: "Otto", lastName: "" }),
+    contact("bea", { firstName: "Bea", lastName: "Oberg", email: "bea@x.de", company: "Äpfel" }),
+    contact("anna2", { firstName: "Anna", lastName: "Berg", email: "anna@x.de" }),
+    contact("nobody", { firstName: "", lastName: "" }),
+  ];
+
+  it.each([
+    // German collation: Ö sorts with O, Ä with A, case follows the letter.
+    { key: "name", dir: "asc", order: ["noMail1", "anna", "anna2", "bea", "noMail2", "ute", "nobody"] },
+    { key: "name", dir: "desc", order: ["ute", "noMail2", "bea", "anna", "anna2", "noMail1", "nobody"] },
+    { key: "email", dir: "asc", order: ["anna2", "anna", "bea", "ute", "noMail1", "noMail2", "nobody"] },
+    { key: "email", dir: "desc", order: ["ute", "bea", "anna", "anna2", "noMail1", "noMail2", "nobody"] },
+    { key: "company", dir: "asc", order: ["bea", "ute", "noMail1", "anna", "noMail2", "anna2", "nobody"] },
+    { key: "company", dir: "desc", order: ["ute", "bea", "noMail1", "anna", "noMail2", "anna2", "nobody"] },
+  ] as { key: SortKey; dir: SortDir; order: string[] }[])("by $key $dir", ({ key, dir, order }) => {
+    expect(ids(sortContacts(stored, key, dir))).toEqual(order);
+  });
+
+  it("keeps equal keys in stored order in both directions and leaves its input alone", () => {
+    const twins = [contact("t1", { lastName: "Kurz" }), contact("x", { lastName: "Lang" }), contact("t2", { lastName: "Kurz" })];
+    const input = Object.freeze(twins.map((c) => ({ ...c, firstName: "" })));
+    expect(ids(sortContacts(input, "name", "asc"))).toEqual(["t1", "t2", "x"]);
+    expect(ids(sortContacts(input, "name", "desc"))).toEqual(["x", "t1", "t2"]);
+  });
+
+  it("treats texts the collator holds equal as equal keys", () => {
+    // "é" written as one code point and as e with a combining accent.
+    const input = [contact("composed", { firstName: "", lastName: "Ren\u00e9" }), contact("a", { firstName: "", lastName: "Ahrens" }), contact("decomposed", { firstName: "", lastName: "Rene\u0301" })];
+    expect(ids(sortContacts(input, "name", "desc"))).toEqual(["composed", "decomposed", "a"]);
+  });
+});

@@ -1,0 +1,55 @@
+// The order of the list's columns over positions.
+
+import type { Contact } from "../model";
+import type { SortDir, SortKey } from "./contactsView";
+import { prepareTextOrder, textOrder } from "./sortOrder";
+
+export function contactSortKey(contact: Contact, key: SortKey): string {
+  switch (key) {
+    case "name":
+      return `${contact.lastName ?? ""} ${contact.firstName ?? ""}`.trim();
+    case "email":
+      return contact.email ?? "";
+    case "company":
+      return contact.company ?? "";
+  }
+}
+
+/** The positions ordered by the key in German collation; empty keys last in
+ * both directions; equal keys in stored order. The ranks are whole numbers
+ * below twice the number of distinct keys, so a counting sort orders the
+ * positions in one pass, stable by construction. */
+export function sortedPositions(contacts: readonly Contact[], key: SortKey, dir: SortDir): Int32Array {
+  const keys = contacts.map((contact) => contactSortKey(contact, key));
+  const { rankOf, size } = textOrder(key, keys);
+  const empty = size;
+  const ranks = new Int32Array(contacts.length);
+  for (let i = 0; i < keys.length; i++) {
+    const text = keys[i];
+    ranks[i] = text === "" ? empty : dir === "asc" ? rankOf.get(text)! : size - 1 - rankOf.get(text)!;
+  }
+  const starts = new Int32Array(size + 2);
+  for (let i = 0; i < ranks.length; i++) starts[ranks[i] + 1]++;
+  for (let rank = 1; rank < starts.length; rank++) starts[rank] += starts[rank - 1];
+  const order = new Int32Array(contacts.length);
+  for (let i = 0; i < ranks.length; i++) order[starts[ranks[i]]++] = i;
+  return order;
+}
+
+/** Puts the columns in order in the background, one after the other, so
+ * that the first click on a header finds its order ready. */
+export function prepareSortOrders(contacts: readonly Contact[]): () => void {
+  const keys: SortKey[] = ["name", "email", "company"];
+  let stop = () => {};
+  let cancelled = false;
+  const next = (index: number) => {
+    if (cancelled || index >= keys.length) return;
+    const key = keys[index];
+    stop = prepareTextOrder(key, () => contacts.map((contact) => contactSortKey(contact, key)), 20_000, () => next(index + 1));
+  };
+  next(0);
+  return () => {
+    cancelled = true;
+    stop();
+  };
+}

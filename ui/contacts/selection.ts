@@ -1,0 +1,43 @@
+// The list's selection: contact ids in the order they entered it.
+
+import type { Contact } from "../model";
+
+export type Selection = ReadonlySet<string>;
+
+export function toggleSelected(selection: Selection, id: string): Set<string> {
+  const next = new Set(selection);
+  if (!next.delete(id)) next.add(id);
+  return next;
+}
+
+/** The selection without the ids that left the result; the same value when
+ * none did. */
+export function keepInResult(selection: Selection, inResult: (id: string) => boolean): Selection {
+  if (selection.size === 0) return selection;
+  let kept: Set<string> | null = null;
+  for (const id of selection) {
+    if (inResult(id)) kept?.add(id);
+    else if (kept === null) {
+      kept = new Set();
+      for (const earlier of selection) {
+        if (earlier === id) break;
+        kept.add(earlier);
+      }
+    }
+  }
+  return kept ?? selection;
+}
+
+/** Checked when at least one row is shown and every shown row is selected. */
+export function allShownSelected(selection: Selection, shown: readonly Contact[]): boolean {
+  return shown.length > 0 && shown.every((contact) => selection.has(contact.id));
+}
+
+/** The header checkbox: unchecks all shown rows when they are all selected,
+ * else adds every shown row. Rows that are not shown stay as they are. */
+export function toggleAllShown(selection: Selection, shown: readonly Contact[]): Set<string> {
+  const next = new Set(selection);
+  if (allShownSelected(selection, shown)) for (const contact of shown) next.delete(contact.id);
+  else for (const contact of shown) next.add(contact.id);
+  return next;
+}
