@@ -103,16 +103,17 @@ test("the page destroys the window itself, and a reload drops its subscriptions"
 
 test("files written before a SIGKILL are there after the restart", async () => {
   const app = await startApp();
-  const bytes = new TextEncoder().encode('{"version":3}');
+  // A file the page itself never writes, so only this test's bytes can be there.
+  const bytes = new TextEncoder().encode('{"probe":true}');
   try {
     await app.invoke("plugin:fs|mkdir", { path: "", recursive: true });
-    await app.invoke("plugin:fs|write_file", { path: "data.json" }, bytes);
+    await app.invoke("plugin:fs|write_file", { path: "kill-probe.json" }, bytes);
   } finally {
     await app.kill();
   }
   const again = await app.restart();
   try {
-    assert.deepEqual(await again.invoke("plugin:fs|read_file", { path: "data.json" }), bytes);
+    assert.deepEqual(await again.invoke("plugin:fs|read_file", { path: "kill-probe.json" }), bytes);
   } finally {
     await again.quit();
     await again.cleanUp();
