@@ -30,7 +30,8 @@ dist/index.html: $(wildcard $(UI_SOURCES)) $(UI_CONFIG) node_modules/.package-lo
 	@touch $@
 
 build: ui
-	@[ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	@if [ ! -f $(BUILD)/CMakeCache.txt ] || [ -n "$(CMAKE_FLAGS)" ]; then \
+	  cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS); fi
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
