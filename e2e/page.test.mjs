@@ -15,7 +15,8 @@ test("the page loads from the app origin under the policy, and a network fetch i
   const port = typeof address === "object" && address ? address.port : 0;
   const app = await startApp();
   try {
-    assert.equal(await app.script("return location.href"), "app://localhost/index.html");
+    // The start page may already have moved on to its first route.
+    assert.match(await app.script("return location.href"), /^app:\/\/localhost\/index\.html(#.*)?$/);
     assert.equal(await app.script("return document.title"), "Pellavo.");
     // The module script ran: it rendered into the root.
     await waitUntil(() => app.script("return document.getElementById('root').childElementCount > 0"), {
