@@ -1,6 +1,9 @@
 #include "platform/shell/schemes.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <variant>
@@ -15,13 +18,105 @@
 #include "platform/gobject_ptr.h"
 #include "platform/shell/app_handle.h"
 
+// WebKit reads a scheme answer 8 KiB at a time and sends every read to the
+// web process as one IPC message. A message above 4 KiB does not go through
+// the socket but through a shared memory segment made for it alone, which
+// costs both processes a mapping, page faults and an unmapping per piece: a
+// 20 MiB answer took three times as long as in pieces that stay below the
+// limit. So answers are handed out in pieces that fit a socket message with
+// its header. WebKitGTK 2.50; the stream can go once WebKit reads larger
+// pieces or maps one buffer per answer.
+namespace pellavo {
+namespace {
+constexpr gsize answer_piece_bytes = 3840;
+}  // namespace
+}  // namespace pellavo
+
+extern "C" {
+
+struct PellavoAnswerStream {
+    GInputStream parent;
+    GBytes* bytes;
+    gsize offset;
+};
+
+struct PellavoAnswerStreamClass {
+    GInputStreamClass parent_class;
+};
+
+static void pellavo_answer_stream_pollable_init(GPollableInputStreamInterface* iface);
+
+G_DEFINE_TYPE_WITH_CODE(PellavoAnswerStream, pellavo_answer_stream, G_TYPE_INPUT_STREAM,
+                        G_IMPLEMENT_INTERFACE(G_TYPE_POLLABLE_INPUT_STREAM, pellavo_answer_stream_pollable_init))
+
+static gssize pellavo_answer_stream_take(PellavoAnswerStream* self, void* buffer, gsize count) {
+    gsize size = 0;
+    const auto* data = static_cast<const guint8*>(g_bytes_get_data(self->bytes, &size));
+    const gsize piece = std::min({count, size - self->offset, pellavo::answer_piece_bytes});
+    if (piece > 0) std::memcpy(buffer, data + self->offset, piece);
+    self->offset += piece;
+    return static_cast<gssize>(piece);
+}
+
+static gssize pellavo_answer_stream_read(GInputStream* stream, void* buffer, gsize count, GCancellable*, GError**) {
+    return pellavo_answer_stream_take(reinterpret_cast<PellavoAnswerStream*>(stream), buffer, count);
+}
+
+static void pellavo_answer_stream_finalize(GObject* object) {
+    g_bytes_unref(reinterpret_cast<PellavoAnswerStream*>(object)->bytes);
+    G_OBJECT_CLASS(pellavo_answer_stream_parent_class)->finalize(object);
+}
+
+static void pellavo_answer_stream_class_init(PellavoAnswerStreamClass* klass) {
+    G_INPUT_STREAM_CLASS(klass)->read_fn = pellavo_answer_stream_read;
+    G_OBJECT_CLASS(klass)->finalize = pellavo_answer_stream_finalize;
+}
+
+static void pellavo_answer_stream_init(PellavoAnswerStream* self) {
+    self->bytes = nullptr;
+    self->offset = 0;
+}
+
+// Pollable and always readable, so that an asynchronous read completes in the
+// main loop instead of on a worker thread.
+static gboolean pellavo_answer_stream_can_poll(GPollableInputStream*) { return TRUE; }
+static gboolean pellavo_answer_stream_is_readable(GPollableInputStream*) { return TRUE; }
+
+static GSource* pellavo_answer_stream_create_source(GPollableInputStream* stream, GCancellable* cancellable) {
+    GSource* ready = g_timeout_source_new(0);
+    GSource* source = g_pollable_source_new_full(stream, ready, cancellable);
+    g_source_unref(ready);
+    return source;
+}
+
+static gssize pellavo_answer_stream_read_nonblocking(GPollableInputStream* stream, void* buffer, gsize count,
+                                                     GError**) {
+    return pellavo_answer_stream_take(reinterpret_cast<PellavoAnswerStream*>(stream), buffer, count);
+}
+
+static void pellavo_answer_stream_pollable_init(GPollableInputStreamInterface* iface) {
+    iface->can_poll = pellavo_answer_stream_can_poll;
+    iface->is_readable = pellavo_answer_stream_is_readable;
+    iface->create_source = pellavo_answer_stream_create_source;
+    iface->read_nonblocking = pellavo_answer_stream_read_nonblocking;
+}
+
+}  // extern "C"
+
 namespace pellavo {
 
 namespace {
 
+// The answer's bytes as WebKit reads them best (above).
+GObjectPtr<GInputStream> answer_stream(GBytes* body) {
+    auto* stream = static_cast<PellavoAnswerStream*>(g_object_new(pellavo_answer_stream_get_type(), nullptr));
+    stream->bytes = g_bytes_ref(body);
+    return GObjectPtr<GInputStream>(G_INPUT_STREAM(stream));
+}
+
 void finish(WebKitURISchemeRequest* request, int status, const std::string& content_type, GBytes* body,
             SoupMessageHeaders* headers) {
-    GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_bytes(body));
+    GObjectPtr<GInputStream> stream = answer_stream(body);
     GObjectPtr<WebKitURISchemeResponse> response(
         webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(g_bytes_get_size(body))));
     webkit_uri_scheme_response_set_status(response.get(), static_cast<guint>(status), nullptr);
@@ -65,21 +160,38 @@ void answer_app_request(WebKitURISchemeRequest* request, gpointer data) {
     finish(request, answer.status, answer.content_type, body.get(), headers);
 }
 
+// The size the request announces, as a first guess for the buffer.
+std::size_t announced_length(WebKitURISchemeRequest* request) {
+    SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
+    const char* value = headers ? soup_message_headers_get_one(headers, "Content-Length") : nullptr;
+    if (!value) return 0;
+    char* end = nullptr;
+    const unsigned long long length = std::strtoull(value, &end, 10);
+    return end != value && *end == '\0' && length <= (1ULL << 31) ? static_cast<std::size_t>(length) : 0;
+}
+
+// Read straight into the body, which grows by doubling: a file of 20 MiB
+// arrives in a few reads and is copied once.
 std::vector<std::uint8_t> read_body(WebKitURISchemeRequest* request) {
     std::vector<std::uint8_t> body;
     GObjectPtr<GInputStream> stream(webkit_uri_scheme_request_get_http_body(request));
     if (!stream) return body;
-    std::uint8_t chunk[256 * 1024];
+    constexpr std::size_t least_room = 256 * 1024;
+    body.resize(std::max(announced_length(request) + 1, least_room));
+    std::size_t filled = 0;
     for (;;) {
+        if (body.size() - filled < least_room) body.resize(body.size() * 2);
         GError* error = nullptr;
-        const gssize count = g_input_stream_read(stream.get(), chunk, sizeof chunk, nullptr, &error);
+        const gssize count =
+            g_input_stream_read(stream.get(), body.data() + filled, body.size() - filled, nullptr, &error);
         if (count <= 0) {
             const GErrorPtr owned(error);
             if (error) std::fprintf(stderr, "ipc: reading a request body failed: %s\n", error->message);
             break;
         }
-        body.insert(body.end(), chunk, chunk + count);
+        filled += static_cast<std::size_t>(count);
     }
+    body.resize(filled);
     return body;
 }
 

@@ -2,7 +2,7 @@
 // the empty path names the folder itself. Failures reject with the host's
 // German error text.
 
-import { invoke } from "./invoke";
+import { invoke, invokePieces } from "./invoke";
 
 export interface DirEntry {
   name: string;
@@ -13,7 +13,9 @@ export interface DirEntry {
 
 const utf8Encoder = new TextEncoder();
 // The default decoder drops a leading byte-order mark and reads invalid
-// sequences as U+FFFD, which is what "read text" promises.
+// sequences as U+FFFD, which is what "read text" promises. Decoded in one
+// piece: decoded while the bytes arrive, the text of a large file parsed
+// markedly slower.
 const utf8Decoder = new TextDecoder("utf-8");
 
 export function exists(path: string): Promise<boolean> {
@@ -32,6 +34,14 @@ export async function readFile(path: string): Promise<Uint8Array> {
   return invoke<Uint8Array>("plugin:fs|read_file", { path });
 }
 
+/** The file's bytes in the pieces in which they arrived: a large file is
+ * then never copied into one buffer. */
+export function readFilePieces(path: string): Promise<Uint8Array[]> {
+  return invokePieces("plugin:fs|read_file", { path });
+}
+
+/** The file decoded as UTF-8: a leading byte-order mark is dropped, invalid
+ * bytes read as U+FFFD. */
 export async function readTextFile(path: string): Promise<string> {
   const bytes = await invoke<Uint8Array>("plugin:fs|read_text_file", { path });
   return utf8Decoder.decode(bytes);
@@ -45,7 +55,12 @@ export async function writeFile(path: string, data: Uint8Array): Promise<void> {
 /** Answers only once the data are flushed; `append` adds to the end and
  * creates a missing file. */
 export async function writeTextFile(path: string, text: string, options: { append?: boolean } = {}): Promise<void> {
-  await invoke("plugin:fs|write_text_file", { path, append: options.append ?? false }, utf8Encoder.encode(text));
+  await writeTextBytes(path, utf8Encoder.encode(text), options);
+}
+
+/** `writeTextFile` of a text given as its UTF-8 bytes. */
+export async function writeTextBytes(path: string, bytes: Uint8Array, options: { append?: boolean } = {}): Promise<void> {
+  await invoke("plugin:fs|write_text_file", { path, append: options.append ?? false }, bytes);
 }
 
 export async function copyFile(fromPath: string, toPath: string): Promise<void> {

@@ -1,6 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { MemoryFs } from "../bridge/testing/memoryFs";
-import { appendHistoryEntry, deleteHistoryFile, readHistoryFile, rewriteHistoryFile } from "./historyFile";
+import { appendHistoryEntry, deleteHistoryFile, parseHistoryInSlices, readHistoryFile, rewriteHistoryFile } from "./historyFile";
+import { parseHistory } from "./logText";
 import { contact, historyEntry, logText } from "./testing/fixtures";
 import { historyWriteChain, onHistoryWriteFailure, queueHistoryWrite } from "./writeQueue";
 
@@ -26,6 +27,19 @@ describe("the log file", () => {
     const text = logText([second, first]) + "\n kaputt: äöü\n";
     mem.writeText("history.jsonl", text);
     expect(await readHistoryFile()).toEqual({ entries: [second, first], skipped: 1, bytes: new TextEncoder().encode(text).length });
+  });
+
+  it("parses a log larger than one slice a slice at a time, to the same entries", async () => {
+    const entries = Array.from({ length: 1200 }, (_, i) =>
+      historyEntry(`e${i}`, [{ kind: "contact", id: `c${i}`, before: null, after: contact(`c${i}`, { notes: "ä".repeat(500) }) }]),
+    );
+    const text = logText(entries.slice(0, 600)) + "\n  \n{kaputt\n" + logText(entries.slice(600)) + "nicht json";
+    const pause = vi.fn(async () => {});
+    const sliced = await parseHistoryInSlices(text, pause);
+    expect(pause).toHaveBeenCalled();
+    expect(sliced).toEqual(parseHistory(text));
+    expect(sliced.entries[0].id).toBe("e600");
+    expect(sliced.skipped).toBe(2);
   });
 
   it("appends one line per entry, creating the log", async () => {

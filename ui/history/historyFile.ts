@@ -9,6 +9,34 @@ import type { HistoryEntry, HistoryReadResult } from "./types";
 export const historyFile = "history.jsonl";
 export const historyTmpFile = "history.jsonl.tmp";
 
+/** Text of the log parsed at a time before the page gets its turn again, in
+ * UTF-16 code units: a full log of 20 MiB takes the page about half a
+ * second, which it must not spend in one piece at start. */
+const parseSliceUnits = 1 << 18;
+
+const pauseForPage = (): Promise<void> => new Promise((resolve) => setTimeout(resolve, 0));
+
+/** `parseHistory` of the whole text, parsed a slice of whole lines at a time
+ * with a pause between the slices. */
+export async function parseHistoryInSlices(
+  text: string,
+  pause: () => Promise<void> = pauseForPage,
+): Promise<{ entries: HistoryEntry[]; skipped: number }> {
+  const slices: HistoryEntry[][] = [];
+  let skipped = 0;
+  for (let start = 0; start < text.length; ) {
+    if (start > 0) await pause();
+    const lineEnd = text.indexOf("\n", start + parseSliceUnits);
+    const end = lineEnd < 0 ? text.length : lineEnd + 1;
+    const part = parseHistory(text.slice(start, end));
+    slices.push(part.entries);
+    skipped += part.skipped;
+    start = end;
+  }
+  // Each slice is newest first; the later slices hold the newer lines.
+  return { entries: slices.reverse().flat(), skipped };
+}
+
 /** Creates the application data folder when it does not exist. */
 export async function ensureHistoryDir(): Promise<void> {
   if (!(await fs.exists(""))) await fs.mkdir("", { recursive: true });
@@ -20,7 +48,7 @@ export async function readHistoryFile(): Promise<HistoryReadResult> {
   await ensureHistoryDir();
   if (!(await fs.exists(historyFile))) return { entries: [], skipped: 0, bytes: 0 };
   const text = await fs.readTextFile(historyFile);
-  const { entries, skipped } = parseHistory(text);
+  const { entries, skipped } = await parseHistoryInSlices(text);
   return { entries, skipped, bytes: utf8Length(text) };
 }
 

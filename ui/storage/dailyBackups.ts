@@ -4,10 +4,10 @@ import type { Database } from "../model";
 import { autoBackupName, backupDateOf, dayIndex, todayLocalDate } from "./backupDates";
 import { listBackupFiles } from "./backupFiles";
 import { ensureDataDirs } from "./dataDirs";
-import { indentedDatabaseText, parseDatabaseText } from "./databaseFile";
+import { indentedDatabasePieces, parseDatabaseText } from "./databaseFile";
 import { backupPath } from "./paths";
 import { thinBackups } from "./thinBackups";
-import { writeAndVerify } from "./verifiedWrite";
+import { writeAndVerifyPieces } from "./verifiedWrite";
 
 export interface BackupListItem {
   file: string;
@@ -41,7 +41,7 @@ export async function writeDailyBackup(db: Database): Promise<void> {
     if (!(await fs.exists(path))) {
       // Verified aside and renamed into place, so a partial write never
       // stands as the day's copy.
-      await writeAndVerify(dailyBackupTempPath, indentedDatabaseText(db));
+      await writeAndVerifyPieces(dailyBackupTempPath, await indentedDatabasePieces(db));
       await fs.rename(dailyBackupTempPath, path);
     }
     const { drop } = thinBackups(await listBackupFiles(), today);

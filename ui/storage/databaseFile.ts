@@ -1,6 +1,7 @@
 import * as fs from "../bridge/fs";
 import { isDatabaseShape, repairDatabase } from "../model";
 import type { Database, RepairResult } from "../model";
+import { indentedJsonPieces } from "./indentedBytes";
 
 export const invalidFormatMessage = "Ungültiges Datenformat";
 
@@ -14,9 +15,11 @@ export function compactDatabaseText(db: Database): string {
   return JSON.stringify(db);
 }
 
-/** The daily backups: indented by two blanks, for people to read. */
-export function indentedDatabaseText(db: Database): string {
-  return JSON.stringify(db, null, 2);
+/** The daily backups: indented by two blanks, for people to read. The UTF-8
+ * bytes of that text in pieces, made in slices so that the page stays
+ * responsive. */
+export function indentedDatabasePieces(db: Database): Promise<Uint8Array[]> {
+  return indentedJsonPieces(db as unknown as Record<string, unknown>);
 }
 
 /** Parses and repairs a database file's text. Fails with the parser's error,

@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
-import { sameBytes } from "./verifiedWrite";
+import { useStorageFs } from "./testing/storageFs";
+import { readBackMismatchMessage, sameBytes, samePieces, writeAndVerifyPieces } from "./verifiedWrite";
 
 describe("sameBytes", () => {
   const base = Uint8Array.from({ length: 11 }, (_, i) => i);
@@ -20,5 +21,44 @@ describe("sameBytes", () => {
     ["both empty", new Uint8Array(0), new Uint8Array(0), true],
   ])("%s", (_case, a, b, same) => {
     expect(sameBytes(a, b)).toBe(same);
+  });
+});
+
+describe("samePieces", () => {
+  const bytes = Uint8Array.from({ length: 23 }, (_, i) => i * 7);
+  /** The bytes cut at the given offsets. */
+  const cut = (source: Uint8Array, ...at: number[]) => {
+    const ends = [...at, source.length];
+    return ends.map((end, i) => source.slice(i === 0 ? 0 : ends[i - 1], end));
+  };
+  const spoiled = bytes.map((v, i) => (i === 13 ? v ^ 1 : v));
+
+  it.each([
+    ["cut differently", cut(bytes, 3, 9, 17), cut(bytes, 5, 6, 20), true],
+    ["whole against pieces", [bytes], cut(bytes, 1, 2, 3, 22), true],
+    ["with empty pieces between", [new Uint8Array(), ...cut(bytes, 10), new Uint8Array()], [bytes], true],
+    ["one byte different in the middle", cut(bytes, 8), cut(spoiled, 12, 14), false],
+    ["shorter", cut(bytes, 8), [bytes.subarray(0, 22)], false],
+    ["both empty", [], [new Uint8Array()], true],
+  ])("%s", (_case, a, b, same) => {
+    expect(samePieces(a, b)).toBe(same);
+  });
+});
+
+describe("writeAndVerifyPieces", () => {
+  const fsx = useStorageFs();
+  const pieces = ["{\n  \"a\": ", "\"Grüße\"", "\n}"].map((text) => new TextEncoder().encode(text));
+
+  it("replaces the file with the first piece, adds the others and reads it back once", async () => {
+    fsx().mem.writeText("t.tmp", "alter Inhalt, länger als der neue");
+    await writeAndVerifyPieces("t.tmp", pieces);
+    expect(fsx().mem.readText("t.tmp")).toBe('{\n  "a": "Grüße"\n}');
+    expect(fsx().log()).toEqual(["write_file t.tmp", "write_text_file t.tmp", "write_text_file t.tmp", "read_file t.tmp"]);
+    expect(fsx().mem.calls.filter((call) => call.command === "write_text_file").map((call) => call.args.append)).toEqual([true, true]);
+  });
+
+  it("fails with the mismatch text when the file reads back otherwise", async () => {
+    fsx().readBackAs("t.tmp", '{\n  "a": "Grüsse"\n}');
+    await expect(writeAndVerifyPieces("t.tmp", pieces)).rejects.toThrow(readBackMismatchMessage);
   });
 });
