@@ -1,27 +1,17 @@
 // @vitest-environment jsdom
-import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest";
+import { afterEach, describe, expect, it, vi } from "vitest";
 import { cleanup, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import { MemoryFs } from "../bridge/testing/memoryFs";
 import type { Database } from "../model";
 import { contact, database, event, group } from "../model/testing/records";
-import { flushSave, useDataStore } from "../store";
-import { renderShell, resetDataStore } from "../shell/testing/harness";
+import { useDataStore } from "../store";
+import { memoryFsForFile, renderShell, resetDataStore } from "../shell/testing/harness";
 import { defaultContactsView, savedContactsView } from "./contactsView";
 
 const convert = vi.hoisted(() => vi.fn<(file: Blob) => Promise<string>>());
 vi.mock("../shell/photo", () => ({ imageFileToJpegDataUrl: convert }));
 
-let mem: MemoryFs;
-let uninstall: () => void;
-beforeAll(() => {
-  mem = new MemoryFs();
-  uninstall = mem.install();
-});
-afterAll(async () => {
-  await flushSave();
-  uninstall();
-});
+const mem = memoryFsForFile();
 afterEach(() => {
   cleanup();
   resetDataStore();

@@ -1,6 +1,6 @@
 import { useRef } from "react";
 import { Camera, Trash2 } from "lucide-react";
-import { imageFileToJpegDataUrl } from "../shell";
+import { imageFileToJpegDataUrl, messageOf } from "../shell";
 import { Avatar, Button } from "../shell/kit";
 import type { PhotoChange } from "./contactFormModel";
 
@@ -14,10 +14,6 @@ export interface ContactPhotoRowProps {
   onPhotoChosen: (dataUrl: string) => void;
   onPhotoRemoved: () => void;
   onPhotoFailed: (message: string) => void;
-}
-
-function messageOf(error: unknown): string {
-  return error instanceof Error || error instanceof DOMException ? error.message : String(error);
 }
 
 export function ContactPhotoRow(props: ContactPhotoRowProps) {

@@ -1,28 +1,18 @@
 // @vitest-environment jsdom
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { act, cleanup, fireEvent, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import { MemoryFs } from "../bridge/testing/memoryFs";
 import type { Contact, Database, Group } from "../model";
 import { contact, database, group } from "../model/testing/records";
-import { flushSave, useDataStore } from "../store";
+import { useDataStore } from "../store";
 import { useUiStore } from "../shell";
-import { renderShell, resetDataStore, type Probe } from "../shell/testing/harness";
+import { memoryFsForFile, renderShell, resetDataStore, type Probe } from "../shell/testing/harness";
 import { defaultContactsView, savedContactsView, type ContactsViewState } from "./contactsView";
 
 const convert = vi.hoisted(() => vi.fn<(file: Blob) => Promise<string>>());
 vi.mock("../shell/photo", () => ({ imageFileToJpegDataUrl: convert }));
 
-let mem: MemoryFs;
-let uninstall: () => void;
-beforeAll(() => {
-  mem = new MemoryFs();
-  uninstall = mem.install();
-});
-afterAll(async () => {
-  await flushSave();
-  uninstall();
-});
+const mem = memoryFsForFile();
 beforeEach(() => {
   savedContactsView.current = null;
   convert.mockReset();

@@ -1,6 +1,7 @@
 import { useRef, useState } from "react";
 import type { Group } from "../model";
 import { useDataStore, type ContactFields } from "../store";
+import { messageOf } from "../shell";
 import { Modal } from "../shell/kit";
 import { ContactForm } from "./ContactForm";
 import type { PhotoChange } from "./contactFormModel";
@@ -11,10 +12,6 @@ export interface NewContactDialogProps {
   onClose: () => void;
   /** The contact exists, but its photo could not be stored. */
   onPhotoFailed: (message: string) => void;
-}
-
-function messageOf(error: unknown): string {
-  return error instanceof Error ? error.message : String(error);
 }
 
 function NewContactForm({ knownGroups, onClose, onPhotoFailed }: Omit<NewContactDialogProps, "open">) {

@@ -1,24 +1,13 @@
 // The contact form's rules, apart from its looks: the texts it starts from,
 // the fields it hands over, the group names typed into it.
 
-import { colorClasses, colorForName, type Contact, type Group } from "../model";
+import { colorClasses, colorForName, contactDetailFields, nameText, optionalText, type Contact, type Group } from "../model";
 import type { ContactFields } from "../store";
 
 /** The result's photo: untouched, removed, or a newly chosen JPEG. */
 export type PhotoChange = { kind: "unchanged" } | { kind: "removed" } | { kind: "new"; dataUrl: string };
 
-export const optionalFieldNames = [
-  "email",
-  "phone",
-  "mobile",
-  "company",
-  "street",
-  "city",
-  "zip",
-  "country",
-  "birthday",
-  "notes",
-] as const;
+export const optionalFieldNames = [...contactDetailFields, "notes"] as const;
 
 export type OptionalFieldName = (typeof optionalFieldNames)[number];
 export type FormFieldName = "firstName" | "lastName" | OptionalFieldName;
@@ -41,10 +30,10 @@ export function hasName(texts: ContactFormTexts): boolean {
 /** Every field trimmed; an optional one that is left empty is absent, so the
  * update clears it. */
 export function fieldsFromTexts(texts: ContactFormTexts, archived: boolean): ContactFields {
-  const fields: ContactFields = { firstName: texts.firstName.trim(), lastName: texts.lastName.trim(), archived };
+  const fields: ContactFields = { firstName: nameText(texts.firstName), lastName: nameText(texts.lastName), archived };
   for (const name of optionalFieldNames) {
-    const value = texts[name].trim();
-    if (value !== "") fields[name] = value;
+    const value = optionalText(texts[name]);
+    if (value !== undefined) fields[name] = value;
   }
   return fields;
 }

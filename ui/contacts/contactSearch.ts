@@ -1,6 +1,6 @@
 // The search over positions: which contacts a query keeps.
 
-import { matchesContactSearch, type Contact, type Group } from "../model";
+import { contactSearchFields, matchesContactSearch, type Contact, type Group } from "../model";
 
 // The search texts: the lower-cased fields that the search looks at, joined
 // by a character that no trimmed query of a search box holds, so a match
@@ -15,8 +15,8 @@ const searchTexts = new WeakMap<Contact, string>();
 export function contactSearchText(contact: Contact): string {
   let text = searchTexts.get(contact);
   if (text === undefined) {
-    text = [contact.firstName, contact.lastName, contact.email, contact.company, contact.phone, contact.mobile]
-      .map((field) => field ?? "")
+    text = contactSearchFields
+      .map((field) => contact[field] ?? "")
       .join(separator)
       .toLowerCase();
     searchTexts.set(contact, text);

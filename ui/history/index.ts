@@ -26,6 +26,7 @@ export {
   rewriteHistoryFile,
 } from "./historyFile";
 export { historyWriteChain, queueHistoryWrite } from "./writeQueue";
+export { errorMessage } from "./errorMessage";
 export { applyBeforeStates, dropDanglingRefs, revertEntry } from "./revert";
 export {
   changeAction,

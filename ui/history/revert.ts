@@ -2,7 +2,7 @@
 // before the entry, whatever happened to it since. The caller is told which
 // records had been changed again, so it can warn before it goes ahead.
 
-import type { Attendee, Database } from "../model";
+import { mapChanged, type Attendee, type Database } from "../model";
 import { sameRecord } from "./diff";
 import type { ChangeKind, HistoryChange, HistoryEntry, HistoryRecord, RevertResult } from "./types";
 import { changeTitle } from "./displayTexts";
@@ -32,24 +32,15 @@ export function dropDanglingRefs(db: Database): Database {
   const contactIds = new Set(db.contacts.map((contact) => contact.id));
   const groupIds = new Set(db.groups.map((group) => group.id));
 
-  let groupsChanged = false;
-  const groups = db.groups.map((group) => {
+  const groups = mapChanged(db.groups, (group) => {
     const kept = group.contactIds.filter((id) => contactIds.has(id));
-    if (kept.length === group.contactIds.length) return group;
-    groupsChanged = true;
-    return { ...group, contactIds: kept };
+    return kept.length === group.contactIds.length ? group : { ...group, contactIds: kept };
   });
-
-  let eventsChanged = false;
-  const events = db.events.map((event) => {
+  const events = mapChanged(db.events, (event) => {
     const kept = event.attendees.filter((attendee) => attendeeExists(attendee, contactIds, groupIds));
-    if (kept.length === event.attendees.length) return event;
-    eventsChanged = true;
-    return { ...event, attendees: kept };
+    return kept.length === event.attendees.length ? event : { ...event, attendees: kept };
   });
-
-  if (!groupsChanged && !eventsChanged) return db;
-  return { ...db, groups: groupsChanged ? groups : db.groups, events: eventsChanged ? events : db.events };
+  return groups === db.groups && events === db.events ? db : { ...db, groups, events };
 }
 
 /** `db` is the current database; nothing is written. */

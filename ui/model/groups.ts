@@ -1,4 +1,7 @@
+import { remapAttendees } from "./attendees";
 import { compareGerman } from "./collation";
+import { colorForName } from "./colors";
+import { mapChanged } from "./listChanges";
 import type { Attendee, Contact, Database, Event, Group } from "./types";
 
 export interface GroupSize {
@@ -11,6 +14,25 @@ export interface RenameResult {
   db: Database;
   /** The stored name of the group merged into the renamed one, or null. */
   mergedFrom: string | null;
+}
+
+/** A new group for a name: the name's colour, the members given, the time
+ * as both stamps. */
+export function groupForName(id: string, name: string, contactIds: string[], now: string): Group {
+  return { id, name, color: colorForName(name), contactIds, createdAt: now, updatedAt: now };
+}
+
+/** The members followed by those of the ids, each given once, that are not
+ * among them yet, in the given order; the very same list when none is new. */
+export function joinedMembers(members: string[], ids: Iterable<string>): string[] {
+  const present = new Set(members);
+  let joined: string[] | undefined;
+  for (const id of ids) {
+    if (present.has(id)) continue;
+    joined ??= members.slice();
+    joined.push(id);
+  }
+  return joined ?? members;
 }
 
 export function activeContactIds(contacts: readonly Contact[]): Set<string> {
@@ -39,10 +61,6 @@ export function groupsBySize(groups: readonly Group[], contacts: readonly Contac
   return sizes.sort((a, b) => b.count - a.count || compareGerman(a.group.name, b.group.name));
 }
 
-function attendeeKey(attendee: Attendee): string {
-  return attendee.contactId !== undefined ? "c:" + attendee.contactId : "g:" + attendee.groupId;
-}
-
 /** Gives the group a new name. When another group already bears that name in
  * any letter case, that group is merged into this one: its members and its
  * invitations move over and it disappears. */
@@ -61,13 +79,7 @@ export function renameGroup(db: Database, groupId: string, newName: string, now:
   }
   const other = db.groups[otherIndex];
 
-  const members = new Set(group.contactIds);
-  const contactIds = group.contactIds.slice();
-  for (const id of other.contactIds) {
-    if (members.has(id)) continue;
-    members.add(id);
-    contactIds.push(id);
-  }
+  const contactIds = joinedMembers(group.contactIds, new Set(other.contactIds));
   const renamed: Group = { ...group, name, contactIds, updatedAt: now };
   const groups: Group[] = [];
   for (let i = 0; i < db.groups.length; i++) {
@@ -75,25 +87,17 @@ export function renameGroup(db: Database, groupId: string, newName: string, now:
     else if (i !== otherIndex) groups.push(db.groups[i]);
   }
 
-  let eventsChanged = false;
-  const events = db.events.map((event) => {
-    if (!event.attendees.some((attendee) => attendee.groupId === other.id)) return event;
-    eventsChanged = true;
-    return { ...event, attendees: moveInvitations(event, other.id, group.id), updatedAt: now };
-  });
+  const events = mapChanged(db.events, (event) =>
+    event.attendees.some((attendee) => attendee.groupId === other.id)
+      ? { ...event, attendees: moveInvitations(event, other.id, group.id), updatedAt: now }
+      : event,
+  );
 
-  return { db: { ...db, groups, events: eventsChanged ? events : db.events }, mergedFrom: other.name };
+  return { db: { ...db, groups, events }, mergedFrom: other.name };
 }
 
 function moveInvitations(event: Event, fromGroupId: string, toGroupId: string): Attendee[] {
-  const attendees: Attendee[] = [];
-  const seen = new Set<string>();
-  for (const attendee of event.attendees) {
-    const moved: Attendee = attendee.groupId === fromGroupId ? { groupId: toGroupId } : attendee;
-    const key = attendeeKey(moved);
-    if (seen.has(key)) continue;
-    seen.add(key);
-    attendees.push(moved);
-  }
-  return attendees;
+  return remapAttendees(event.attendees, (attendee) =>
+    attendee.groupId === fromGroupId ? { groupId: toGroupId } : attendee,
+  );
 }

@@ -1,4 +1,7 @@
 export * from "./types";
+export * from "./contactFields";
+export * from "./attendees";
+export * from "./listChanges";
 export * from "./database";
 export * from "./colors";
 export * from "./collation";

@@ -1,5 +1,5 @@
-import { colorForName } from "./colors";
 import { newId } from "./database";
+import { groupForName, joinedMembers } from "./groups";
 import type { Database, Group } from "./types";
 
 export interface MembershipAssignment {
@@ -51,16 +51,34 @@ function appendNewGroups(
   const before = groups.length;
   for (const [key, entry] of wanted) {
     if (matched.has(key)) continue;
-    groups.push({
-      id: newId(),
-      name: entry.name,
-      color: colorForName(entry.name),
-      contactIds: entry.contactIds.slice(),
-      createdAt: now,
-      updatedAt: now,
-    });
+    groups.push(groupForName(newId(), entry.name, entry.contactIds.slice(), now));
   }
   return groups.length > before;
+}
+
+/** Every group with the members that `membersOf` gives it (undefined for no
+ * change), followed by a new group for every wanted name that no group
+ * bears; the very same database when nothing changes. */
+function regroup<W extends WantedGroup>(
+  db: Database,
+  wanted: Map<string, W>,
+  now: string,
+  membersOf: (group: Group, key: string, entry: W | undefined) => string[] | undefined,
+): Database {
+  const matched = new Set<string>();
+  let changed = false;
+  const groups = db.groups.map((group) => {
+    const key = group.name.toLowerCase();
+    const entry = wanted.get(key);
+    if (entry !== undefined) matched.add(key);
+    const contactIds = membersOf(group, key, entry);
+    if (contactIds === undefined || contactIds === group.contactIds) return group;
+    changed = true;
+    return { ...group, contactIds, updatedAt: now };
+  });
+
+  const created = appendNewGroups(groups, wanted, matched, now);
+  return changed || created ? { ...db, groups } : db;
 }
 
 /** Makes every listed contact a member of the groups named for it, creating
@@ -93,13 +111,7 @@ export function setGroupMemberships(
     }
   }
 
-  const matched = new Set<string>();
-  let changed = false;
-  const groups = db.groups.map((group) => {
-    const key = group.name.toLowerCase();
-    const entry = wanted.get(key);
-    if (entry !== undefined) matched.add(key);
-
+  return regroup(db, wanted, now, (group, key, entry) => {
     // Built only when something changes, so untouched groups cost one pass.
     let contactIds: string[] | undefined;
     for (let i = 0; i < group.contactIds.length; i++) {
@@ -111,24 +123,10 @@ export function setGroupMemberships(
         contactIds?.push(id);
       }
     }
-    if (entry !== undefined) {
-      // Those who named the group were not taken out above, so the stored
-      // members tell who is in already.
-      const members = new Set(group.contactIds);
-      for (const id of entry.contactIds) {
-        if (members.has(id)) continue;
-        members.add(id);
-        contactIds ??= group.contactIds.slice();
-        contactIds.push(id);
-      }
-    }
-    if (contactIds === undefined) return group;
-    changed = true;
-    return { ...group, contactIds, updatedAt: now };
+    // Those who named the group were not taken out above, so the list tells
+    // whether they are in already.
+    return entry === undefined ? contactIds : joinedMembers(contactIds ?? group.contactIds, entry.contactIds);
   });
-
-  const created = appendNewGroups(groups, wanted, matched, now);
-  return changed || created ? { ...db, groups } : db;
 }
 
 /** Adds the contacts to the named groups, creating those that do not exist,
@@ -151,24 +149,7 @@ export function addToGroupsByName(
   const wanted = new Map<string, WantedGroup>();
   for (const [key, name] of spellings) wanted.set(key, { name, contactIds: ids });
 
-  const matched = new Set<string>();
-  let changed = false;
-  const groups = db.groups.map((group) => {
-    const key = group.name.toLowerCase();
-    if (!wanted.has(key)) return group;
-    matched.add(key);
-    const members = new Set(group.contactIds);
-    let contactIds: string[] | undefined;
-    for (const id of ids) {
-      if (members.has(id)) continue;
-      contactIds ??= group.contactIds.slice();
-      contactIds.push(id);
-    }
-    if (contactIds === undefined) return group;
-    changed = true;
-    return { ...group, contactIds, updatedAt: now };
-  });
-
-  const created = appendNewGroups(groups, wanted, matched, now);
-  return changed || created ? { ...db, groups } : db;
+  return regroup(db, wanted, now, (group, _key, entry) =>
+    entry === undefined ? undefined : joinedMembers(group.contactIds, ids),
+  );
 }

@@ -1,4 +1,5 @@
 import { compareGerman } from "./collation";
+import { contactDetailFields } from "./contactFields";
 import type { Contact, Group } from "./types";
 
 // Helpers for merging contacts: the store's merge, the import planner and the
@@ -7,19 +8,10 @@ import type { Contact, Group } from "./types";
 /** The contact fields that hold a text. */
 export type ContactTextField = Exclude<keyof Contact, "archived">;
 
-export type MergeFieldName =
-  | "firstName"
-  | "lastName"
-  | "email"
-  | "phone"
-  | "mobile"
-  | "company"
-  | "street"
-  | "zip"
-  | "city"
-  | "country"
-  | "birthday"
-  | "avatarFile";
+/** The fields that fillInMerge fills; notes are combined separately. */
+export const fillInFields = Object.freeze(["firstName", "lastName", ...contactDetailFields, "avatarFile"] as const);
+
+export type MergeFieldName = (typeof fillInFields)[number];
 
 export interface MergeField {
   field: MergeFieldName;
@@ -61,22 +53,6 @@ export const mergeFieldTable: readonly MergeField[] = Object.freeze([
   { field: "country", label: "Land" },
   { field: "birthday", label: "Geburtstag" },
   { field: "avatarFile", label: "Profilbild" },
-]);
-
-/** The fields that fillInMerge fills; notes are combined separately. */
-export const fillInFields: readonly MergeFieldName[] = Object.freeze([
-  "firstName",
-  "lastName",
-  "email",
-  "phone",
-  "mobile",
-  "company",
-  "street",
-  "city",
-  "zip",
-  "country",
-  "birthday",
-  "avatarFile",
 ]);
 
 /** The notes choice that keeps the notes of all contacts. The others are a

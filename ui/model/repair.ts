@@ -1,5 +1,7 @@
-import { colorForName, isGroupColor } from "./colors";
+import { attendeeKey } from "./attendees";
+import { isGroupColor } from "./colors";
 import { newId, nowIso, schemaVersion } from "./database";
+import { groupForName } from "./groups";
 import { normalizeBirthday, timestampOr } from "./timestamps";
 import type {
   Attendee,
@@ -114,11 +116,23 @@ class RepairRun {
   readonly tags = new Map<string, string[]>();
   readonly groups: Group[] = [];
 
+  /** Whether the entry is a record at all; one that is not counts as
+   * dropped. */
+  private readable(entry: unknown): entry is JsonObject {
+    if (isPlainObject(entry)) return true;
+    this.report.dropped++;
+    return false;
+  }
+
+  /** The times as read; a missing creation time is the run's, a missing
+   * change time the creation time. */
+  private stamp(record: { createdAt: string; updatedAt: string }, rawCreated: unknown, rawUpdated: unknown): void {
+    record.createdAt = timestampOr(rawCreated, this.now);
+    record.updatedAt = timestampOr(rawUpdated, record.createdAt);
+  }
+
   contact(entry: unknown): Contact | undefined {
-    if (!isPlainObject(entry)) {
-      this.report.dropped++;
-      return undefined;
-    }
+    if (!this.readable(entry)) return undefined;
     let rawId: unknown, rawFirst: unknown, rawLast: unknown, rawEmail: unknown, rawPhone: unknown,
       rawMobile: unknown, rawCompany: unknown, rawStreet: unknown, rawCity: unknown, rawZip: unknown,
       rawCountry: unknown, rawBirthday: unknown, rawNotes: unknown, rawAvatarFile: unknown,
@@ -207,18 +221,14 @@ class RepairRun {
       contact.avatarDataUrl = rawAvatarDataUrl;
     }
     contact.archived = rawArchived === true;
-    contact.createdAt = timestampOr(rawCreated, this.now);
-    contact.updatedAt = timestampOr(rawUpdated, contact.createdAt);
+    this.stamp(contact, rawCreated, rawUpdated);
 
     if (repaired) this.report.repaired++;
     return contact;
   }
 
   group(entry: unknown): Group | undefined {
-    if (!isPlainObject(entry)) {
-      this.report.dropped++;
-      return undefined;
-    }
+    if (!this.readable(entry)) return undefined;
     let rawId: unknown, rawName: unknown, rawDescription: unknown, rawColor: unknown, rawMembers: unknown,
       rawCreated: unknown, rawUpdated: unknown;
     for (const key in entry) {
@@ -263,8 +273,7 @@ class RepairRun {
     if (description !== undefined) group.description = description;
     group.color = color;
     group.contactIds = contactIds;
-    group.createdAt = timestampOr(rawCreated, this.now);
-    group.updatedAt = timestampOr(rawUpdated, group.createdAt);
+    this.stamp(group, rawCreated, rawUpdated);
 
     if (repaired) this.report.repaired++;
     return group;
@@ -299,25 +308,14 @@ class RepairRun {
         group.updatedAt = this.now;
         continue;
       }
-      const id = claimId("", this.groupIds);
-      const created: Group = {
-        id,
-        name: tag,
-        color: colorForName(tag),
-        contactIds: holders.slice(),
-        createdAt: this.now,
-        updatedAt: this.now,
-      };
+      const created = groupForName(claimId("", this.groupIds), tag, holders.slice(), this.now);
       this.groups.push(created);
       byName.set(key, created);
     }
   }
 
   event(entry: unknown): Event | undefined {
-    if (!isPlainObject(entry)) {
-      this.report.dropped++;
-      return undefined;
-    }
+    if (!this.readable(entry)) return undefined;
     let rawId: unknown, rawName: unknown, rawDescription: unknown, rawDate: unknown, rawLocation: unknown,
       rawAttendees: unknown, rawCreated: unknown, rawUpdated: unknown;
     for (const key in entry) {
@@ -349,30 +347,14 @@ class RepairRun {
     const attendees: Attendee[] = [];
     const keys = new Set<string>();
     for (const element of asArray(rawAttendees)) {
-      if (!isPlainObject(element)) {
+      const attendee = this.attendee(element);
+      const key = attendee === undefined ? "" : attendeeKey(attendee);
+      if (attendee === undefined || keys.has(key)) {
         repaired = true;
         continue;
       }
-      const { contactId, groupId } = element;
-      if (typeof contactId === "string" && contactId !== "" && this.contactIds.has(contactId)) {
-        const key = "c:" + contactId;
-        if (keys.has(key)) {
-          repaired = true;
-        } else {
-          keys.add(key);
-          attendees.push({ contactId });
-        }
-      } else if (typeof groupId === "string" && groupId !== "" && this.groupIds.has(groupId)) {
-        const key = "g:" + groupId;
-        if (keys.has(key)) {
-          repaired = true;
-        } else {
-          keys.add(key);
-          attendees.push({ groupId });
-        }
-      } else {
-        repaired = true;
-      }
+      keys.add(key);
+      attendees.push(attendee);
     }
 
     const event = { id, name } as Event;
@@ -382,11 +364,19 @@ class RepairRun {
     const location = optionalText(rawLocation);
     if (location !== undefined) event.location = location;
     event.attendees = attendees;
-    event.createdAt = timestampOr(rawCreated, this.now);
-    event.updatedAt = timestampOr(rawUpdated, event.createdAt);
+    this.stamp(event, rawCreated, rawUpdated);
 
     if (repaired) this.report.repaired++;
     return event;
+  }
+
+  /** The kept contact or group that the element invites, if any. */
+  private attendee(element: unknown): Attendee | undefined {
+    if (!isPlainObject(element)) return undefined;
+    const { contactId, groupId } = element;
+    if (typeof contactId === "string" && contactId !== "" && this.contactIds.has(contactId)) return { contactId };
+    if (typeof groupId === "string" && groupId !== "" && this.groupIds.has(groupId)) return { groupId };
+    return undefined;
   }
 
   distinctPersons(value: unknown): DistinctPersonSet[] {

@@ -1,5 +1,15 @@
 import type { Contact } from "./types";
 
+/** The fields of a contact that the search looks at, in the order it looks. */
+export const contactSearchFields = [
+  "firstName",
+  "lastName",
+  "email",
+  "company",
+  "phone",
+  "mobile",
+] as const satisfies readonly (keyof Contact)[];
+
 function contains(text: string | undefined, query: string): boolean {
   return text !== undefined && text.toLowerCase().includes(query);
 }
@@ -9,13 +19,6 @@ function contains(text: string | undefined, query: string): boolean {
  * further texts. An empty query matches every contact. */
 export function matchesContactSearch(contact: Contact, query: string, further: readonly string[] = []): boolean {
   if (query === "") return true;
-  return (
-    contains(contact.firstName, query) ||
-    contains(contact.lastName, query) ||
-    contains(contact.email, query) ||
-    contains(contact.company, query) ||
-    contains(contact.phone, query) ||
-    contains(contact.mobile, query) ||
-    further.some((text) => contains(text, query))
-  );
+  for (const field of contactSearchFields) if (contains(contact[field], query)) return true;
+  return further.some((text) => contains(text, query));
 }

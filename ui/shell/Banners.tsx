@@ -1,5 +1,6 @@
-import { AlertTriangle, ShieldCheck, X } from "lucide-react";
+import { AlertTriangle, ShieldCheck } from "lucide-react";
 import { useDataStore } from "../store";
+import { CloseButton } from "./kit";
 
 const stripClasses = "flex items-center gap-3 border-b px-8 py-2.5 text-sm";
 
@@ -12,14 +13,12 @@ export function NoticeBanner() {
     <div className={`${stripClasses} border-amber-200 bg-amber-50 text-amber-900`}>
       <ShieldCheck size={16} aria-hidden="true" className="shrink-0" />
       <p className="min-w-0 flex-1">{notice}</p>
-      <button
-        type="button"
-        aria-label="Hinweis schließen"
+      <CloseButton
+        label="Hinweis schließen"
         onClick={dismissNotice}
-        className="inline-flex h-6 w-6 shrink-0 items-center justify-center rounded-md hover:bg-amber-900/10"
-      >
-        <X size={14} aria-hidden="true" />
-      </button>
+        iconSize={14}
+        className="h-6 w-6 rounded-md hover:bg-amber-900/10"
+      />
     </div>
   );
 }

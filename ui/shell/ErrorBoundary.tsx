@@ -1,4 +1,5 @@
 import { Component, type ErrorInfo, type ReactNode } from "react";
+import { messageOf } from "./messageOf";
 
 interface ErrorBoundaryProps {
   children?: ReactNode;
@@ -6,10 +7,6 @@ interface ErrorBoundaryProps {
 
 interface ErrorBoundaryState {
   error: unknown;
-}
-
-function messageOf(error: unknown): string {
-  return error instanceof Error ? error.message : String(error);
 }
 
 /** Catches errors thrown while rendering or in effects below it. */

@@ -1,6 +1,7 @@
 import { useLayoutEffect, useState } from "react";
-import { Undo2, X } from "lucide-react";
+import { Undo2 } from "lucide-react";
 import { undoWindowMs, useDataStore, type UndoSlot } from "../store";
+import { CloseButton } from "./kit";
 
 const tickMs = 100;
 
@@ -42,14 +43,12 @@ function UndoOffer({ slot }: { slot: UndoSlot }) {
           <Undo2 size={14} aria-hidden="true" />
           Rückgängig
         </button>
-        <button
-          type="button"
-          aria-label="Ausblenden"
+        <CloseButton
+          label="Ausblenden"
           onClick={dismissUndo}
-          className="inline-flex h-8 w-8 shrink-0 items-center justify-center rounded-lg text-white/60 transition-colors duration-200 ease-brand hover:bg-white/10 hover:text-white"
-        >
-          <X size={16} aria-hidden="true" />
-        </button>
+          iconSize={16}
+          className="h-8 w-8 rounded-lg text-white/60 transition-colors duration-200 ease-brand hover:bg-white/10 hover:text-white"
+        />
       </div>
       <div
         data-testid="undo-countdown"

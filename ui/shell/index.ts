@@ -5,3 +5,4 @@ export { restoreViewState, shouldRestoreView, useShouldRestoreView } from "./nav
 export { shortcutCaps, shortcutTooltip, type ShortcutId } from "./shortcuts";
 export { openExternalUrl } from "./openExternalUrl";
 export { imageFileToJpegDataUrl } from "./photo";
+export { messageOf } from "./messageOf";

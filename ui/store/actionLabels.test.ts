@@ -7,15 +7,10 @@ import type { DataState } from "./dataStore";
 let t: FreshStore;
 
 beforeEach(async () => {
-  vi.useFakeTimers();
   t = await freshStore();
   t.loadedWith(addressBook());
 });
-afterEach(async () => {
-  await t.historyWritten();
-  t.uninstall();
-  vi.useRealTimers();
-});
+afterEach(() => t.close());
 
 const draft = (first: string, groups: string[] = []) => ({ contact: fields(first, "Neu"), groups });
 const otherBook = database({ contacts: addressBook().contacts.slice(1) });

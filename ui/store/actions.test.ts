@@ -7,16 +7,10 @@ import { freshStore, type FreshStore } from "./testing/freshStore";
 let t: FreshStore;
 
 beforeEach(async () => {
-  vi.useFakeTimers();
-  vi.setSystemTime(new Date("2026-05-04T10:00:00.000Z"));
-  t = await freshStore();
+  t = await freshStore("2026-05-04T10:00:00.000Z");
   t.loadedWith(addressBook());
 });
-afterEach(async () => {
-  await t.historyWritten();
-  t.uninstall();
-  vi.useRealTimers();
-});
+afterEach(() => t.close());
 
 const now = "2026-05-04T10:00:00.000Z";
 const db = () => t.state().db;

@@ -3,9 +3,8 @@
 // history before anybody sees it.
 
 import type { Database } from "../model";
-import { useHistoryStore } from "../history";
+import { errorMessage, useHistoryStore } from "../history";
 import { scheduleSave } from "./autosave";
-import { errorMessage } from "./errorMessage";
 import type { UndoSlot } from "./types";
 
 export const undoWindowMs = 15_000;

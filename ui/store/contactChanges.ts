@@ -1,40 +1,21 @@
 // Pure changes of contacts, each building a new database that shares every
 // record it leaves alone.
 
-import type { Contact, Database, Event, Group } from "../model";
-import { indexOfId } from "./records";
+import { editableContactFields, mapChanged, withList, type Contact, type Database } from "../model";
+import { dropEmptyFields, indexOfId } from "./records";
 import type { ContactFields } from "./types";
-
-const contactFieldKeys = [
-  "firstName",
-  "lastName",
-  "email",
-  "phone",
-  "mobile",
-  "company",
-  "street",
-  "city",
-  "zip",
-  "country",
-  "birthday",
-  "notes",
-  "archived",
-] as const satisfies readonly (keyof ContactFields)[];
 
 /** Every field of the form, in order; one that the caller left out counts as
  * without value, so an update clears it. Nothing else is taken over. */
 export function contactPatch(fields: ContactFields): Partial<Contact> {
   const patch: Partial<Contact> = {};
   const target = patch as Record<string, unknown>;
-  for (const key of contactFieldKeys) target[key] = fields[key];
+  for (const key of editableContactFields) target[key] = fields[key];
   return patch;
 }
 
 export function newContact(fields: ContactFields, id: string, now: string): Contact {
-  const contact = { ...contactPatch(fields), id, createdAt: now, updatedAt: now } as Contact;
-  const record = contact as unknown as Record<string, unknown>;
-  for (const key of contactFieldKeys) if (record[key] === undefined) delete record[key];
-  return contact;
+  return dropEmptyFields({ ...contactPatch(fields), id, createdAt: now, updatedAt: now } as Contact, editableContactFields);
 }
 
 /** Whether any of the ids is among the set; one id is looked for directly,
@@ -65,33 +46,26 @@ export function removeContacts(db: Database, ids: ReadonlySet<string>): Database
     if (contacts.length === db.contacts.length) return db;
   }
 
-  let groups: Group[] | undefined;
-  for (let i = 0; i < db.groups.length; i++) {
-    const group = db.groups[i];
-    if (!holdsAny(group.contactIds, ids, single)) continue;
-    groups ??= db.groups.slice();
-    groups[i] = { ...group, contactIds: group.contactIds.filter((id) => !ids.has(id)) };
-  }
-  let events: Event[] | undefined;
-  for (let i = 0; i < db.events.length; i++) {
-    const event = db.events[i];
-    if (!event.attendees.some((a) => a.contactId !== undefined && ids.has(a.contactId))) continue;
-    events ??= db.events.slice();
-    events[i] = { ...event, attendees: event.attendees.filter((a) => a.contactId === undefined || !ids.has(a.contactId)) };
-  }
-  return { ...db, contacts, groups: groups ?? db.groups, events: events ?? db.events };
+  const groups = mapChanged(db.groups, (group) =>
+    holdsAny(group.contactIds, ids, single)
+      ? { ...group, contactIds: group.contactIds.filter((id) => !ids.has(id)) }
+      : group,
+  );
+  const events = mapChanged(db.events, (event) =>
+    event.attendees.some((a) => a.contactId !== undefined && ids.has(a.contactId))
+      ? { ...event, attendees: event.attendees.filter((a) => a.contactId === undefined || !ids.has(a.contactId)) }
+      : event,
+  );
+  return { ...db, contacts, groups, events };
 }
 
 /** Every listed contact gets the flag and the time, also one that had the
  * flag already. */
 export function archiveContacts(db: Database, ids: ReadonlySet<string>, archived: boolean, now: string): Database {
-  let changed = false;
-  const contacts = db.contacts.map((contact) => {
-    if (!ids.has(contact.id)) return contact;
-    changed = true;
-    return { ...contact, archived, updatedAt: now };
-  });
-  return changed ? { ...db, contacts } : db;
+  const contacts = mapChanged(db.contacts, (contact) =>
+    ids.has(contact.id) ? { ...contact, archived, updatedAt: now } : contact,
+  );
+  return withList(db, "contacts", contacts);
 }
 
 /** Whether any of the names is more than blanks. */

@@ -1,7 +1,16 @@
 // Folding contacts into one: the store's merges and the import's conflict
 // queue end here.
 
-import { fillInFields, fillInMerge, type Attendee, type Contact, type Database, type Group } from "../model";
+import {
+  fillInFields,
+  fillInMerge,
+  mapChanged,
+  remapAttendees,
+  type Attendee,
+  type Contact,
+  type Database,
+  type Group,
+} from "../model";
 import type { ContactOverrides } from "./types";
 
 const overridableFields = [...fillInFields, "notes"] as const;
@@ -18,24 +27,12 @@ function applyOverrides(contact: Contact, overrides: ContactOverrides | undefine
   return contact;
 }
 
-function attendeeKey(attendee: Attendee): string {
-  return attendee.contactId !== undefined ? "c:" + attendee.contactId : "g:" + attendee.groupId;
-}
-
 function rebuildAttendees(attendees: readonly Attendee[], sources: ReadonlySet<string>, targetId: string): Attendee[] {
-  const seen = new Set<string>();
-  const rebuilt: Attendee[] = [];
-  for (const attendee of attendees) {
-    const next: Attendee =
-      attendee.contactId !== undefined
-        ? { contactId: sources.has(attendee.contactId) ? targetId : attendee.contactId }
-        : { groupId: attendee.groupId };
-    const key = attendeeKey(next);
-    if (seen.has(key)) continue;
-    seen.add(key);
-    rebuilt.push(next);
-  }
-  return rebuilt;
+  return remapAttendees(attendees, (attendee) =>
+    attendee.contactId !== undefined
+      ? { contactId: sources.has(attendee.contactId) ? targetId : attendee.contactId }
+      : { groupId: attendee.groupId },
+  );
 }
 
 /** The database with the source contacts folded into the target: the
@@ -68,10 +65,8 @@ export function mergeIntoTarget(
     else if (!sourceSet.has(contact.id)) contacts.push(contact);
   }
 
-  let groupsChanged = false;
-  const groups = db.groups.map((group): Group => {
+  const groups = mapChanged(db.groups, (group): Group => {
     if (!group.contactIds.some((id) => sourceSet.has(id))) return group;
-    groupsChanged = true;
     const members = new Set<string>();
     const contactIds: string[] = [];
     for (const id of group.contactIds) {
@@ -83,17 +78,11 @@ export function mergeIntoTarget(
     return { ...group, contactIds };
   });
 
-  let eventsChanged = false;
-  const events = db.events.map((event) => {
-    if (!event.attendees.some((a) => a.contactId !== undefined && sourceSet.has(a.contactId))) return event;
-    eventsChanged = true;
-    return { ...event, attendees: rebuildAttendees(event.attendees, sourceSet, targetId) };
-  });
+  const events = mapChanged(db.events, (event) =>
+    event.attendees.some((a) => a.contactId !== undefined && sourceSet.has(a.contactId))
+      ? { ...event, attendees: rebuildAttendees(event.attendees, sourceSet, targetId) }
+      : event,
+  );
 
-  return {
-    ...db,
-    contacts,
-    groups: groupsChanged ? groups : db.groups,
-    events: eventsChanged ? events : db.events,
-  };
+  return { ...db, contacts, groups, events };
 }

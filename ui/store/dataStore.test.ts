@@ -7,19 +7,15 @@ let t: FreshStore;
 let consoleLines: string[];
 
 beforeEach(async () => {
-  vi.useFakeTimers();
-  vi.setSystemTime(new Date("2026-05-04T10:00:00.000Z"));
   consoleLines = [];
   vi.spyOn(console, "error").mockImplementation((...parts: unknown[]) => {
     consoleLines.push(parts.map((p) => (p instanceof Error ? p.message : String(p))).join(" "));
   });
-  t = await freshStore();
+  t = await freshStore("2026-05-04T10:00:00.000Z");
 });
 afterEach(async () => {
   await vi.runOnlyPendingTimersAsync();
-  await t.historyWritten();
-  t.uninstall();
-  vi.useRealTimers();
+  await t.close();
 });
 
 const start = addressBook;

@@ -9,17 +9,19 @@ import {
   emptyDatabase,
   newId,
   nowIso,
+  withList,
   type Attendee,
   type Database,
 } from "../model";
+import { errorMessage } from "../history";
 import { loadAvatarUrl, loadAvatarUrls, loadDatabase, saveAvatarImage, writeDailyBackup } from "../storage";
+import { afterPagePainted } from "./afterPagePainted";
 import { flushSave, reportSavesTo } from "./autosave";
 import { carryAvatarUrl, placeLoadedUrls, refreshAvatarUrls, releaseDroppedUrls, type AvatarUrls } from "./avatarUrls";
 import { applyChange, applyUndoableChange, type Build } from "./changeWrapper";
 import { archiveContacts, contactPatch, newContact, removeContacts } from "./contactChanges";
 import { mergeIntoTarget } from "./contactMerge";
 import { setGroupsOfContact } from "./oneContactGroups";
-import { errorMessage } from "./errorMessage";
 import { eventPatch, newEvent, removeEvent } from "./eventChanges";
 import { addMembers, newGroup, removeFromGroups, removeGroup, removeMember, updateGroupFields } from "./groupChanges";
 import { appendContacts, commitImportChange, draftsToContacts, resolveConflictChange } from "./importChanges";
@@ -103,14 +105,6 @@ export interface DataState {
    * the change can be undone unless `undoable` is false; without a label it
    * is recorded as "Daten ersetzt". */
   replaceAll(db: Database, label?: string, options?: ReplaceOptions): void;
-}
-
-function withContacts(db: Database, contacts: Database["contacts"]): Database {
-  return contacts === db.contacts ? db : { ...db, contacts };
-}
-
-function withEvents(db: Database, events: Database["events"]): Database {
-  return events === db.events ? db : { ...db, events };
 }
 
 const contactCount = (count: number): string => countPhrase(count, "Kontakt", "Kontakte");
@@ -208,8 +202,12 @@ export const useDataStore = create<DataState>()((set, get) => {
       // start, whatever changes meanwhile.
       rememberWrittenPhotos(db);
       set({ db, avatarUrls, loaded: true, loading: false, notice });
-      void writeDailyBackup(db);
-      scheduleAvatarCleanup({ contacts: () => get().db.contacts, undo: () => get().undo });
+      // Side by side, once the page shows the database: both serialise or
+      // parse a whole file.
+      afterPagePainted(() => {
+        void writeDailyBackup(db);
+        scheduleAvatarCleanup({ contacts: () => get().db.contacts, undo: () => get().undo });
+      });
     },
 
     dismissNotice() {
@@ -245,7 +243,7 @@ export const useDataStore = create<DataState>()((set, get) => {
       change(
         (db) => `${quoted(contactNameById(db, id))} bearbeitet`,
         (db) => {
-          const updated = withContacts(db, updateById(db.contacts, id, contactPatch(fields), now));
+          const updated = withList(db, "contacts", updateById(db.contacts, id, contactPatch(fields), now));
           if (groupNames === undefined || updated === db) return updated;
           return setGroupsOfContact(updated, id, groupNames, now);
         },
@@ -267,7 +265,7 @@ export const useDataStore = create<DataState>()((set, get) => {
           const name = quoted(contactNameById(db, id));
           return contact?.archived === true ? `${name} aus dem Archiv geholt` : `${name} archiviert`;
         },
-        (db) => withContacts(db, updateById(db.contacts, id, (contact) => ({ archived: !contact.archived }), now)),
+        (db) => withList(db, "contacts", updateById(db.contacts, id, (contact) => ({ archived: !contact.archived }), now)),
       );
     },
 
@@ -285,7 +283,7 @@ export const useDataStore = create<DataState>()((set, get) => {
         const name = quoted(contactNameById(state.db, id));
         const label = photo !== null ? `Foto von ${name} geändert` : `Foto von ${name} entfernt`;
         const result = applyChange(state, label, (db) =>
-          withContacts(db, updateById(db.contacts, id, { avatarFile: file, avatarDataUrl: undefined }, now)),
+          withList(db, "contacts", updateById(db.contacts, id, { avatarFile: file, avatarDataUrl: undefined }, now)),
         );
         const avatarUrls = new Map(state.avatarUrls);
         replaced = avatarUrls.get(id);
@@ -457,7 +455,7 @@ export const useDataStore = create<DataState>()((set, get) => {
       const now = nowIso();
       change(
         (db) => `Event ${quoted(eventNameById(db, id))} bearbeitet`,
-        (db) => withEvents(db, updateById(db.events, id, eventPatch(fields), now)),
+        (db) => withList(db, "events", updateById(db.events, id, eventPatch(fields), now)),
       );
     },
 
@@ -472,7 +470,7 @@ export const useDataStore = create<DataState>()((set, get) => {
       const now = nowIso();
       change(
         (db) => `Teilnehmer von Event ${quoted(eventNameById(db, id))} geändert`,
-        (db) => withEvents(db, updateById(db.events, id, { attendees: attendees.slice() }, now)),
+        (db) => withList(db, "events", updateById(db.events, id, { attendees: attendees.slice() }, now)),
       );
     },
 

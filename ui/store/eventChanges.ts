@@ -1,6 +1,7 @@
 // Pure changes of events.
 
-import type { Database, Event } from "../model";
+import { withList, type Database, type Event } from "../model";
+import { dropEmptyFields, withoutId } from "./records";
 import type { EventFields, NewEventFields } from "./types";
 
 /** Every field of the form; one left out counts as without value. */
@@ -14,22 +15,16 @@ export function eventPatch(fields: EventFields): Partial<Event> {
 }
 
 export function newEvent(fields: NewEventFields, id: string, now: string): Event {
-  const event: Event = {
+  const event = {
     id,
-    name: fields.name,
-    description: fields.description,
-    eventDate: fields.eventDate,
-    location: fields.location,
+    ...eventPatch(fields),
     attendees: fields.attendees === undefined ? [] : fields.attendees.slice(),
     createdAt: now,
     updatedAt: now,
-  };
-  if (event.description === undefined) delete event.description;
-  if (event.location === undefined) delete event.location;
-  return event;
+  } as Event;
+  return dropEmptyFields(event, ["description", "location"]);
 }
 
 export function removeEvent(db: Database, id: string): Database {
-  const events = db.events.filter((event) => event.id !== id);
-  return events.length === db.events.length ? db : { ...db, events };
+  return withList(db, "events", withoutId(db.events, id));
 }

@@ -1,7 +1,7 @@
 // Pure changes of groups.
 
-import { renameGroup, type Database, type Group } from "../model";
-import { patchRecord, updateById } from "./records";
+import { joinedMembers, mapChanged, renameGroup, withList, type Database, type Group } from "../model";
+import { dropEmptyFields, patchRecord, updateById, withoutId } from "./records";
 import type { GroupFields, NewGroupFields } from "./types";
 
 export function newGroup(fields: NewGroupFields, id: string, now: string): Group {
@@ -14,8 +14,7 @@ export function newGroup(fields: NewGroupFields, id: string, now: string): Group
     createdAt: now,
     updatedAt: now,
   };
-  if (group.description === undefined) delete group.description;
-  return group;
+  return dropEmptyFields(group, ["description"]);
 }
 
 export interface GroupUpdate {
@@ -28,7 +27,7 @@ export interface GroupUpdate {
  * group of the new name in any letter case. */
 export function updateGroupFields(db: Database, id: string, fields: GroupFields, now: string): GroupUpdate {
   const patched = updateById(db.groups, id, { description: fields.description, color: fields.color }, now);
-  const withFields = patched === db.groups ? db : { ...db, groups: patched };
+  const withFields = withList(db, "groups", patched);
   const name = typeof fields.name === "string" ? fields.name.trim() : "";
   if (name === "") return { db: withFields, mergedFrom: null };
   return renameGroup(withFields, id, name, now);
@@ -37,36 +36,22 @@ export function updateGroupFields(db: Database, id: string, fields: GroupFields,
 /** The group leaves the list and every event's invitations. Events keep
  * their `updatedAt`; the contacts stay. */
 export function removeGroup(db: Database, id: string): Database {
-  const groups = db.groups.filter((group) => group.id !== id);
-  if (groups.length === db.groups.length) return db;
-  let eventsChanged = false;
-  const events = db.events.map((event) => {
-    if (!event.attendees.some((a) => a.groupId === id)) return event;
-    eventsChanged = true;
-    return { ...event, attendees: event.attendees.filter((a) => a.groupId !== id) };
-  });
-  return { ...db, groups, events: eventsChanged ? events : db.events };
+  const groups = withoutId(db.groups, id);
+  if (groups === db.groups) return db;
+  const events = mapChanged(db.events, (event) =>
+    event.attendees.some((a) => a.groupId === id)
+      ? { ...event, attendees: event.attendees.filter((a) => a.groupId !== id) }
+      : event,
+  );
+  return { ...db, groups, events };
 }
 
 /** The members followed by the given ids not yet among them, each once, in
  * the given order. */
 export function addMembers(db: Database, groupId: string, ids: readonly string[], now: string): Database {
-  const groups = updateById(
-    db.groups,
-    groupId,
-    (group) => {
-      const members = new Set(group.contactIds);
-      const contactIds = group.contactIds.slice();
-      for (const id of ids) {
-        if (members.has(id)) continue;
-        members.add(id);
-        contactIds.push(id);
-      }
-      return { contactIds };
-    },
-    now,
-  );
-  return groups === db.groups ? db : { ...db, groups };
+  const added = new Set(ids);
+  const groups = updateById(db.groups, groupId, (group) => ({ contactIds: joinedMembers(group.contactIds, added) }), now);
+  return withList(db, "groups", groups);
 }
 
 export function removeMember(db: Database, groupId: string, contactId: string, now: string): Database {
@@ -76,7 +61,7 @@ export function removeMember(db: Database, groupId: string, contactId: string, n
     (group) => ({ contactIds: group.contactIds.filter((id) => id !== contactId) }),
     now,
   );
-  return groups === db.groups ? db : { ...db, groups };
+  return withList(db, "groups", groups);
 }
 
 /** In every listed group the listed contacts leave the members; a group that
@@ -87,13 +72,10 @@ export function removeFromGroups(
   groupIds: ReadonlySet<string>,
   now: string,
 ): Database {
-  let changed = false;
-  const groups = db.groups.map((group) => {
+  const groups = mapChanged(db.groups, (group) => {
     if (!groupIds.has(group.id)) return group;
     const kept = group.contactIds.filter((id) => !contactIds.has(id));
-    if (kept.length === group.contactIds.length) return group;
-    changed = true;
-    return patchRecord(group, { contactIds: kept }, now);
+    return kept.length === group.contactIds.length ? group : patchRecord(group, { contactIds: kept }, now);
   });
-  return changed ? { ...db, groups } : db;
+  return withList(db, "groups", groups);
 }

@@ -1,4 +1,4 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { colorForName } from "../model";
 import { contact, database, deepFreeze, group } from "../model/testing/records";
 import { fields } from "./testing/fixtures";
@@ -7,9 +7,7 @@ import { freshStore, type FreshStore } from "./testing/freshStore";
 let t: FreshStore;
 
 beforeEach(async () => {
-  vi.useFakeTimers();
-  vi.setSystemTime(new Date("2026-05-04T10:00:00.000Z"));
-  t = await freshStore();
+  t = await freshStore("2026-05-04T10:00:00.000Z");
   t.loadedWith(
     deepFreeze(
       database({
@@ -23,11 +21,7 @@ beforeEach(async () => {
     ),
   );
 });
-afterEach(async () => {
-  await t.historyWritten();
-  t.uninstall();
-  vi.useRealTimers();
-});
+afterEach(() => t.close());
 
 const db = () => t.state().db;
 const groupsOf = (id: string) => db().groups.filter((g) => g.contactIds.includes(id)).map((g) => g.name);

@@ -20,16 +20,21 @@ export function draftsToContacts(
   return drafts.map((draft, index) => ({ contact: newContact(draft.contact, idFor(index), now), groups: draft.groups }));
 }
 
+/** Exactly the named groups for each new contact that names any. */
+function groupsOfNewContacts(added: readonly NewContactDraft[]): MembershipAssignment[] {
+  const assignments: MembershipAssignment[] = [];
+  for (const item of added) {
+    if (namesAny(item.groups)) assignments.push({ contactId: item.contact.id, names: item.groups });
+  }
+  return assignments;
+}
+
 /** The new contacts at the end of the list; each that names a group ends in
  * exactly the named groups. */
 export function appendContacts(db: Database, added: readonly NewContactDraft[], now: string): Database {
   if (added.length === 0) return db;
   const withContacts: Database = { ...db, contacts: db.contacts.concat(added.map((item) => item.contact)) };
-  const assignments: MembershipAssignment[] = [];
-  for (const item of added) {
-    if (namesAny(item.groups)) assignments.push({ contactId: item.contact.id, names: item.groups });
-  }
-  return setGroupMemberships(withContacts, assignments, now);
+  return setGroupMemberships(withContacts, groupsOfNewContacts(added), now);
 }
 
 /** Appends the new contacts, fills in the enriched ones (nothing of them is
@@ -61,10 +66,7 @@ export function commitImportChange(
     enrichedIds.add(contact.id);
   }
 
-  const assignments: MembershipAssignment[] = [];
-  for (const item of added) {
-    if (namesAny(item.groups)) assignments.push({ contactId: item.contact.id, names: item.groups });
-  }
+  const assignments = groupsOfNewContacts(added);
   for (const { targetId, source } of enrich) {
     if (enrichedIds.has(targetId) && namesAny(source.groups)) {
       assignments.push({ contactId: targetId, names: source.groups, addOnly: true });

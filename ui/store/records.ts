@@ -17,17 +17,27 @@ export function indexOfId(records: readonly { id: string }[], id: string): numbe
   return -1;
 }
 
+/** The records without the one of that id; the very same list when none has
+ * it. */
+export function withoutId<T extends { id: string }>(records: T[], id: string): T[] {
+  const kept = records.filter((record) => record.id !== id);
+  return kept.length === records.length ? records : kept;
+}
+
 export type Patch<T> = Partial<T> | ((record: T) => Partial<T>);
+
+/** The record, freshly built by the caller, with those of the named fields
+ * that hold no value taken out. */
+export function dropEmptyFields<T extends object>(record: T, keys: Iterable<keyof T>): T {
+  for (const key of keys) if (record[key] === undefined) delete record[key];
+  return record;
+}
 
 /** The record with the patch over it: its id kept, `updatedAt` set to the
  * time, and every field that the patch names without value taken out. */
 export function patchRecord<T extends Identified>(record: T, patch: Patch<T>, time: string): T {
   const fields = typeof patch === "function" ? patch(record) : patch;
-  const next = { ...record, ...fields, id: record.id, updatedAt: time } as T;
-  for (const key of Object.keys(fields) as (keyof T)[]) {
-    if (next[key] === undefined) delete next[key];
-  }
-  return next;
+  return dropEmptyFields({ ...record, ...fields, id: record.id, updatedAt: time } as T, Object.keys(fields) as (keyof T)[]);
 }
 
 /** The list with the record of that id patched; the very same list when no

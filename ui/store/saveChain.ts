@@ -3,8 +3,8 @@
 // whatever state is newest by then. No state is ever written after a newer
 // one.
 
+import { errorMessage } from "../history";
 import type { Database } from "../model";
-import { errorMessage } from "./errorMessage";
 
 export const saveDebounceMs = 400;
 export const saveRetryMs = 2000;

@@ -1,26 +1,11 @@
 // What the forms and the list import hand to the store's actions. The store
 // takes these as they are: it neither trims nor checks them.
 
-import type { Attendee, Database, GroupColor, MergeFieldName } from "../model";
+import type { Attendee, Contact, Database, EditableContactField, GroupColor, MergeFieldName } from "../model";
 
 /** The editable fields of a contact. A field without value clears the
  * stored one on update. */
-export interface ContactFields {
-  firstName: string;
-  lastName: string;
-  email?: string;
-  phone?: string;
-  mobile?: string;
-  company?: string;
-  street?: string;
-  city?: string;
-  zip?: string;
-  country?: string;
-  /** YYYY-MM-DD */
-  birthday?: string;
-  notes?: string;
-  archived: boolean;
-}
+export type ContactFields = Pick<Contact, EditableContactField>;
 
 export interface GroupFields {
   name: string;

@@ -1,25 +1,25 @@
 // Small records and entries for the history's tests.
 
-import type { Contact, Database, Event, Group } from "../../model";
+import type { Contact, Event, Group } from "../../model";
+import * as records from "../../model/testing/records";
 import { entryLine, utf8Length } from "../entrySize";
 import type { HistoryChange, HistoryEntry } from "../types";
+
+export { database } from "../../model/testing/records";
 
 const stamp = "2026-03-01T10:00:00.000Z";
 
 export function contact(id: string, fields: Partial<Contact> = {}): Contact {
-  return { id, firstName: "Anna", lastName: "Berg", archived: false, createdAt: stamp, updatedAt: stamp, ...fields };
+  return records.contact(id, { firstName: "Anna", lastName: "Berg", createdAt: stamp, updatedAt: stamp, ...fields });
 }
 
 export function group(id: string, fields: Partial<Group> = {}): Group {
-  return { id, name: "Chor", color: "teal", contactIds: [], createdAt: stamp, updatedAt: stamp, ...fields };
+  return records.group(id, "Chor", [], { color: "teal", createdAt: stamp, updatedAt: stamp, ...fields });
 }
 
 export function event(id: string, fields: Partial<Event> = {}): Event {
-  return { id, name: "Sommerfest", eventDate: "2026-07-01T10:00:00.000Z", attendees: [], createdAt: stamp, updatedAt: stamp, ...fields };
-}
-
-export function database(parts: Partial<Database> = {}): Database {
-  return { version: 3, contacts: [], groups: [], events: [], distinctPersons: [], ...parts };
+  const eventDate = "2026-07-01T10:00:00.000Z";
+  return records.event(id, [], { name: "Sommerfest", eventDate, createdAt: stamp, updatedAt: stamp, ...fields });
 }
 
 export function historyEntry(id: string, changes: HistoryChange[], fields: Partial<HistoryEntry> = {}): HistoryEntry {

@@ -1,5 +1,6 @@
-import { forwardRef, useId, type InputHTMLAttributes } from "react";
+import { forwardRef, type InputHTMLAttributes } from "react";
 import { joinClasses } from "./joinClasses";
+import { LabeledField, useControlId } from "./LabeledField";
 
 export interface InputProps extends InputHTMLAttributes<HTMLInputElement> {
   label?: string;
@@ -11,17 +12,11 @@ export const Input = forwardRef<HTMLInputElement, InputProps>(function Input(
   { label, hint, error, id, className, ...rest },
   ref,
 ) {
-  const generatedId = useId();
-  const inputId = id ?? generatedId;
+  const inputId = useControlId(id);
   const messageId = `${inputId}-msg`;
   const message = error || hint;
   return (
-    <div className="flex flex-col gap-1">
-      {label && (
-        <label htmlFor={inputId} className="text-xs font-medium text-slate-600">
-          {label}
-        </label>
-      )}
+    <LabeledField label={label} controlId={inputId}>
       <input
         ref={ref}
         {...rest}
@@ -45,7 +40,7 @@ export const Input = forwardRef<HTMLInputElement, InputProps>(function Input(
           {hint}
         </p>
       ) : null}
-    </div>
+    </LabeledField>
   );
 });
 Input.displayName = "Input";

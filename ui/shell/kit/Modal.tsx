@@ -1,6 +1,6 @@
 import { useId, useLayoutEffect, useRef, useState, type ReactNode } from "react";
 import { createPortal } from "react-dom";
-import { X } from "lucide-react";
+import { CloseButton } from "./CloseButton";
 
 export const modalWidths = {
   md: "max-w-xl",
@@ -130,14 +130,12 @@ function OpenModal({ onClose, title, children, size = "md", footer, dismissible 
               {title}
             </h2>
             {dismissible && (
-              <button
-                type="button"
-                aria-label="Schließen"
+              <CloseButton
+                label="Schließen"
                 onClick={onClose}
-                className="-mr-1.5 inline-flex h-8 w-8 shrink-0 items-center justify-center rounded-lg text-slate-400 transition-colors duration-200 ease-brand hover:bg-slate-900/5 hover:text-slate-700"
-              >
-                <X size={18} aria-hidden="true" />
-              </button>
+                iconSize={18}
+                className="-mr-1.5 h-8 w-8 rounded-lg text-slate-400 transition-colors duration-200 ease-brand hover:bg-slate-900/5 hover:text-slate-700"
+              />
             )}
           </div>
         )}

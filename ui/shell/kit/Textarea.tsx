@@ -1,5 +1,6 @@
-import { forwardRef, useId, type TextareaHTMLAttributes } from "react";
+import { forwardRef, type TextareaHTMLAttributes } from "react";
 import { joinClasses } from "./joinClasses";
+import { LabeledField, useControlId } from "./LabeledField";
 
 export interface TextareaProps extends TextareaHTMLAttributes<HTMLTextAreaElement> {
   label?: string;
@@ -9,15 +10,9 @@ export const Textarea = forwardRef<HTMLTextAreaElement, TextareaProps>(function 
   { label, id, rows = 3, className, ...rest },
   ref,
 ) {
-  const generatedId = useId();
-  const textareaId = id ?? generatedId;
+  const textareaId = useControlId(id);
   return (
-    <div className="flex flex-col gap-1">
-      {label && (
-        <label htmlFor={textareaId} className="text-xs font-medium text-slate-600">
-          {label}
-        </label>
-      )}
+    <LabeledField label={label} controlId={textareaId}>
       <textarea
         ref={ref}
         {...rest}
@@ -28,7 +23,7 @@ export const Textarea = forwardRef<HTMLTextAreaElement, TextareaProps>(function 
           className,
         )}
       />
-    </div>
+    </LabeledField>
   );
 });
 Textarea.displayName = "Textarea";

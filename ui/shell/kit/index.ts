@@ -5,6 +5,7 @@ export { Textarea, type TextareaProps } from "./Textarea";
 export { Badge, badgeTones, type BadgeProps, type BadgeTone } from "./Badge";
 export { PageHeader, type PageHeaderProps } from "./PageHeader";
 export { EmptyState, type EmptyStateProps } from "./EmptyState";
+export { CloseButton, type CloseButtonProps } from "./CloseButton";
 export { Modal, focusableSelector, modalWidths, type ModalProps, type ModalSize } from "./Modal";
 export { KeyCaps, type KeyCapsProps, type KeyCapsTone } from "./KeyCaps";
 export { Avatar, avatarSizes, type AvatarProps, type AvatarSize } from "./Avatar";

@@ -3,7 +3,9 @@
 import { useEffect, type ReactNode } from "react";
 import { MemoryRouter, Route, Routes, useLocation, useNavigate, type NavigateFunction } from "react-router-dom";
 import { act, render } from "@testing-library/react";
-import { useDataStore } from "../../store";
+import { afterAll, beforeAll } from "vitest";
+import { MemoryFs } from "../../bridge/testing/memoryFs";
+import { flushSave, useDataStore } from "../../store";
 import { AppLayout } from "../AppLayout";
 import { AppRoutes } from "../routes";
 
@@ -74,6 +76,21 @@ export function renderLayout(options?: { entries?: string[]; index?: number }): 
     </Routes>,
     options,
   );
+}
+
+/** The file service stand-in for all tests of the calling file; the pending
+ * save is written before it goes. */
+export function memoryFsForFile(): MemoryFs {
+  const mem = new MemoryFs();
+  let uninstall: () => void = () => {};
+  beforeAll(() => {
+    uninstall = mem.install();
+  });
+  afterAll(async () => {
+    await flushSave();
+    uninstall();
+  });
+  return mem;
 }
 
 const initialDataState = useDataStore.getState();

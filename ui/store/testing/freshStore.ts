@@ -5,7 +5,10 @@
 import { vi } from "vitest";
 import type { Database } from "../../model";
 
-export async function freshStore() {
+/** Turns on fake timers, at `time` when given, before it loads the store. */
+export async function freshStore(time?: string) {
+  vi.useFakeTimers();
+  if (time !== undefined) vi.setSystemTime(new Date(time));
   vi.resetModules();
   const { MemoryFs } = await import("../../bridge/testing/memoryFs");
   const store = await import("../dataStore");
@@ -25,6 +28,13 @@ export async function freshStore() {
     labels: () => useHistoryStore.getState().entries.map((entry) => entry.label).reverse(),
     /** Completes when every history write queued so far has run. */
     historyWritten: () => history.historyWriteChain,
+    /** Waits for the history writes, then puts back the file service and
+     * the real timers. */
+    async close(): Promise<void> {
+      await history.historyWriteChain;
+      uninstall();
+      vi.useRealTimers();
+    },
     /** The store as after a load of this database. */
     loadedWith(db: Database): void {
       useDataStore.setState({ db, loaded: true });

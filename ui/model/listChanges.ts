@@ -1,0 +1,26 @@
+import type { Database } from "./types";
+
+// A change builds a new list only where something changed, so that every
+// record and list it leaves alone stays the same value.
+
+type RecordList = "contacts" | "groups" | "events";
+
+/** The list with each element as `change` gives it back; the very same list
+ * when it gives back every element itself. */
+export function mapChanged<T>(list: T[], change: (element: T) => T): T[] {
+  let changed: T[] | undefined;
+  for (let i = 0; i < list.length; i++) {
+    const element = list[i];
+    const next = change(element);
+    if (next === element) continue;
+    changed ??= list.slice();
+    changed[i] = next;
+  }
+  return changed ?? list;
+}
+
+/** The database holding the list in place of its own; the very same database
+ * when it holds that list already. */
+export function withList<K extends RecordList>(db: Database, key: K, list: Database[K]): Database {
+  return list === db[key] ? db : { ...db, [key]: list };
+}
