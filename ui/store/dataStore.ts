@@ -15,7 +15,6 @@ import {
 } from "../model";
 import { errorMessage } from "../history";
 import { loadAvatarUrl, loadAvatarUrls, loadDatabase, saveAvatarImage, writeDailyBackup } from "../storage";
-import { afterPagePainted } from "./afterPagePainted";
 import { flushSave, reportSavesTo } from "./autosave";
 import { carryAvatarUrl, placeLoadedUrls, refreshAvatarUrls, releaseDroppedUrls, type AvatarUrls } from "./avatarUrls";
 import { applyChange, applyUndoableChange, type Build } from "./changeWrapper";
@@ -202,12 +201,8 @@ export const useDataStore = create<DataState>()((set, get) => {
       // start, whatever changes meanwhile.
       rememberWrittenPhotos(db);
       set({ db, avatarUrls, loaded: true, loading: false, notice });
-      // Side by side, once the page shows the database: both serialise or
-      // parse a whole file.
-      afterPagePainted(() => {
-        void writeDailyBackup(db);
-        scheduleAvatarCleanup({ contacts: () => get().db.contacts, undo: () => get().undo });
-      });
+      void writeDailyBackup(db);
+      scheduleAvatarCleanup({ contacts: () => get().db.contacts, undo: () => get().undo });
     },
 
     dismissNotice() {
