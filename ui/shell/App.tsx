@@ -1,4 +1,5 @@
 import { useEffect, useRef } from "react";
+import { UpdatePanel } from "../settings/update";
 import { useDataStore } from "../store";
 import { offerWelcome } from "./onboardingSeam";
 import { AppRoutes } from "./routes";
@@ -38,6 +39,11 @@ export function App() {
 
   if (error) return <LoadErrorScreen message={error} />;
   if (!loaded || loading) return <LoadingScreen />;
-  // The update panel and the onboarding root join the routes here.
-  return <AppRoutes />;
+  // The onboarding root joins the routes and the update panel here.
+  return (
+    <>
+      <AppRoutes />
+      <UpdatePanel />
+    </>
+  );
 }
