@@ -11,4 +11,4 @@ export * from "./memberships";
 export * from "./merge";
 export * from "./search";
 export * from "./countPhrase";
-export { isIsoInstant } from "./timestamps";
+export { isIsoInstant, todayLocalDate } from "./timestamps";

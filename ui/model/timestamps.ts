@@ -86,6 +86,11 @@ function pad(value: number, width: number): string {
   return String(value).padStart(width, "0");
 }
 
+/** The day on the local clock as YYYY-MM-DD, for file names. */
+export function todayLocalDate(now: Date = new Date()): string {
+  return `${pad(now.getFullYear(), 4)}-${pad(now.getMonth() + 1, 2)}-${pad(now.getDate(), 2)}`;
+}
+
 /** A birthday as YYYY-MM-DD: that form is kept as it is, without checking
  * that the day exists; any other text is read as a time and gives its local
  * calendar date. */

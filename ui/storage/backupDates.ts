@@ -15,15 +15,7 @@ export const autoBackupPattern = /^auto-(\d{4}-\d{2}-\d{2})\.json$/;
 const datePattern = /^(\d{4})-(\d{2})-(\d{2})$/;
 const msPerDay = 86_400_000;
 
-function pad(value: number, width: number): string {
-  return String(value).padStart(width, "0");
-}
-
-/** Today on the local clock as YYYY-MM-DD, for file names. */
-export function todayLocalDate(): string {
-  const now = new Date();
-  return `${pad(now.getFullYear(), 4)}-${pad(now.getMonth() + 1, 2)}-${pad(now.getDate(), 2)}`;
-}
+export { todayLocalDate } from "../model";
 
 export function autoBackupName(date: string): string {
   return `auto-${date}.json`;

@@ -1,0 +1,158 @@
+// @vitest-environment jsdom
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import type { Contact } from "../../model";
+import { contact } from "../../model/testing/records";
+import { buildBccMailto } from "./bccMailto";
+import { contactsCsv } from "./exportCsv";
+import { ExportBar } from "./ExportBar";
+import { todayLocalDate } from "./fileNames";
+import { installExportHost, noSpaceWriteError, type ExportHost } from "./testing/exportHost";
+
+let host: ExportHost;
+let opened: string[];
+let writeText: ReturnType<typeof vi.fn<(text: string) => Promise<void>>>;
+
+beforeEach(() => {
+  host = installExportHost();
+  opened = [];
+  host.mem.otherCommands.set("plugin:opener|open_url", (args) => {
+    opened.push(String(args.url));
+    return null;
+  });
+  writeText = vi.fn(async () => {});
+  Object.defineProperty(navigator, "clipboard", { configurable: true, value: { writeText } });
+});
+afterEach(() => {
+  cleanup();
+  host.undo();
+  vi.useRealTimers();
+  Reflect.deleteProperty(navigator, "clipboard");
+  Reflect.deleteProperty(document, "execCommand");
+});
+
+const anna = contact("anna", { firstName: "Anna", lastName: "Berg", email: " anna@example.de " });
+const annaAgain = contact("anna2", { firstName: "Anna", lastName: "Zwei", email: "anna@example.de" });
+const ben = contact("ben", { firstName: "Ben", lastName: "Kurz" });
+const cleo = contact("cleo", { firstName: "Cleo", email: "cleo@example.org" });
+
+function renderBar(contacts: Contact[], subject?: string) {
+  return render(<ExportBar contacts={contacts} fileBase="gruppe-chor" subject={subject} />);
+}
+
+const button = (name: string | RegExp) => screen.getByRole("button", { name }) as HTMLButtonElement;
+const settle = () => act(async () => {});
+
+describe("ExportBar", () => {
+  it("shows nothing for an empty list", () => {
+    const { container } = renderBar([]);
+    expect(container.innerHTML).toBe("");
+  });
+
+  it("counts each trimmed address once and the contacts without one", async () => {
+    renderBar([anna, annaAgain, ben]);
+    expect(button("1 E-Mails kopieren").disabled).toBe(false);
+    expect(screen.getByText("1 ohne E-Mail-Adresse")).toBeTruthy();
+
+    fireEvent.click(button("1 E-Mails kopieren"));
+    await settle();
+    expect(writeText).toHaveBeenCalledWith("anna@example.de");
+  });
+
+  it("copies the addresses joined by '; ' and says so for 2 seconds", async () => {
+    vi.useFakeTimers();
+    renderBar([anna, cleo]);
+    fireEvent.click(button("2 E-Mails kopieren"));
+    await settle();
+    expect(writeText).toHaveBeenCalledWith("anna@example.de; cleo@example.org");
+    expect(button("Kopiert")).toBeTruthy();
+    act(() => vi.advanceTimersByTime(1999));
+    expect(button("Kopiert")).toBeTruthy();
+    act(() => vi.advanceTimersByTime(1));
+    expect(button("2 E-Mails kopieren")).toBeTruthy();
+  });
+
+  it("shows a failed copy, and a later successful copy leaves that text in place", async () => {
+    writeText.mockRejectedValue(new Error("denied"));
+    Object.defineProperty(document, "execCommand", { configurable: true, value: () => false });
+    renderBar([anna]);
+    fireEvent.click(button("1 E-Mails kopieren"));
+    await settle();
+    expect(screen.getByText("Die Adressen konnten nicht kopiert werden.")).toBeTruthy();
+
+    writeText.mockResolvedValue(undefined);
+    fireEvent.click(button("1 E-Mails kopieren"));
+    await settle();
+    expect(button("Kopiert")).toBeTruthy();
+    expect(screen.getByText("Die Adressen konnten nicht kopiert werden.")).toBeTruthy();
+  });
+
+  it("disables copy and mail when no contact has an address", () => {
+    renderBar([ben]);
+    expect(button("0 E-Mails kopieren").disabled).toBe(true);
+    expect(button("Mail an alle").disabled).toBe(true);
+    expect(button("Als CSV speichern").disabled).toBe(false);
+    expect(screen.getByText("1 ohne E-Mail-Adresse")).toBeTruthy();
+  });
+
+  it("opens one mail with all addresses in BCC and the subject", async () => {
+    renderBar([anna, cleo], "Chor Probe");
+    const mail = button("Mail an alle");
+    expect(mail.title).toBe("Öffnet eine neue Mail mit allen Adressen im BCC");
+    fireEvent.click(mail);
+    await waitFor(() => expect(opened).toHaveLength(1));
+    expect(opened[0]).toBe("mailto:?bcc=anna%40example.de%2Ccleo%40example.org&subject=Chor+Probe");
+  });
+
+  it("refuses a link over 1800 characters and says why", () => {
+    const address = (length: number) => {
+      const base = buildBccMailto(["@x.de"]).length;
+      return contact("long", { email: "a".repeat(length - base) + "@x.de" });
+    };
+    renderBar([address(1800)]);
+    expect(button("Mail an alle").disabled).toBe(false);
+    cleanup();
+    renderBar([address(1801)]);
+    const mail = button("Mail an alle");
+    expect(mail.disabled).toBe(true);
+    expect(mail.title).toBe("Zu viele Adressen für einen Mail-Link — bitte kopieren und einfügen.");
+  });
+
+  it("saves the contacts CSV under the base and today's date", async () => {
+    host.dialogAnswers.push("/home/anna/chor.csv");
+    renderBar([anna, ben]);
+    fireEvent.click(button("Als CSV speichern"));
+    await waitFor(() => expect(host.written.size).toBe(1));
+    expect(host.dialogs[0]).toEqual({
+      options: { defaultPath: `gruppe-chor-${todayLocalDate()}.csv`, filters: [{ name: "CSV-Datei", extensions: ["csv"] }] },
+    });
+    expect(host.written.get("/home/anna/chor.csv")).toBe(contactsCsv([anna, ben]));
+  });
+
+  it("shows nothing on cancel, the host's text on a failed write, and clears it at the next attempt", async () => {
+    renderBar([anna]);
+    fireEvent.click(button("Als CSV speichern"));
+    await waitFor(() => expect(host.dialogs).toHaveLength(1));
+    await settle();
+    expect(host.written.size).toBe(0);
+    expect(screen.queryByText(/fehlgeschlagen/)).toBeNull();
+
+    host.dialogAnswers.push("/tmp/a.csv");
+    host.failNextWrite(noSpaceWriteError);
+    fireEvent.click(button("Als CSV speichern"));
+    expect(await screen.findByText(noSpaceWriteError)).toBeTruthy();
+
+    fireEvent.click(button("Als CSV speichern"));
+    await waitFor(() => expect(host.dialogs).toHaveLength(3));
+    await settle();
+    expect(screen.queryByText(noSpaceWriteError)).toBeNull();
+  });
+
+  it("opens the mail-merge dialog", () => {
+    renderBar([anna]);
+    const mailMerge = button("Serienbrief");
+    expect(mailMerge.title).toBe("Zeigt die Postanschriften und speichert sie als Adressliste für den Seriendruck");
+    fireEvent.click(mailMerge);
+    expect(screen.getByRole("dialog", { name: "Serienbrief — Anschriften" })).toBeTruthy();
+  });
+});

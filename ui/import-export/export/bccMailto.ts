@@ -1,0 +1,18 @@
+/** Longer links, counted after encoding, are not opened: mail programs cut
+ * them off. */
+export const mailtoMaxLength = 1800;
+
+/** "mailto:?bcc=…&subject=…", form-encoded: a blank as "+", everything but
+ * ASCII letters, digits and "*-._" as percent-encoded UTF-8, the joining
+ * commas too. So "&", "=", "?", "#" or a line break inside an address stays
+ * inside the `bcc` value and cannot start another header of the mail. */
+export function buildBccMailto(addresses: readonly string[], subject?: string): string {
+  const query = new URLSearchParams();
+  query.append("bcc", addresses.join(","));
+  if (subject !== undefined && subject !== "") query.append("subject", subject);
+  return `mailto:?${query.toString()}`;
+}
+
+export function isMailtoTooLong(link: string): boolean {
+  return link.length > mailtoMaxLength;
+}

@@ -1,0 +1,30 @@
+import type { Contact } from "../../model";
+
+export interface ExportAddresses {
+  /** Trimmed e-mail addresses, each once, in the order of their first
+   * appearance. */
+  addresses: string[];
+  /** Contacts whose trimmed e-mail is empty. */
+  withoutAddress: number;
+}
+
+export function exportAddresses(contacts: readonly Contact[]): ExportAddresses {
+  const seen = new Set<string>();
+  const addresses: string[] = [];
+  let withoutAddress = 0;
+  for (const contact of contacts) {
+    const address = (contact.email ?? "").trim();
+    if (address === "") {
+      withoutAddress += 1;
+    } else if (!seen.has(address)) {
+      seen.add(address);
+      addresses.push(address);
+    }
+  }
+  return { addresses, withoutAddress };
+}
+
+/** The addresses as the copy button puts them on the clipboard. */
+export function copiedAddresses(addresses: readonly string[]): string {
+  return addresses.join("; ");
+}

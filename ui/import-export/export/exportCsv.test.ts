@@ -1,0 +1,74 @@
+import { describe, expect, it } from "vitest";
+import { contact } from "../../model/testing/records";
+import { contactsCsv, mailMergeCsv } from "./exportCsv";
+import { germanDate } from "./germanDate";
+
+const jürgen = contact("j", {
+  firstName: "Jürgen",
+  lastName: "Groß, jun.",
+  email: "j@example.de",
+  phone: "0221 123",
+  mobile: "0170 1",
+  company: 'Bäckerei "Zum Korn"',
+  street: "Hauptstraße 5",
+  zip: "50667",
+  city: "Köln",
+  country: "Deutschland",
+  birthday: "1990-03-05",
+  notes: "erste Zeile\nzweite, mit Komma",
+});
+const onlyName = contact("o", { firstName: "Ola", lastName: "" });
+const oddValues = contact("x", {
+  firstName: "=SUMME(A1)",
+  lastName: " Blank",
+  birthday: "5.3.1990",
+  notes: "endet mit Blank ",
+  city: "a\r\nb",
+  country: "\ufeffLand",
+});
+
+describe("contactsCsv", () => {
+  it("writes the header and one CR LF line per contact, quoting only where a field needs it", () => {
+    expect(contactsCsv([jürgen, onlyName, oddValues])).toBe(
+      [
+        "Vorname,Nachname,E-Mail,Telefon,Mobil,Firma,Straße,PLZ,Ort,Land,Geburtstag,Notizen",
+        'Jürgen,"Groß, jun.",j@example.de,0221 123,0170 1,"Bäckerei ""Zum Korn""",Hauptstraße 5,50667,Köln,Deutschland,05.03.1990,"erste Zeile\nzweite, mit Komma"',
+        "Ola,,,,,,,,,,,",
+        '=SUMME(A1)," Blank",,,,,,,"a\r\nb","\ufeffLand",5.3.1990,"endet mit Blank "',
+      ].join("\r\n"),
+    );
+  });
+
+  it("has no byte-order mark and no line end after the last line", () => {
+    const text = contactsCsv([onlyName]);
+    expect(text.charCodeAt(0)).toBe("V".charCodeAt(0));
+    expect(text.endsWith("\r\n")).toBe(false);
+  });
+
+  it("keeps the header line for an empty list", () => {
+    expect(contactsCsv([])).toBe("Vorname,Nachname,E-Mail,Telefon,Mobil,Firma,Straße,PLZ,Ort,Land,Geburtstag,Notizen");
+  });
+});
+
+describe("mailMergeCsv", () => {
+  it("writes the six address columns with the stored values", () => {
+    expect(mailMergeCsv([jürgen, onlyName])).toBe(
+      ["Vorname,Nachname,Straße,PLZ,Ort,Land", 'Jürgen,"Groß, jun.",Hauptstraße 5,50667,Köln,Deutschland', "Ola,,,,,"].join("\r\n"),
+    );
+  });
+});
+
+describe("germanDate", () => {
+  it.each([
+    [undefined, ""],
+    ["", ""],
+    ["1990-03-05", "05.03.1990"],
+    ["1990-02-30", "30.02.1990"],
+    ["1990-3-5", "1990-3-5"],
+    ["1990-03-05T00:00", "1990-03-05T00:00"],
+    ["1990-03-05\n", "1990-03-05\n"],
+    ["März 1990", "März 1990"],
+  ])("%j gives %j", (value, expected) => {
+    expect(germanDate(value)).toBe(expected);
+  });
+});

@@ -1,0 +1,42 @@
+import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { installExportHost, noSpaceWriteError, type ExportHost } from "./testing/exportHost";
+import { csvExportFilter, saveExportFile } from "./saveExportFile";
+
+let host: ExportHost;
+beforeEach(() => {
+  host = installExportHost();
+});
+afterEach(() => host.undo());
+
+describe("saveExportFile", () => {
+  it("offers the suggested name with the one filter, then has the host write the text there", async () => {
+    host.dialogAnswers.push("/home/anna/Dokumente/liste.csv");
+    await expect(saveExportFile("gruppe-chor-2026-12-16.csv", "Vorname\r\nÄnne", csvExportFilter)).resolves.toBe(true);
+    expect(host.dialogs).toEqual([
+      { options: { defaultPath: "gruppe-chor-2026-12-16.csv", filters: [{ name: "CSV-Datei", extensions: ["csv"] }] } },
+    ]);
+    expect([...host.written]).toEqual([["/home/anna/Dokumente/liste.csv", "Vorname\r\nÄnne"]]);
+  });
+
+  it("gives false and writes nothing when the dialog is cancelled", async () => {
+    await expect(saveExportFile("a.csv", "x", csvExportFilter)).resolves.toBe(false);
+    expect(host.dialogs).toHaveLength(1);
+    expect(host.written.size).toBe(0);
+  });
+
+  it("rejects with the host's error text as it comes", async () => {
+    host.dialogAnswers.push("/tmp/a.csv");
+    host.failNextWrite(noSpaceWriteError);
+    await expect(saveExportFile("a.csv", "x", csvExportFilter)).rejects.toBe(
+      "Schreiben fehlgeschlagen: No space left on device (os error 28)",
+    );
+  });
+
+  it("rejects with the dialog's error and writes nothing", async () => {
+    host.mem.otherCommands.set("plugin:dialog|save", () => {
+      throw "Befehl „plugin:dialog|save“ ist nicht erlaubt.";
+    });
+    await expect(saveExportFile("a.csv", "x", csvExportFilter)).rejects.toBe("Befehl „plugin:dialog|save“ ist nicht erlaubt.");
+    expect(host.written.size).toBe(0);
+  });
+});

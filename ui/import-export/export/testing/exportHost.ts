@@ -1,0 +1,48 @@
+// A stand-in for the save dialog and the host's export writer in tests: the
+// dialog answers from a queue (a path, or null for cancel) and the written
+// files are kept by path.
+
+import type { InvokeArgs } from "../../../bridge/invoke";
+import { MemoryFs, osErrorText } from "../../../bridge/testing/memoryFs";
+
+export interface ExportHost {
+  mem: MemoryFs;
+  /** What the next save dialogs answer, in order; when empty they cancel. */
+  dialogAnswers: Array<string | null>;
+  /** The options of every save dialog opened. */
+  dialogs: InvokeArgs[];
+  /** The files `write_export` wrote, by path. */
+  written: Map<string, string>;
+  /** Makes the next `write_export` fail with this text. */
+  failNextWrite: (text: string) => void;
+  undo: () => void;
+}
+
+export const noSpaceWriteError = `Schreiben fehlgeschlagen: ${osErrorText("ENOSPC")}`;
+
+export function installExportHost(): ExportHost {
+  const mem = new MemoryFs();
+  const failures: string[] = [];
+  const host: ExportHost = {
+    mem,
+    dialogAnswers: [],
+    dialogs: [],
+    written: new Map(),
+    failNextWrite: (text) => failures.push(text),
+    undo: () => {},
+  };
+  mem.otherCommands.set("plugin:dialog|save", (args) => {
+    host.dialogs.push(args);
+    return host.dialogAnswers.shift() ?? null;
+  });
+  mem.otherCommands.set("write_export", (args) => {
+    const failure = failures.shift();
+    if (failure !== undefined) throw failure;
+    if (typeof args.path !== "string") throw "Argument „path“ fehlt oder ist ungültig.";
+    if (typeof args.contents !== "string") throw "Argument „contents“ fehlt oder ist ungültig.";
+    host.written.set(args.path, args.contents);
+    return null;
+  });
+  host.undo = mem.install();
+  return host;
+}
