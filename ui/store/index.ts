@@ -33,3 +33,4 @@ export type {
   TempDraft,
   UndoSlot,
 } from "./types";
+export { dailyTierDays, listBackups, readBackup, type BackupListItem, type BackupReadResult } from "./dailyBackupFiles";
