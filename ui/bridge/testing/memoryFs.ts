@@ -71,6 +71,12 @@ class FsFailure {
 const encoder = new TextEncoder();
 const decoder = new TextDecoder("utf-8");
 
+/** A Uint8Array of any realm: under jsdom, TextEncoder hands out arrays of
+ * another realm than the test's. */
+function isByteArray(value: unknown): value is Uint8Array {
+  return ArrayBuffer.isView(value) && Object.prototype.toString.call(value) === "[object Uint8Array]";
+}
+
 export class MemoryFs {
   readonly files = new Map<string, Uint8Array>();
   /** Folders; "" is the data folder itself. Delete "" to start without it. */
@@ -206,7 +212,7 @@ export class MemoryFs {
       case "write_file":
       case "write_text_file": {
         const path = this.resolve(args.path);
-        if (!(body instanceof Uint8Array)) throw new FsFailure("Die Daten fehlen.");
+        if (!isByteArray(body)) throw new FsFailure("Die Daten fehlen.");
         if (this.dirs.has(path)) fail("EISDIR");
         if (!this.dirs.has(parentOf(path))) fail(this.parentError(path));
         const old = this.files.get(path);
