@@ -1,5 +1,6 @@
 import { Navigate, Route, Routes } from "react-router-dom";
 import { ContactDetailPage, ContactsPage } from "../contacts";
+import { HistoryPage } from "../settings/history";
 import { AppLayout } from "./AppLayout";
 import { PagePlaceholder } from "./PagePlaceholder";
 
@@ -17,7 +18,7 @@ export function AppRoutes() {
         <Route path="groups/:id" element={<PagePlaceholder title="Gruppe" />} />
         <Route path="events" element={<PagePlaceholder title="Events" />} />
         <Route path="events/:id" element={<PagePlaceholder title="Event" />} />
-        <Route path="history" element={<PagePlaceholder title="Verlauf" />} />
+        <Route path="history" element={<HistoryPage />} />
         <Route path="settings" element={<PagePlaceholder title="Einstellungen" />} />
         <Route path="*" element={toContacts} />
       </Route>

@@ -12,18 +12,6 @@ import { UndoToast } from "../../shell/UndoToast";
 import { useDataStore } from "../../store";
 import { DailyBackupsPanel } from "./DailyBackupsPanel";
 
-// Under jsdom, TextEncoder hands out byte arrays of another realm, which the
-// file service stand-in does not take for data; the restore's save and
-// history writes would fail without this.
-vi.hoisted(() => {
-  const NodeEncoder = globalThis.TextEncoder;
-  globalThis.TextEncoder = class extends NodeEncoder {
-    override encode(input?: string): Uint8Array<ArrayBuffer> {
-      return new Uint8Array(super.encode(input));
-    }
-  };
-});
-
 const mem = memoryFsForFile();
 const initialHistory = useHistoryStore.getState();
 

@@ -1,0 +1,6 @@
+// The history page: the change log by day, taking back single entries and
+// clearing the log.
+export { HistoryPage } from "./HistoryPage";
+export { HistoryEntryDetails } from "./HistoryEntryDetails";
+export { dayHeading, dayHeadingFormat, formatBytes, localDayKey, timeFormat } from "./historyFormat";
+export { groupByDay, type HistoryDay } from "./historyDays";
