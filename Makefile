@@ -6,6 +6,12 @@ JOBS ?= $(shell nproc)
 # Deployment settings for the first configure of $(BUILD), for example
 #   make run CMAKE_FLAGS="-DPELLAVO_MAKER_SITE=https://… -DPELLAVO_UPDATE_ENDPOINT=… -DPELLAVO_UPDATER_PUBKEY=…"
 CMAKE_FLAGS ?=
+# The full backup file's key, 32 bytes as 64 hex digits, comes from the
+# environment or the command line: make run PELLAVO_BACKUP_KEY=…
+# Without it a development build makes one random key for $(BUILD); a release
+# build (RELEASE=1) refuses to build.
+RELEASE ?=
+BACKUP_KEY_FILE := $(BUILD)/backup-key.hex
 
 BUILD_PACKAGES := build-essential pkg-config cmake libgtk-3-dev libwebkit2gtk-4.1-dev \
   libsoup-3.0-dev libbrotli-dev libsodium-dev nlohmann-json3-dev libgtest-dev
@@ -25,8 +31,27 @@ node_modules/.package-lock.json: package.json package-lock.json
 
 ui: deps dist/index.html
 
-dist/index.html: $(wildcard $(UI_SOURCES)) $(UI_CONFIG) node_modules/.package-lock.json
-	npx vite build --logLevel warn
+# The key is read from the environment inside the recipes, so that neither
+# the echoed commands nor make -n ever show it. The file changes only when
+# the key does, and the web UI is rebuilt then.
+$(BACKUP_KEY_FILE): FORCE
+	@mkdir -p $(@D); given="$${PELLAVO_BACKUP_KEY:-}"; \
+	if [ -n "$$given" ]; then \
+	  if [[ ! "$$given" =~ ^[0-9a-fA-F]{64}$$ ]]; then \
+	    echo "PELLAVO_BACKUP_KEY must be 32 bytes written as 64 hex digits." >&2; exit 1; fi; \
+	  given="$${given,,}"; \
+	  if [ "$$(cat $@ 2>/dev/null)" != "$$given" ]; then \
+	    (umask 077 && printf '%s\n' "$$given" > $@.tmp) && mv $@.tmp $@; fi; \
+	elif [ -n "$(RELEASE)" ]; then \
+	  echo "A release build needs the full backup file's key: PELLAVO_BACKUP_KEY=<64 hex digits>." >&2; exit 1; \
+	elif [ ! -s $@ ]; then \
+	  (umask 077 && od -An -tx1 -N32 /dev/urandom | tr -d ' \n' > $@.tmp && echo >> $@.tmp) && mv $@.tmp $@; \
+	  echo "No PELLAVO_BACKUP_KEY given: made a random development key for the full backup file in $@." >&2; fi
+
+FORCE:
+
+dist/index.html: $(wildcard $(UI_SOURCES)) $(UI_CONFIG) node_modules/.package-lock.json $(BACKUP_KEY_FILE)
+	PELLAVO_BACKUP_KEY="$$(cat $(BACKUP_KEY_FILE))" npx vite build --logLevel warn
 	@touch $@
 
 build: ui

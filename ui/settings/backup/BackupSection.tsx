@@ -1,0 +1,90 @@
+import { useRef, useState, type ChangeEvent } from "react";
+import { Database, Download, Upload } from "lucide-react";
+import { saveExportFile, todayLocalDate, type ExportFilter } from "../../import-export/exportIndex";
+import { messageOf } from "../../shell";
+import { Button } from "../../shell/kit";
+import { useDataStore } from "../../store";
+import { simpleReport, type ActionReport } from "./actionReport";
+import { exportedReport, notADatabaseReport, restoredReport, restoreLabel } from "./backupReports";
+import { encryptBackup } from "./fullBackupFile";
+import { readRestoreFile } from "./readRestoreFile";
+
+export const backupExportFilter: ExportFilter = { name: "Pellavo-Sicherung", extensions: ["pellavo"] };
+export const backupFileAccept = ".pellavo,.json,application/json";
+
+export const backupFileName = (): string => `pellavo-backup-${todayLocalDate()}.pellavo`;
+
+export interface BackupSectionProps {
+  onReport: (report: ActionReport) => void;
+}
+
+/** The settings card "Komplettes Backup": the whole database into one
+ * encrypted file, and back from such a file or a plain database file. */
+export function BackupSection({ onReport }: BackupSectionProps) {
+  const db = useDataStore((state) => state.db);
+  const replaceAll = useDataStore((state) => state.replaceAll);
+  const [exporting, setExporting] = useState(false);
+  const fileInput = useRef<HTMLInputElement>(null);
+
+  const exportBackup = async (): Promise<void> => {
+    setExporting(true);
+    try {
+      const text = await encryptBackup(JSON.stringify(db));
+      if (await saveExportFile(backupFileName(), text, backupExportFilter)) onReport(exportedReport(db));
+    } catch (error) {
+      onReport(simpleReport("Export fehlgeschlagen", messageOf(error)));
+    } finally {
+      setExporting(false);
+    }
+  };
+
+  const restoreBackup = async (event: ChangeEvent<HTMLInputElement>): Promise<void> => {
+    const field = event.currentTarget;
+    const file = field.files?.[0];
+    if (file === undefined) return;
+    try {
+      const restored = await readRestoreFile(await file.text());
+      if (restored === null) {
+        onReport(notADatabaseReport);
+      } else {
+        replaceAll(restored.db, restoreLabel);
+        onReport(restoredReport(restored.db, restored.report));
+      }
+    } catch (error) {
+      onReport(simpleReport("Import fehlgeschlagen", messageOf(error)));
+    } finally {
+      field.value = "";
+    }
+  };
+
+  return (
+    <section data-tour="settings-backup" className="rounded-2xl border border-edge bg-white p-5 shadow-soft">
+      <header className="flex items-start gap-3">
+        <span className="flex h-10 w-10 shrink-0 items-center justify-center rounded-xl bg-teal-50 text-teal-600">
+          <Database size={18} aria-hidden="true" />
+        </span>
+        <div>
+          <h2 className="font-display text-base font-semibold tracking-[-0.01em] text-slate-900">Komplettes Backup</h2>
+          <p className="mt-0.5 text-sm text-slate-500">Alles in einer Datei — gut für einen USB-Stick.</p>
+        </div>
+      </header>
+      <div className="mt-4 flex flex-wrap gap-2">
+        <Button variant="primary" disabled={exporting} onClick={() => void exportBackup()}>
+          <Download size={16} aria-hidden="true" />
+          Backup exportieren
+        </Button>
+        <Button variant="secondary" disabled={exporting} onClick={() => fileInput.current?.click()}>
+          <Upload size={16} aria-hidden="true" />
+          Backup wiederherstellen
+        </Button>
+        <input
+          ref={fileInput}
+          type="file"
+          hidden
+          accept={backupFileAccept}
+          onChange={(event) => void restoreBackup(event)}
+        />
+      </div>
+    </section>
+  );
+}
