@@ -1,0 +1,88 @@
+import { describe, expect, it } from "vitest";
+import { readImportFile } from "./importFile";
+import { importFile, unreadableFile, workbookBytes } from "./testing/fixtures";
+
+describe("readImportFile", () => {
+  it("reads a CSV file as UTF-8 text with its problems", async () => {
+    const bytes = new TextEncoder().encode("\uFEFFVorname;Nachname\nJürgen;Weiß;zu viel\n");
+    const file = importFile("liste.csv", bytes);
+    const result = await readImportFile(file);
+    expect(result).toMatchObject({ kind: "csv", file, problems: ["Too many fields: expected 2 fields but parsed 3 (Zeile 2)"] });
+    expect(result.kind === "csv" && Object.fromEntries(result.rows[0])).toEqual({ Vorname: "Jürgen", Nachname: "Weiß" });
+  });
+
+  it("reads a file of any other kind as CSV text", async () => {
+    expect(await readImportFile(importFile("liste.txt", "Vorname,Nachname\nAnna,Meier"))).toMatchObject({ kind: "csv" });
+  });
+
+  it("reads a workbook into its sheets", async () => {
+    const bytes = workbookBytes([
+      ["Vorstand", [["Vorname", "Nachname"], ["Anna", "Meier"]]],
+      ["Tabelle2", [["Vorname", "Nachname"], ["Bert", "Kuhn"]]],
+    ]);
+    const result = await readImportFile(importFile("mitglieder.xlsx", bytes));
+    expect(result.kind === "excel" && result.sheets.map((sheet) => sheet.name)).toEqual(["Vorstand", "Tabelle2"]);
+  });
+
+  it.each([
+    ["a file that cannot be read", unreadableFile("weg.csv", "Die Datei ist verschwunden."), "Die Datei ist verschwunden."],
+    [
+      "a damaged workbook",
+      importFile("kaputt.xlsx", new Uint8Array([0x50, 0x4b, 0x03, 0x04, ...Array<number>(40).fill(9)])),
+      expect.stringMatching(/./),
+    ],
+    [
+      "a thrown value without message",
+      { name: "x.csv", type: "", arrayBuffer: () => Promise.reject(42) },
+      "42",
+    ],
+  ])("gives kind error for %s", async (_, file, message) => {
+    expect(await readImportFile(file)).toEqual({ kind: "error", file, message });
+  });
+});
+
+describe("an import of a CSV file and a workbook", () => {
+  it("reads, offers the sheets and reports as one", async () => {
+    const csvText = '\uFEFFVorname;Nachname;Gruppen;Notizen\r\nAnna;Meier;Chor;"erste Zeile\r\nzweite Zeile"\r\n';
+    const files = [
+      importFile("chor.csv", csvText, "text/csv"),
+      importFile(
+        "verein-2022.xlsx",
+        workbookBytes([
+          ["Vorstand", [["Vereinsliste"], [], ["Name", "E-Mail"], ["Bert Kuhn", "bert@example.org"]]],
+          ["Tabelle2", [["Firma", "E-Mail"], ["ACME", "info@acme.example"]]],
+        ]),
+      ),
+    ];
+    const results = [];
+    for (const file of files) results.push(await readImportFile(file));
+    const { sheetChoices, importResults } = await import("./index");
+    const choices = sheetChoices(results);
+    expect(choices.ask).toBe(true);
+    expect(choices.preselected).toEqual(new Set(["1:0"]));
+
+    const { contacts, lines, problems } = importResults(results, choices.preselected);
+    expect(contacts).toEqual([
+      {
+        contact: { firstName: "Anna", lastName: "Meier", notes: "erste Zeile\r\nzweite Zeile", archived: false },
+        groups: ["Chor"],
+        source: { label: "chor.csv" },
+      },
+      {
+        contact: { firstName: "Bert", lastName: "Kuhn", email: "bert@example.org", archived: false },
+        groups: ["Vorstand"],
+        source: { label: "Vorstand", year: 2022 },
+      },
+    ]);
+    expect(lines).toEqual([
+      "2 Kontakte aus 2 Dateien gelesen:",
+      "„chor.csv“ — 1 Kontakt gelesen (1 Zeile).",
+      "Zuordnung: Vorname ← „Vorname“, Nachname ← „Nachname“, Gruppen ← „Gruppen“, Notizen ← „Notizen“",
+      "„verein-2022.xlsx“ — Reiter „Vorstand“ — 1 Kontakt gelesen (1 Zeile).",
+      "Alle kommen in die Gruppe „Vorstand“.",
+      "Zuordnung: E-Mail ← „E-Mail“, Name ← „Name“",
+      "1 Reiter war nicht ausgewählt — daraus wurde nichts übernommen.",
+    ]);
+    expect(problems).toEqual([]);
+  });
+});

@@ -1,0 +1,31 @@
+import { describe, expect, it } from "vitest";
+import { parseBirthdayCell, splitFullName } from "./nameAndBirthday";
+
+describe("splitFullName", () => {
+  it.each([
+    ["Karl Heinz Müller", "Karl Heinz", "Müller"],
+    ["  Karl   Heinz\tMüller ", "Karl Heinz", "Müller"],
+    ["Müller", "Müller", ""],
+    ["", "", ""],
+    ["   ", "", ""],
+  ])("%j → %j %j", (text, firstName, lastName) => {
+    expect(splitFullName(text)).toEqual({ firstName, lastName });
+  });
+});
+
+describe("parseBirthdayCell", () => {
+  it.each([
+    ["1990-03-15", "1990-03-15"],
+    ["1990-03-15 00:00:00", "1990-03-15"],
+    ["1990-03-15T10:00:00Z", "1990-03-15"],
+    ["15.3.1990", "1990-03-15"],
+    ["15/03/1990", "1990-03-15"],
+    ["5.3/1990", "1990-03-05"],
+    ["3/15/1990", "1990-15-03"],
+    ["15.03.90", undefined],
+    ["März 1990", undefined],
+    ["15.3.1990 12:00", undefined],
+    ["", undefined],
+    [undefined, undefined],
+  ])("%j → %j", (text, date) => expect(parseBirthdayCell(text)).toBe(date));
+});

@@ -1,0 +1,22 @@
+/** The last word is the last name; the words before it are the first name. */
+export function splitFullName(text: string): { firstName: string; lastName: string } {
+  const words = text.split(/\s+/).filter((word) => word !== "");
+  if (words.length === 0) return { firstName: "", lastName: "" };
+  if (words.length === 1) return { firstName: words[0], lastName: "" };
+  return { firstName: words.slice(0, -1).join(" "), lastName: words[words.length - 1] };
+}
+
+const isoStart = /^(\d{4}-\d{2}-\d{2})/;
+const dayFirst = /^(\d{1,2})[./](\d{1,2})[./](\d{4})$/;
+
+/** YYYY-MM-DD from an ISO text (a time behind it is dropped) or from a
+ * day-first date with full stops or slashes. No calendar test is made. */
+export function parseBirthdayCell(text: string | undefined): string | undefined {
+  if (text === undefined || text === "") return undefined;
+  const iso = isoStart.exec(text);
+  if (iso) return iso[1];
+  const parts = dayFirst.exec(text);
+  if (!parts) return undefined;
+  const [, day, month, year] = parts;
+  return `${year}-${month.padStart(2, "0")}-${day.padStart(2, "0")}`;
+}

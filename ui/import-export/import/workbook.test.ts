@@ -1,0 +1,61 @@
+import { describe, expect, it } from "vitest";
+import { maxSheetCells, readWorkbook } from "./workbook";
+import { withFirstSheetXml, workbookBytes } from "./testing/fixtures";
+
+const plainSheets = async (bytes: Uint8Array) =>
+  (await readWorkbook(bytes)).map(({ name, rows }) => ({ name, rows: rows.map((row) => Object.fromEntries(row)) }));
+
+describe("readWorkbook", () => {
+  it("reads the sheets with data rows in order, each under its header row", async () => {
+    const bytes = workbookBytes([
+      ["Mitglieder", [["Mitgliederliste"], [], ["Vorname", "Nachname", "PLZ"], [" Anna ", "Meier", 10115], [], ["Bert", "Kuhn"]]],
+      ["Leer", []],
+      ["Nur Kopf", [["Vorname", "Nachname"]]],
+      ["Tabelle1", [["Name", "E-Mail"], ["Carla Ott", "carla@example.org"]]],
+    ]);
+    expect(await plainSheets(bytes)).toEqual([
+      {
+        name: "Mitglieder",
+        rows: [
+          { Vorname: "Anna", Nachname: "Meier", PLZ: "10115" },
+          { Vorname: "Bert", Nachname: "Kuhn", PLZ: "" },
+        ],
+      },
+      { name: "Tabelle1", rows: [{ Name: "Carla Ott", "E-Mail": "carla@example.org" }] },
+    ]);
+  });
+
+  it("gives date cells of the default short format as YYYY-MM-DD", async () => {
+    const bytes = workbookBytes([["Liste", [["Vorname", "Geburtstag"], ["Anna", new Date(Date.UTC(1990, 2, 15))]]]]);
+    const [sheet] = await readWorkbook(bytes);
+    expect(sheet.rows[0].get("Geburtstag")).toBe("1990-03-15");
+  });
+
+  it("gives an empty list for a workbook without data rows", async () => {
+    expect(await readWorkbook(workbookBytes([["Tabelle1", [["Vorname", "Nachname"]]], ["Tabelle2", []]]))).toEqual([]);
+  });
+
+  it("reads sheets named like object members", async () => {
+    const rows = [["Vorname", "Nachname"], ["Anna", "Meier"]];
+    const sheets = await readWorkbook(workbookBytes([["__proto__", rows], ["constructor", rows], ["toString", rows]]));
+    expect(sheets.map((sheet) => sheet.name)).toEqual(["__proto__", "constructor", "toString"]);
+    expect(sheets.every((sheet) => sheet.rows[0].get("Vorname") === "Anna")).toBe(true);
+  });
+
+  it("reads only the cells a sheet holds when it states a range of the whole grid", async () => {
+    const bytes = withFirstSheetXml(workbookBytes([["S", [["Vorname", "Nachname"], ["Anna", "Meier"]]]]), "A1:XFD1048576");
+    expect(await plainSheets(bytes)).toEqual([{ name: "S", rows: [{ Vorname: "Anna", Nachname: "Meier" }] }]);
+  });
+
+  it("refuses a sheet whose cells span more than it can turn into rows", async () => {
+    const farCell = '<row r="1048576"><c r="XFD1048576" t="inlineStr"><is><t>fern</t></is></c></row>';
+    const bytes = withFirstSheetXml(workbookBytes([["S", [["Vorname", "Nachname"], ["Anna", "Meier"]]]]), "A1:XFD1048576", farCell);
+    expect(1_048_576 * 16_384).toBeGreaterThan(maxSheetCells);
+    await expect(readWorkbook(bytes)).rejects.toThrow("Der Reiter „S“ ist zu groß zum Einlesen (1048576 Zeilen × 16384 Spalten).");
+  });
+
+  it("throws on a damaged file", async () => {
+    const damaged = new Uint8Array([0x50, 0x4b, 0x03, 0x04, ...Array<number>(40).fill(9)]);
+    await expect(readWorkbook(damaged)).rejects.toThrow();
+  });
+});
