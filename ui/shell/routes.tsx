@@ -1,5 +1,7 @@
 import { Navigate, Route, Routes } from "react-router-dom";
 import { ContactDetailPage, ContactsPage } from "../contacts";
+import { EventDetailPage, EventsPage } from "../groups-events/events";
+import { GroupDetailPage, GroupsPage } from "../groups-events/groups";
 import { HistoryPage } from "../settings/history";
 import { AppLayout } from "./AppLayout";
 import { PagePlaceholder } from "./PagePlaceholder";
@@ -14,10 +16,10 @@ export function AppRoutes() {
         <Route index element={toContacts} />
         <Route path="contacts" element={<ContactsPage />} />
         <Route path="contacts/:id" element={<ContactDetailPage />} />
-        <Route path="groups" element={<PagePlaceholder title="Gruppen" />} />
-        <Route path="groups/:id" element={<PagePlaceholder title="Gruppe" />} />
-        <Route path="events" element={<PagePlaceholder title="Events" />} />
-        <Route path="events/:id" element={<PagePlaceholder title="Event" />} />
+        <Route path="groups" element={<GroupsPage />} />
+        <Route path="groups/:id" element={<GroupDetailPage />} />
+        <Route path="events" element={<EventsPage />} />
+        <Route path="events/:id" element={<EventDetailPage />} />
         <Route path="history" element={<HistoryPage />} />
         <Route path="settings" element={<PagePlaceholder title="Einstellungen" />} />
         <Route path="*" element={toContacts} />

@@ -1,0 +1,178 @@
+import { useMemo, useState } from "react";
+import { Link, useNavigate, useParams } from "react-router-dom";
+import { ArrowLeft, Calendar, MapPin, Pencil, Trash2, Users } from "lucide-react";
+import { activeContactIds, type Event } from "../../model";
+import { useDataStore } from "../../store";
+import { restoreViewState } from "../../shell";
+import { Button, Modal, PageHeader } from "../../shell/kit";
+import { GroupPicker } from "../../contacts";
+import { ContactPicker } from "../groups";
+import { EventForm } from "./EventForm";
+import { EventGroupsSection } from "./EventGroupsSection";
+import { EventGuestsSection } from "./EventGuestsSection";
+import { formatEventDate, longDateFormat, shortDateFormat } from "./eventDates";
+import { eventGuests } from "./guestList";
+
+const backLink = "inline-flex items-center gap-1.5 text-sm font-medium text-slate-600 hover:text-slate-900";
+
+type DialogName = "edit" | "contacts" | "groups" | "delete";
+
+function EventView({ event }: { event: Event }) {
+  const contacts = useDataStore((state) => state.db.contacts);
+  const groups = useDataStore((state) => state.db.groups);
+  const updateEvent = useDataStore((state) => state.updateEvent);
+  const deleteEvent = useDataStore((state) => state.deleteEvent);
+  const setEventAttendees = useDataStore((state) => state.setEventAttendees);
+  const navigate = useNavigate();
+  const [open, setOpen] = useState<DialogName | null>(null);
+  const close = () => setOpen(null);
+
+  const activeIds = useMemo(() => activeContactIds(contacts), [contacts]);
+  const invited = useMemo(() => eventGuests(event, contacts, groups, activeIds), [event, contacts, groups, activeIds]);
+  const invitedGroupIds = useMemo(() => new Set(invited.groups.map((group) => group.id)), [invited.groups]);
+
+  const withdrawGroup = (groupId: string) =>
+    setEventAttendees(
+      event.id,
+      event.attendees.filter((attendee) => attendee.groupId !== groupId),
+    );
+  const withdrawContact = (contactId: string) =>
+    setEventAttendees(
+      event.id,
+      event.attendees.filter((attendee) => attendee.contactId !== contactId),
+    );
+
+  return (
+    <div>
+      <PageHeader
+        title={event.name}
+        subtitle={formatEventDate(longDateFormat, event.eventDate)}
+        actions={
+          <>
+            <Button size="sm" variant="secondary" onClick={() => setOpen("edit")}>
+              <Pencil size={14} aria-hidden="true" />
+              Bearbeiten
+            </Button>
+            <Button size="sm" variant="danger" onClick={() => setOpen("delete")}>
+              <Trash2 size={14} aria-hidden="true" />
+              Löschen
+            </Button>
+          </>
+        }
+      />
+
+      <div className="mx-auto flex max-w-4xl flex-col gap-6 px-8 py-6">
+        <Link to="/events" state={restoreViewState} className={backLink}>
+          <ArrowLeft size={16} aria-hidden="true" />
+          Alle Events
+        </Link>
+
+        <section className="rounded-2xl border border-edge bg-white p-5 shadow-soft">
+          <div className="flex flex-wrap items-center gap-x-5 gap-y-2 text-sm text-slate-700">
+            <span className="inline-flex items-center gap-1.5">
+              <Calendar size={15} aria-hidden="true" className="text-slate-400" />
+              {formatEventDate(shortDateFormat, event.eventDate)}
+            </span>
+            {event.location && (
+              <span className="inline-flex items-center gap-1.5">
+                <MapPin size={15} aria-hidden="true" className="text-slate-400" />
+                {event.location}
+              </span>
+            )}
+            <span className="inline-flex items-center gap-1.5">
+              <Users size={15} aria-hidden="true" className="text-slate-400" />
+              {invited.guests.length} eingeladen
+            </span>
+          </div>
+          {event.description && <p className="mt-3 whitespace-pre-wrap break-words text-sm text-slate-600">{event.description}</p>}
+        </section>
+
+        <EventGroupsSection groups={invited.groups} activeIds={activeIds} onAdd={() => setOpen("groups")} onRemove={withdrawGroup} />
+        <EventGuestsSection
+          eventName={event.name}
+          guests={invited.guests}
+          directIds={invited.directIds}
+          onAdd={() => setOpen("contacts")}
+          onRemove={withdrawContact}
+        />
+      </div>
+
+      <Modal open={open === "edit"} onClose={close} title="Event bearbeiten">
+        <EventForm
+          initial={event}
+          onCancel={close}
+          onSubmit={(fields) => {
+            updateEvent(event.id, fields);
+            close();
+          }}
+        />
+      </Modal>
+
+      <Modal open={open === "contacts"} onClose={close} title="Kontakte einladen" size="lg">
+        <ContactPicker
+          excludeIds={invited.directIds}
+          confirmLabel="Einladen"
+          onCancel={close}
+          onConfirm={(ids) => {
+            setEventAttendees(event.id, [...event.attendees, ...ids.map((contactId) => ({ contactId }))]);
+            close();
+          }}
+        />
+      </Modal>
+
+      <Modal open={open === "groups"} onClose={close} title="Gruppen einladen">
+        <GroupPicker
+          excludeIds={invitedGroupIds}
+          onCancel={close}
+          onConfirm={(groupIds) => {
+            setEventAttendees(event.id, [...event.attendees, ...groupIds.map((groupId) => ({ groupId }))]);
+            close();
+          }}
+        />
+      </Modal>
+
+      <Modal
+        open={open === "delete"}
+        onClose={close}
+        title="Event wirklich löschen?"
+        size="sm"
+        footer={
+          <>
+            <Button variant="secondary" onClick={close}>
+              Abbrechen
+            </Button>
+            <Button
+              variant="danger"
+              onClick={() => {
+                close();
+                deleteEvent(event.id);
+                navigate("/events");
+              }}
+            >
+              Löschen
+            </Button>
+          </>
+        }
+      >
+        <p className="text-sm text-slate-600">Das Event wird entfernt, Kontakte und Gruppen bleiben.</p>
+      </Modal>
+    </div>
+  );
+}
+
+export function EventDetailPage() {
+  const id = useParams().id ?? "";
+  const event = useDataStore((state) => state.db.events.find((candidate) => candidate.id === id));
+  if (event === undefined) {
+    return (
+      <div className="mx-auto flex max-w-4xl flex-col gap-3 px-8 py-6">
+        <Link to="/events" state={restoreViewState} className={backLink}>
+          <ArrowLeft size={16} aria-hidden="true" />
+          Zurück
+        </Link>
+        <p className="text-sm text-slate-600">Event nicht gefunden.</p>
+      </div>
+    );
+  }
+  return <EventView key={event.id} event={event} />;
+}

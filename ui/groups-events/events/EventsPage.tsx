@@ -1,0 +1,86 @@
+import { useMemo, useState } from "react";
+import { CalendarDays, Plus } from "lucide-react";
+import { activeContactIds } from "../../model";
+import { useDataStore } from "../../store";
+import { shortcutCaps, shortcutTooltip, usePrimaryAction } from "../../shell";
+import { Button, EmptyState, KeyCaps, Modal, PageHeader } from "../../shell/kit";
+import { EventCard } from "./EventCard";
+import { EventForm } from "./EventForm";
+import { eventTime, orderEvents } from "./eventOrder";
+import { groupsByIdOf, guestIds } from "./guestList";
+
+function eventCountText(count: number): string {
+  return `${count} Event${count === 1 ? "" : "s"}`;
+}
+
+export function EventsPage() {
+  const events = useDataStore((state) => state.db.events);
+  const groups = useDataStore((state) => state.db.groups);
+  const contacts = useDataStore((state) => state.db.contacts);
+  const createEvent = useDataStore((state) => state.createEvent);
+  const [newOpen, setNewOpen] = useState(false);
+
+  usePrimaryAction("Neues Event anlegen", () => setNewOpen(true));
+
+  // The time is taken when the list changes, so the order stays put while
+  // the page is open.
+  const ordered = useMemo(() => orderEvents(events, Date.now()), [events]);
+  const participants = useMemo(() => {
+    const activeIds = activeContactIds(contacts);
+    const groupsById = groupsByIdOf(groups);
+    return new Map(events.map((event) => [event.id, guestIds(event, groupsById, activeIds).size]));
+  }, [events, groups, contacts]);
+
+  const now = Date.now();
+  const newCaps = shortcutCaps("new");
+
+  return (
+    <div>
+      <PageHeader
+        title="Events"
+        subtitle={eventCountText(events.length)}
+        actions={
+          <Button title={shortcutTooltip("Neues Event", "new")} onClick={() => setNewOpen(true)}>
+            <Plus size={16} aria-hidden="true" />
+            Neues Event
+            <KeyCaps caps={newCaps} tone="onPrimary" />
+          </Button>
+        }
+      />
+
+      <div className="px-8 py-6">
+        {events.length === 0 ? (
+          <EmptyState
+            icon={<CalendarDays size={26} aria-hidden="true" />}
+            title="Noch keine Events"
+            description="Erstelle Events und lade Kontakte oder ganze Gruppen ein."
+            action={
+              <Button onClick={() => setNewOpen(true)}>
+                <Plus size={16} aria-hidden="true" />
+                Erstes Event anlegen
+              </Button>
+            }
+          />
+        ) : (
+          <ul className="grid gap-4 md:grid-cols-2">
+            {ordered.map((event) => (
+              <li key={event.id} className="flex">
+                <EventCard event={event} participants={participants.get(event.id) ?? 0} past={eventTime(event) < now} />
+              </li>
+            ))}
+          </ul>
+        )}
+      </div>
+
+      <Modal open={newOpen} onClose={() => setNewOpen(false)} title="Neues Event">
+        <EventForm
+          onCancel={() => setNewOpen(false)}
+          onSubmit={(fields) => {
+            createEvent(fields);
+            setNewOpen(false);
+          }}
+        />
+      </Modal>
+    </div>
+  );
+}

@@ -1,0 +1,55 @@
+// The event's day: stored as the chosen calendar day at 12:00 local time,
+// written as an ISO UTC text. Noon never falls into a daylight-saving gap,
+// so every day has exactly one such instant.
+
+const dayForm = /^(\d{4})-(\d{2})-(\d{2})$/;
+
+function pad(value: number, width: number): string {
+  return String(value).padStart(width, "0");
+}
+
+function validTime(iso: string): Date | null {
+  if (iso === "") return null;
+  const date = new Date(iso);
+  return Number.isNaN(date.getTime()) ? null : date;
+}
+
+/** The local calendar day of an ISO time as YYYY-MM-DD; "" for an empty or
+ * unreadable time. */
+export function isoToLocalDate(iso: string): string {
+  const date = validTime(iso);
+  if (date === null) return "";
+  return `${pad(date.getFullYear(), 4)}-${pad(date.getMonth() + 1, 2)}-${pad(date.getDate(), 2)}`;
+}
+
+/** The day's local noon as an ISO UTC text, or null when the text names no
+ * real day in the years 0000 to 9999. A date field that the platform shows
+ * as plain text can hand over anything, and a day such as 2024-02-30 would
+ * otherwise roll over into March. */
+export function localDateToEventDate(day: string): string | null {
+  if (!dayForm.test(day)) return null;
+  const date = new Date(`${day}T12:00:00`);
+  if (Number.isNaN(date.getTime()) || isoToLocalDate(date.toISOString()) !== day) return null;
+  return date.toISOString();
+}
+
+/** An event's date for display; "" for a stored time that cannot be read,
+ * where the formatter itself would throw. */
+export function formatEventDate(format: Intl.DateTimeFormat, iso: string): string {
+  const date = validTime(iso);
+  return date === null ? "" : format.format(date);
+}
+
+/** "05. Juli 2025": the cards of the event list. */
+export const cardDateFormat = new Intl.DateTimeFormat("de-DE", { day: "2-digit", month: "long", year: "numeric" });
+
+/** "Samstag, 05. Juli 2025": the detail page's subtitle. */
+export const longDateFormat = new Intl.DateTimeFormat("de-DE", {
+  weekday: "long",
+  day: "2-digit",
+  month: "long",
+  year: "numeric",
+});
+
+/** "5.7.2025": the detail page's facts. */
+export const shortDateFormat = new Intl.DateTimeFormat("de-DE");

@@ -1,0 +1,83 @@
+// Who is invited to an event: contacts invited directly, archived ones
+// included, and the active members of the invited groups. Everything is
+// looked up through Sets and Maps, so several large groups at tens of
+// thousands of contacts cost one pass over each list.
+
+import { activeMembers, type Contact, type Event, type Group } from "../../model";
+
+// Made once: a collator per comparison costs far more than the comparison.
+const defaultCollator = new Intl.Collator();
+
+function nameKey(contact: Contact): string {
+  return contact.lastName + contact.firstName;
+}
+
+/** Last name immediately followed by first name, in the default locale's
+ * order: "BergenAnn" before "BergZoe". */
+export function byLastFirstName(a: Contact, b: Contact): number {
+  return defaultCollator.compare(nameKey(a), nameKey(b));
+}
+
+/** The contacts in `byLastFirstName` order; equal keys keep their order. */
+function sortedByLastFirstName(contacts: readonly Contact[]): Contact[] {
+  const keyed = contacts.map((contact) => ({ contact, key: nameKey(contact) }));
+  keyed.sort((a, b) => defaultCollator.compare(a.key, b.key));
+  return keyed.map((entry) => entry.contact);
+}
+
+export function directGuestIds(event: Event): Set<string> {
+  const ids = new Set<string>();
+  for (const attendee of event.attendees) if (attendee.contactId !== undefined) ids.add(attendee.contactId);
+  return ids;
+}
+
+export function invitedGroupIds(event: Event): Set<string> {
+  const ids = new Set<string>();
+  for (const attendee of event.attendees) if (attendee.groupId !== undefined) ids.add(attendee.groupId);
+  return ids;
+}
+
+/** The ids of everyone invited: the direct invitations and the active
+ * members of each invited group that exists, each id once. */
+export function guestIds(event: Event, groupsById: ReadonlyMap<string, Group>, activeIds: ReadonlySet<string>): Set<string> {
+  const ids = directGuestIds(event);
+  for (const attendee of event.attendees) {
+    if (attendee.groupId === undefined) continue;
+    const group = groupsById.get(attendee.groupId);
+    if (group === undefined) continue;
+    for (const id of activeMembers(group, activeIds)) ids.add(id);
+  }
+  return ids;
+}
+
+export function groupsByIdOf(groups: readonly Group[]): Map<string, Group> {
+  return new Map(groups.map((group) => [group.id, group]));
+}
+
+export interface EventGuests {
+  /** Contacts invited directly, archived ones included, in contact-list order. */
+  direct: Contact[];
+  directIds: ReadonlySet<string>;
+  /** The invited groups in the order of the groups list. */
+  groups: Group[];
+  /** Everyone invited who exists, each once, by last and first name. */
+  guests: Contact[];
+}
+
+export function eventGuests(
+  event: Event,
+  contacts: readonly Contact[],
+  groups: readonly Group[],
+  activeIds: ReadonlySet<string>,
+): EventGuests {
+  const directIds = directGuestIds(event);
+  const groupIds = invitedGroupIds(event);
+  const invited = groups.filter((group) => groupIds.has(group.id));
+  const everyone = guestIds(event, groupsByIdOf(invited), activeIds);
+  return {
+    direct: contacts.filter((contact) => directIds.has(contact.id)),
+    directIds,
+    groups: invited,
+    guests: sortedByLastFirstName(contacts.filter((contact) => everyone.has(contact.id))),
+  };
+}

@@ -1,0 +1,140 @@
+import { useMemo, useRef, useState } from "react";
+import { Check, Search } from "lucide-react";
+import type { Contact } from "../../model";
+import { useDataStore } from "../../store";
+import { Button, Input, joinClasses } from "../../shell/kit";
+import { ContactRowText } from "./ContactRowText";
+import { emptySelection, selectedIds, toggledSelection, type OrderedSelection } from "./orderedSelection";
+import { allToggleClears, listedContacts, offeredContacts, toggledAll } from "./pickerModel";
+import { useWindowedRows } from "./useWindowedRows";
+
+export interface ContactPickerProps {
+  /** Contacts that are not offered. */
+  excludeIds?: ReadonlySet<string>;
+  onCancel: () => void;
+  /** The selected contact ids in the order they were ticked. */
+  onConfirm: (ids: string[]) => void;
+  confirmLabel?: string;
+}
+
+// Fixed, so that the list can render only the rows near the viewport.
+const rowHeight = 52;
+
+/** Ticks active contacts out of a searchable list. */
+export function ContactPicker({ excludeIds, onCancel, onConfirm, confirmLabel = "Hinzufügen" }: ContactPickerProps) {
+  const contacts = useDataStore((state) => state.db.contacts);
+  const [search, setSearch] = useState("");
+  const [selection, setSelection] = useState<OrderedSelection>(emptySelection);
+
+  const offered = useMemo(() => offeredContacts(contacts, excludeIds), [contacts, excludeIds]);
+  const offeredIds = useMemo(() => new Set(offered.map((contact) => contact.id)), [offered]);
+  const listed = useMemo(() => listedContacts(offered, search), [offered, search]);
+  // Ticked contacts that have since been archived or deleted count no more;
+  // those merely hidden by the search stay selected.
+  const chosen = useMemo(() => {
+    const kept = selectedIds(selection, (id) => offeredIds.has(id));
+    return kept.length === selection.size ? selection : new Set(kept);
+  }, [selection, offeredIds]);
+
+  const confirm = () => {
+    if (chosen.size > 0) onConfirm(selectedIds(chosen));
+  };
+
+  return (
+    <div className="flex flex-col gap-4">
+      <div className="relative">
+        <Search
+          size={16}
+          aria-hidden="true"
+          className="pointer-events-none absolute left-3 top-1/2 -translate-y-1/2 text-slate-400"
+        />
+        <Input
+          type="search"
+          aria-label="Kontakte suchen"
+          placeholder="Kontakte suchen…"
+          autoFocus
+          value={search}
+          onChange={(event) => setSearch(event.target.value)}
+          className="w-full pl-9"
+        />
+      </div>
+
+      {listed.length === 0 ? (
+        <div className="rounded-xl border border-dashed border-edge px-4 py-6 text-center text-sm text-slate-500">
+          Keine passenden Kontakte.
+        </div>
+      ) : (
+        <PickerRows listed={listed} selection={chosen} onToggle={(id) => setSelection(toggledSelection(chosen, id))} />
+      )}
+
+      <div className="flex items-center justify-between gap-3 border-t border-edge-soft pt-4">
+        <div className="flex items-center gap-3 text-sm text-slate-600">
+          <span>{chosen.size} ausgewählt</span>
+          {listed.length > 0 && (
+            <button
+              type="button"
+              className="font-medium text-brand hover:underline"
+              onClick={() => setSelection(toggledAll(chosen, listed))}
+            >
+              {allToggleClears(chosen, listed) ? "Keine" : "Alle"}
+            </button>
+          )}
+        </div>
+        <div className="flex gap-2">
+          <Button variant="secondary" onClick={onCancel}>
+            Abbrechen
+          </Button>
+          <Button onClick={confirm} disabled={chosen.size === 0}>
+            {confirmLabel}
+          </Button>
+        </div>
+      </div>
+    </div>
+  );
+}
+
+interface PickerRowsProps {
+  listed: readonly Contact[];
+  selection: OrderedSelection;
+  onToggle: (id: string) => void;
+}
+
+function PickerRows({ listed, selection, onToggle }: PickerRowsProps) {
+  const listRef = useRef<HTMLUListElement>(null);
+  const { start, end } = useWindowedRows(listRef, listed.length, rowHeight);
+  return (
+    <div className="max-h-[50vh] overflow-y-auto">
+      <ul
+        ref={listRef}
+        className="flex flex-col"
+        style={{ paddingTop: start * rowHeight, paddingBottom: (listed.length - end) * rowHeight }}
+      >
+        {listed.slice(start, end).map((contact) => {
+          const ticked = selection.has(contact.id);
+          return (
+            <li key={contact.id} style={{ height: rowHeight }}>
+              <label
+                className={joinClasses(
+                  "flex h-full cursor-pointer items-center gap-3 rounded-xl px-3 transition-colors duration-200 ease-brand hover:bg-slate-900/5",
+                  ticked && "bg-brand-tint hover:bg-brand-tint",
+                )}
+              >
+                <input type="checkbox" className="peer sr-only" checked={ticked} onChange={() => onToggle(contact.id)} />
+                <span
+                  aria-hidden="true"
+                  className={joinClasses(
+                    "flex h-4 w-4 shrink-0 items-center justify-center rounded border peer-focus-visible:ring-4 peer-focus-visible:ring-brand-edge",
+                    ticked ? "border-indigo-600 bg-indigo-600 text-white" : "border-slate-300 bg-white",
+                  )}
+                >
+                  {ticked && <Check size={12} strokeWidth={3} />}
+                </span>
+                <ContactRowText contact={contact} />
+              </label>
+            </li>
+          );
+        })}
+      </ul>
+    </div>
+  );
+}

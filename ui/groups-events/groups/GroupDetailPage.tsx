@@ -1,0 +1,188 @@
+import { useMemo, useState } from "react";
+import { Link, useNavigate, useParams } from "react-router-dom";
+import { ArrowLeft, Pencil, Plus, Trash2 } from "lucide-react";
+import { colorClasses, countPhrase, type Group } from "../../model";
+import { useDataStore } from "../../store";
+import { restoreViewState } from "../../shell";
+import { Button, EmptyState, Modal, PageHeader, joinClasses } from "../../shell/kit";
+import { ExportBar, groupFileSlug } from "../../import-export/exportIndex";
+import { ContactPicker } from "./ContactPicker";
+import { GroupForm } from "./GroupForm";
+import { archiveNote, groupMembers } from "./groupMembers";
+import { MemberList } from "./MemberList";
+import { emptySelection, selectedIds, toggledSelection, type OrderedSelection } from "./orderedSelection";
+
+const backLink = "inline-flex items-center gap-1.5 text-sm font-medium text-slate-600 hover:text-slate-900";
+
+type OpenDialog = "edit" | "add" | "delete" | null;
+
+export function GroupDetailPage() {
+  const id = useParams().id ?? "";
+  const group = useDataStore((state) => state.db.groups.find((candidate) => candidate.id === id));
+  if (group === undefined) {
+    return (
+      <div className="mx-auto flex max-w-4xl flex-col gap-3 px-8 py-6">
+        <Link to="/groups" state={restoreViewState} className={backLink}>
+          <ArrowLeft size={16} aria-hidden="true" />
+          Zurück
+        </Link>
+        <p className="text-sm text-slate-600">Gruppe nicht gefunden.</p>
+      </div>
+    );
+  }
+  // Another group starts with closed dialogs and an empty selection.
+  return <GroupView key={group.id} group={group} />;
+}
+
+function GroupView({ group }: { group: Group }) {
+  const contacts = useDataStore((state) => state.db.contacts);
+  const updateGroup = useDataStore((state) => state.updateGroup);
+  const deleteGroup = useDataStore((state) => state.deleteGroup);
+  const addContactsToGroup = useDataStore((state) => state.addContactsToGroup);
+  const removeContactFromGroup = useDataStore((state) => state.removeContactFromGroup);
+  const bulkRemoveFromGroups = useDataStore((state) => state.bulkRemoveFromGroups);
+  const navigate = useNavigate();
+
+  const [dialog, setDialog] = useState<OpenDialog>(null);
+  const [ticked, setTicked] = useState<OrderedSelection>(emptySelection);
+
+  const { members, restingCount } = useMemo(() => groupMembers(group, contacts), [group, contacts]);
+  const memberIds = useMemo(() => new Set(members.map((contact) => contact.id)), [members]);
+  // Whoever has left the shown members since being ticked is selected no more.
+  const selection = useMemo(() => {
+    const kept = selectedIds(ticked, (id) => memberIds.has(id));
+    return kept.length === ticked.size ? ticked : new Set(kept);
+  }, [ticked, memberIds]);
+  const allMemberIds = useMemo(() => new Set(group.contactIds), [group.contactIds]);
+
+  const closeDialog = () => setDialog(null);
+  const colors = colorClasses(group.color);
+  const note = archiveNote(restingCount);
+
+  return (
+    <div>
+      <PageHeader
+        title={group.name}
+        subtitle={group.description ?? countPhrase(members.length, "Kontakt", "Kontakte")}
+        actions={
+          <>
+            <Button variant="secondary" size="sm" onClick={() => setDialog("edit")}>
+              <Pencil size={14} aria-hidden="true" />
+              Bearbeiten
+            </Button>
+            <Button variant="danger" size="sm" onClick={() => setDialog("delete")}>
+              <Trash2 size={14} aria-hidden="true" />
+              Löschen
+            </Button>
+          </>
+        }
+      />
+
+      <div className="flex flex-col gap-4 px-8 py-6">
+        <div className="flex flex-wrap items-center justify-between gap-3">
+          <div className="flex flex-wrap items-center gap-3">
+            <Link to="/groups" state={restoreViewState} className={backLink}>
+              <ArrowLeft size={16} aria-hidden="true" />
+              Alle Gruppen
+            </Link>
+            <span
+              className={joinClasses(
+                "inline-flex items-center gap-1.5 rounded-full px-2.5 py-0.5 text-xs font-medium",
+                colors.bg,
+                colors.text,
+              )}
+            >
+              <span aria-hidden="true" className={joinClasses("h-2 w-2 rounded-full", colors.dot)} />
+              {group.color}
+            </span>
+            {note !== null && <span className="text-xs text-slate-500">{note}</span>}
+          </div>
+          <div className="flex flex-wrap items-center gap-2">
+            <ExportBar contacts={members} fileBase={`gruppe-${groupFileSlug(group.name)}`} subject={group.name} />
+            <Button size="sm" onClick={() => setDialog("add")}>
+              <Plus size={14} aria-hidden="true" />
+              Mitglieder hinzufügen
+            </Button>
+          </div>
+        </div>
+
+        {members.length === 0 ? (
+          <EmptyState
+            title={restingCount > 0 ? "Alle im Archiv" : "Noch keine Mitglieder"}
+            description={
+              restingCount > 0
+                ? "Sie stehen wieder hier, sobald du sie zurückholst."
+                : "Füge Kontakte zu dieser Gruppe hinzu."
+            }
+            action={
+              <Button onClick={() => setDialog("add")}>
+                <Plus size={16} aria-hidden="true" />
+                Mitglieder auswählen
+              </Button>
+            }
+          />
+        ) : (
+          <MemberList
+            members={members}
+            selection={selection}
+            onToggle={(contactId) => setTicked(toggledSelection(selection, contactId))}
+            onRemove={(contactId) => removeContactFromGroup(group.id, contactId)}
+            onRemoveSelected={() => {
+              bulkRemoveFromGroups(selectedIds(selection), [group.id]);
+              setTicked(emptySelection);
+            }}
+            onClearSelection={() => setTicked(emptySelection)}
+          />
+        )}
+      </div>
+
+      <Modal open={dialog === "edit"} onClose={closeDialog} title="Gruppe bearbeiten">
+        <GroupForm
+          initial={group}
+          onCancel={closeDialog}
+          onSubmit={(fields) => {
+            updateGroup(group.id, fields);
+            closeDialog();
+          }}
+        />
+      </Modal>
+
+      <Modal open={dialog === "add"} onClose={closeDialog} title="Mitglieder hinzufügen" size="lg">
+        <ContactPicker
+          excludeIds={allMemberIds}
+          onCancel={closeDialog}
+          onConfirm={(ids) => {
+            addContactsToGroup(group.id, ids);
+            closeDialog();
+          }}
+        />
+      </Modal>
+
+      <Modal
+        open={dialog === "delete"}
+        onClose={closeDialog}
+        title="Gruppe wirklich löschen?"
+        size="sm"
+        footer={
+          <>
+            <Button variant="secondary" onClick={closeDialog}>
+              Abbrechen
+            </Button>
+            <Button
+              variant="danger"
+              onClick={() => {
+                closeDialog();
+                deleteGroup(group.id);
+                navigate("/groups");
+              }}
+            >
+              Löschen
+            </Button>
+          </>
+        }
+      >
+        <p className="text-sm text-slate-600">Die Gruppe wird entfernt, die Kontakte darin bleiben.</p>
+      </Modal>
+    </div>
+  );
+}
