@@ -12,7 +12,7 @@ export function GroupCard({ group, activeCount }: GroupCardProps) {
   const colors = colorClasses(group.color);
   return (
     <Link
-      to={`/groups/${group.id}`}
+      to={`/groups/${encodeURIComponent(group.id)}`}
       className="group flex flex-col gap-3 rounded-2xl border border-edge bg-white p-5 shadow-soft transition-all duration-200 ease-brand hover:-translate-y-0.5 hover:border-indigo-200 hover:shadow-lift"
     >
       <div className="flex items-start justify-between gap-3">

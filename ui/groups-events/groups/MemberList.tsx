@@ -57,7 +57,7 @@ export function MemberList({ members, selection, onToggle, onRemove, onRemoveSel
                 onChange={() => onToggle(contact.id)}
                 className="h-4 w-4 shrink-0 rounded border-slate-300 accent-indigo-600"
               />
-              <Link to={`/contacts/${contact.id}`} className="flex min-w-0 flex-1 items-center gap-3 hover:text-indigo-700">
+              <Link to={`/contacts/${encodeURIComponent(contact.id)}`} className="flex min-w-0 flex-1 items-center gap-3 hover:text-indigo-700">
                 <ContactRowText contact={contact} />
               </Link>
               <button
