@@ -1,4 +1,5 @@
 import { useEffect, useRef } from "react";
+import { OnboardingRoot } from "../onboarding/tour";
 import { UpdatePanel } from "../settings/update";
 import { useDataStore } from "../store";
 import { offerWelcome } from "./onboardingSeam";
@@ -39,11 +40,11 @@ export function App() {
 
   if (error) return <LoadErrorScreen message={error} />;
   if (!loaded || loading) return <LoadingScreen />;
-  // The onboarding root joins the routes and the update panel here.
   return (
     <>
       <AppRoutes />
       <UpdatePanel />
+      <OnboardingRoot />
     </>
   );
 }

@@ -3,8 +3,8 @@ import { ContactDetailPage, ContactsPage } from "../contacts";
 import { EventDetailPage, EventsPage } from "../groups-events/events";
 import { GroupDetailPage, GroupsPage } from "../groups-events/groups";
 import { HistoryPage } from "../settings/history";
+import { SettingsPage } from "../settings/page";
 import { AppLayout } from "./AppLayout";
-import { PagePlaceholder } from "./PagePlaceholder";
 
 const toContacts = <Navigate to="/contacts" replace />;
 
@@ -21,7 +21,7 @@ export function AppRoutes() {
         <Route path="events" element={<EventsPage />} />
         <Route path="events/:id" element={<EventDetailPage />} />
         <Route path="history" element={<HistoryPage />} />
-        <Route path="settings" element={<PagePlaceholder title="Einstellungen" />} />
+        <Route path="settings" element={<SettingsPage />} />
         <Route path="*" element={toContacts} />
       </Route>
     </Routes>

@@ -1,0 +1,86 @@
+// @vitest-environment jsdom
+import { afterEach, describe, expect, it, vi } from "vitest";
+import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
+import { Users } from "lucide-react";
+import type { TourStep } from "../tour-steps";
+import { TourCard, type TourCardProps } from "./TourCard";
+
+afterEach(() => {
+  cleanup();
+  resize(1024, 768);
+});
+
+function resize(width: number, height: number): void {
+  act(() => {
+    Object.assign(window, { innerWidth: width, innerHeight: height });
+    window.dispatchEvent(new Event("resize"));
+  });
+}
+
+const step: TourStep = {
+  id: "contacts",
+  route: "/contacts",
+  target: '[data-tour="nav-contacts"]',
+  icon: Users,
+  title: "Hier wohnen deine Kontakte",
+  body: "Jede Person mit Telefon, E-Mail, Adresse, Geburtstag und Notizen. Links wechselst du die Bereiche.",
+  tip: "Der Rundgang zeigt nur, wo was ist. Geändert wird nichts.",
+  placement: "right",
+};
+
+function card(props: Partial<TourCardProps> = {}) {
+  const handlers = { onNext: vi.fn(), onBack: vi.fn(), onSkip: vi.fn() };
+  render(<TourCard step={step} index={0} total={3} rect={null} placement="right" {...handlers} {...props} />);
+  return handlers;
+}
+
+const panel = () => screen.getByRole("dialog", { name: step.title });
+const spotlight = () => screen.queryByTestId("tour-spotlight");
+
+describe("TourCard", () => {
+  it("without a target stands centred over the dimmed window", () => {
+    card();
+    expect(spotlight()).toBeNull();
+    expect(panel().style.left).toBe(`${(1024 - 384) / 2}px`);
+    expect(panel().style.top).toBe(`${(768 - 240) / 2}px`);
+    resize(800, 600);
+    expect(panel().style.left).toBe(`${(800 - 384) / 2}px`);
+    expect(panel().style.top).toBe(`${(600 - 240) / 2}px`);
+  });
+
+  it("with a target puts the spotlight 8 px around it and the card beside it", () => {
+    card({ rect: { top: 100, left: 20, width: 200, height: 40 } });
+    expect(spotlight()!.style).toMatchObject({ top: "92px", left: "12px", width: "216px", height: "56px" });
+    expect(panel().style.left).toBe("236px");
+    expect(panel().style.top).toBe("16px");
+  });
+
+  it("shows the caption, title, body and tip, and the buttons of a first step", () => {
+    const { onNext, onSkip } = card();
+    const shown = panel();
+    expect(within(shown).getByText("Schritt 1 von 3")).toBeTruthy();
+    expect(within(shown).getByText(step.body)).toBeTruthy();
+    expect(within(shown).getByText(step.tip!)).toBeTruthy();
+    expect(within(shown).queryByText("Das Wichtigste")).toBeNull();
+    expect(within(shown).queryByRole("button", { name: "Zurück" })).toBeNull();
+    const next = within(shown).getByRole("button", { name: "Weiter" });
+    expect(document.activeElement).toBe(next);
+    fireEvent.click(next);
+    const close = within(shown).getByRole("button", { name: "Rundgang beenden" });
+    expect(close.getAttribute("title")).toBe("Rundgang beenden");
+    fireEvent.click(close);
+    expect(onNext).toHaveBeenCalledTimes(1);
+    expect(onSkip).toHaveBeenCalledTimes(1);
+  });
+
+  it("marks an emphasised last step and offers „Zurück“ and „Fertig“", () => {
+    const { onBack, onNext } = card({ step: { ...step, emphasis: true, tip: undefined }, index: 2 });
+    const shown = panel();
+    expect(within(shown).getByText("Das Wichtigste")).toBeTruthy();
+    expect(within(shown).queryByText(step.tip!)).toBeNull();
+    fireEvent.click(within(shown).getByRole("button", { name: "Zurück" }));
+    fireEvent.click(within(shown).getByRole("button", { name: "Fertig" }));
+    expect(onBack).toHaveBeenCalledTimes(1);
+    expect(onNext).toHaveBeenCalledTimes(1);
+  });
+});

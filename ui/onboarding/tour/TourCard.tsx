@@ -1,0 +1,205 @@
+import { useCallback, useId, useLayoutEffect, useRef, useState } from "react";
+import { createPortal } from "react-dom";
+import { ArrowLeft, ArrowRight, Lightbulb, X } from "lucide-react";
+import { Button, joinClasses } from "../../shell/kit";
+import type { TourStep } from "../tour-steps";
+import {
+  centredCardPosition,
+  cardWidth,
+  placeTourCard,
+  spotlightPadding,
+  unmeasuredCardSize,
+  viewportMargin,
+  type CardSide,
+  type Size,
+  type TargetRect,
+} from "./cardPlacement";
+import { tourLayerZ } from "./OnboardingLayer";
+import { useDialogFocus } from "./useDialogFocus";
+import { useViewportSize } from "./useViewportSize";
+
+export interface TourCardProps {
+  step: TourStep;
+  index: number;
+  total: number;
+  /** The target's rectangle in window coordinates; none centres the card. */
+  rect: TargetRect | null;
+  placement: CardSide;
+  onNext: () => void;
+  onBack: () => void;
+  onSkip: () => void;
+}
+
+const moveTransition = "transition-all duration-300 ease-out";
+
+/** Keeps the card's own size, measured after layout and on every change of
+ * it; a change below 1 px is ignored. Measuring starts afresh per step. */
+function useMeasuredSize(element: HTMLElement | null, stepKey: number): Size {
+  const [size, setSize] = useState<Size>(unmeasuredCardSize);
+  useLayoutEffect(() => {
+    if (!element) return;
+    const measure = () => {
+      const width = element.offsetWidth;
+      const height = element.offsetHeight;
+      if (width <= 0 && height <= 0) return;
+      setSize((previous) =>
+        Math.abs(previous.width - width) >= 1 || Math.abs(previous.height - height) >= 1 ? { width, height } : previous,
+      );
+    };
+    measure();
+    if (typeof ResizeObserver === "undefined") return;
+    const observer = new ResizeObserver(measure);
+    observer.observe(element);
+    return () => observer.disconnect();
+  }, [element, stepKey]);
+  return size;
+}
+
+function Spotlight({ rect }: { rect: TargetRect }) {
+  const box = {
+    top: rect.top - spotlightPadding,
+    left: rect.left - spotlightPadding,
+    width: rect.width + 2 * spotlightPadding,
+    height: rect.height + 2 * spotlightPadding,
+  };
+  return (
+    <>
+      <div
+        aria-hidden="true"
+        data-testid="tour-spotlight"
+        className={joinClasses("pointer-events-none fixed rounded-[16px] ring-2 ring-white", moveTransition)}
+        style={{ ...box, boxShadow: "0 0 0 9999px rgba(15, 23, 42, 0.62)" }}
+      />
+      <div
+        aria-hidden="true"
+        className={joinClasses("pointer-events-none fixed animate-tour-pulse rounded-[16px] ring-[3px] ring-indigo-500", moveTransition)}
+        style={box}
+      />
+    </>
+  );
+}
+
+function ProgressDots({ index, total }: { index: number; total: number }) {
+  return (
+    <div aria-hidden="true" className="flex items-center gap-1">
+      {Array.from({ length: total }, (_, dot) => (
+        <span
+          key={dot}
+          className={joinClasses(
+            "h-1.5 rounded-full transition-all duration-300",
+            dot === index ? "w-5 bg-indigo-600" : "w-1.5",
+            dot < index && "bg-indigo-200",
+            dot > index && "bg-slate-200",
+          )}
+        />
+      ))}
+    </div>
+  );
+}
+
+/** The darkened window with the highlighted target, and the card beside it.
+ * A layer under everything takes every pointer event, so nothing on the
+ * page can be clicked during the tour. */
+export function TourCard({ step, index, total, rect, placement, onNext, onBack, onSkip }: TourCardProps) {
+  const titleId = useId();
+  const cardRef = useRef<HTMLDivElement | null>(null);
+  const [cardElement, setCardElement] = useState<HTMLDivElement | null>(null);
+  const size = useMeasuredSize(cardElement, index);
+  const viewport = useViewportSize();
+  useDialogFocus(cardRef, { lockScroll: false });
+  const attachCard = useCallback((element: HTMLDivElement | null) => {
+    cardRef.current = element;
+    setCardElement(element);
+  }, []);
+
+  const position = rect ? placeTourCard(rect, placement, size, viewport) : centredCardPosition(size, viewport);
+  const isLast = index >= total - 1;
+  const Icon = step.icon;
+
+  return createPortal(
+    <div className={joinClasses("fixed inset-0", tourLayerZ)}>
+      <div data-testid="tour-catcher" className="fixed inset-0" />
+      {rect ? (
+        <Spotlight rect={rect} />
+      ) : (
+        <div aria-hidden="true" className="pointer-events-none fixed inset-0 animate-fade-in bg-slate-900/55 backdrop-blur-[2px]" />
+      )}
+      <div
+        ref={attachCard}
+        role="dialog"
+        aria-modal="true"
+        aria-labelledby={titleId}
+        tabIndex={-1}
+        className={joinClasses(
+          "fixed rounded-3xl bg-white p-5 shadow-2xl ring-1 ring-slate-900/5 outline-none",
+          "transition-[left,top] duration-300 ease-out",
+        )}
+        style={{ left: position.left, top: position.top, width: cardWidth, maxWidth: `calc(100vw - ${2 * viewportMargin}px)` }}
+      >
+        <div key={index} className="animate-fade-in">
+          <div className="flex items-start gap-3">
+            <span
+              className={joinClasses(
+                "flex h-10 w-10 shrink-0 items-center justify-center rounded-xl",
+                step.emphasis ? "bg-amber-100 text-amber-600" : "bg-brand-tint text-brand",
+              )}
+            >
+              <Icon size={20} aria-hidden="true" />
+            </span>
+            <div className="min-w-0 flex-1">
+              <div className="flex flex-wrap items-center gap-2">
+                <span className="text-[11px] font-semibold uppercase tracking-wider text-slate-400">
+                  Schritt {index + 1} von {total}
+                </span>
+                {step.emphasis && (
+                  <span className="rounded-full bg-amber-100 px-2 py-0.5 text-[11px] font-semibold text-amber-700">Das Wichtigste</span>
+                )}
+              </div>
+              <h2 id={titleId} className="mt-0.5 font-display text-lg font-semibold tracking-tight text-slate-900">
+                {step.title}
+              </h2>
+            </div>
+            <button
+              type="button"
+              title="Rundgang beenden"
+              aria-label="Rundgang beenden"
+              onClick={onSkip}
+              className="-mr-1 -mt-1 inline-flex h-8 w-8 shrink-0 items-center justify-center rounded-lg text-slate-400 transition-colors duration-200 hover:bg-slate-900/5 hover:text-slate-700"
+            >
+              <X size={18} aria-hidden="true" />
+            </button>
+          </div>
+          <p className="mt-3 text-sm leading-relaxed text-slate-600">{step.body}</p>
+          {step.tip && (
+            <div className="mt-3 flex items-start gap-2 rounded-xl bg-slate-50 p-3 text-sm text-slate-700">
+              <Lightbulb size={16} aria-hidden="true" className="mt-0.5 shrink-0 text-amber-500" />
+              <p>{step.tip}</p>
+            </div>
+          )}
+        </div>
+        <div className="mt-5 flex items-center justify-between gap-3">
+          <ProgressDots index={index} total={total} />
+          <div className="flex items-center gap-2">
+            {index > 0 && (
+              <Button variant="ghost" size="sm" onClick={onBack}>
+                <ArrowLeft size={14} aria-hidden="true" />
+                Zurück
+              </Button>
+            )}
+            <Button key={index} size="sm" autoFocus onClick={onNext}>
+              {isLast ? (
+                "Fertig"
+              ) : (
+                <>
+                  Weiter
+                  <ArrowRight size={14} aria-hidden="true" />
+                </>
+              )}
+            </Button>
+          </div>
+        </div>
+      </div>
+    </div>,
+    document.body,
+  );
+}

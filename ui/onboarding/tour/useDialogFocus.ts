@@ -1,0 +1,53 @@
+import { useLayoutEffect, useState, type RefObject } from "react";
+import { focusableSelector } from "../../shell/kit";
+
+function shownFocusables(panel: HTMLElement): HTMLElement[] {
+  return Array.from(panel.querySelectorAll<HTMLElement>(focusableSelector)).filter(
+    (element) => element.offsetParent !== null,
+  );
+}
+
+/** What the kit's modal does for its panel, for the onboarding's own layers:
+ * Tab stays inside the panel, the page behind may not scroll (when asked),
+ * and the focus goes back where it was when the panel goes. The element
+ * that should have the focus first takes it itself (`autoFocus`). No key
+ * closes these layers. */
+export function useDialogFocus(panelRef: RefObject<HTMLElement | null>, options: { lockScroll: boolean }): void {
+  // Read while rendering, before a child with autoFocus has taken the focus.
+  const [opener] = useState(() => document.activeElement);
+  const { lockScroll } = options;
+
+  useLayoutEffect(() => {
+    const panel = panelRef.current;
+    if (!panel) return;
+    if (!panel.contains(document.activeElement)) {
+      (panel.querySelector<HTMLElement>(focusableSelector) ?? panel).focus();
+    }
+
+    const onKeyDown = (event: KeyboardEvent) => {
+      if (event.key !== "Tab") return;
+      const focusables = shownFocusables(panel);
+      if (focusables.length === 0) return;
+      const first = focusables[0];
+      const last = focusables[focusables.length - 1];
+      if (event.shiftKey && document.activeElement === first) {
+        event.preventDefault();
+        last.focus();
+      } else if (!event.shiftKey && document.activeElement === last) {
+        event.preventDefault();
+        first.focus();
+      }
+    };
+    document.addEventListener("keydown", onKeyDown);
+
+    const body = document.body;
+    const previousOverflow = body.style.overflow;
+    if (lockScroll) body.style.overflow = "hidden";
+
+    return () => {
+      document.removeEventListener("keydown", onKeyDown);
+      if (lockScroll) body.style.overflow = previousOverflow;
+      if (opener instanceof HTMLElement && opener.isConnected) opener.focus();
+    };
+  }, [panelRef, opener, lockScroll]);
+}

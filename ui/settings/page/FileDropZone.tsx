@@ -1,0 +1,58 @@
+import { useState, type DragEvent } from "react";
+import { FileUp } from "lucide-react";
+import { joinClasses } from "../../shell/kit";
+
+export interface FileDropZoneProps {
+  onFiles: (files: File[]) => void;
+  onPick: () => void;
+  disabled?: boolean;
+}
+
+/** One large button that takes files dropped on it and opens the chooser
+ * when clicked. It does not filter by type. */
+export function FileDropZone({ onFiles, onPick, disabled = false }: FileDropZoneProps) {
+  const [hovering, setHovering] = useState(false);
+
+  const onDragOverOrEnter = (event: DragEvent<HTMLButtonElement>, over: boolean): void => {
+    event.preventDefault();
+    if (over) event.dataTransfer.dropEffect = "copy";
+    if (!disabled) setHovering(true);
+  };
+
+  const onDrop = (event: DragEvent<HTMLButtonElement>): void => {
+    event.preventDefault();
+    setHovering(false);
+    if (disabled) return;
+    const files = Array.from(event.dataTransfer.files);
+    if (files.length > 0) onFiles(files);
+  };
+
+  const shownHovering = hovering && !disabled;
+  return (
+    <button
+      type="button"
+      disabled={disabled}
+      onClick={onPick}
+      onDragEnter={(event) => onDragOverOrEnter(event, false)}
+      onDragOver={(event) => onDragOverOrEnter(event, true)}
+      onDragLeave={() => setHovering(false)}
+      onDrop={onDrop}
+      className={joinClasses(
+        "flex w-full flex-col items-center justify-center gap-2 rounded-2xl border-2 border-dashed px-6 py-8 text-center transition-colors duration-200 ease-brand",
+        disabled
+          ? "cursor-not-allowed border-slate-200 bg-slate-50 opacity-60"
+          : shownHovering
+            ? "border-indigo-400 bg-indigo-50/70"
+            : "border-slate-200 bg-white hover:border-indigo-300 hover:bg-indigo-50/40",
+      )}
+    >
+      <span className="pointer-events-none flex flex-col items-center gap-2">
+        <FileUp size={28} aria-hidden="true" className={shownHovering ? "text-indigo-600" : "text-slate-400"} />
+        <span className="text-sm font-semibold text-slate-800">
+          {shownHovering ? "Jetzt loslassen" : "Excel- oder CSV-Dateien hierher ziehen"}
+        </span>
+        <span className="text-xs text-slate-500">Mehrere auf einmal gehen auch — oder hier klicken und suchen.</span>
+      </span>
+    </button>
+  );
+}

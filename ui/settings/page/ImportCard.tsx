@@ -1,0 +1,49 @@
+import { useRef, type ChangeEvent } from "react";
+import { FileText, Upload } from "lucide-react";
+import { Button } from "../../shell/kit";
+import { FileDropZone } from "./FileDropZone";
+import { SettingsCardHeader } from "./SettingsCardHeader";
+
+export const importFileAccept =
+  ".csv,text/csv,.xlsx,.xls,application/vnd.openxmlformats-officedocument.spreadsheetml.sheet,application/vnd.ms-excel";
+
+export interface ImportCardProps {
+  busy: boolean;
+  onFiles: (files: File[]) => void;
+}
+
+/** "Liste importieren": the drop zone, the chooser button and the hidden
+ * file input behind both. */
+export function ImportCard({ busy, onFiles }: ImportCardProps) {
+  const fileInput = useRef<HTMLInputElement>(null);
+  const pick = (): void => fileInput.current?.click();
+
+  const onChosen = (event: ChangeEvent<HTMLInputElement>): void => {
+    const field = event.currentTarget;
+    // Taken before the value is cleared, which empties the input's list.
+    const files = Array.from(field.files ?? []);
+    field.value = "";
+    if (files.length > 0) onFiles(files);
+  };
+
+  return (
+    <section data-tour="settings-csv" className="rounded-2xl border border-edge bg-white p-5 shadow-soft">
+      <SettingsCardHeader
+        icon={<FileText size={18} aria-hidden="true" />}
+        tileClassName="bg-indigo-50 text-indigo-600"
+        title="Liste importieren"
+        subtitle="Excel-Dateien und CSV-Listen aus Outlook oder dem Adressbuch. Hat die Datei mehrere Reiter, wählst du aus, welche mitkommen."
+      />
+      <div className="mt-4 flex flex-col gap-3">
+        <FileDropZone onFiles={onFiles} onPick={pick} disabled={busy} />
+        <div>
+          <Button variant="secondary" disabled={busy} onClick={pick}>
+            <Upload size={16} aria-hidden="true" />
+            Datei auswählen
+          </Button>
+        </div>
+        <input ref={fileInput} type="file" hidden multiple accept={importFileAccept} onChange={onChosen} />
+      </div>
+    </section>
+  );
+}

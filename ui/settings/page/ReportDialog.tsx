@@ -1,0 +1,51 @@
+import { Copy } from "lucide-react";
+import { Button, Modal } from "../../shell/kit";
+import type { ActionReport } from "./actionReport";
+
+export interface ReportDialogProps {
+  report: ActionReport | null;
+  onClose: () => void;
+}
+
+/** Shows one report: its lines, the reading notes and an optional extra
+ * action that leaves the dialog open. */
+export function ReportDialog({ report, onClose }: ReportDialogProps) {
+  return (
+    <Modal
+      open={report !== null}
+      onClose={onClose}
+      title={report?.title}
+      footer={
+        <>
+          {report?.action !== undefined && (
+            <Button variant="secondary" onClick={report.action.run}>
+              <Copy size={16} aria-hidden="true" />
+              {report.action.label}
+            </Button>
+          )}
+          <Button variant="primary" onClick={onClose}>
+            OK
+          </Button>
+        </>
+      }
+    >
+      {report !== null && (
+        <div className="flex flex-col gap-2 text-sm text-slate-700">
+          {report.lines.map((line, index) => (
+            <p key={index}>{line}</p>
+          ))}
+          {report.problems.length > 0 && (
+            <div className="mt-2 rounded-xl border border-amber-200 bg-amber-50 px-4 py-3 text-amber-900">
+              <p className="font-semibold">Hinweise beim Lesen der Datei:</p>
+              <ul className="mt-1 list-disc pl-5">
+                {report.problems.map((problem, index) => (
+                  <li key={index}>{problem}</li>
+                ))}
+              </ul>
+            </div>
+          )}
+        </div>
+      )}
+    </Modal>
+  );
+}
