@@ -141,12 +141,18 @@ export async function writeFiles(folder, files) {
  * @property {Record<string, string>} [env] further environment for the program
  * @property {string} [binary] the program (default: PELLAVO_BINARY)
  * @property {boolean} [waitForPage] wait until the page has loaded (default true)
+ * @property {boolean} [welcome] leave the onboarding marker out, so that the
+ *   first-start welcome opens (default false: the marker is written)
  */
+
+/** The marker of an answered welcome, as the page writes it. */
+export const ANSWERED_WELCOME = JSON.stringify({ seenTour: 1, seenAt: "2024-05-01T08:00:00.000Z" }, null, 2);
 
 /** @param {StartOptions} [options] */
 export async function startApp(options = {}) {
   const dataHome = options.dataHome ?? (await mkdtemp(path.join(os.tmpdir(), "pellavo-e2e-")));
-  if (options.files) await writeFiles(path.join(dataHome, DATA_FOLDER_NAME), options.files);
+  const files = options.welcome === true ? options.files : { "onboarding.json": ANSWERED_WELCOME, ...options.files };
+  if (files) await writeFiles(path.join(dataHome, DATA_FOLDER_NAME), files);
   if (options.legacyFiles) await writeFiles(path.join(dataHome, LEGACY_FOLDER_NAME), options.legacyFiles);
   const app = new App(dataHome, options.binary ?? programBinary(), options.env ?? {});
   await mkdir(app.hooksDir, { recursive: true });

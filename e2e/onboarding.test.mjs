@@ -1,0 +1,74 @@
+// The first start in the real program: the welcome, the guided tour with
+// sample data over the real pages, the sample data gone again at its end,
+// and no welcome at the next start.
+
+import assert from "node:assert/strict";
+import { test } from "node:test";
+import { By } from "selenium-webdriver";
+import { startApp, waitUntil } from "./harness.mjs";
+
+/** Clicks the button whose text begins with `text`, once it takes clicks.
+ * @param {import("./harness.mjs").App} app @param {string} text */
+async function clickButton(app, text) {
+  const driver = app.requireDriver();
+  const xpath = `//button[starts-with(normalize-space(), ${JSON.stringify(text)})]`;
+  await waitUntil(async () => {
+    const [button] = await driver.findElements(By.xpath(xpath));
+    if (!button) return false;
+    try {
+      await button.click();
+      return true;
+    } catch (error) {
+      if (error instanceof Error && error.name === "ElementNotInteractableError") return false;
+      throw error;
+    }
+  }, { message: `a click on ${text}` });
+}
+
+/** @param {import("./harness.mjs").App} app */
+async function savedDatabase(app) {
+  const bytes = await app.readDataFile("data.json");
+  return bytes === null ? null : JSON.parse(bytes.toString("utf8"));
+}
+
+test("the first start's welcome, a tour with sample data to its end, and no welcome again", async () => {
+  let app = await startApp({ welcome: true });
+  try {
+    await clickButton(app, "Erst mal mit Beispieldaten");
+    const withSamples = await waitUntil(async () => {
+      const db = await savedDatabase(app);
+      return db && db.contacts.length > 0 ? db : null;
+    }, { message: "the sample data saved" });
+    assert.ok(withSamples.contacts.every((/** @type {{ id: string }} */ c) => c.id.startsWith("demo-")));
+
+    // Every step finds its place on the real pages; the last one ends the tour.
+    const driver = app.requireDriver();
+    let steps = 1;
+    for (; steps < 30; steps++) {
+      const [finish] = await driver.findElements(By.xpath('//button[normalize-space()="Fertig"]'));
+      if (finish) break;
+      await clickButton(app, "Weiter");
+    }
+    assert.ok(steps > 10, `the tour went through ${steps} steps`);
+    await clickButton(app, "Fertig");
+    await clickButton(app, "Los geht");
+
+    await waitUntil(async () => {
+      const db = await savedDatabase(app);
+      return db && db.contacts.length === 0 && db.groups.length === 0 && db.events.length === 0;
+    }, { message: "the sample data gone again" });
+    const marker = await app.readDataFile("onboarding.json");
+    assert.ok(marker !== null, "the welcome's marker is written");
+    assert.equal(typeof JSON.parse(marker.toString("utf8")).seenTour, "number");
+
+    await app.quit();
+    app = await app.restart();
+    await app.waitForElement("[data-tour=nav-contacts]");
+    // Give a welcome the time it would take to open.
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    assert.equal(await app.script("return document.querySelector('[role=dialog]') === null"), true);
+  } finally {
+    await app.quit();
+    await app.cleanUp();
+  }
+});
