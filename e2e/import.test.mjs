@@ -1,0 +1,66 @@
+// A list import through the settings page of the real program: a CSV file
+// and a workbook chosen together, read (the workbook reader loads on first
+// use), planned and committed; the report shows and the contacts are saved.
+
+import assert from "node:assert/strict";
+import { mkdtemp, rm, writeFile } from "node:fs/promises";
+import os from "node:os";
+import path from "node:path";
+import { test } from "node:test";
+import { By } from "selenium-webdriver";
+import * as XLSX from "xlsx";
+import { startApp, waitUntil } from "./harness.mjs";
+
+const csvText = "Vorname;Nachname;E-Mail\nAnna;Lehmann;anna@example.org\nBernd;Kraus;bernd@example.org\n";
+
+function workbookBytes() {
+  const book = XLSX.utils.book_new();
+  XLSX.utils.book_append_sheet(book, XLSX.utils.aoa_to_sheet([["Vorname", "Nachname", "Telefon"], ["Clara", "Yilmaz", "030 1234"]]), "Chor");
+  return XLSX.write(book, { type: "buffer", bookType: "xlsx" });
+}
+
+/** @param {import("./harness.mjs").App} app */
+async function savedContacts(app) {
+  const bytes = await app.readDataFile("data.json");
+  return bytes === null ? [] : JSON.parse(bytes.toString("utf8")).contacts;
+}
+
+test("a CSV file and a workbook imported together through the settings page", async () => {
+  const folder = await mkdtemp(path.join(os.tmpdir(), "pellavo-import-"));
+  const csvFile = path.join(folder, "kontakte.csv");
+  const workbookFile = path.join(folder, "chor.xlsx");
+  await writeFile(csvFile, csvText);
+  await writeFile(workbookFile, workbookBytes());
+  const app = await startApp();
+  try {
+    await app.waitForElement("[data-tour=nav-settings]");
+    await app.script("location.hash = '#/settings'");
+    const input = await app.waitForElement('[data-tour="settings-csv"] input[type="file"]');
+    await input.sendKeys(`${csvFile}\n${workbookFile}`);
+
+    const driver = app.requireDriver();
+    const ok = await driver.wait(
+      async () => (await driver.findElements(By.xpath('//*[@role="dialog"]//button[normalize-space()="OK"]')))[0],
+      30_000,
+      "the import's report",
+    );
+    const report = /** @type {string} */ (await app.script("return document.querySelector('[role=dialog]').textContent"));
+    assert.match(report, /3/);
+    await ok.click();
+
+    const contacts = await waitUntil(async () => {
+      const saved = await savedContacts(app);
+      return saved.length === 3 ? saved : null;
+    }, { message: "three contacts saved" });
+    const names = contacts.map((/** @type {{ firstName: string, lastName: string }} */ c) => `${c.firstName} ${c.lastName}`).sort();
+    assert.deepEqual(names, ["Anna Lehmann", "Bernd Kraus", "Clara Yilmaz"]);
+    const bytes = await app.readDataFile("data.json");
+    assert.ok(bytes !== null);
+    const groups = JSON.parse(bytes.toString("utf8")).groups.map((/** @type {{ name: string }} */ g) => g.name);
+    assert.ok(groups.includes("Chor"), `the sheet's group among ${JSON.stringify(groups)}`);
+  } finally {
+    await app.quit();
+    await app.cleanUp();
+    await rm(folder, { recursive: true, force: true });
+  }
+});
