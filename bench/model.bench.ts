@@ -4,41 +4,13 @@ import { addToGroupsByName, setGroupMemberships, type MembershipAssignment } fro
 import { repairDatabase } from "../ui/model/repair";
 import type { Database } from "../ui/model/types";
 import { generateDatabase } from "./lib/generateDatabase";
+import { alternating, fixed } from "./lib/timing";
 
 // Figures of the database model, each measured against a baseline of the same
 // run: the repair against JSON.parse of the same text, and the group
 // operations at half and at full size (linear growth doubles the time).
 
 const now = "2025-06-01T08:00:00.000Z";
-
-/** Median time of a call in milliseconds, after warming up. */
-function medianMs(run: () => unknown, rounds = 9, warmup = 3): number {
-  for (let i = 0; i < warmup; i++) run();
-  const times: number[] = [];
-  for (let i = 0; i < rounds; i++) {
-    const start = performance.now();
-    run();
-    times.push(performance.now() - start);
-  }
-  times.sort((a, b) => a - b);
-  return times[Math.floor(times.length / 2)];
-}
-
-/** The best of several medians of two calls, measured in turns, so that a
- * slow spell of a shared machine does not land on one of them only. */
-function alternating(first: () => unknown, second: () => unknown, turns = 5): [number, number] {
-  const firstTimes: number[] = [];
-  const secondTimes: number[] = [];
-  for (let i = 0; i < turns; i++) {
-    firstTimes.push(medianMs(first, 3, 1));
-    secondTimes.push(medianMs(second, 3, 1));
-  }
-  return [Math.min(...firstTimes), Math.min(...secondTimes)];
-}
-
-function fixed(value: number, digits = 2): string {
-  return value.toFixed(digits);
-}
 
 describe("repair of a parsed database", () => {
   it.each([

@@ -4,6 +4,7 @@ import { contactDetailFields } from "../ui/model/contactFields";
 import type { Contact, Database } from "../ui/model/types";
 import type { ContactFields, ImportDraft } from "../ui/store/types";
 import { generateDatabase } from "./lib/generateDatabase";
+import { alternating, fixed } from "./lib/timing";
 
 // The import planner over a full address book, measured against JSON.parse of
 // the same database text in the same run, and at half and full size (linear
@@ -11,33 +12,7 @@ import { generateDatabase } from "./lib/generateDatabase";
 
 const now = "2025-06-01T08:00:00.000Z";
 
-/** Median time of a call in milliseconds, after warming up. */
-function medianMs(run: () => unknown, rounds = 5, warmup = 2): number {
-  for (let i = 0; i < warmup; i++) run();
-  const times: number[] = [];
-  for (let i = 0; i < rounds; i++) {
-    const start = performance.now();
-    run();
-    times.push(performance.now() - start);
-  }
-  times.sort((a, b) => a - b);
-  return times[Math.floor(times.length / 2)];
-}
-
-/** The best of several medians of two calls, measured in turns. */
-function alternating(first: () => unknown, second: () => unknown, turns = 4): [number, number] {
-  const firstTimes: number[] = [];
-  const secondTimes: number[] = [];
-  for (let i = 0; i < turns; i++) {
-    firstTimes.push(medianMs(first, 3, 1));
-    secondTimes.push(medianMs(second, 3, 1));
-  }
-  return [Math.min(...firstTimes), Math.min(...secondTimes)];
-}
-
-function fixed(value: number, digits = 2): string {
-  return value.toFixed(digits);
-}
+const turns = 4;
 
 function fieldsOf(contact: Contact): ContactFields {
   const fields: ContactFields = { firstName: contact.firstName, lastName: contact.lastName, archived: false };
@@ -116,6 +91,7 @@ describe("import planner", () => {
     const [parseMs, planMs] = alternating(
       () => JSON.parse(full.text),
       () => plan(full),
+      turns,
     );
     console.log(
       `planImport (${name}), ${fixed(full.text.length / 2 ** 20, 1)} MiB database: JSON.parse ${fixed(parseMs, 1)} ms, ` +
@@ -126,6 +102,7 @@ describe("import planner", () => {
     const [halfMs, fullMs] = alternating(
       () => plan(half),
       () => plan(full),
+      turns,
     );
     console.log(
       `planImport (${name}): ${fixed(halfMs, 1)} ms at 25,000 + 5,000, ${fixed(fullMs, 1)} ms at 50,000 + 10,000, ` +
@@ -145,6 +122,7 @@ describe("import planner", () => {
     const [parseMs, planMs] = alternating(
       () => JSON.parse(full.text),
       run,
+      turns,
     );
     console.log(
       `planImport (one number): JSON.parse ${fixed(parseMs, 1)} ms, planImport ${fixed(planMs, 1)} ms, ` +

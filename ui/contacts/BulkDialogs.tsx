@@ -1,5 +1,5 @@
 import { countPhrase, type Group } from "../model";
-import { Button, Modal } from "../shell/kit";
+import { ConfirmDialog, Modal } from "../shell/kit";
 import { GroupPicker } from "./GroupPicker";
 
 const contactCount = (n: number) => countPhrase(n, "Kontakt", "Kontakte");
@@ -39,24 +39,16 @@ export function RemoveFromGroupsDialog(props: {
 
 export function DeleteContactsDialog(props: { open: boolean; count: number; onClose: () => void; onConfirm: () => void }) {
   return (
-    <Modal
+    <ConfirmDialog
       open={props.open}
-      onClose={props.onClose}
       title={`${contactCount(props.count)} löschen?`}
-      size="sm"
-      footer={
-        <>
-          <Button variant="secondary" onClick={props.onClose}>
-            Abbrechen
-          </Button>
-          <Button variant="danger" onClick={props.onConfirm}>
-            Löschen
-          </Button>
-        </>
-      }
+      confirmLabel="Löschen"
+      tone="danger"
+      onCancel={props.onClose}
+      onConfirm={props.onConfirm}
     >
       <p className="text-sm text-slate-600">Die Kontakte werden aus allen Gruppen und Events entfernt.</p>
-    </Modal>
+    </ConfirmDialog>
   );
 }
 

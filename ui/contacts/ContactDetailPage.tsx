@@ -3,7 +3,6 @@ import { Link, useNavigate, useParams } from "react-router-dom";
 import {
   Archive,
   ArchiveRestore,
-  ArrowLeft,
   Building2,
   Cake,
   Calendar,
@@ -17,16 +16,14 @@ import {
 } from "lucide-react";
 import { colorClasses, type Contact, type Event, type Group } from "../model";
 import { useDataStore } from "../store";
-import { openExternalUrl, restoreViewState } from "../shell";
-import { Avatar, Button, Modal, joinClasses } from "../shell/kit";
+import { BackLink, RecordNotFound, openExternalUrl } from "../shell";
+import { Avatar, Button, ConfirmDialog, Modal, joinClasses } from "../shell/kit";
 import { addressLines, eventsOfContact, groupsOfContact } from "./contactDetails";
 import { ContactForm } from "./ContactForm";
 import { DetailRow, DetailSection } from "./DetailSection";
 import { formatBirthday } from "./formatBirthday";
 
 const shortDate = new Intl.DateTimeFormat("de-DE");
-
-const backLink = "inline-flex items-center gap-1.5 text-sm font-medium text-slate-600 hover:text-slate-900";
 
 function EditContactDialog({ contact, groups, allGroups, onClose }: { contact: Contact; groups: readonly Group[]; allGroups: readonly Group[]; onClose: () => void }) {
   const updateContact = useDataStore((state) => state.updateContact);
@@ -133,10 +130,7 @@ function ContactView({ contact }: { contact: Contact }) {
   return (
     <div className="mx-auto flex max-w-4xl flex-col gap-5 px-8 py-6">
       <div className="flex items-center justify-between gap-3">
-        <Link to="/contacts" state={restoreViewState} className={backLink}>
-          <ArrowLeft size={16} aria-hidden="true" />
-          Alle Kontakte
-        </Link>
+        <BackLink to="/contacts">Alle Kontakte</BackLink>
         <div className="flex items-center gap-2">
           <Button size="sm" variant="secondary" onClick={() => toggleArchiveContact(contact.id)}>
             {contact.archived ? <ArchiveRestore size={14} aria-hidden="true" /> : <Archive size={14} aria-hidden="true" />}
@@ -224,31 +218,20 @@ function ContactView({ contact }: { contact: Contact }) {
       <Modal open={editOpen} onClose={() => setEditOpen(false)} title="Kontakt bearbeiten" size="lg">
         <EditContactDialog contact={contact} groups={groups} allGroups={allGroups} onClose={() => setEditOpen(false)} />
       </Modal>
-      <Modal
+      <ConfirmDialog
         open={deleteOpen}
-        onClose={() => setDeleteOpen(false)}
         title="Kontakt wirklich löschen?"
-        size="sm"
-        footer={
-          <>
-            <Button variant="secondary" onClick={() => setDeleteOpen(false)}>
-              Abbrechen
-            </Button>
-            <Button
-              variant="danger"
-              onClick={() => {
-                setDeleteOpen(false);
-                deleteContact(contact.id);
-                navigate("/contacts");
-              }}
-            >
-              Löschen
-            </Button>
-          </>
-        }
+        confirmLabel="Löschen"
+        tone="danger"
+        onCancel={() => setDeleteOpen(false)}
+        onConfirm={() => {
+          setDeleteOpen(false);
+          deleteContact(contact.id);
+          navigate("/contacts");
+        }}
       >
         <p className="text-sm text-slate-600">Dieser Kontakt wird aus allen Gruppen und Events entfernt.</p>
-      </Modal>
+      </ConfirmDialog>
     </div>
   );
 }
@@ -257,15 +240,7 @@ export function ContactDetailPage() {
   const id = useParams().id ?? "";
   const contact = useDataStore((state) => state.db.contacts.find((candidate) => candidate.id === id));
   if (contact === undefined) {
-    return (
-      <div className="mx-auto flex max-w-4xl flex-col gap-3 px-8 py-6">
-        <Link to="/contacts" state={restoreViewState} className={backLink}>
-          <ArrowLeft size={16} aria-hidden="true" />
-          Zurück
-        </Link>
-        <p className="text-sm text-slate-600">Kontakt nicht gefunden.</p>
-      </div>
-    );
+    return <RecordNotFound backTo="/contacts" message="Kontakt nicht gefunden." />;
   }
   return <ContactView key={contact.id} contact={contact} />;
 }

@@ -1,8 +1,7 @@
 import { useMemo, useState } from "react";
-import { Check } from "lucide-react";
 import { activeContactIds, activeMemberCount, colorClasses, countPhrase } from "../model";
 import { useDataStore } from "../store";
-import { Button, Input, joinClasses } from "../shell/kit";
+import { Button, Input, TickBox, joinClasses } from "../shell/kit";
 import { offeredGroups, pickerChoice } from "./groupPickerModel";
 
 export interface GroupPickerProps {
@@ -81,15 +80,7 @@ export function GroupPicker({ excludeIds, allowNew = false, confirmLabel = "Hinz
                     isTicked && "bg-brand-tint hover:bg-brand-tint",
                   )}
                 >
-                  <span
-                    aria-hidden="true"
-                    className={joinClasses(
-                      "flex h-4 w-4 shrink-0 items-center justify-center rounded border",
-                      isTicked ? "border-indigo-600 bg-indigo-600 text-white" : "border-slate-300 bg-white",
-                    )}
-                  >
-                    {isTicked && <Check size={12} strokeWidth={3} />}
-                  </span>
+                  <TickBox ticked={isTicked} />
                   <span aria-hidden="true" className={joinClasses("h-2.5 w-2.5 shrink-0 rounded-full", colorClasses(group.color).dot)} />
                   <span className="min-w-0 flex-1">
                     <span className="block truncate text-sm font-medium text-slate-900">{group.name}</span>

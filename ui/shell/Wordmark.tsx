@@ -1,23 +1,5 @@
 import { Link } from "react-router-dom";
-import { joinClasses } from "./kit";
-
-/** The product's initial as a stroked letter mark in the current colour. */
-function LetterMark() {
-  return (
-    <svg
-      viewBox="0 0 17 28"
-      aria-hidden="true"
-      fill="none"
-      stroke="currentColor"
-      strokeWidth={4.2}
-      strokeLinecap="round"
-      strokeLinejoin="round"
-      className="mr-[0.07em] inline-block h-[0.7em] w-[0.607em] overflow-visible align-baseline text-brand"
-    >
-      <path d="M2.6 25.9V2.6h6a6 6 0 0 1 0 12h-6" />
-    </svg>
-  );
-}
+import { ProductInitial, joinClasses } from "./kit";
 
 export function Wordmark({ compact }: { compact: boolean }) {
   return (
@@ -30,7 +12,7 @@ export function Wordmark({ compact }: { compact: boolean }) {
         compact ? "text-[14px]" : "text-[15px]",
       )}
     >
-      <LetterMark />
+      <ProductInitial className="mr-[0.07em] inline-block h-[0.7em] w-[0.607em] overflow-visible align-baseline text-brand" />
       ellavo.
     </Link>
   );

@@ -1,10 +1,10 @@
 import { useMemo, useState } from "react";
-import { Link, useNavigate, useParams } from "react-router-dom";
-import { ArrowLeft, Calendar, MapPin, Pencil, Trash2, Users } from "lucide-react";
+import { useNavigate, useParams } from "react-router-dom";
+import { Calendar, MapPin, Pencil, Trash2, Users } from "lucide-react";
 import { activeContactIds, type Event } from "../../model";
 import { useDataStore } from "../../store";
-import { restoreViewState } from "../../shell";
-import { Button, Modal, PageHeader } from "../../shell/kit";
+import { BackLink, RecordNotFound } from "../../shell";
+import { Button, ConfirmDialog, Modal, PageHeader } from "../../shell/kit";
 import { GroupPicker } from "../../contacts";
 import { ContactPicker } from "../groups";
 import { EventForm } from "./EventForm";
@@ -12,8 +12,6 @@ import { EventGroupsSection } from "./EventGroupsSection";
 import { EventGuestsSection } from "./EventGuestsSection";
 import { formatEventDate, longDateFormat, shortDateFormat } from "./eventDates";
 import { eventGuests } from "./guestList";
-
-const backLink = "inline-flex items-center gap-1.5 text-sm font-medium text-slate-600 hover:text-slate-900";
 
 type DialogName = "edit" | "contacts" | "groups" | "delete";
 
@@ -62,10 +60,7 @@ function EventView({ event }: { event: Event }) {
       />
 
       <div className="mx-auto flex max-w-4xl flex-col gap-6 px-8 py-6">
-        <Link to="/events" state={restoreViewState} className={backLink}>
-          <ArrowLeft size={16} aria-hidden="true" />
-          Alle Events
-        </Link>
+        <BackLink to="/events">Alle Events</BackLink>
 
         <section className="rounded-2xl border border-edge bg-white p-5 shadow-soft">
           <div className="flex flex-wrap items-center gap-x-5 gap-y-2 text-sm text-slate-700">
@@ -131,31 +126,20 @@ function EventView({ event }: { event: Event }) {
         />
       </Modal>
 
-      <Modal
+      <ConfirmDialog
         open={open === "delete"}
-        onClose={close}
         title="Event wirklich löschen?"
-        size="sm"
-        footer={
-          <>
-            <Button variant="secondary" onClick={close}>
-              Abbrechen
-            </Button>
-            <Button
-              variant="danger"
-              onClick={() => {
-                close();
-                deleteEvent(event.id);
-                navigate("/events");
-              }}
-            >
-              Löschen
-            </Button>
-          </>
-        }
+        confirmLabel="Löschen"
+        tone="danger"
+        onCancel={close}
+        onConfirm={() => {
+          close();
+          deleteEvent(event.id);
+          navigate("/events");
+        }}
       >
         <p className="text-sm text-slate-600">Das Event wird entfernt, Kontakte und Gruppen bleiben.</p>
-      </Modal>
+      </ConfirmDialog>
     </div>
   );
 }
@@ -164,15 +148,7 @@ export function EventDetailPage() {
   const id = useParams().id ?? "";
   const event = useDataStore((state) => state.db.events.find((candidate) => candidate.id === id));
   if (event === undefined) {
-    return (
-      <div className="mx-auto flex max-w-4xl flex-col gap-3 px-8 py-6">
-        <Link to="/events" state={restoreViewState} className={backLink}>
-          <ArrowLeft size={16} aria-hidden="true" />
-          Zurück
-        </Link>
-        <p className="text-sm text-slate-600">Event nicht gefunden.</p>
-      </div>
-    );
+    return <RecordNotFound backTo="/events" message="Event nicht gefunden." />;
   }
   return <EventView key={event.id} event={event} />;
 }

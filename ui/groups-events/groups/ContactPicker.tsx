@@ -1,8 +1,8 @@
 import { useMemo, useRef, useState } from "react";
-import { Check, Search } from "lucide-react";
+import { Search } from "lucide-react";
 import type { Contact } from "../../model";
 import { useDataStore } from "../../store";
-import { Button, Input, joinClasses } from "../../shell/kit";
+import { Button, Input, TickBox, joinClasses } from "../../shell/kit";
 import { ContactRowText } from "./ContactRowText";
 import { emptySelection, selectedIds, toggledSelection, type OrderedSelection } from "./orderedSelection";
 import { allToggleClears, listedContacts, offeredContacts, toggledAll } from "./pickerModel";
@@ -120,15 +120,7 @@ function PickerRows({ listed, selection, onToggle }: PickerRowsProps) {
                 )}
               >
                 <input type="checkbox" className="peer sr-only" checked={ticked} onChange={() => onToggle(contact.id)} />
-                <span
-                  aria-hidden="true"
-                  className={joinClasses(
-                    "flex h-4 w-4 shrink-0 items-center justify-center rounded border peer-focus-visible:ring-4 peer-focus-visible:ring-brand-edge",
-                    ticked ? "border-indigo-600 bg-indigo-600 text-white" : "border-slate-300 bg-white",
-                  )}
-                >
-                  {ticked && <Check size={12} strokeWidth={3} />}
-                </span>
+                <TickBox ticked={ticked} className="peer-focus-visible:ring-4 peer-focus-visible:ring-brand-edge" />
                 <ContactRowText contact={contact} />
               </label>
             </li>

@@ -1,10 +1,10 @@
 import { useMemo, useState } from "react";
-import { Link, useNavigate, useParams } from "react-router-dom";
-import { ArrowLeft, Pencil, Plus, Trash2 } from "lucide-react";
+import { useNavigate, useParams } from "react-router-dom";
+import { Pencil, Plus, Trash2 } from "lucide-react";
 import { colorClasses, countPhrase, type Group } from "../../model";
 import { useDataStore } from "../../store";
-import { restoreViewState } from "../../shell";
-import { Button, EmptyState, Modal, PageHeader, joinClasses } from "../../shell/kit";
+import { BackLink, RecordNotFound } from "../../shell";
+import { Button, ConfirmDialog, EmptyState, Modal, PageHeader, joinClasses } from "../../shell/kit";
 import { ExportBar, groupFileSlug } from "../../import-export/exportIndex";
 import { ContactPicker } from "./ContactPicker";
 import { GroupForm } from "./GroupForm";
@@ -12,23 +12,13 @@ import { archiveNote, groupMembers } from "./groupMembers";
 import { MemberList } from "./MemberList";
 import { emptySelection, selectedIds, toggledSelection, type OrderedSelection } from "./orderedSelection";
 
-const backLink = "inline-flex items-center gap-1.5 text-sm font-medium text-slate-600 hover:text-slate-900";
-
 type OpenDialog = "edit" | "add" | "delete" | null;
 
 export function GroupDetailPage() {
   const id = useParams().id ?? "";
   const group = useDataStore((state) => state.db.groups.find((candidate) => candidate.id === id));
   if (group === undefined) {
-    return (
-      <div className="mx-auto flex max-w-4xl flex-col gap-3 px-8 py-6">
-        <Link to="/groups" state={restoreViewState} className={backLink}>
-          <ArrowLeft size={16} aria-hidden="true" />
-          Zurück
-        </Link>
-        <p className="text-sm text-slate-600">Gruppe nicht gefunden.</p>
-      </div>
-    );
+    return <RecordNotFound backTo="/groups" message="Gruppe nicht gefunden." />;
   }
   // Another group starts with closed dialogs and an empty selection.
   return <GroupView key={group.id} group={group} />;
@@ -81,10 +71,7 @@ function GroupView({ group }: { group: Group }) {
       <div className="flex flex-col gap-4 px-8 py-6">
         <div className="flex flex-wrap items-center justify-between gap-3">
           <div className="flex flex-wrap items-center gap-3">
-            <Link to="/groups" state={restoreViewState} className={backLink}>
-              <ArrowLeft size={16} aria-hidden="true" />
-              Alle Gruppen
-            </Link>
+            <BackLink to="/groups">Alle Gruppen</BackLink>
             <span
               className={joinClasses(
                 "inline-flex items-center gap-1.5 rounded-full px-2.5 py-0.5 text-xs font-medium",
@@ -158,31 +145,20 @@ function GroupView({ group }: { group: Group }) {
         />
       </Modal>
 
-      <Modal
+      <ConfirmDialog
         open={dialog === "delete"}
-        onClose={closeDialog}
         title="Gruppe wirklich löschen?"
-        size="sm"
-        footer={
-          <>
-            <Button variant="secondary" onClick={closeDialog}>
-              Abbrechen
-            </Button>
-            <Button
-              variant="danger"
-              onClick={() => {
-                closeDialog();
-                deleteGroup(group.id);
-                navigate("/groups");
-              }}
-            >
-              Löschen
-            </Button>
-          </>
-        }
+        confirmLabel="Löschen"
+        tone="danger"
+        onCancel={closeDialog}
+        onConfirm={() => {
+          closeDialog();
+          deleteGroup(group.id);
+          navigate("/groups");
+        }}
       >
         <p className="text-sm text-slate-600">Die Gruppe wird entfernt, die Kontakte darin bleiben.</p>
-      </Modal>
+      </ConfirmDialog>
     </div>
   );
 }

@@ -2,7 +2,7 @@
 // several drafts of one person into one, and the choice of the stored
 // contact that a fill-in goes to.
 
-import { fieldValue, fillInMerge, type Contact } from "../../model";
+import { contactDetailFields, fieldValue, fillInMerge, type Contact } from "../../model";
 import type { ContactFields, ImportDraft, TempDraft } from "../../store";
 
 export type CombinedDraft = Required<Omit<ImportDraft, "source">>;
@@ -18,19 +18,7 @@ export function draftsAsContacts(drafts: readonly TempDraft[], time: string): Co
   return drafts.map(({ tempId, draft }) => ({ ...draft.contact, id: tempId, createdAt: time, updatedAt: time }));
 }
 
-const richnessFields = [
-  "email",
-  "phone",
-  "mobile",
-  "company",
-  "street",
-  "city",
-  "zip",
-  "country",
-  "birthday",
-  "notes",
-  "avatarFile",
-] as const satisfies readonly (keyof Contact)[];
+const richnessFields = [...contactDetailFields, "notes", "avatarFile"] as const satisfies readonly (keyof Contact)[];
 
 function filledCount(contact: Contact): number {
   let count = 0;

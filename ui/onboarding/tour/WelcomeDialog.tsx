@@ -1,8 +1,7 @@
 import { useId } from "react";
 import { Clock, ShieldCheck, Sparkles, Upload, Users, type LucideIcon } from "lucide-react";
-import { Button } from "../../shell/kit";
+import { Button, ProductInitial } from "../../shell/kit";
 import { OnboardingLayer } from "./OnboardingLayer";
-import { ProductInitial } from "./ProductInitial";
 import { SerifAccent } from "./SerifAccent";
 
 export interface WelcomeDialogProps {

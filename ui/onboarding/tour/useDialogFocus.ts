@@ -1,11 +1,5 @@
 import { useLayoutEffect, useState, type RefObject } from "react";
-import { focusableSelector } from "../../shell/kit";
-
-function shownFocusables(panel: HTMLElement): HTMLElement[] {
-  return Array.from(panel.querySelectorAll<HTMLElement>(focusableSelector)).filter(
-    (element) => element.offsetParent !== null,
-  );
-}
+import { focusableSelector, keepTabInside } from "../../shell/kit";
 
 /** What the kit's modal does for its panel, for the onboarding's own layers:
  * Tab stays inside the panel, the page behind may not scroll (when asked),
@@ -24,20 +18,7 @@ export function useDialogFocus(panelRef: RefObject<HTMLElement | null>, options:
       (panel.querySelector<HTMLElement>(focusableSelector) ?? panel).focus();
     }
 
-    const onKeyDown = (event: KeyboardEvent) => {
-      if (event.key !== "Tab") return;
-      const focusables = shownFocusables(panel);
-      if (focusables.length === 0) return;
-      const first = focusables[0];
-      const last = focusables[focusables.length - 1];
-      if (event.shiftKey && document.activeElement === first) {
-        event.preventDefault();
-        last.focus();
-      } else if (!event.shiftKey && document.activeElement === last) {
-        event.preventDefault();
-        first.focus();
-      }
-    };
+    const onKeyDown = (event: KeyboardEvent) => keepTabInside(panel, event);
     document.addEventListener("keydown", onKeyDown);
 
     const body = document.body;

@@ -4,6 +4,7 @@ import { saveExportFile, todayLocalDate, type ExportFilter } from "../../import-
 import { messageOf } from "../../shell";
 import { Button } from "../../shell/kit";
 import { useDataStore } from "../../store";
+import { SettingsCardHeader } from "../SettingsCardHeader";
 import { simpleReport, type ActionReport } from "./actionReport";
 import { exportedReport, notADatabaseReport, restoredReport, restoreLabel } from "./backupReports";
 import { encryptBackup } from "./fullBackupFile";
@@ -59,15 +60,12 @@ export function BackupSection({ onReport }: BackupSectionProps) {
 
   return (
     <section data-tour="settings-backup" className="rounded-2xl border border-edge bg-white p-5 shadow-soft">
-      <header className="flex items-start gap-3">
-        <span className="flex h-10 w-10 shrink-0 items-center justify-center rounded-xl bg-teal-50 text-teal-600">
-          <Database size={18} aria-hidden="true" />
-        </span>
-        <div>
-          <h2 className="font-display text-base font-semibold tracking-[-0.01em] text-slate-900">Komplettes Backup</h2>
-          <p className="mt-0.5 text-sm text-slate-500">Alles in einer Datei — gut für einen USB-Stick.</p>
-        </div>
-      </header>
+      <SettingsCardHeader
+        icon={<Database size={18} aria-hidden="true" />}
+        tileClassName="bg-teal-50 text-teal-600"
+        title="Komplettes Backup"
+        subtitle="Alles in einer Datei — gut für einen USB-Stick."
+      />
       <div className="mt-4 flex flex-wrap gap-2">
         <Button variant="primary" disabled={exporting} onClick={() => void exportBackup()}>
           <Download size={16} aria-hidden="true" />

@@ -1,4 +1,4 @@
-import { Button, Modal } from "../../shell/kit";
+import { ConfirmDialog } from "../../shell/kit";
 import { addedSinceWarning, backupDiffText, countsText, formatBackupDate } from "./backupTexts";
 import type { PendingRestore } from "./useDailyBackups";
 
@@ -10,19 +10,12 @@ export interface RestoreBackupDialogProps {
 
 export function RestoreBackupDialog({ pending, onCancel, onConfirm }: RestoreBackupDialogProps) {
   return (
-    <Modal
+    <ConfirmDialog
       open={pending !== null}
-      onClose={onCancel}
-      size="sm"
       title="Diesen Stand zurückholen?"
-      footer={
-        <>
-          <Button variant="secondary" onClick={onCancel}>
-            Abbrechen
-          </Button>
-          <Button onClick={onConfirm}>Zurückholen</Button>
-        </>
-      }
+      confirmLabel="Zurückholen"
+      onCancel={onCancel}
+      onConfirm={onConfirm}
     >
       {pending !== null && (
         <div className="space-y-3 text-sm text-slate-600">
@@ -37,6 +30,6 @@ export function RestoreBackupDialog({ pending, onCancel, onConfirm }: RestoreBac
           )}
         </div>
       )}
-    </Modal>
+    </ConfirmDialog>
   );
 }

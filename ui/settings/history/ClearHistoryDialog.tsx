@@ -1,4 +1,4 @@
-import { Button, Modal } from "../../shell/kit";
+import { ConfirmDialog } from "../../shell/kit";
 
 export interface ClearHistoryDialogProps {
   open: boolean;
@@ -8,26 +8,18 @@ export interface ClearHistoryDialogProps {
 
 export function ClearHistoryDialog({ open, onCancel, onConfirm }: ClearHistoryDialogProps) {
   return (
-    <Modal
+    <ConfirmDialog
       open={open}
-      onClose={onCancel}
-      size="sm"
       title="Verlauf löschen?"
-      footer={
-        <>
-          <Button variant="secondary" onClick={onCancel}>
-            Abbrechen
-          </Button>
-          <Button variant="danger" onClick={onConfirm}>
-            Verlauf löschen
-          </Button>
-        </>
-      }
+      confirmLabel="Verlauf löschen"
+      tone="danger"
+      onCancel={onCancel}
+      onConfirm={onConfirm}
     >
       <p className="text-sm text-slate-700">
         Kontakte, Gruppen und Events bleiben — nur zurücknehmen lässt sich danach nichts mehr. Die täglichen Sicherungen bleiben
         ebenfalls.
       </p>
-    </Modal>
+    </ConfirmDialog>
   );
 }

@@ -1,5 +1,5 @@
 import { entrySummary, type HistoryEntry, type RevertResult } from "../../history";
-import { Button, Modal } from "../../shell/kit";
+import { ConfirmDialog } from "../../shell/kit";
 import { formatTime } from "./historyFormat";
 import { supersededText } from "./historyTexts";
 
@@ -18,19 +18,12 @@ export interface RevertEntryDialogProps {
 /** The question before one entry is taken back. */
 export function RevertEntryDialog({ choice, onCancel, onConfirm }: RevertEntryDialogProps) {
   return (
-    <Modal
+    <ConfirmDialog
       open={choice !== null}
-      onClose={onCancel}
-      size="sm"
       title="Diese Änderung zurücknehmen?"
-      footer={
-        <>
-          <Button variant="secondary" onClick={onCancel}>
-            Abbrechen
-          </Button>
-          <Button onClick={onConfirm}>Zurücknehmen</Button>
-        </>
-      }
+      confirmLabel="Zurücknehmen"
+      onCancel={onCancel}
+      onConfirm={onConfirm}
     >
       {choice !== null && (
         <div className="space-y-3 text-sm text-slate-700">
@@ -49,6 +42,6 @@ export function RevertEntryDialog({ choice, onCancel, onConfirm }: RevertEntryDi
           <p className="text-xs text-slate-500">Auch das Zurücknehmen steht danach im Verlauf.</p>
         </div>
       )}
-    </Modal>
+    </ConfirmDialog>
   );
 }

@@ -1,6 +1,6 @@
 import { Trash2 } from "lucide-react";
 import { Button } from "../../shell/kit";
-import { SettingsCardHeader } from "./SettingsCardHeader";
+import { SettingsCardHeader } from "../SettingsCardHeader";
 
 export function DangerZoneCard({ onDeleteAll }: { onDeleteAll: () => void }) {
   return (

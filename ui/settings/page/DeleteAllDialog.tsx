@@ -1,4 +1,4 @@
-import { Button, Modal } from "../../shell/kit";
+import { ConfirmDialog } from "../../shell/kit";
 
 export interface DeleteAllDialogProps {
   open: boolean;
@@ -8,25 +8,17 @@ export interface DeleteAllDialogProps {
 
 export function DeleteAllDialog({ open, onConfirm, onClose }: DeleteAllDialogProps) {
   return (
-    <Modal
+    <ConfirmDialog
       open={open}
-      onClose={onClose}
-      size="sm"
       title="Wirklich alles löschen?"
-      footer={
-        <>
-          <Button variant="secondary" onClick={onClose}>
-            Abbrechen
-          </Button>
-          <Button variant="danger" onClick={onConfirm}>
-            Alles löschen
-          </Button>
-        </>
-      }
+      confirmLabel="Alles löschen"
+      tone="danger"
+      onCancel={onClose}
+      onConfirm={onConfirm}
     >
       <p className="text-sm text-slate-600">
         Alle Kontakte, Gruppen und Events werden gelöscht. Die täglichen Sicherungen bleiben erhalten.
       </p>
-    </Modal>
+    </ConfirmDialog>
   );
 }

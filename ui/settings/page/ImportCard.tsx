@@ -2,7 +2,7 @@ import { useRef, type ChangeEvent } from "react";
 import { FileText, Upload } from "lucide-react";
 import { Button } from "../../shell/kit";
 import { FileDropZone } from "./FileDropZone";
-import { SettingsCardHeader } from "./SettingsCardHeader";
+import { SettingsCardHeader } from "../SettingsCardHeader";
 
 export const importFileAccept =
   ".csv,text/csv,.xlsx,.xls,application/vnd.openxmlformats-officedocument.spreadsheetml.sheet,application/vnd.ms-excel";

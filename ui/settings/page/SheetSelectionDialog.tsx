@@ -1,6 +1,6 @@
 import { Check, Upload } from "lucide-react";
 import type { SheetChoice } from "../../import-export/import";
-import { Button, Modal, joinClasses } from "../../shell/kit";
+import { ConfirmDialog, joinClasses } from "../../shell/kit";
 import { confirmSheetsLabel, isFirstOfFile, sheetCountLine } from "./sheetChoiceTexts";
 import type { SheetSelection } from "./useImportFlow";
 
@@ -59,22 +59,19 @@ export function SheetSelectionDialog({ selection, onChange, onConfirm, onCancel 
   const severalFiles = (selection?.results.length ?? 0) > 1;
 
   return (
-    <Modal
+    <ConfirmDialog
       open={selection !== null}
-      onClose={onCancel}
-      size="lg"
       title="Welche Reiter sollen mit?"
-      footer={
+      confirmLabel={
         <>
-          <Button variant="secondary" onClick={onCancel}>
-            Abbrechen
-          </Button>
-          <Button variant="primary" disabled={selected.size === 0} onClick={onConfirm}>
-            <Upload size={16} aria-hidden="true" />
-            {confirmSheetsLabel(selected.size)}
-          </Button>
+          <Upload size={16} aria-hidden="true" />
+          {confirmSheetsLabel(selected.size)}
         </>
       }
+      confirmDisabled={selected.size === 0}
+      size="lg"
+      onCancel={onCancel}
+      onConfirm={onConfirm}
     >
       <p className="text-sm text-slate-600">
         In der Datei steckt mehr als eine Tabelle — in Excel sind das die Reiter unten am Rand.
@@ -107,6 +104,6 @@ export function SheetSelectionDialog({ selection, onChange, onConfirm, onCancel 
           </li>
         ))}
       </ul>
-    </Modal>
+    </ConfirmDialog>
   );
 }

@@ -1,6 +1,7 @@
 import { useId, useLayoutEffect, useRef, useState, type ReactNode } from "react";
 import { createPortal } from "react-dom";
 import { CloseButton } from "./CloseButton";
+import { focusableSelector, keepTabInside } from "./focusTrap";
 
 export const modalWidths = {
   md: "max-w-xl",
@@ -10,15 +11,6 @@ export const modalWidths = {
 } as const;
 
 export type ModalSize = keyof typeof modalWidths;
-
-export const focusableSelector = [
-  "a[href]",
-  "button:not([disabled])",
-  "textarea:not([disabled])",
-  "input:not([disabled])",
-  "select:not([disabled])",
-  '[tabindex]:not([tabindex="-1"])',
-].join(", ");
 
 export interface ModalProps {
   open: boolean;
@@ -36,12 +28,6 @@ export interface ModalProps {
 export function Modal(props: ModalProps) {
   if (!props.open) return null;
   return <OpenModal {...props} />;
-}
-
-function shownFocusables(panel: HTMLElement): HTMLElement[] {
-  return Array.from(panel.querySelectorAll<HTMLElement>(focusableSelector)).filter(
-    (element) => element.offsetParent !== null,
-  );
 }
 
 function OpenModal({ onClose, title, children, size = "md", footer, dismissible = true, stretch = false }: ModalProps) {
@@ -76,18 +62,7 @@ function OpenModal({ onClose, title, children, size = "md", footer, dismissible 
         if (latest.current.dismissible) latest.current.onClose();
         return;
       }
-      if (event.key !== "Tab") return;
-      const focusables = shownFocusables(panel);
-      if (focusables.length === 0) return;
-      const first = focusables[0];
-      const last = focusables[focusables.length - 1];
-      if (event.shiftKey && document.activeElement === first) {
-        event.preventDefault();
-        last.focus();
-      } else if (!event.shiftKey && document.activeElement === last) {
-        event.preventDefault();
-        first.focus();
-      }
+      keepTabInside(panel, event);
     };
     document.addEventListener("keydown", onKeyDown);
 

@@ -1,5 +1,5 @@
 import type { ReactNode } from "react";
-import { joinClasses } from "../../shell/kit";
+import { joinClasses } from "../shell/kit";
 
 export interface SettingsCardHeaderProps {
   icon: ReactNode;
