@@ -9,6 +9,7 @@ import { HistoryFooter } from "./HistoryFooter";
 import { HistoryNotices } from "./HistoryNotices";
 import { RevertEntryDialog, type RevertChoice } from "./RevertEntryDialog";
 import { groupByDay } from "./historyDays";
+import { useRevealedCount } from "./useRevealedCount";
 import { revertLabel } from "./historyTexts";
 
 export function HistoryPage() {
@@ -22,7 +23,8 @@ export function HistoryPage() {
   const [choice, setChoice] = useState<RevertChoice | null>(null);
   const [clearOpen, setClearOpen] = useState(false);
 
-  const days = useMemo(() => groupByDay(entries), [entries]);
+  const { count: revealed, setSentinel } = useRevealedCount(entries.length);
+  const days = useMemo(() => groupByDay(revealed < entries.length ? entries.slice(0, revealed) : entries), [entries, revealed]);
 
   const toggle = useCallback((entryId: string) => {
     setExpanded((flags) => new Map(flags).set(entryId, flags.get(entryId) !== true));
@@ -70,6 +72,7 @@ export function HistoryPage() {
             <HistoryDaySection key={day.rowKeys[0]} day={day} expanded={expanded} onToggle={toggle} onChoose={choose} />
           ))
         )}
+        {revealed < entries.length && <div ref={setSentinel} aria-hidden="true" className="h-px" />}
 
         {entries.length > 0 && <HistoryFooter count={entries.length} bytes={bytes} onClear={() => setClearOpen(true)} />}
       </div>
