@@ -14,13 +14,15 @@ struct Grant {
 };
 
 // The union of the grants: the shell's defaults for its core services, the
-// window's destroy, and the dialog, fs, opener, process and updater grants.
+// window's destroy, the read of dropped files, and the dialog, fs, opener,
+// process and updater grants.
 // The fs entries "scope-app-index" and "scope-app-recursive" name file scopes,
 // not commands, so they are not listed here.
 const std::initializer_list<Grant> grants = {
     {"app", {"bundle_type", "identifier", "name", "register_listener", "remove_listener",
              "supports_multiple_windows", "version", "shell_version"}},
     {"dialog", {"message", "open", "save"}},
+    {"drop", {"read_file"}},
     {"event", {"emit", "emit_to", "listen", "unlisten"}},
     {"fs", {"copy_file", "create", "exists", "fstat", "ftruncate", "lstat", "mkdir", "open", "read", "read_dir",
             "read_file", "read_text_file", "read_text_file_lines", "read_text_file_lines_next", "remove", "rename",

@@ -117,7 +117,7 @@ TEST(AppContext, CarriesTheBuiltInConfiguration) {
     EXPECT_EQ(context.window_icon.size(), 4096u);
     EXPECT_EQ(context.assets, &assets);
     EXPECT_FALSE(context.permissions.commands.contains("write_export"));
-    EXPECT_EQ(context.permissions.commands.size(), 8u + 3 + 4 + 24 + 5 + 22 + 1 + 8 + 2 + 1 + 12 + 4 + 4 + 29);
+    EXPECT_EQ(context.permissions.commands.size(), 8u + 3 + 1 + 4 + 24 + 5 + 22 + 1 + 8 + 2 + 1 + 12 + 4 + 4 + 29);
 }
 
 TEST(AppContext, VersionMustBeSemantic) {

@@ -4,10 +4,12 @@
 
 #include "config/window_icon.h"
 #include "platform/gobject_ptr.h"
+#include "platform/drop/drop_service.h"
 #include "platform/paths.h"
 #include "platform/services/app_service.h"
 #include "platform/services/event_service.h"
 #include "platform/services/window_service.h"
+#include "platform/shell/file_drop.h"
 #include "platform/shell/page_scripts.h"
 #include "platform/shell/schemes.h"
 
@@ -172,6 +174,8 @@ Result<int> ShellBuilder::run(config::AppContext context) {
     router->add_service("app", std::make_shared<AppService>(app_));
     router->add_service("event", std::make_shared<EventService>(app_));
     router->add_service("window", std::make_shared<WindowService>(app_));
+    auto dropped_files = std::make_shared<DroppedFileStore>();
+    router->add_service("drop", std::make_shared<DropService>(dropped_files));
     router->set_command_handler(handler_);
 
     GObjectPtr<WebKitWebContext> web_context = make_web_context();
@@ -200,6 +204,7 @@ Result<int> ShellBuilder::run(config::AppContext context) {
     g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), &app);
     g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), &app);
     if (automation_) g_signal_connect(view, "close", G_CALLBACK(on_view_close), &app);
+    capture_file_drops(view, app, dropped_files);
 
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_title(GTK_WINDOW(window), window_config.title.c_str());

@@ -1,9 +1,21 @@
 // @vitest-environment jsdom
-import { afterEach, describe, expect, it, vi } from "vitest";
-import { cleanup, createEvent, fireEvent, render, screen } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { act, cleanup, createEvent, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { DropHost } from "../../bridge/testing/dropHost";
+import type { ImportFile } from "../../import-export/import";
 import { FileDropZone } from "./FileDropZone";
 
-afterEach(cleanup);
+let host: DropHost;
+let uninstall: () => void;
+beforeEach(() => {
+  host = new DropHost();
+  uninstall = host.install();
+});
+afterEach(() => {
+  cleanup();
+  uninstall();
+  Reflect.deleteProperty(document, "elementFromPoint");
+});
 
 function renderZone(disabled = false) {
   const onFiles = vi.fn();
@@ -61,5 +73,62 @@ describe("FileDropZone", () => {
     fireEvent.click(zone);
     expect(onFiles).not.toHaveBeenCalled();
     expect(onPick).not.toHaveBeenCalled();
+  });
+});
+
+describe("FileDropZone with files the host captured", () => {
+  /** Lets the host drop files at a point that the page's hit test maps onto `under`. */
+  function dropOn(under: Element | null, files: { name: string; text: string }[]) {
+    document.elementFromPoint = vi.fn(() => under);
+    act(() => host.drop(40, 60, files));
+  }
+
+  async function renderListening(disabled = false) {
+    const rendered = renderZone(disabled);
+    await waitFor(() => expect(host.listening.size).toBe(1));
+    return rendered;
+  }
+
+  it("takes files let go over the zone, with their bytes", async () => {
+    const { zone, onFiles } = await renderListening();
+    dropOn(zone.querySelector("span"), [
+      { name: "Kontakte.csv", text: "Vorname\nAnna\n" },
+      { name: "Notiz.txt", text: "x" },
+    ]);
+    expect(document.elementFromPoint).toHaveBeenCalledWith(40, 60);
+    expect(onFiles).toHaveBeenCalledTimes(1);
+    const files = onFiles.mock.calls[0][0] as ImportFile[];
+    expect(files.map((file) => file.name)).toEqual(["Kontakte.csv", "Notiz.txt"]);
+    expect(new TextDecoder().decode(await files[0].arrayBuffer())).toBe("Vorname\nAnna\n");
+  });
+
+  it("ignores files let go elsewhere, off the page or while disabled", async () => {
+    const elsewhere = document.createElement("div");
+    document.body.append(elsewhere);
+    const { onFiles } = await renderListening();
+    dropOn(elsewhere, [{ name: "a.csv", text: "a" }]);
+    dropOn(null, [{ name: "a.csv", text: "a" }]);
+    expect(onFiles).not.toHaveBeenCalled();
+    elsewhere.remove();
+    cleanup();
+
+    const disabled = await renderListening(true);
+    dropOn(disabled.zone, [{ name: "a.csv", text: "a" }]);
+    expect(disabled.onFiles).not.toHaveBeenCalled();
+  });
+
+  it("switches the hover look off when the host reports the drop", async () => {
+    const { zone, onFiles } = await renderListening();
+    drag(zone, "dragEnter");
+    expect(zone.textContent).toContain("Jetzt loslassen");
+    dropOn(zone, [{ name: "a.csv", text: "a" }]);
+    expect(zone.textContent).toContain("hierher ziehen");
+    expect(onFiles).toHaveBeenCalledTimes(1);
+  });
+
+  it("ends its subscription when it goes", async () => {
+    await renderListening();
+    cleanup();
+    await waitFor(() => expect(host.listening.size).toBe(0));
   });
 });

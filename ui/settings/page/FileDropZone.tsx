@@ -1,17 +1,53 @@
-import { useState, type DragEvent } from "react";
+import { useEffect, useRef, useState, type DragEvent } from "react";
 import { FileUp } from "lucide-react";
+import { onFilesDropped, type FilesDrop } from "../../bridge/droppedFiles";
+import type { ImportFile } from "../../import-export/import";
 import { joinClasses } from "../../shell/kit";
 
 export interface FileDropZoneProps {
-  onFiles: (files: File[]) => void;
+  onFiles: (files: ImportFile[]) => void;
   onPick: () => void;
   disabled?: boolean;
 }
 
+/** Hands a drop the host captured to `take` while the zone is mounted. */
+function useHostFileDrops(take: (drop: FilesDrop) => void): void {
+  const latest = useRef(take);
+  latest.current = take;
+  useEffect(() => {
+    let mounted = true;
+    let stop: (() => Promise<void>) | null = null;
+    onFilesDropped((drop) => {
+      if (mounted) latest.current(drop);
+    }).then(
+      (unlisten) => {
+        if (mounted) stop = unlisten;
+        else void unlisten().catch(() => undefined);
+      },
+      // Without the subscription, the file chooser still imports.
+      () => undefined,
+    );
+    return () => {
+      mounted = false;
+      void stop?.().catch(() => undefined);
+    };
+  }, []);
+}
+
 /** One large button that takes files dropped on it and opens the chooser
- * when clicked. It does not filter by type. */
+ * when clicked. It does not filter by type. Files dropped from the desktop
+ * arrive through the host, which tells where they were let go: only a drop
+ * that landed on the zone counts. */
 export function FileDropZone({ onFiles, onPick, disabled = false }: FileDropZoneProps) {
   const [hovering, setHovering] = useState(false);
+  const zone = useRef<HTMLButtonElement>(null);
+
+  useHostFileDrops(({ x, y, files }) => {
+    setHovering(false);
+    if (disabled) return;
+    const hit = document.elementFromPoint(x, y);
+    if (hit && zone.current?.contains(hit)) onFiles(files);
+  });
 
   const onDragOverOrEnter = (event: DragEvent<HTMLButtonElement>, over: boolean): void => {
     event.preventDefault();
@@ -30,6 +66,7 @@ export function FileDropZone({ onFiles, onPick, disabled = false }: FileDropZone
   const shownHovering = hovering && !disabled;
   return (
     <button
+      ref={zone}
       type="button"
       disabled={disabled}
       onClick={onPick}

@@ -1,5 +1,6 @@
 import { useRef, type ChangeEvent } from "react";
 import { FileText, Upload } from "lucide-react";
+import type { ImportFile } from "../../import-export/import";
 import { Button } from "../../shell/kit";
 import { FileDropZone } from "./FileDropZone";
 import { SettingsCardHeader } from "../SettingsCardHeader";
@@ -9,7 +10,7 @@ export const importFileAccept =
 
 export interface ImportCardProps {
   busy: boolean;
-  onFiles: (files: File[]) => void;
+  onFiles: (files: ImportFile[]) => void;
 }
 
 /** "Liste importieren": the drop zone, the chooser button and the hidden

@@ -1,0 +1,63 @@
+// @vitest-environment jsdom
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { DropHost } from "../../bridge/testing/dropHost";
+import type { ImportFile } from "../../import-export/import";
+import { ImportCard } from "./ImportCard";
+
+let host: DropHost;
+let uninstall: () => void;
+beforeEach(() => {
+  host = new DropHost();
+  uninstall = host.install();
+});
+afterEach(() => {
+  cleanup();
+  uninstall();
+  Reflect.deleteProperty(document, "elementFromPoint");
+});
+
+async function renderCard(busy = false) {
+  const onFiles = vi.fn<(files: ImportFile[]) => void>();
+  const view = render(<ImportCard busy={busy} onFiles={onFiles} />);
+  await waitFor(() => expect(host.listening.size).toBe(1));
+  const zone = screen.getByText("Excel- oder CSV-Dateien hierher ziehen").closest("button")!;
+  return { onFiles, zone, view };
+}
+
+describe("ImportCard", () => {
+  it("starts the import with files dropped from the desktop onto its zone", async () => {
+    const { onFiles, zone } = await renderCard();
+    document.elementFromPoint = () => zone;
+    act(() => host.drop(10, 20, [{ name: "Adressbuch.csv", text: "Name\nAnna\n" }]));
+    expect(onFiles).toHaveBeenCalledTimes(1);
+    const [file] = onFiles.mock.calls[0][0];
+    expect(file.name).toBe("Adressbuch.csv");
+    expect(new TextDecoder().decode(await file.arrayBuffer())).toBe("Name\nAnna\n");
+  });
+
+  it("leaves files dropped on its button or title alone", async () => {
+    const { onFiles } = await renderCard();
+    for (const text of ["Datei auswählen", "Liste importieren"]) {
+      const target = screen.getByText(text);
+      document.elementFromPoint = () => target;
+      act(() => host.drop(10, 20, [{ name: "a.csv", text: "a" }]));
+    }
+    expect(onFiles).not.toHaveBeenCalled();
+  });
+
+  it("takes no drop while busy", async () => {
+    const { onFiles, zone } = await renderCard(true);
+    document.elementFromPoint = () => zone;
+    act(() => host.drop(10, 20, [{ name: "a.csv", text: "a" }]));
+    expect(onFiles).not.toHaveBeenCalled();
+  });
+
+  it("still takes chosen files", async () => {
+    const { onFiles, view } = await renderCard();
+    const input = view.container.querySelector<HTMLInputElement>("input[type=file]")!;
+    const chosen = new File(["a"], "a.csv");
+    fireEvent.change(input, { target: { files: [chosen] } });
+    expect(onFiles).toHaveBeenCalledWith([chosen]);
+  });
+});
