@@ -1,9 +1,8 @@
 import { useState, type FormEvent } from "react";
-import type { Contact, Group } from "../model";
+import { localNoonOfDay, type Contact, type Group } from "../model";
 import type { ContactFields } from "../store";
 import { Button, Input, Textarea } from "../shell/kit";
 import { ContactPhotoRow } from "./ContactPhotoRow";
-import { birthdayDate } from "./formatBirthday";
 import { GroupNamesField } from "./GroupNamesField";
 import {
   fieldsFromTexts,
@@ -59,7 +58,7 @@ export function ContactForm({ initial, initialGroups, knownGroups = noGroups, su
     onSubmit(fieldsFromTexts(texts, initial?.archived ?? false), photo, namesToHandOver(names, typedGroup));
   };
 
-  const unshownBirthday = texts.birthday !== "" && birthdayDate(texts.birthday) === null ? texts.birthday : null;
+  const unshownBirthday = texts.birthday !== "" && localNoonOfDay(texts.birthday) === null ? texts.birthday : null;
 
   return (
     <form onSubmit={submit} className="flex flex-col gap-5">

@@ -11,4 +11,4 @@ export * from "./memberships";
 export * from "./merge";
 export * from "./search";
 export * from "./countPhrase";
-export { isIsoInstant, todayLocalDate } from "./timestamps";
+export { isIsoInstant, localNoonOfDay, todayLocalDate } from "./timestamps";

@@ -91,6 +91,18 @@ export function todayLocalDate(now: Date = new Date()): string {
   return `${pad(now.getFullYear(), 4)}-${pad(now.getMonth() + 1, 2)}-${pad(now.getDate(), 2)}`;
 }
 
+const calendarDay = /^(\d{4})-(\d{2})-(\d{2})$/;
+
+/** Local noon of a YYYY-MM-DD calendar day, or null when the text names no
+ * real day: "1990-02-30" would otherwise roll over into March. Noon never
+ * falls into a daylight-saving gap. */
+export function localNoonOfDay(day: string): Date | null {
+  if (!calendarDay.test(day)) return null;
+  // The date-time form reads years 0000 to 0099 as they stand.
+  const noon = new Date(`${day}T12:00:00`);
+  return !Number.isNaN(noon.getTime()) && todayLocalDate(noon) === day ? noon : null;
+}
+
 /** A birthday as YYYY-MM-DD: that form is kept as it is, without checking
  * that the day exists; any other text is read as a time and gives its local
  * calendar date. */

@@ -2,11 +2,7 @@
 // written as an ISO UTC text. Noon never falls into a daylight-saving gap,
 // so every day has exactly one such instant.
 
-const dayForm = /^(\d{4})-(\d{2})-(\d{2})$/;
-
-function pad(value: number, width: number): string {
-  return String(value).padStart(width, "0");
-}
+import { localNoonOfDay, todayLocalDate } from "../../model";
 
 function validTime(iso: string): Date | null {
   if (iso === "") return null;
@@ -18,8 +14,7 @@ function validTime(iso: string): Date | null {
  * unreadable time. */
 export function isoToLocalDate(iso: string): string {
   const date = validTime(iso);
-  if (date === null) return "";
-  return `${pad(date.getFullYear(), 4)}-${pad(date.getMonth() + 1, 2)}-${pad(date.getDate(), 2)}`;
+  return date === null ? "" : todayLocalDate(date);
 }
 
 /** The day's local noon as an ISO UTC text, or null when the text names no
@@ -27,10 +22,7 @@ export function isoToLocalDate(iso: string): string {
  * as plain text can hand over anything, and a day such as 2024-02-30 would
  * otherwise roll over into March. */
 export function localDateToEventDate(day: string): string | null {
-  if (!dayForm.test(day)) return null;
-  const date = new Date(`${day}T12:00:00`);
-  if (Number.isNaN(date.getTime()) || isoToLocalDate(date.toISOString()) !== day) return null;
-  return date.toISOString();
+  return localNoonOfDay(day)?.toISOString() ?? null;
 }
 
 /** An event's date for display; "" for a stored time that cannot be read,
