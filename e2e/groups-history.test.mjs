@@ -32,17 +32,7 @@ async function byXpath(app, xpath) {
  * @param {import("./harness.mjs").App} app @param {string} text @param {boolean} [inDialog] */
 async function clickButton(app, text, inDialog = false) {
   const scope = inDialog ? '//*[@role="dialog"]' : "//main";
-  const xpath = `${scope}//button[starts-with(normalize-space(), ${JSON.stringify(text)})]`;
-  // A page that has just come in may not take clicks for a moment.
-  await waitUntil(async () => {
-    try {
-      await (await byXpath(app, xpath)).click();
-      return true;
-    } catch (error) {
-      if (error instanceof Error && error.name === "ElementNotInteractableError") return false;
-      throw error;
-    }
-  }, { message: `a click on ${text}` });
+  await app.clickWhenReady(`${scope}//button[starts-with(normalize-space(), ${JSON.stringify(text)})]`);
 }
 
 /** The saved group of that name, once `check` holds for it.
@@ -68,7 +58,7 @@ test("a group made and filled on its pages, the filling taken back on the histor
     await clickButton(app, "Gruppe anlegen", true);
     await savedGroup(app, "Chor", (group) => group.contactIds.length === 0, "the new group on disk");
 
-    await (await byXpath(app, '//a[contains(@href, "#/groups/")][.//*[normalize-space()="Chor"]]')).click();
+    await app.clickWhenReady('//a[contains(@href, "#/groups/")][.//*[normalize-space()="Chor"]]');
     await clickButton(app, "Mitglieder hinzufügen");
     // The picker offers the active contacts only.
     await clickButton(app, "Alle", true);

@@ -294,6 +294,26 @@ export class App {
   }
 
   /**
+   * Clicks the element the XPath finds once it is there and takes the click:
+   * a page that has just come in may not take clicks for a moment.
+   * @param {string} xpath
+   */
+  async clickWhenReady(xpath) {
+    const driver = this.requireDriver();
+    await waitUntil(async () => {
+      const [element] = await driver.findElements(By.xpath(xpath));
+      if (!element) return false;
+      try {
+        await element.click();
+        return true;
+      } catch (error) {
+        if (error instanceof Error && error.name === "ElementNotInteractableError") return false;
+        throw error;
+      }
+    }, { message: `a click on ${xpath}` });
+  }
+
+  /**
    * Waits for an element (React renders after the load event).
    * @param {string} css
    * @param {number} [timeout]

@@ -7,22 +7,9 @@ import { test } from "node:test";
 import { By } from "selenium-webdriver";
 import { startApp, waitUntil } from "./harness.mjs";
 
-/** Clicks the button whose text begins with `text`, once it takes clicks.
- * @param {import("./harness.mjs").App} app @param {string} text */
+/** @param {import("./harness.mjs").App} app @param {string} text */
 async function clickButton(app, text) {
-  const driver = app.requireDriver();
-  const xpath = `//button[starts-with(normalize-space(), ${JSON.stringify(text)})]`;
-  await waitUntil(async () => {
-    const [button] = await driver.findElements(By.xpath(xpath));
-    if (!button) return false;
-    try {
-      await button.click();
-      return true;
-    } catch (error) {
-      if (error instanceof Error && error.name === "ElementNotInteractableError") return false;
-      throw error;
-    }
-  }, { message: `a click on ${text}` });
+  await app.clickWhenReady(`//button[starts-with(normalize-space(), ${JSON.stringify(text)})]`);
 }
 
 /** @param {import("./harness.mjs").App} app */
