@@ -9,31 +9,13 @@
 // The generated contacts carry no photo files: reading photos belongs to the
 // start of the data store, not to the list.
 
-import { readFileSync, writeFileSync } from "node:fs";
-import { mkdtemp, rm } from "node:fs/promises";
-import os from "node:os";
+import { readFileSync } from "node:fs";
 import path from "node:path";
-import { pathToFileURL } from "node:url";
-import ts from "typescript";
 import { startApp, waitUntil } from "../e2e/harness.mjs";
+import { loadGenerator, median } from "./lib/programs.mjs";
 
 const contactCount = 50_000;
 const here = path.dirname(new URL(import.meta.url).pathname);
-
-/** bench/lib/generateDatabase.ts, compiled for node on the fly.
- * @returns {Promise<(options: { contacts: number, groups: number, events: number, seed?: number }) => { contacts: Record<string, unknown>[] }>} */
-async function loadGenerator() {
-  const source = readFileSync(path.join(here, "lib/generateDatabase.ts"), "utf8");
-  const { outputText } = ts.transpileModule(source, {
-    compilerOptions: { module: ts.ModuleKind.ESNext, target: ts.ScriptTarget.ES2022 },
-  });
-  const folder = await mkdtemp(path.join(os.tmpdir(), "pellavo-bench-gen-"));
-  const file = path.join(folder, "generateDatabase.mjs");
-  writeFileSync(file, outputText);
-  const module = await import(pathToFileURL(file).href);
-  await rm(folder, { recursive: true, force: true });
-  return module.generateDatabase;
-}
 
 /** The program's start as milliseconds since the epoch, from /proc.
  * @param {number} pid */
@@ -67,11 +49,6 @@ async function timeToFirstRows(app) {
   return { rows: firstRows - launched, loaded: (layoutShown || firstRows) - launched };
 }
 
-/** @param {number[]} values */
-function median(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.floor(sorted.length / 2)];
-}
 
 // Arms a one-shot probe in the page: from the next event of that type (seen
 // first, while capturing) to the end of the work it causes at once: the page

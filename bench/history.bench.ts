@@ -13,23 +13,11 @@ import {
 import { fitEntry } from "../ui/history/entrySize";
 import type { Contact, Database, Group } from "../ui/model";
 import { generateDatabase } from "./lib/generateDatabase";
+import { fixed, median, medianMs } from "./lib/timing";
 
 // Figures of the change history: recording a change to one contact at
 // 50,000 contacts (the difference and the entry's line, in milliseconds), and
 // reading a full 20 MiB log at start against JSON.parse of the same lines.
-
-/** Median time of a call in milliseconds, after warming up. */
-function medianMs(run: (round: number) => unknown, rounds = 31, warmup = 5): number {
-  for (let i = 0; i < warmup; i++) run(i);
-  const times: number[] = [];
-  for (let i = 0; i < rounds; i++) {
-    const start = performance.now();
-    run(warmup + i);
-    times.push(performance.now() - start);
-  }
-  times.sort((a, b) => a - b);
-  return times[Math.floor(times.length / 2)];
-}
 
 async function medianMsAsync(run: () => Promise<unknown>, rounds = 7, warmup = 2): Promise<number> {
   for (let i = 0; i < warmup; i++) await run();
@@ -39,11 +27,9 @@ async function medianMsAsync(run: () => Promise<unknown>, rounds = 7, warmup = 2
     await run();
     times.push(performance.now() - start);
   }
-  times.sort((a, b) => a - b);
-  return times[Math.floor(times.length / 2)];
+  return median(times);
 }
 
-const fixed = (value: number, digits = 2) => value.toFixed(digits);
 const stamp = "2025-06-01T08:00:00.000Z";
 
 /** The difference and the line, as `record` computes them. */
@@ -82,7 +68,7 @@ describe("recording a change", () => {
   ])("at 50,000 contacts: %s", (name, group) => {
     const changed = edits(group);
     expect(diffDatabases(db, changed[0])).toHaveLength(group ? 2 : 1);
-    const ms = medianMs((round) => diffAndLine(db, changed[round % changed.length]));
+    const ms = medianMs((round) => diffAndLine(db, changed[round % changed.length]), 31, 5);
     const lineKb = diffAndLine(db, changed[changed.length - 1]) / 1024;
     console.log(`difference and line, ${name}: ${fixed(ms, 3)} ms for a line of ${fixed(lineKb, 1)} KB (target under 2 ms)`);
   });

@@ -3,6 +3,7 @@ import * as fs from "../ui/bridge/fs";
 import { MemoryFs } from "../ui/bridge/testing/memoryFs";
 import { loadDatabase, saveDatabase } from "../ui/storage";
 import { generateDatabase } from "./lib/generateDatabase";
+import { median } from "./lib/timing";
 
 // The save and the load of "data.json" at 50,000 contacts, each against
 // baselines measured in the same round, over the in-memory file service:
@@ -15,11 +16,6 @@ import { generateDatabase } from "./lib/generateDatabase";
 // the save's ratio over it is no measure of the program's.
 
 const rounds = 9;
-
-function median(values: number[]): number {
-  const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.floor(sorted.length / 2)];
-}
 
 async function timeOf(run: () => unknown): Promise<number> {
   const start = performance.now();

@@ -14,35 +14,15 @@
 // median of the rounds' own ratios, so that a busy machine moves both sides
 // alike; with the median times and the steps of the median save.
 
-import { readFileSync, writeFileSync } from "node:fs";
-import { mkdtemp, rm } from "node:fs/promises";
-import os from "node:os";
 import path from "node:path";
-import { fileURLToPath, pathToFileURL } from "node:url";
-import ts from "typescript";
+import { fileURLToPath } from "node:url";
 import { build } from "vite";
 import { sleep, startApp, waitUntil } from "../e2e/harness.mjs";
+import { loadGenerator, median } from "./lib/programs.mjs";
 
 const contactCount = 50_000;
 const rounds = 9;
 const here = path.dirname(fileURLToPath(import.meta.url));
-
-/** bench/lib/generateDatabase.ts, compiled for node on the fly.
- * @returns {Promise<(options: { contacts: number, groups: number, events: number, seed?: number }) => { contacts: Record<string, unknown>[] }>} */
-async function loadGenerator() {
-  const source = readFileSync(path.join(here, "lib/generateDatabase.ts"), "utf8");
-  const { outputText } = ts.transpileModule(source, {
-    compilerOptions: { module: ts.ModuleKind.ESNext, target: ts.ScriptTarget.ES2022 },
-  });
-  const folder = await mkdtemp(path.join(os.tmpdir(), "pellavo-bench-gen-"));
-  try {
-    const file = path.join(folder, "generateDatabase.mjs");
-    writeFileSync(file, outputText);
-    return (await import(pathToFileURL(file).href)).generateDatabase;
-  } finally {
-    await rm(folder, { recursive: true, force: true });
-  }
-}
 
 /** The page half as one script that the page runs as it is. */
 async function pageScript() {
@@ -64,11 +44,6 @@ async function pageScript() {
   throw new Error("the page script was not built");
 }
 
-/** @param {number[]} values */
-function median(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.floor(sorted.length / 2)];
-}
 
 /** @param {string} name @param {number} ms */
 const line = (name, ms) => `${name.padEnd(40)} ${ms.toFixed(1).padStart(8)} ms`;

@@ -4,6 +4,7 @@ import { historyWriteChain, useHistoryStore } from "../ui/history";
 import type { Database } from "../ui/model";
 import { useDataStore, type DataState } from "../ui/store";
 import { generateDatabase } from "./lib/generateDatabase";
+import { median } from "./lib/timing";
 
 // Store actions at 50,000 contacts, from the call to the new state: one
 // contact's change against a budget of 5 ms, a bulk action over 10,000
@@ -14,11 +15,6 @@ import { generateDatabase } from "./lib/generateDatabase";
 // faked.
 
 const rounds = 31;
-
-function median(values: number[]): number {
-  const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.floor(sorted.length / 2)];
-}
 
 interface Figure {
   name: string;

@@ -1,16 +1,21 @@
 // Timing helpers shared by the benchmarks.
 
-/** Median time of a call in milliseconds, after warming up. */
-export function medianMs(run: () => unknown, rounds = 9, warmup = 3): number {
-  for (let i = 0; i < warmup; i++) run();
+export function median(values: readonly number[]): number {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+}
+
+/** Median time of a call in milliseconds, after warming up; the call is
+ * told which round it is, warm-up rounds counted. */
+export function medianMs(run: (round: number) => unknown, rounds = 9, warmup = 3): number {
+  for (let i = 0; i < warmup; i++) run(i);
   const times: number[] = [];
   for (let i = 0; i < rounds; i++) {
     const start = performance.now();
-    run();
+    run(warmup + i);
     times.push(performance.now() - start);
   }
-  times.sort((a, b) => a - b);
-  return times[Math.floor(times.length / 2)];
+  return median(times);
 }
 
 /** The best of several medians of two calls, measured in turns, so that a

@@ -1,0 +1,33 @@
+// Helpers of the benchmarks that drive the real program from node.
+
+import { readFileSync, writeFileSync } from "node:fs";
+import { mkdtemp, rm } from "node:fs/promises";
+import os from "node:os";
+import path from "node:path";
+import { fileURLToPath, pathToFileURL } from "node:url";
+import ts from "typescript";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+
+/** bench/lib/generateDatabase.ts, compiled for node on the fly.
+ * @returns {Promise<(options: { contacts: number, groups: number, events: number, seed?: number }) => { contacts: Record<string, unknown>[] }>} */
+export async function loadGenerator() {
+  const source = readFileSync(path.join(here, "generateDatabase.ts"), "utf8");
+  const { outputText } = ts.transpileModule(source, {
+    compilerOptions: { module: ts.ModuleKind.ESNext, target: ts.ScriptTarget.ES2022 },
+  });
+  const folder = await mkdtemp(path.join(os.tmpdir(), "pellavo-bench-gen-"));
+  try {
+    const file = path.join(folder, "generateDatabase.mjs");
+    writeFileSync(file, outputText);
+    return (await import(pathToFileURL(file).href)).generateDatabase;
+  } finally {
+    await rm(folder, { recursive: true, force: true });
+  }
+}
+
+/** @param {number[]} values */
+export function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+}
