@@ -8,7 +8,7 @@ import { existsSync } from "node:fs";
 import path from "node:path";
 import { test } from "node:test";
 import { By } from "selenium-webdriver";
-import { sleep, startApp, waitUntil } from "./harness.mjs";
+import { sleep, startApp, waitUntil, withTimeout } from "./harness.mjs";
 
 const kills = 50;
 const loadFailed = "Fehler beim Laden der Daten";
@@ -93,7 +93,9 @@ test(`killed ${kills} times while contacts are made and changed, every start loa
       // Anywhere in the work: while typing, before, during or after a save.
       await sleep(300 + Math.random() * 3500);
       await app.kill();
-      await work;
+      // A WebDriver answer cut off mid-body by the kill never settles (the
+      // client listens for its end only), so the work is given a bound.
+      await withTimeout(work, 15_000, "the work to stop").catch(() => {});
       submitted += attempted.length;
 
       const file = await app.readDataFile("data.json");
