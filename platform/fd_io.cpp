@@ -51,6 +51,20 @@ IoStatus copy_all(int from, int to) {
     }
 }
 
+int read_all(int fd, std::vector<std::uint8_t>& data, std::size_t limit) {
+    std::uint8_t chunk[1 << 16];
+    while (data.size() <= limit) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (got == 0) break;
+        data.insert(data.end(), chunk, chunk + got);
+    }
+    return 0;
+}
+
 int flush_to_device(int fd) {
     while (::fsync(fd) != 0) {
         if (errno != EINTR) return errno;

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -53,6 +54,9 @@ struct IoStatus {
 IoStatus write_all(int fd, std::span<const std::uint8_t> data);
 // Reads `from` to its end and writes all of it to `to`.
 IoStatus copy_all(int from, int to);
+// Reads `fd` to its end onto `data`, retrying on EINTR, and stops early once
+// `data` holds more than `limit` bytes: 0 or the error number.
+int read_all(int fd, std::vector<std::uint8_t>& data, std::size_t limit = SIZE_MAX);
 // fsync, retried on EINTR: 0 or the error number.
 int flush_to_device(int fd);
 

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <array>
 #include <cerrno>
@@ -90,18 +89,9 @@ Result<std::vector<std::uint8_t>> DroppedFileStore::read(std::string_view token)
 
     std::vector<std::uint8_t> data;
     data.reserve(static_cast<std::size_t>(info.st_size));
-    std::array<std::uint8_t, 64 * 1024> buffer{};
-    for (;;) {
-        const ssize_t got = ::read(fd.get(), buffer.data(), buffer.size());
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return read_failure(entry.name, errno);
-        }
-        if (got == 0) break;
-        // The file may grow while it is read.
-        if (data.size() + static_cast<std::size_t>(got) > dropped_file_limit) return too_large(entry.name);
-        data.insert(data.end(), buffer.begin(), buffer.begin() + got);
-    }
+    if (const int error = fs::read_all(fd.get(), data, dropped_file_limit)) return read_failure(entry.name, error);
+    // The file may grow while it is read.
+    if (data.size() > dropped_file_limit) return too_large(entry.name);
     return data;
 }
 

@@ -262,16 +262,7 @@ Result<std::vector<std::uint8_t>> DataFolder::read_file(std::string_view path) c
     if (S_ISDIR(info.st_mode)) return fail<Bytes>({EISDIR}, path, sentence);
     Bytes data;
     data.reserve(info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0);
-    std::uint8_t chunk[1 << 16];
-    for (;;) {
-        const ssize_t got = ::read(file.get(), chunk, sizeof chunk);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return fail<Bytes>({errno}, path, sentence);
-        }
-        if (got == 0) break;
-        data.insert(data.end(), chunk, chunk + got);
-    }
+    if (const int error = read_all(file.get(), data)) return fail<Bytes>({error}, path, sentence);
     return data;
 }
 
