@@ -1,28 +1,6 @@
 // The search over positions: which contacts a query keeps.
 
-import { contactSearchFields, matchesContactSearch, type Contact, type Group } from "../model";
-
-// The search texts: the lower-cased fields that the search looks at, joined
-// by a character that no trimmed query of a search box holds, so a match
-// never spans two fields. Lower-casing each text on its own or the joined
-// text once gives the same: the separator is neither cased nor
-// case-ignorable, so no letter's lower case depends on what lies across it.
-const separator = "\u0000";
-const searchTexts = new WeakMap<Contact, string>();
-
-/** The lower-cased names, e-mail, company and phone numbers of the contact,
- * kept for as long as the contact record lives. */
-export function contactSearchText(contact: Contact): string {
-  let text = searchTexts.get(contact);
-  if (text === undefined) {
-    text = contactSearchFields
-      .map((field) => contact[field] ?? "")
-      .join(separator)
-      .toLowerCase();
-    searchTexts.set(contact, text);
-  }
-  return text;
-}
+import { contactSearchSeparator as separator, contactSearchText, matchesContactSearch, type Contact, type Group } from "../model";
 
 /** The lower-cased names of each contact's groups, joined, by position. */
 export function groupSearchTexts(groups: readonly Group[], members: ReadonlyMap<Group, Int32Array>, size: number): (string | undefined)[] {

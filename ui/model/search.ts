@@ -22,3 +22,27 @@ export function matchesContactSearch(contact: Contact, query: string, further: r
   for (const field of contactSearchFields) if (contains(contact[field], query)) return true;
   return further.some((text) => contains(text, query));
 }
+
+// The search texts: the lower-cased fields that the search looks at, joined
+// by a character that no trimmed query of a search box holds, so a match
+// never spans two fields. Lower-casing each text on its own or the joined
+// text once gives the same: the separator is neither cased nor
+// case-ignorable, so no letter's lower case depends on what lies across it.
+export const contactSearchSeparator = "\u0000";
+const searchTexts = new WeakMap<Contact, string>();
+
+/** The lower-cased names, e-mail, company and phone numbers of the contact,
+ * joined by `contactSearchSeparator` and kept for as long as the contact
+ * record lives. A query without the separator occurs in it exactly when
+ * `matchesContactSearch` finds it in those fields. */
+export function contactSearchText(contact: Contact): string {
+  let text = searchTexts.get(contact);
+  if (text === undefined) {
+    text = contactSearchFields
+      .map((field) => contact[field] ?? "")
+      .join(contactSearchSeparator)
+      .toLowerCase();
+    searchTexts.set(contact, text);
+  }
+  return text;
+}

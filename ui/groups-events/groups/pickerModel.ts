@@ -1,4 +1,4 @@
-import { contactSearchFields, matchesContactSearch, type Contact } from "../../model";
+import { contactSearchSeparator, contactSearchText, matchesContactSearch, type Contact } from "../../model";
 import { contactsByName } from "./nameOrder";
 import type { OrderedSelection } from "./orderedSelection";
 
@@ -8,31 +8,14 @@ export function offeredContacts(contacts: readonly Contact[], excludeIds: Readon
   return contactsByName(contacts).filter((contact) => !contact.archived && !excludeIds?.has(contact.id));
 }
 
-// A line break cannot be typed into the search field, so no query runs
-// across two joined fields and the joined text answers exactly as
-// `matchesContactSearch` does.
-const fieldSeparator = "\n";
-const searchTexts = new WeakMap<Contact, string>();
-
-function searchText(contact: Contact): string {
-  let text = searchTexts.get(contact);
-  if (text === undefined) {
-    text = contactSearchFields
-      .map((field) => contact[field] ?? "")
-      .join(fieldSeparator)
-      .toLowerCase();
-    searchTexts.set(contact, text);
-  }
-  return text;
-}
-
 /** The offered contacts that match the search text; the picker passes no
  * further texts. */
 export function listedContacts(offered: readonly Contact[], search: string): readonly Contact[] {
   const query = search.trim().toLowerCase();
   if (query === "") return offered;
-  if (query.includes(fieldSeparator)) return offered.filter((contact) => matchesContactSearch(contact, query));
-  return offered.filter((contact) => searchText(contact).includes(query));
+  // Such a query could span two fields of the joined texts.
+  if (query.includes(contactSearchSeparator)) return offered.filter((contact) => matchesContactSearch(contact, query));
+  return offered.filter((contact) => contactSearchText(contact).includes(query));
 }
 
 /** "Keine" when as many are selected as are listed, whichever they are. */
