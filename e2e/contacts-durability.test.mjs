@@ -13,20 +13,14 @@ import { sleep, startApp, waitUntil, withTimeout } from "./harness.mjs";
 const kills = 50;
 const loadFailed = "Fehler beim Laden der Daten";
 
-/** @param {import("./harness.mjs").App} app @param {string} xpath */
-async function byXpath(app, xpath) {
-  const driver = app.requireDriver();
-  return driver.wait(async () => (await driver.findElements(By.xpath(xpath)))[0], 15_000, `element ${xpath}`);
-}
-
 /** @param {import("./harness.mjs").App} app @param {string} text */
 async function clickButton(app, text) {
-  await (await byXpath(app, `//button[normalize-space()=${JSON.stringify(text)}]`)).click();
+  await (await app.waitForXpath(`//button[normalize-space()=${JSON.stringify(text)}]`)).click();
 }
 
 /** @param {import("./harness.mjs").App} app @param {string} label */
 async function dialogInput(app, label) {
-  return byXpath(app, `//*[@role="dialog"]//label[normalize-space()=${JSON.stringify(label)}]/following-sibling::input`);
+  return app.waitForXpath(`//*[@role="dialog"]//label[normalize-space()=${JSON.stringify(label)}]/following-sibling::input`);
 }
 
 /** @param {import("./harness.mjs").App} app */
@@ -69,13 +63,13 @@ async function createAndEdit(app, attempted, run) {
     attempted.push(name);
     await clickButton(app, "Kontakt anlegen");
     await dialogClosed(app);
-    const link = await byXpath(app, `//tr[@data-contact-id]//a[normalize-space()=${JSON.stringify(name)}]`);
+    const link = await app.waitForXpath(`//tr[@data-contact-id]//a[normalize-space()=${JSON.stringify(name)}]`);
     await link.click();
     await clickButton(app, "Bearbeiten");
     await (await dialogInput(app, "Firma")).sendKeys(`Firma ${name}`);
     await clickButton(app, "Speichern");
     await dialogClosed(app);
-    await (await byXpath(app, '//a[normalize-space()="Alle Kontakte"]')).click();
+    await (await app.waitForXpath('//a[normalize-space()="Alle Kontakte"]')).click();
   }
 }
 
@@ -145,7 +139,7 @@ test("a contact made with a photo keeps it over closing the window and starting 
     await (await dialogInput(app, "Vorname")).sendKeys("Foto");
     await (await dialogInput(app, "Nachname")).sendKeys("Frieda");
     await (await app.findElement('[role="dialog"] input[type="file"]')).sendKeys(picture);
-    await byXpath(app, '//*[@role="dialog"]//button[normalize-space()="Bild entfernen"]');
+    await app.waitForXpath('//*[@role="dialog"]//button[normalize-space()="Bild entfernen"]');
     await clickButton(app, "Kontakt anlegen");
     await dialogClosed(app);
     await app.waitForElement('tr[data-contact-id] img[src^="blob:"]');

@@ -23,17 +23,11 @@ function databaseFile(parts) {
   return JSON.stringify({ version: 3, groups: [], events: [], distinctPersons: [], ...parts });
 }
 
-/** @param {import("./harness.mjs").App} app @param {string} xpath */
-async function byXpath(app, xpath) {
-  const driver = app.requireDriver();
-  return driver.wait(async () => (await driver.findElements(By.xpath(xpath)))[0], 15_000, `element ${xpath}`);
-}
-
 /** A button by its text, optionally inside the open dialog.
  * @param {import("./harness.mjs").App} app @param {string} text @param {{ inDialog?: boolean }} [options] */
 async function button(app, text, options = {}) {
   const scope = options.inDialog ? '//*[@role="dialog"]' : "";
-  return byXpath(app, `${scope}//button[normalize-space()=${JSON.stringify(text)}]`);
+  return app.waitForXpath(`${scope}//button[normalize-space()=${JSON.stringify(text)}]`);
 }
 
 /** @param {import("./harness.mjs").App} app @param {string} text @param {{ inDialog?: boolean }} [options] */
@@ -43,7 +37,7 @@ async function clickButton(app, text, options) {
 
 /** @param {import("./harness.mjs").App} app @param {string} label */
 async function dialogInput(app, label) {
-  return byXpath(app, `//*[@role="dialog"]//label[normalize-space()=${JSON.stringify(label)}]/following-sibling::input`);
+  return app.waitForXpath(`//*[@role="dialog"]//label[normalize-space()=${JSON.stringify(label)}]/following-sibling::input`);
 }
 
 /** The contact ids of the rows shown, in order.
@@ -75,7 +69,7 @@ async function searchBox(app) {
 
 /** @param {import("./harness.mjs").App} app @param {string} firstName */
 async function rowBox(app, firstName) {
-  return byXpath(app, `//tr[@data-contact-id]//input[normalize-space(@aria-label)=${JSON.stringify(`${firstName} auswählen`)}]`);
+  return app.waitForXpath(`//tr[@data-contact-id]//input[normalize-space(@aria-label)=${JSON.stringify(`${firstName} auswählen`)}]`);
 }
 
 /** The saved database once it satisfies the check (the save follows 400 ms
@@ -118,7 +112,7 @@ test("create, search, filter and sort the list", async () => {
     await (await dialogInput(app, "Vorname")).sendKeys("Nina");
     await (await dialogInput(app, "Nachname")).sendKeys("Neu");
     await (await dialogInput(app, "E-Mail")).sendKeys("nina@example.de");
-    const groups = await byXpath(app, '//*[@role="dialog"]//input[@list="contact-form-groups"]');
+    const groups = await app.waitForXpath('//*[@role="dialog"]//input[@list="contact-form-groups"]');
     await groups.sendKeys("chor", Key.ENTER, "Lesekreis,");
     await clickButton(app, "Kontakt anlegen", { inDialog: true });
     await waitUntil(async () => (await app.requireDriver().findElements(By.css('[role="dialog"]'))).length === 0, {
@@ -143,7 +137,7 @@ test("create, search, filter and sort the list", async () => {
     // A group chip filters; archived members stay out even when shown.
     await clickButton(app, "Archivierte");
     await rowsBecome(app, (ids) => ids.length === 4, "the archived contact shown");
-    await (await byXpath(app, '//*[@data-tour="group-filter"]//button[starts-with(normalize-space(), "Chor")]')).click();
+    await (await app.waitForXpath('//*[@data-tour="group-filter"]//button[starts-with(normalize-space(), "Chor")]')).click();
     await rowsBecome(app, (ids) => ids.join() === ["anna", nina.id].join(), "the members of Chor");
     assert.match(/** @type {string} */ (await app.script("return document.body.innerText")), /Archivierte sind nicht dabei/);
     await clickButton(app, "Filter zurücksetzen");
@@ -180,14 +174,14 @@ test("page by 200 and act on a selection: to a group, out of it, archive, delete
 
     // The header box takes the 200 shown rows only.
     await (await app.findElement('[data-tour="bulk-select"] input')).click();
-    await byXpath(app, '//span[normalize-space()="200 ausgewählt"]');
+    await app.waitForXpath('//span[normalize-space()="200 ausgewählt"]');
     await clickButton(app, "Auswahl aufheben");
 
     for (const name of ["P002", "P000", "P001"]) await (await rowBox(app, name)).click();
-    await byXpath(app, '//span[normalize-space()="3 ausgewählt"]');
+    await app.waitForXpath('//span[normalize-space()="3 ausgewählt"]');
     await clickButton(app, "Zu Gruppe");
-    await byXpath(app, '//*[@role="dialog"]//h2[normalize-space()="3 Kontakte zu Gruppen hinzufügen"]');
-    await (await byXpath(app, '//*[@role="dialog"]//button[@role="checkbox"][contains(., "Chor")]')).click();
+    await app.waitForXpath('//*[@role="dialog"]//h2[normalize-space()="3 Kontakte zu Gruppen hinzufügen"]');
+    await (await app.waitForXpath('//*[@role="dialog"]//button[@role="checkbox"][contains(., "Chor")]')).click();
     await (await dialogInput(app, "Neue Gruppe")).sendKeys("Team");
     await clickButton(app, "Hinzufügen", { inDialog: true });
     let db = await savedDb(app, (db) => db.groups.length === 2, "the new group");
@@ -198,7 +192,7 @@ test("page by 200 and act on a selection: to a group, out of it, archive, delete
 
     for (const name of ["P000", "P003"]) await (await rowBox(app, name)).click();
     await clickButton(app, "Aus Gruppe");
-    await (await byXpath(app, '//*[@role="dialog"]//button[@role="checkbox"][contains(., "Team")]')).click();
+    await (await app.waitForXpath('//*[@role="dialog"]//button[@role="checkbox"][contains(., "Team")]')).click();
     await clickButton(app, "Entfernen", { inDialog: true });
     db = await savedDb(app, (db) => db.groups[1].contactIds.length === 2, "c000 out of Team");
     assert.deepEqual(db.groups[1].contactIds, ["c002", "c001"]);
@@ -210,11 +204,11 @@ test("page by 200 and act on a selection: to a group, out of it, archive, delete
 
     for (const name of ["P006", "P007", "P008"]) await (await rowBox(app, name)).click();
     await clickButton(app, "Löschen");
-    await byXpath(app, '//*[@role="dialog"]//h2[normalize-space()="3 Kontakte löschen?"]');
+    await app.waitForXpath('//*[@role="dialog"]//h2[normalize-space()="3 Kontakte löschen?"]');
     await clickButton(app, "Löschen", { inDialog: true });
     await rowsBecome(app, (ids) => !ids.includes("c006") && !ids.includes("c008"), "the deleted rows gone");
     await savedDb(app, (db) => db.contacts.length === 447, "three deleted");
-    await (await byXpath(app, '//*[@role="status"]//button[normalize-space()="Rückgängig"]')).click();
+    await (await app.waitForXpath('//*[@role="status"]//button[normalize-space()="Rückgängig"]')).click();
     await rowsBecome(app, (ids) => ids.includes("c006") && ids.includes("c007") && ids.includes("c008"), "the rows back");
     await savedDb(app, (db) => db.contacts.length === 450, "all back");
   } finally {
@@ -240,7 +234,7 @@ test("edit, archive, write to and delete a contact on its page, then undo the de
     await waitForList(app);
     await (await searchBox(app)).sendKeys("anna");
     await rowsBecome(app, (ids) => ids.join() === "anna", "the search");
-    await (await byXpath(app, '//tr[@data-contact-id="anna"]//a')).click();
+    await (await app.waitForXpath('//tr[@data-contact-id="anna"]//a')).click();
     const card = await app.waitForElement('[data-tour="contact-card"]');
     assert.equal(await (await card.findElement(By.css("h1"))).getText(), "Anna Berg");
     assert.match(await app.script("return document.body.innerText"), /5\. März 1980 \(\d+\)/);
@@ -255,33 +249,33 @@ test("edit, archive, write to and delete a contact on its page, then undo the de
     await email.sendKeys("anna.berg@example.de");
     await (await dialogInput(app, "Firma")).sendKeys("Bäckerei");
     await clickButton(app, "Speichern", { inDialog: true });
-    await byXpath(app, '//button[normalize-space()="anna.berg@example.de"]');
+    await app.waitForXpath('//button[normalize-space()="anna.berg@example.de"]');
     let db = await savedDb(app, (db) => db.contacts[0].company === "Bäckerei", "the edit");
     assert.equal(db.contacts[0].email, "anna.berg@example.de");
     assert.equal(db.contacts[0].birthday, "1980-03-05");
     assert.deepEqual(db.groups[0].contactIds, ["anna"]);
 
     await clickButton(app, "Archivieren");
-    await byXpath(app, '//*[@data-tour="contact-card"]//span[normalize-space()="archiviert"]');
+    await app.waitForXpath('//*[@data-tour="contact-card"]//span[normalize-space()="archiviert"]');
     await savedDb(app, (db) => db.contacts[0].archived === true, "archived");
     await clickButton(app, "Wiederherstellen");
     await savedDb(app, (db) => db.contacts[0].archived === false, "restored");
 
     // Back to the list as it was left.
-    await (await byXpath(app, '//a[normalize-space()="Alle Kontakte"]')).click();
+    await (await app.waitForXpath('//a[normalize-space()="Alle Kontakte"]')).click();
     await rowsBecome(app, (ids) => ids.join() === "anna", "the remembered search");
     assert.equal(await (await searchBox(app)).getAttribute("value"), "anna");
 
-    await (await byXpath(app, '//tr[@data-contact-id="anna"]//a')).click();
+    await (await app.waitForXpath('//tr[@data-contact-id="anna"]//a')).click();
     await clickButton(app, "Löschen");
-    await byXpath(app, '//*[@role="dialog"]//h2[normalize-space()="Kontakt wirklich löschen?"]');
+    await app.waitForXpath('//*[@role="dialog"]//h2[normalize-space()="Kontakt wirklich löschen?"]');
     await clickButton(app, "Löschen", { inDialog: true });
     // The list opens with its defaults.
     await rowsBecome(app, (ids) => ids.join() === "ben", "the list without Anna");
     assert.equal(await (await searchBox(app)).getAttribute("value"), "");
     db = await savedDb(app, (db) => db.contacts.length === 1, "the delete");
     assert.deepEqual(db.groups[0].contactIds, []);
-    await (await byXpath(app, '//*[@role="status"]//button[normalize-space()="Rückgängig"]')).click();
+    await (await app.waitForXpath('//*[@role="status"]//button[normalize-space()="Rückgängig"]')).click();
     await rowsBecome(app, (ids) => ids.join() === "anna,ben", "Anna back");
     db = await savedDb(app, (db) => db.contacts.length === 2, "the undo");
     assert.deepEqual(db.groups[0].contactIds, ["anna"]);

@@ -3,7 +3,6 @@
 
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { By } from "selenium-webdriver";
 import { startApp, waitUntil } from "./harness.mjs";
 
 const stamp = "2024-05-01T08:00:00.000Z";
@@ -20,12 +19,6 @@ const databaseText = JSON.stringify({
   events: [],
   distinctPersons: [],
 });
-
-/** @param {import("./harness.mjs").App} app @param {string} xpath */
-async function byXpath(app, xpath) {
-  const driver = app.requireDriver();
-  return driver.wait(async () => (await driver.findElements(By.xpath(xpath)))[0], 15_000, `element ${xpath}`);
-}
 
 /** A button whose text begins with `text` (key caps may follow it), in the
  * open dialog or else on the page itself.
@@ -53,7 +46,7 @@ test("a group made and filled on its pages, the filling taken back on the histor
     await app.waitForElement("[data-tour=nav-groups]");
     await app.script("location.hash = '#/groups'");
     await clickButton(app, "Neue Gruppe");
-    const name = await byXpath(app, '//*[@role="dialog"]//label[normalize-space()="Name"]/following-sibling::input');
+    const name = await app.waitForXpath('//*[@role="dialog"]//label[normalize-space()="Name"]/following-sibling::input');
     await name.sendKeys("Chor");
     await clickButton(app, "Gruppe anlegen", true);
     await savedGroup(app, "Chor", (group) => group.contactIds.length === 0, "the new group on disk");

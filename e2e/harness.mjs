@@ -323,6 +323,16 @@ export class App {
     return driver.wait(until.elementLocated(By.css(css)), timeout, `element ${css}`);
   }
 
+  /**
+   * Waits for the first element the XPath finds.
+   * @param {string} xpath
+   * @param {number} [timeout]
+   */
+  async waitForXpath(xpath, timeout = DEFAULT_WAIT_MS) {
+    const driver = this.requireDriver();
+    return driver.wait(async () => (await driver.findElements(By.xpath(xpath)))[0], timeout, `element ${xpath}`);
+  }
+
   /** @param {string} css */
   async findElement(css) {
     return this.requireDriver().findElement(By.css(css));
