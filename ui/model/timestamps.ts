@@ -80,24 +80,24 @@ export function timestampOr(value: unknown, fallback: string): string {
   return date.toISOString();
 }
 
-const birthdayForm = /^\d{4}-\d{2}-\d{2}$/;
+/** A calendar day as YYYY-MM-DD. */
+const dayForm = /^\d{4}-\d{2}-\d{2}$/;
 
 function pad(value: number, width: number): string {
   return String(value).padStart(width, "0");
 }
 
-/** The day on the local clock as YYYY-MM-DD, for file names. */
+/** The day on the local clock as YYYY-MM-DD, for file names; of `now`, or
+ * of any other moment given. */
 export function todayLocalDate(now: Date = new Date()): string {
   return `${pad(now.getFullYear(), 4)}-${pad(now.getMonth() + 1, 2)}-${pad(now.getDate(), 2)}`;
 }
-
-const calendarDay = /^(\d{4})-(\d{2})-(\d{2})$/;
 
 /** Local noon of a YYYY-MM-DD calendar day, or null when the text names no
  * real day: "1990-02-30" would otherwise roll over into March. Noon never
  * falls into a daylight-saving gap. */
 export function localNoonOfDay(day: string): Date | null {
-  if (!calendarDay.test(day)) return null;
+  if (!dayForm.test(day)) return null;
   // The date-time form reads years 0000 to 0099 as they stand.
   const noon = new Date(`${day}T12:00:00`);
   return !Number.isNaN(noon.getTime()) && todayLocalDate(noon) === day ? noon : null;
@@ -110,11 +110,11 @@ export function normalizeBirthday(value: unknown): string | undefined {
   if (typeof value !== "string") return undefined;
   const text = value.trim();
   if (text === "") return undefined;
-  if (birthdayForm.test(text)) return text;
+  if (dayForm.test(text)) return text;
   const ms = instantOf(text);
   if (ms === undefined) return undefined;
   const date = new Date(ms);
   const year = date.getFullYear();
   if (year < 0 || year > 9999) return undefined;
-  return `${pad(year, 4)}-${pad(date.getMonth() + 1, 2)}-${pad(date.getDate(), 2)}`;
+  return todayLocalDate(date);
 }

@@ -1,11 +1,9 @@
 // Where the shell meets the guided tour.
 
-import { shouldShowWelcome, useTourStore, type TourPhase } from "../onboarding/tour";
+import { shouldShowWelcome, useTourStore } from "../onboarding/tour";
 
-/** The tour's phase at this moment; the shortcuts act only while it is "idle". */
-export function currentTourPhase(): TourPhase {
-  return useTourStore.getState().phase;
-}
+/** The shortcuts act only while the tour's phase is "idle". */
+export { currentTourPhase } from "../onboarding/tour";
 
 /** Asked once per mount of the app, right after the database has loaded:
  * the welcome opens when no onboarding marker exists. Never rejects. */

@@ -7,10 +7,10 @@ const encoder = new TextEncoder();
 /** Gives the page its turn (input, rendering) before the next slice. */
 export type Pause = () => Promise<void>;
 
-export const pauseForPage: Pause = () => new Promise((resolve) => setTimeout(resolve, 0));
+const pauseForPage: Pause = () => new Promise((resolve) => setTimeout(resolve, 0));
 
 /** How long one slice may run, in milliseconds. */
-export const sliceMs = 8;
+const sliceMs = 8;
 /** List elements serialised by one call of `JSON.stringify`. */
 const elementsAtOnce = 256;
 /** Text gathered into one piece before it is encoded, in UTF-16 code units. */

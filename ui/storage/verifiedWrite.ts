@@ -68,8 +68,6 @@ export async function writeAndVerifyPieces(path: string, pieces: readonly Uint8A
 /** Writes the text as UTF-8 and reads the file back; fails unless it holds
  * exactly those bytes. The bytes are compared rather than the decoded text:
  * the same check, without decoding the whole file again. */
-export async function writeAndVerify(path: string, text: string): Promise<void> {
-  const bytes = utf8.encode(text);
-  await fs.writeFile(path, bytes);
-  if (!samePieces(await fs.readFilePieces(path), [bytes])) throw new Error(readBackMismatchMessage);
+export function writeAndVerify(path: string, text: string): Promise<void> {
+  return writeAndVerifyPieces(path, [utf8.encode(text)]);
 }

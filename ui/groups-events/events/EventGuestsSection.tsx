@@ -4,6 +4,7 @@ import { Plus, UserMinus } from "lucide-react";
 import type { Contact } from "../../model";
 import { ExportBar, eventFileSlug } from "../../import-export/exportIndex";
 import { Avatar, Button, EmptyState } from "../../shell/kit";
+import { contactSubline } from "../groups/nameOrder";
 import { useWindowedRows } from "../groups/useWindowedRows";
 
 export interface EventGuestsSectionProps {
@@ -21,7 +22,7 @@ const rowHeight = 60;
 const smallLabel = "shrink-0 rounded-full bg-slate-100 px-1.5 py-0.5 text-[10px] font-semibold uppercase tracking-wider text-slate-500";
 
 function GuestRow({ guest, direct, onRemove }: { guest: Contact; direct: boolean; onRemove: (contactId: string) => void }) {
-  const subline = guest.email || guest.company;
+  const subline = contactSubline(guest);
   return (
     <li style={{ height: rowHeight }} className="flex items-center gap-3 border-b border-edge-soft px-4 last:border-b-0">
       <Link to={`/contacts/${encodeURIComponent(guest.id)}`} className="flex min-w-0 flex-1 items-center gap-3 hover:text-indigo-700">
@@ -34,7 +35,7 @@ function GuestRow({ guest, direct, onRemove }: { guest: Contact; direct: boolean
             {!direct && <span className={smallLabel}>über Gruppe</span>}
             {guest.archived && <span className={smallLabel}>archiviert</span>}
           </span>
-          {subline && <span className="block truncate text-xs text-slate-500">{subline}</span>}
+          {subline !== undefined && <span className="block truncate text-xs text-slate-500">{subline}</span>}
         </span>
       </Link>
       {direct && (

@@ -1,17 +1,13 @@
 import { useMemo, useState } from "react";
 import { CalendarDays, Plus } from "lucide-react";
-import { activeContactIds } from "../../model";
+import { activeContactIds, countPhrase } from "../../model";
 import { useDataStore } from "../../store";
 import { shortcutCaps, shortcutTooltip, usePrimaryAction } from "../../shell";
 import { Button, EmptyState, KeyCaps, Modal, PageHeader } from "../../shell/kit";
 import { EventCard } from "./EventCard";
 import { EventForm } from "./EventForm";
-import { eventTime, orderEvents } from "./eventOrder";
+import { isPastEvent, orderEvents } from "./eventOrder";
 import { groupsByIdOf, guestIds } from "./guestList";
-
-function eventCountText(count: number): string {
-  return `${count} Event${count === 1 ? "" : "s"}`;
-}
 
 export function EventsPage() {
   const events = useDataStore((state) => state.db.events);
@@ -38,7 +34,7 @@ export function EventsPage() {
     <div>
       <PageHeader
         title="Events"
-        subtitle={eventCountText(events.length)}
+        subtitle={countPhrase(events.length, "Event", "Events")}
         actions={
           <Button title={shortcutTooltip("Neues Event", "new")} onClick={() => setNewOpen(true)}>
             <Plus size={16} aria-hidden="true" />
@@ -65,7 +61,7 @@ export function EventsPage() {
           <ul className="grid gap-4 md:grid-cols-2">
             {ordered.map((event) => (
               <li key={event.id} className="flex">
-                <EventCard event={event} participants={participants.get(event.id) ?? 0} past={eventTime(event) < now} />
+                <EventCard event={event} participants={participants.get(event.id) ?? 0} past={isPastEvent(event, now)} />
               </li>
             ))}
           </ul>

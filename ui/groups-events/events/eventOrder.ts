@@ -3,7 +3,7 @@ import type { Event } from "../../model";
 /** Milliseconds of the event's date; an unreadable date counts as lying
  * after every real one, so it is never past and sorts last among the
  * upcoming. */
-export function eventTime(event: Event): number {
+function eventTime(event: Event): number {
   const ms = Date.parse(event.eventDate);
   return Number.isNaN(ms) ? Number.POSITIVE_INFINITY : ms;
 }

@@ -2,20 +2,9 @@ import { describe, expect, it } from "vitest";
 import { activeContactIds, type Contact } from "../../model";
 import { contact, deepFreeze, event, group } from "../../model/testing/records";
 import { orderEvents } from "./eventOrder";
-import { byLastFirstName, eventGuests, groupsByIdOf, guestIds } from "./guestList";
+import { eventGuests, groupsByIdOf, guestIds } from "./guestList";
 
 const names = (contacts: readonly Contact[]) => contacts.map((c) => `${c.firstName} ${c.lastName}`);
-
-describe("byLastFirstName", () => {
-  it("joins last and first name without a blank", () => {
-    const people = [
-      contact("z", { firstName: "Zoe", lastName: "Berg" }),
-      contact("a", { firstName: "Ann", lastName: "Bergen" }),
-      contact("i", { firstName: "Ida", lastName: "" }),
-    ];
-    expect(names(people.slice().sort(byLastFirstName))).toEqual(["Ann Bergen", "Zoe Berg", "Ida "]);
-  });
-});
 
 describe("eventGuests", () => {
   const contacts = deepFreeze([

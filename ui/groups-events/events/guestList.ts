@@ -4,34 +4,15 @@
 // thousands of contacts cost one pass over each list.
 
 import { activeMembers, type Contact, type Event, type Group } from "../../model";
+import { sortedByName } from "../groups/nameOrder";
 
-// Made once: a collator per comparison costs far more than the comparison.
-const defaultCollator = new Intl.Collator();
-
-function nameKey(contact: Contact): string {
-  return contact.lastName + contact.firstName;
-}
-
-/** Last name immediately followed by first name, in the default locale's
- * order: "BergenAnn" before "BergZoe". */
-export function byLastFirstName(a: Contact, b: Contact): number {
-  return defaultCollator.compare(nameKey(a), nameKey(b));
-}
-
-/** The contacts in `byLastFirstName` order; equal keys keep their order. */
-function sortedByLastFirstName(contacts: readonly Contact[]): Contact[] {
-  const keyed = contacts.map((contact) => ({ contact, key: nameKey(contact) }));
-  keyed.sort((a, b) => defaultCollator.compare(a.key, b.key));
-  return keyed.map((entry) => entry.contact);
-}
-
-export function directGuestIds(event: Event): Set<string> {
+function directGuestIds(event: Event): Set<string> {
   const ids = new Set<string>();
   for (const attendee of event.attendees) if (attendee.contactId !== undefined) ids.add(attendee.contactId);
   return ids;
 }
 
-export function invitedGroupIds(event: Event): Set<string> {
+function invitedGroupIds(event: Event): Set<string> {
   const ids = new Set<string>();
   for (const attendee of event.attendees) if (attendee.groupId !== undefined) ids.add(attendee.groupId);
   return ids;
@@ -60,7 +41,7 @@ export interface EventGuests {
   directIds: ReadonlySet<string>;
   /** The invited groups in the order of the groups list. */
   groups: Group[];
-  /** Everyone invited who exists, each once, by last and first name. */
+  /** Everyone invited who exists, each once, by last name joined to first name. */
   guests: Contact[];
 }
 
@@ -78,6 +59,6 @@ export function eventGuests(
     direct: contacts.filter((contact) => directIds.has(contact.id)),
     directIds,
     groups: invited,
-    guests: sortedByLastFirstName(contacts.filter((contact) => everyone.has(contact.id))),
+    guests: sortedByName(contacts.filter((contact) => everyone.has(contact.id))),
   };
 }

@@ -4,7 +4,7 @@ import type { Contact } from "../../model";
 import { useDataStore } from "../../store";
 import { Button, Input, TickBox, joinClasses } from "../../shell/kit";
 import { ContactRowText } from "./ContactRowText";
-import { emptySelection, selectedIds, toggledSelection, type OrderedSelection } from "./orderedSelection";
+import { emptySelection, keptSelection, selectedIds, toggledSelection, type OrderedSelection } from "./orderedSelection";
 import { allToggleClears, listedContacts, offeredContacts, toggledAll } from "./pickerModel";
 import { useWindowedRows } from "./useWindowedRows";
 
@@ -31,10 +31,7 @@ export function ContactPicker({ excludeIds, onCancel, onConfirm, confirmLabel = 
   const listed = useMemo(() => listedContacts(offered, search), [offered, search]);
   // Ticked contacts that have since been archived or deleted count no more;
   // those merely hidden by the search stay selected.
-  const chosen = useMemo(() => {
-    const kept = selectedIds(selection, (id) => offeredIds.has(id));
-    return kept.length === selection.size ? selection : new Set(kept);
-  }, [selection, offeredIds]);
+  const chosen = useMemo(() => keptSelection(selection, (id) => offeredIds.has(id)), [selection, offeredIds]);
 
   const confirm = () => {
     if (chosen.size > 0) onConfirm(selectedIds(chosen));

@@ -10,7 +10,7 @@ import { ContactPicker } from "./ContactPicker";
 import { GroupForm } from "./GroupForm";
 import { archiveNote, groupMembers } from "./groupMembers";
 import { MemberList } from "./MemberList";
-import { emptySelection, selectedIds, toggledSelection, type OrderedSelection } from "./orderedSelection";
+import { emptySelection, keptSelection, selectedIds, toggledSelection, type OrderedSelection } from "./orderedSelection";
 
 type OpenDialog = "edit" | "add" | "delete" | null;
 
@@ -39,10 +39,7 @@ function GroupView({ group }: { group: Group }) {
   const { members, restingCount } = useMemo(() => groupMembers(group, contacts), [group, contacts]);
   const memberIds = useMemo(() => new Set(members.map((contact) => contact.id)), [members]);
   // Whoever has left the shown members since being ticked is selected no more.
-  const selection = useMemo(() => {
-    const kept = selectedIds(ticked, (id) => memberIds.has(id));
-    return kept.length === ticked.size ? ticked : new Set(kept);
-  }, [ticked, memberIds]);
+  const selection = useMemo(() => keptSelection(ticked, (id) => memberIds.has(id)), [ticked, memberIds]);
   const allMemberIds = useMemo(() => new Set(group.contactIds), [group.contactIds]);
 
   const closeDialog = () => setDialog(null);

@@ -1,8 +1,8 @@
 import { useMemo, useState } from "react";
 import { FolderKanban, Plus } from "lucide-react";
-import { activeContactIds, activeMemberCount } from "../../model";
+import { activeContactIds, activeMemberCount, countPhrase } from "../../model";
 import { useDataStore } from "../../store";
-import { shortcutCaps, usePrimaryAction } from "../../shell";
+import { shortcutCaps, shortcutTooltip, usePrimaryAction } from "../../shell";
 import { Button, EmptyState, KeyCaps, Modal, PageHeader } from "../../shell/kit";
 import { GroupCard } from "./GroupCard";
 import { GroupForm } from "./GroupForm";
@@ -23,9 +23,9 @@ export function GroupsPage() {
     <div>
       <PageHeader
         title="Gruppen"
-        subtitle={`${groups.length} ${groups.length === 1 ? "Gruppe" : "Gruppen"}`}
+        subtitle={countPhrase(groups.length, "Gruppe", "Gruppen")}
         actions={
-          <Button title={`Neue Gruppe (${newCaps.join(" ")})`} onClick={() => setNewOpen(true)}>
+          <Button title={shortcutTooltip("Neue Gruppe", "new")} onClick={() => setNewOpen(true)}>
             <Plus size={16} aria-hidden="true" />
             Neue Gruppe
             <KeyCaps caps={newCaps} tone="onPrimary" />

@@ -18,3 +18,10 @@ export function selectedIds(selection: OrderedSelection, keep: (id: string) => b
   for (const id of selection) if (keep(id)) ids.push(id);
   return ids;
 }
+
+/** The selection without the ids `keep` refuses, in ticking order; the very
+ * same selection when it refuses none. */
+export function keptSelection(selection: OrderedSelection, keep: (id: string) => boolean): OrderedSelection {
+  const kept = selectedIds(selection, keep);
+  return kept.length === selection.size ? selection : new Set(kept);
+}

@@ -56,6 +56,10 @@ describe("mailMergeCsv", () => {
       ["Vorname,Nachname,Straße,PLZ,Ort,Land", 'Jürgen,"Groß, jun.",Hauptstraße 5,50667,Köln,Deutschland', "Ola,,,,,"].join("\r\n"),
     );
   });
+
+  it("keeps the header line for an empty list", () => {
+    expect(mailMergeCsv([])).toBe("Vorname,Nachname,Straße,PLZ,Ort,Land");
+  });
 });
 
 describe("germanDate", () => {

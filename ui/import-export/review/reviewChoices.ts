@@ -1,13 +1,13 @@
 // The choices of the merge review apart from the components: the guidance
 // line, the notes buttons and taking over a whole column.
 
-import { bothNotesChoice, fieldValue, type Contact, type MergeChoices, type MergeRow } from "../../model";
+import { bothNotesChoice, countPhrase, fieldValue, type Contact, type MergeChoices, type MergeRow } from "../../model";
 import { formatCreatedDate } from "./cellText";
 
 export function guidanceText(rows: readonly MergeRow[], recordCount: number): string {
   const conflicts = rows.filter((row) => row.conflict).length;
   if (conflicts === 0) return "Beide Einträge sagen dasselbe — du kannst sie bedenkenlos zusammenlegen.";
-  const lines = `${conflicts} Zeile${conflicts === 1 ? "" : "n"}`;
+  const lines = countPhrase(conflicts, "Zeile", "Zeilen");
   return recordCount === 2
     ? `Gelb heißt: Hier steht in beiden Einträgen etwas anderes — ${lines}. Klick an, was bleiben soll.`
     : `Gelb heißt: Hier steht nicht überall etwas anderes — ${lines}. Klick an, was bleiben soll.`;

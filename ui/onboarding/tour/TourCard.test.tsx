@@ -30,7 +30,7 @@ const step: TourStep = {
 
 function card(props: Partial<TourCardProps> = {}) {
   const handlers = { onNext: vi.fn(), onBack: vi.fn(), onSkip: vi.fn() };
-  render(<TourCard step={step} index={0} total={3} rect={null} placement="right" {...handlers} {...props} />);
+  render(<TourCard step={step} index={0} total={3} rect={null} {...handlers} {...props} />);
   return handlers;
 }
 

@@ -10,7 +10,6 @@ import {
   spotlightPadding,
   unmeasuredCardSize,
   viewportMargin,
-  type CardSide,
   type Size,
   type TargetRect,
 } from "./cardPlacement";
@@ -24,7 +23,6 @@ export interface TourCardProps {
   total: number;
   /** The target's rectangle in window coordinates; none centres the card. */
   rect: TargetRect | null;
-  placement: CardSide;
   onNext: () => void;
   onBack: () => void;
   onSkip: () => void;
@@ -100,7 +98,7 @@ function ProgressDots({ index, total }: { index: number; total: number }) {
 /** The darkened window with the highlighted target, and the card beside it.
  * A layer under everything takes every pointer event, so nothing on the
  * page can be clicked during the tour. */
-export function TourCard({ step, index, total, rect, placement, onNext, onBack, onSkip }: TourCardProps) {
+export function TourCard({ step, index, total, rect, onNext, onBack, onSkip }: TourCardProps) {
   const titleId = useId();
   const cardRef = useRef<HTMLDivElement | null>(null);
   const [cardElement, setCardElement] = useState<HTMLDivElement | null>(null);
@@ -112,7 +110,7 @@ export function TourCard({ step, index, total, rect, placement, onNext, onBack, 
     setCardElement(element);
   }, []);
 
-  const position = rect ? placeTourCard(rect, placement, size, viewport) : centredCardPosition(size, viewport);
+  const position = rect ? placeTourCard(rect, step.placement, size, viewport) : centredCardPosition(size, viewport);
   const isLast = index >= total - 1;
   const Icon = step.icon;
 

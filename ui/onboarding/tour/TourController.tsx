@@ -67,7 +67,6 @@ export function TourController() {
       index={index}
       total={steps.length}
       rect={rect}
-      placement={step.placement ?? "right"}
       onNext={next}
       onBack={back}
       onSkip={finish}

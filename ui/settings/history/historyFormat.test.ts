@@ -17,6 +17,10 @@ describe("localDayKey", () => {
     expect(localDayKey("2026-01-04T23:01:00.000Z")).toBe("2026-01-05");
     expect(localDayKey("2026-07-31T22:30:00.000Z")).toBe("2026-08-01");
   });
+
+  it("writes the year with four digits", () => {
+    expect(localDayKey(new Date("0999-03-04T12:00:00").toISOString())).toBe("0999-03-04");
+  });
 });
 
 describe("dayHeading", () => {

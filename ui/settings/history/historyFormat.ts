@@ -1,5 +1,7 @@
 // Dates, times and sizes as the history page writes them.
 
+import { todayLocalDate } from "../../model";
+
 export const dayHeadingFormat = new Intl.DateTimeFormat("de-DE", {
   weekday: "long",
   day: "numeric",
@@ -13,14 +15,9 @@ const dayMs = 86_400_000;
 const kib = 1024;
 const mib = 1024 * 1024;
 
-function twoDigits(value: number): string {
-  return String(value).padStart(2, "0");
-}
-
 /** The local calendar date of the time, YYYY-MM-DD. */
 export function localDayKey(iso: string): string {
-  const date = new Date(iso);
-  return `${date.getFullYear()}-${twoDigits(date.getMonth() + 1)}-${twoDigits(date.getDate())}`;
+  return todayLocalDate(new Date(iso));
 }
 
 function localMidnight(date: Date): number {

@@ -1,11 +1,10 @@
 import type { SheetChoice } from "../../import-export/import";
-
-const plural = (count: number, word: string): string => `${count} ${word}${count === 1 ? "" : "n"}`;
+import { countPhrase } from "../../model";
 
 /** The small grey line under a sheet's name. */
 export function sheetCountLine(choice: SheetChoice): string {
-  const rows = plural(choice.sheet.rows.length, "Zeile");
-  if (choice.contactCount > 0) return `${plural(choice.contactCount, "Name")} in ${rows}`;
+  const rows = countPhrase(choice.sheet.rows.length, "Zeile", "Zeilen");
+  if (choice.contactCount > 0) return `${countPhrase(choice.contactCount, "Name", "Namen")} in ${rows}`;
   return `${rows}, aber kein Name gefunden — daraus wird kein Kontakt.`;
 }
 

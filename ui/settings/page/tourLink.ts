@@ -1,9 +1,9 @@
 // What the page needs of the guided tour: its start, and whether it runs
 // just now (an import's conflicts wait for it).
-import { startTourFromSettings, useTourStore } from "../../onboarding/tour";
+import { currentTourPhase, startTourFromSettings } from "../../onboarding/tour";
 
 export { startTourFromSettings };
 
 export function tourRunsNow(): boolean {
-  return useTourStore.getState().phase === "tour";
+  return currentTourPhase() === "tour";
 }

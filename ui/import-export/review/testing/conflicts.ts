@@ -3,7 +3,7 @@
 
 import type { Contact } from "../../../model";
 import type { ImportDraft, TempDraft } from "../../../store";
-import type { ImportConflict } from "../../planner";
+import { draftsAsContacts, type ImportConflict } from "../../planner";
 
 export const planTime = "2026-12-16T07:00:00.000Z";
 
@@ -11,12 +11,11 @@ export const planTime = "2026-12-16T07:00:00.000Z";
  * `firstIndex` as in the import's draft list. */
 export function conflictOf(key: string, stored: readonly Contact[], drafts: readonly ImportDraft[], firstIndex = 0): ImportConflict {
   const temps: TempDraft[] = drafts.map((draft, index) => ({ tempId: `entwurf-${firstIndex + index}`, draft }));
-  const temporary = temps.map(({ tempId, draft }) => ({ ...draft.contact, id: tempId, createdAt: planTime, updatedAt: planTime }));
   return {
     key,
     reason: "email",
     existingIds: stored.map((contact) => contact.id),
     drafts: temps,
-    contacts: [...stored, ...temporary],
+    contacts: [...stored, ...draftsAsContacts(temps, planTime)],
   };
 }
