@@ -73,15 +73,26 @@ async function rowBox(app, firstName) {
 }
 
 /** The saved database once it satisfies the check (the save follows 400 ms
- * after a change).
+ * after a change). A wait that runs out says what was saved and what the
+ * page says instead, since a save that failed shows only there.
  * @param {import("./harness.mjs").App} app @param {(db: any) => boolean} check @param {string} message */
 async function savedDb(app, check, message) {
-  return waitUntil(async () => {
-    const file = await app.readDataFile("data.json");
-    if (!file) return null;
-    const db = JSON.parse(file.toString("utf8"));
-    return check(db) ? db : null;
-  }, { message: `data.json: ${message}` });
+  /** @type {any} */
+  let last = null;
+  try {
+    return await waitUntil(async () => {
+      const file = await app.readDataFile("data.json");
+      if (!file) return null;
+      last = JSON.parse(file.toString("utf8"));
+      return check(last) ? last : null;
+    }, { timeout: 30_000, message: `data.json: ${message}` });
+  } catch (error) {
+    const saved = last ? `${last.contacts.length} contacts saved` : "nothing saved";
+    const alerts = await app
+      .script('return [...document.querySelectorAll("[role=alert]")].map((node) => node.textContent).join(" | ")')
+      .catch(String);
+    throw new Error(`${String(error)} (${saved}; alerts on the page: ${JSON.stringify(alerts)})`);
+  }
 }
 
 /** @param {import("./harness.mjs").App} app */
@@ -199,14 +210,14 @@ test("page by 200 and act on a selection: to a group, out of it, archive, delete
 
     for (const name of ["P004", "P005"]) await (await rowBox(app, name)).click();
     await clickButton(app, "Archivieren");
-    await rowsBecome(app, (ids) => !ids.includes("c004") && !ids.includes("c005"), "the archived rows gone");
+    await rowsBecome(app, (ids) => ids.includes("c006") && !ids.includes("c004") && !ids.includes("c005"), "the archived rows gone");
     db = await savedDb(app, (db) => db.contacts[4].archived && db.contacts[5].archived, "two archived");
 
     for (const name of ["P006", "P007", "P008"]) await (await rowBox(app, name)).click();
     await clickButton(app, "Löschen");
     await app.waitForXpath('//*[@role="dialog"]//h2[normalize-space()="3 Kontakte löschen?"]');
     await clickButton(app, "Löschen", { inDialog: true });
-    await rowsBecome(app, (ids) => !ids.includes("c006") && !ids.includes("c008"), "the deleted rows gone");
+    await rowsBecome(app, (ids) => ids.includes("c009") && !ids.includes("c006") && !ids.includes("c008"), "the deleted rows gone");
     await savedDb(app, (db) => db.contacts.length === 447, "three deleted");
     await (await app.waitForXpath('//*[@role="status"]//button[normalize-space()="Rückgängig"]')).click();
     await rowsBecome(app, (ids) => ids.includes("c006") && ids.includes("c007") && ids.includes("c008"), "the rows back");
