@@ -62,10 +62,8 @@ async function createContact(app, firstName) {
 
 /** @param {import("./harness.mjs").App} app */
 async function savedFirstNames(app) {
-  const file = await app.readDataFile("data.json");
-  if (!file) return [];
-  const db = /** @type {{ contacts: { firstName: string }[] }} */ (JSON.parse(file.toString("utf8")));
-  return db.contacts.map((contact) => contact.firstName);
+  const db = /** @type {{ contacts: { firstName: string }[] } | null} */ (await app.savedDatabase());
+  return db === null ? [] : db.contacts.map((contact) => contact.firstName);
 }
 
 /** @param {import("./harness.mjs").App} app */

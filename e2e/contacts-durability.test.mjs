@@ -147,7 +147,7 @@ test("a contact made with a photo keeps it over closing the window and starting 
     await app.requestClose();
     assert.equal(await app.waitForExit(), true);
     await app.ended();
-    const db = JSON.parse((await app.readDataFile("data.json"))?.toString("utf8") ?? "null");
+    const db = await app.savedDatabase();
     const saved = db.contacts[0];
     assert.deepEqual([saved.firstName, saved.lastName], ["Foto", "Frieda"]);
     assert.match(saved.avatarFile, /\.jpg$/);

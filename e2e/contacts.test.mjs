@@ -72,27 +72,11 @@ async function rowBox(app, firstName) {
   return app.waitForXpath(`//tr[@data-contact-id]//input[normalize-space(@aria-label)=${JSON.stringify(`${firstName} auswählen`)}]`);
 }
 
-/** The saved database once it satisfies the check (the save follows 400 ms
- * after a change). A wait that runs out says what was saved and what the
- * page says instead, since a save that failed shows only there.
+/** The saved database once it satisfies the check; the bulk actions of 450
+ * contacts are given longer than the harness's default.
  * @param {import("./harness.mjs").App} app @param {(db: any) => boolean} check @param {string} message */
-async function savedDb(app, check, message) {
-  /** @type {any} */
-  let last = null;
-  try {
-    return await waitUntil(async () => {
-      const file = await app.readDataFile("data.json");
-      if (!file) return null;
-      last = JSON.parse(file.toString("utf8"));
-      return check(last) ? last : null;
-    }, { timeout: 30_000, message: `data.json: ${message}` });
-  } catch (error) {
-    const saved = last ? `${last.contacts.length} contacts saved` : "nothing saved";
-    const alerts = await app
-      .script('return [...document.querySelectorAll("[role=alert]")].map((node) => node.textContent).join(" | ")')
-      .catch(String);
-    throw new Error(`${String(error)} (${saved}; alerts on the page: ${JSON.stringify(alerts)})`);
-  }
+function savedDb(app, check, message) {
+  return app.waitForSavedDatabase(check, message, { timeout: 30_000 });
 }
 
 /** @param {import("./harness.mjs").App} app */

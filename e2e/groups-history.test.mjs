@@ -3,7 +3,7 @@
 
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { startApp, waitUntil } from "./harness.mjs";
+import { startApp } from "./harness.mjs";
 
 const stamp = "2024-05-01T08:00:00.000Z";
 
@@ -32,12 +32,12 @@ async function clickButton(app, text, inDialog = false) {
  * @param {import("./harness.mjs").App} app @param {string} name
  * @param {(group: { contactIds: string[] }) => boolean} check @param {string} message */
 async function savedGroup(app, name, check, message) {
-  return waitUntil(async () => {
-    const bytes = await app.readDataFile("data.json");
-    if (bytes === null) return null;
-    const group = JSON.parse(bytes.toString("utf8")).groups.find((/** @type {{ name: string }} */ g) => g.name === name);
-    return group && check(group) ? group : null;
-  }, { message });
+  /** @param {any} db */
+  const groupOf = (db) => db.groups.find((/** @type {{ name: string }} */ g) => g.name === name);
+  return groupOf(await app.waitForSavedDatabase((db) => {
+    const group = groupOf(db);
+    return group !== undefined && check(group);
+  }, message));
 }
 
 test("a group made and filled on its pages, the filling taken back on the history page", async () => {

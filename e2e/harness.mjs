@@ -461,6 +461,37 @@ export class App {
     return existsSync(file) ? readFile(file) : null;
   }
 
+  /** The saved database ("data.json" parsed), or null when there is none. */
+  async savedDatabase() {
+    const file = await this.readDataFile("data.json");
+    return file === null ? null : JSON.parse(file.toString("utf8"));
+  }
+
+  /**
+   * The saved database once the check holds for it (a save follows 400 ms
+   * after a change). A wait that runs out says what was saved last and
+   * which alerts the page shows, since a failed save shows only there.
+   * @param {(db: any) => boolean} check
+   * @param {string} message
+   * @param {{ timeout?: number }} [options]
+   */
+  async waitForSavedDatabase(check, message, options = {}) {
+    /** @type {any} */
+    let last = null;
+    try {
+      return await waitUntil(async () => {
+        last = await this.savedDatabase();
+        return last !== null && check(last) ? last : null;
+      }, { timeout: options.timeout, message: `data.json: ${message}` });
+    } catch (error) {
+      const saved = last ? `${last.contacts.length} contacts saved` : "nothing saved";
+      const alerts = await this.script(
+        'return [...document.querySelectorAll("[role=alert]")].map((node) => node.textContent).join(" | ")',
+      ).catch(String);
+      throw new Error(`${String(error)} (${saved}; alerts on the page: ${JSON.stringify(alerts)})`);
+    }
+  }
+
   /** Removes the temporary data folder (call after quit or kill). */
   async cleanUp() {
     // The web view's helper processes may still be writing their caches.

@@ -9,7 +9,7 @@ import path from "node:path";
 import { test } from "node:test";
 import { By } from "selenium-webdriver";
 import * as XLSX from "xlsx";
-import { startApp, waitUntil } from "./harness.mjs";
+import { startApp } from "./harness.mjs";
 
 const csvText = "Vorname;Nachname;E-Mail\nAnna;Lehmann;anna@example.org\nBernd;Kraus;bernd@example.org\n";
 
@@ -17,12 +17,6 @@ function workbookBytes() {
   const book = XLSX.utils.book_new();
   XLSX.utils.book_append_sheet(book, XLSX.utils.aoa_to_sheet([["Vorname", "Nachname", "Telefon"], ["Clara", "Yilmaz", "030 1234"]]), "Chor");
   return XLSX.write(book, { type: "buffer", bookType: "xlsx" });
-}
-
-/** @param {import("./harness.mjs").App} app */
-async function savedContacts(app) {
-  const bytes = await app.readDataFile("data.json");
-  return bytes === null ? [] : JSON.parse(bytes.toString("utf8")).contacts;
 }
 
 test("a CSV file and a workbook imported together through the settings page", async () => {
@@ -48,15 +42,10 @@ test("a CSV file and a workbook imported together through the settings page", as
     assert.match(report, /3/);
     await ok.click();
 
-    const contacts = await waitUntil(async () => {
-      const saved = await savedContacts(app);
-      return saved.length === 3 ? saved : null;
-    }, { message: "three contacts saved" });
-    const names = contacts.map((/** @type {{ firstName: string, lastName: string }} */ c) => `${c.firstName} ${c.lastName}`).sort();
+    const db = await app.waitForSavedDatabase((db) => db.contacts.length === 3, "three contacts saved");
+    const names = db.contacts.map((/** @type {{ firstName: string, lastName: string }} */ c) => `${c.firstName} ${c.lastName}`).sort();
     assert.deepEqual(names, ["Anna Lehmann", "Bernd Kraus", "Clara Yilmaz"]);
-    const bytes = await app.readDataFile("data.json");
-    assert.ok(bytes !== null);
-    const groups = JSON.parse(bytes.toString("utf8")).groups.map((/** @type {{ name: string }} */ g) => g.name);
+    const groups = db.groups.map((/** @type {{ name: string }} */ g) => g.name);
     assert.ok(groups.includes("Chor"), `the sheet's group among ${JSON.stringify(groups)}`);
   } finally {
     await app.quit();

@@ -5,27 +5,18 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
 import { By } from "selenium-webdriver";
-import { startApp, waitUntil } from "./harness.mjs";
+import { startApp } from "./harness.mjs";
 
 /** @param {import("./harness.mjs").App} app @param {string} text */
 async function clickButton(app, text) {
   await app.clickWhenReady(`//button[starts-with(normalize-space(), ${JSON.stringify(text)})]`);
 }
 
-/** @param {import("./harness.mjs").App} app */
-async function savedDatabase(app) {
-  const bytes = await app.readDataFile("data.json");
-  return bytes === null ? null : JSON.parse(bytes.toString("utf8"));
-}
-
 test("the first start's welcome, a tour with sample data to its end, and no welcome again", async () => {
   let app = await startApp({ welcome: true });
   try {
     await clickButton(app, "Erst mal mit Beispieldaten");
-    const withSamples = await waitUntil(async () => {
-      const db = await savedDatabase(app);
-      return db && db.contacts.length > 0 ? db : null;
-    }, { message: "the sample data saved" });
+    const withSamples = await app.waitForSavedDatabase((db) => db.contacts.length > 0, "the sample data saved");
     assert.ok(withSamples.contacts.every((/** @type {{ id: string }} */ c) => c.id.startsWith("demo-")));
 
     // Every step finds its place on the real pages; the last one ends the tour.
@@ -40,10 +31,10 @@ test("the first start's welcome, a tour with sample data to its end, and no welc
     await clickButton(app, "Fertig");
     await clickButton(app, "Los geht");
 
-    await waitUntil(async () => {
-      const db = await savedDatabase(app);
-      return db && db.contacts.length === 0 && db.groups.length === 0 && db.events.length === 0;
-    }, { message: "the sample data gone again" });
+    await app.waitForSavedDatabase(
+      (db) => db.contacts.length === 0 && db.groups.length === 0 && db.events.length === 0,
+      "the sample data gone again",
+    );
     const marker = await app.readDataFile("onboarding.json");
     assert.ok(marker !== null, "the welcome's marker is written");
     assert.equal(typeof JSON.parse(marker.toString("utf8")).seenTour, "number");
