@@ -83,6 +83,14 @@ describe("ContactDetailPage", () => {
     expect(events).toEqual(["Konzert5.3.2026", "Versammlung10.1.2024"]);
   });
 
+  it("lists an event whose stored date cannot be read, without a date", () => {
+    useDataStore.setState({
+      db: database({ contacts: [anna], events: [event("e1", [{ contactId: "anna" }], { name: "Sommerfest", eventDate: "kaputt" })] }),
+    });
+    renderShell({ entries: ["/contacts/anna"] });
+    expect(screen.getByRole("link", { name: "Sommerfest" }).getAttribute("href")).toBe("/events/e1");
+  });
+
   it("opens the mail program with the address as stored", async () => {
     const opened: unknown[] = [];
     mem.otherCommands.set("plugin:opener|open_url", (args) => {

@@ -14,7 +14,7 @@ import {
   Smartphone,
   Trash2,
 } from "lucide-react";
-import { colorClasses, type Contact, type Event, type Group } from "../model";
+import { colorClasses, formatStoredTime, germanShortDate, type Contact, type Event, type Group } from "../model";
 import { useDataStore } from "../store";
 import { BackLink, RecordNotFound, openExternalUrl } from "../shell";
 import { Avatar, Button, ConfirmDialog, Modal, joinClasses } from "../shell/kit";
@@ -22,8 +22,6 @@ import { addressLines, eventsOfContact, groupsOfContact } from "./contactDetails
 import { ContactForm } from "./ContactForm";
 import { DetailRow, DetailSection } from "./DetailSection";
 import { formatBirthday } from "./formatBirthday";
-
-const shortDate = new Intl.DateTimeFormat("de-DE");
 
 function EditContactDialog({ contact, groups, allGroups, onClose }: { contact: Contact; groups: readonly Group[]; allGroups: readonly Group[]; onClose: () => void }) {
   const updateContact = useDataStore((state) => state.updateContact);
@@ -104,7 +102,7 @@ function EventsCard({ events }: { events: readonly Event[] }) {
               <span className="truncate font-medium">{event.name}</span>
               <span className="inline-flex shrink-0 items-center gap-1.5 text-xs text-slate-500">
                 <Calendar size={13} aria-hidden="true" />
-                {shortDate.format(new Date(event.eventDate))}
+                {formatStoredTime(germanShortDate, event.eventDate)}
               </span>
             </Link>
           </li>

@@ -1,6 +1,4 @@
-import { localNoonOfDay } from "../model";
-
-const longDate = new Intl.DateTimeFormat("de-DE", { day: "numeric", month: "long", year: "numeric" });
+import { germanLongDate, localNoonOfDay } from "../model";
 
 /** Full years between the birthday and today; a birthday on today's date
  * counts as reached. */
@@ -16,7 +14,7 @@ export function ageOn(birth: Date, today: Date): number {
 export function formatBirthday(birthday: string, today: Date = new Date()): string {
   const birth = localNoonOfDay(birthday);
   if (birth === null) return birthday;
-  const text = longDate.format(birth);
+  const text = germanLongDate.format(birth);
   const age = ageOn(birth, today);
   return age >= 0 && age < 130 ? `${text} (${age})` : text;
 }

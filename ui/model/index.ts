@@ -12,3 +12,4 @@ export * from "./merge";
 export * from "./search";
 export * from "./countPhrase";
 export { isIsoInstant, localNoonOfDay, todayLocalDate } from "./timestamps";
+export * from "./dateFormats";

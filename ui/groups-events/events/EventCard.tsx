@@ -1,8 +1,8 @@
 import { Link } from "react-router-dom";
 import { Calendar, MapPin, Users } from "lucide-react";
-import type { Event } from "../../model";
+import { formatStoredTime, type Event } from "../../model";
 import { joinClasses } from "../../shell/kit";
-import { cardDateFormat, formatEventDate } from "./eventDates";
+import { cardDateFormat } from "./eventDates";
 
 export interface EventCardProps {
   event: Event;
@@ -22,7 +22,7 @@ export function EventCard({ event, participants, past }: EventCardProps) {
       <div className="flex items-center justify-between gap-3">
         <span className="inline-flex items-center gap-1.5 rounded-full bg-brand-tint px-2.5 py-1 text-xs font-semibold text-indigo-700">
           <Calendar size={13} aria-hidden="true" />
-          {formatEventDate(cardDateFormat, event.eventDate)}
+          {formatStoredTime(cardDateFormat, event.eventDate)}
         </span>
         {past && <span className="text-[10px] font-semibold uppercase tracking-wider text-slate-500">vergangen</span>}
       </div>

@@ -1,7 +1,7 @@
 import { useMemo, useState } from "react";
 import { useNavigate, useParams } from "react-router-dom";
 import { Calendar, MapPin, Pencil, Trash2, Users } from "lucide-react";
-import { activeContactIds, type Event } from "../../model";
+import { activeContactIds, formatStoredTime, germanShortDate, type Event } from "../../model";
 import { useDataStore } from "../../store";
 import { BackLink, RecordNotFound } from "../../shell";
 import { Button, ConfirmDialog, Modal, PageHeader } from "../../shell/kit";
@@ -10,7 +10,7 @@ import { ContactPicker } from "../groups";
 import { EventForm } from "./EventForm";
 import { EventGroupsSection } from "./EventGroupsSection";
 import { EventGuestsSection } from "./EventGuestsSection";
-import { formatEventDate, longDateFormat, shortDateFormat } from "./eventDates";
+import { longDateFormat } from "./eventDates";
 import { eventGuests } from "./guestList";
 
 type DialogName = "edit" | "contacts" | "groups" | "delete";
@@ -44,7 +44,7 @@ function EventView({ event }: { event: Event }) {
     <div>
       <PageHeader
         title={event.name}
-        subtitle={formatEventDate(longDateFormat, event.eventDate)}
+        subtitle={formatStoredTime(longDateFormat, event.eventDate)}
         actions={
           <>
             <Button size="sm" variant="secondary" onClick={() => setOpen("edit")}>
@@ -66,7 +66,7 @@ function EventView({ event }: { event: Event }) {
           <div className="flex flex-wrap items-center gap-x-5 gap-y-2 text-sm text-slate-700">
             <span className="inline-flex items-center gap-1.5">
               <Calendar size={15} aria-hidden="true" className="text-slate-400" />
-              {formatEventDate(shortDateFormat, event.eventDate)}
+              {formatStoredTime(germanShortDate, event.eventDate)}
             </span>
             {event.location && (
               <span className="inline-flex items-center gap-1.5">

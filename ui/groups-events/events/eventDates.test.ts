@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
-import { cardDateFormat, formatEventDate, isoToLocalDate, localDateToEventDate, longDateFormat, shortDateFormat } from "./eventDates";
+import { formatStoredTime, germanShortDate } from "../../model";
+import { cardDateFormat, isoToLocalDate, localDateToEventDate, longDateFormat } from "./eventDates";
 
 // These tests run with TZ=Europe/Berlin: UTC+1 in winter, UTC+2 in summer,
 // changing on 2025-03-30 and 2025-10-26.
@@ -33,9 +34,9 @@ describe("event dates", () => {
 
   it("formats the three ways the pages show a date, and nothing for an unreadable one", () => {
     const iso = "2025-07-05T10:00:00.000Z";
-    expect(formatEventDate(cardDateFormat, iso)).toBe("05. Juli 2025");
-    expect(formatEventDate(longDateFormat, iso)).toBe("Samstag, 05. Juli 2025");
-    expect(formatEventDate(shortDateFormat, iso)).toBe("5.7.2025");
-    expect(formatEventDate(cardDateFormat, "kaputt")).toBe("");
+    expect(formatStoredTime(cardDateFormat, iso)).toBe("05. Juli 2025");
+    expect(formatStoredTime(longDateFormat, iso)).toBe("Samstag, 05. Juli 2025");
+    expect(formatStoredTime(germanShortDate, iso)).toBe("5.7.2025");
+    expect(formatStoredTime(cardDateFormat, "kaputt")).toBe("");
   });
 });

@@ -2,18 +2,12 @@
 // written as an ISO UTC text. Noon never falls into a daylight-saving gap,
 // so every day has exactly one such instant.
 
-import { localNoonOfDay, todayLocalDate } from "../../model";
-
-function validTime(iso: string): Date | null {
-  if (iso === "") return null;
-  const date = new Date(iso);
-  return Number.isNaN(date.getTime()) ? null : date;
-}
+import { localNoonOfDay, readableTime, todayLocalDate } from "../../model";
 
 /** The local calendar day of an ISO time as YYYY-MM-DD; "" for an empty or
  * unreadable time. */
 export function isoToLocalDate(iso: string): string {
-  const date = validTime(iso);
+  const date = readableTime(iso);
   return date === null ? "" : todayLocalDate(date);
 }
 
@@ -23,13 +17,6 @@ export function isoToLocalDate(iso: string): string {
  * otherwise roll over into March. */
 export function localDateToEventDate(day: string): string | null {
   return localNoonOfDay(day)?.toISOString() ?? null;
-}
-
-/** An event's date for display; "" for a stored time that cannot be read,
- * where the formatter itself would throw. */
-export function formatEventDate(format: Intl.DateTimeFormat, iso: string): string {
-  const date = validTime(iso);
-  return date === null ? "" : format.format(date);
 }
 
 /** "05. Juli 2025": the cards of the event list. */
@@ -42,6 +29,3 @@ export const longDateFormat = new Intl.DateTimeFormat("de-DE", {
   month: "long",
   year: "numeric",
 });
-
-/** "5.7.2025": the detail page's facts. */
-export const shortDateFormat = new Intl.DateTimeFormat("de-DE");

@@ -1,6 +1,5 @@
-import type { Contact } from "../../model";
+import { formatStoredTime, germanShortDate, type Contact } from "../../model";
 import { Avatar, Button } from "../../shell/kit";
-import { formatCreatedDate } from "./cellText";
 import { columnName } from "./reviewChoices";
 
 export interface MergeColumnHeadProps {
@@ -12,7 +11,7 @@ export interface MergeColumnHeadProps {
 /** The head of one record's column: who it is, where it comes from, and the
  * button that takes all of its values. */
 export function MergeColumnHead({ contact, sourceLabel, onTakeAll }: MergeColumnHeadProps) {
-  const created = formatCreatedDate(contact.createdAt);
+  const created = formatStoredTime(germanShortDate, contact.createdAt);
   const origin = sourceLabel ?? (created === "" ? "" : `angelegt am ${created}`);
   return (
     <div className="flex min-w-0 flex-col gap-2 pb-1">

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { formatCreatedDate, mergeCellText } from "./cellText";
+import { mergeCellText } from "./cellText";
 
 describe("mergeCellText", () => {
   it.each([
@@ -12,18 +12,5 @@ describe("mergeCellText", () => {
     ["email", "", ""],
   ] as const)("%s %j gives %j", (field, value, text) => {
     expect(mergeCellText(field, value)).toBe(text);
-  });
-});
-
-describe("formatCreatedDate", () => {
-  it.each([
-    ["2024-03-05T10:00:00.000Z", "5.3.2024"],
-    // Berlin is an hour ahead: late evening UTC is already the next day.
-    ["2024-03-05T23:30:00.000Z", "6.3.2024"],
-    ["kein Datum", ""],
-    ["", ""],
-    [undefined, ""],
-  ])("%j gives %j", (iso, text) => {
-    expect(formatCreatedDate(iso)).toBe(text);
   });
 });

@@ -5,4 +5,4 @@ export { MergeReview, type MergeReviewProps } from "./MergeReview";
 export { MergeCell, type MergeCellProps } from "./MergeCell";
 export { orderMergeColumns } from "./columnOrder";
 export { nextConflictIndex } from "./conflictCases";
-export { formatCreatedDate, mergeCellText } from "./cellText";
+export { mergeCellText } from "./cellText";

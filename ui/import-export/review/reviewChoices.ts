@@ -1,8 +1,16 @@
 // The choices of the merge review apart from the components: the guidance
 // line, the notes buttons and taking over a whole column.
 
-import { bothNotesChoice, countPhrase, fieldValue, type Contact, type MergeChoices, type MergeRow } from "../../model";
-import { formatCreatedDate } from "./cellText";
+import {
+  bothNotesChoice,
+  countPhrase,
+  fieldValue,
+  formatStoredTime,
+  germanShortDate,
+  type Contact,
+  type MergeChoices,
+  type MergeRow,
+} from "../../model";
 
 export function guidanceText(rows: readonly MergeRow[], recordCount: number): string {
   const conflicts = rows.filter((row) => row.conflict).length;
@@ -32,7 +40,7 @@ export function notesOptions(contacts: readonly Contact[]): NotesOption[] {
   if (several) options.push({ choice: bothNotesChoice, label: "Beide untereinander behalten" });
   for (const contact of withNotes) {
     const name = fieldValue(contact, "firstName") || "diesem Eintrag";
-    const date = several ? ` (${formatCreatedDate(contact.createdAt)})` : "";
+    const date = several ? ` (${formatStoredTime(germanShortDate, contact.createdAt)})` : "";
     options.push({ choice: contact.id, label: `Nur von ${name}${date}` });
   }
   options.push({ choice: "", label: "Keine behalten" });

@@ -1,20 +1,12 @@
-import { countPhrase } from "../../model";
+import { countPhrase, germanWeekdayDate } from "../../model";
 import { parseLocalDate } from "./backupDays";
 import type { BackupPeek } from "./backupPeek";
-
-/** "Montag, 14. Dezember 2026" */
-export const backupDateFormat = new Intl.DateTimeFormat("de-DE", {
-  weekday: "long",
-  day: "numeric",
-  month: "long",
-  year: "numeric",
-});
 
 /** "14. Dezember" */
 export const dayMonthFormat = new Intl.DateTimeFormat("de-DE", { day: "numeric", month: "long" });
 
 export function formatBackupDate(date: string): string {
-  return backupDateFormat.format(parseLocalDate(date));
+  return germanWeekdayDate.format(parseLocalDate(date));
 }
 
 export function formatDayMonth(date: string): string {

@@ -4,4 +4,4 @@ export { DailyBackupsPanel } from "./DailyBackupsPanel";
 export { DailyBackupRow, type DailyBackupRowProps } from "./DailyBackupRow";
 export { peekBackup, type BackupPeek } from "./backupPeek";
 export { daysAgo, parseLocalDate, relativeDayLabel } from "./backupDays";
-export { backupDateFormat, backupDiffText, countsText, dayMonthFormat } from "./backupTexts";
+export { backupDiffText, countsText, dayMonthFormat } from "./backupTexts";

@@ -1,13 +1,6 @@
 // Dates, times and sizes as the history page writes them.
 
-import { todayLocalDate } from "../../model";
-
-export const dayHeadingFormat = new Intl.DateTimeFormat("de-DE", {
-  weekday: "long",
-  day: "numeric",
-  month: "long",
-  year: "numeric",
-});
+import { germanWeekdayDate, todayLocalDate } from "../../model";
 
 export const timeFormat = new Intl.DateTimeFormat("de-DE", { hour: "2-digit", minute: "2-digit" });
 
@@ -29,7 +22,7 @@ export function dayHeading(iso: string): string {
   const date = new Date(iso);
   // Rounding absorbs the days of 23 and 25 hours around a clock change.
   const distance = Math.round((localMidnight(new Date()) - localMidnight(date)) / dayMs);
-  const text = dayHeadingFormat.format(date);
+  const text = germanWeekdayDate.format(date);
   if (distance === 0) return `Heute — ${text}`;
   if (distance === 1) return `Gestern — ${text}`;
   return text;

@@ -2,5 +2,5 @@
 // clearing the log.
 export { HistoryPage } from "./HistoryPage";
 export { HistoryEntryDetails } from "./HistoryEntryDetails";
-export { dayHeading, dayHeadingFormat, formatBytes, localDayKey, timeFormat } from "./historyFormat";
+export { dayHeading, formatBytes, localDayKey, timeFormat } from "./historyFormat";
 export { groupByDay, type HistoryDay } from "./historyDays";
