@@ -1,8 +1,8 @@
 import { useEffect, useMemo, useRef, useState } from "react";
 import { Plus, Users, X } from "lucide-react";
 import { useDataStore } from "../store";
-import { shortcutCaps, usePrimaryAction, useUiStore } from "../shell";
-import { Button, EmptyState, KeyCaps, PageHeader } from "../shell/kit";
+import { NewButton, usePrimaryAction, useUiStore } from "../shell";
+import { Button, EmptyState, PageHeader } from "../shell/kit";
 import { BulkBar } from "./BulkBar";
 import { AddToGroupsDialog, DeleteContactsDialog, RemoveFromGroupsDialog, chosenGroupNames } from "./BulkDialogs";
 import { ContactsTable } from "./ContactsTable";
@@ -58,7 +58,6 @@ export function ContactsPage() {
   }, [groupDialog, groups, selectedIds]);
 
   const canReset = view.search !== "" || list.activeGroups.length > 0 || view.showArchived;
-  const newCaps = shortcutCaps("new");
 
   return (
     <div>
@@ -66,11 +65,7 @@ export function ContactsPage() {
         title="Kontakte"
         subtitle={`${result.length} von ${contacts.length} Kontakten`}
         actions={
-          <Button data-tour="new-contact" title={`Neuer Kontakt (${newCaps.join(" ")})`} onClick={() => setNewOpen(true)}>
-            <Plus size={16} aria-hidden="true" />
-            Neuer Kontakt
-            <KeyCaps caps={newCaps} tone="onPrimary" />
-          </Button>
+          <NewButton data-tour="new-contact" label="Neuer Kontakt" onClick={() => setNewOpen(true)} />
         }
       />
 

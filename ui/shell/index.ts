@@ -4,6 +4,7 @@ export { useUiStore, type LabeledAction, type UiStore } from "./uiStore";
 export { restoreViewState, shouldRestoreView, useShouldRestoreView } from "./navigation";
 export { shortcutCaps, shortcutTooltip, type ShortcutId } from "./shortcuts";
 export { BackLink, RecordNotFound } from "./BackLink";
+export { NewButton } from "./NewButton";
 export { openExternalUrl } from "./openExternalUrl";
 export { imageFileToJpegDataUrl } from "./photo";
 export { messageOf } from "./messageOf";

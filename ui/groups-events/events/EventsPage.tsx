@@ -2,8 +2,8 @@ import { useMemo, useState } from "react";
 import { CalendarDays, Plus } from "lucide-react";
 import { activeContactIds, countPhrase } from "../../model";
 import { useDataStore } from "../../store";
-import { shortcutCaps, shortcutTooltip, usePrimaryAction } from "../../shell";
-import { Button, EmptyState, KeyCaps, Modal, PageHeader } from "../../shell/kit";
+import { NewButton, usePrimaryAction } from "../../shell";
+import { Button, EmptyState, Modal, PageHeader } from "../../shell/kit";
 import { EventCard } from "./EventCard";
 import { EventForm } from "./EventForm";
 import { isPastEvent, orderEvents } from "./eventOrder";
@@ -28,7 +28,6 @@ export function EventsPage() {
   }, [events, groups, contacts]);
 
   const now = Date.now();
-  const newCaps = shortcutCaps("new");
 
   return (
     <div>
@@ -36,11 +35,7 @@ export function EventsPage() {
         title="Events"
         subtitle={countPhrase(events.length, "Event", "Events")}
         actions={
-          <Button title={shortcutTooltip("Neues Event", "new")} onClick={() => setNewOpen(true)}>
-            <Plus size={16} aria-hidden="true" />
-            Neues Event
-            <KeyCaps caps={newCaps} tone="onPrimary" />
-          </Button>
+          <NewButton label="Neues Event" onClick={() => setNewOpen(true)} />
         }
       />
 

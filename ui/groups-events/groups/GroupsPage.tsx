@@ -2,8 +2,8 @@ import { useMemo, useState } from "react";
 import { FolderKanban, Plus } from "lucide-react";
 import { activeContactIds, activeMemberCount, countPhrase } from "../../model";
 import { useDataStore } from "../../store";
-import { shortcutCaps, shortcutTooltip, usePrimaryAction } from "../../shell";
-import { Button, EmptyState, KeyCaps, Modal, PageHeader } from "../../shell/kit";
+import { NewButton, usePrimaryAction } from "../../shell";
+import { Button, EmptyState, Modal, PageHeader } from "../../shell/kit";
 import { GroupCard } from "./GroupCard";
 import { GroupForm } from "./GroupForm";
 
@@ -17,7 +17,6 @@ export function GroupsPage() {
 
   const activeIds = useMemo(() => activeContactIds(contacts), [contacts]);
   const counts = useMemo(() => groups.map((group) => activeMemberCount(group, activeIds)), [groups, activeIds]);
-  const newCaps = shortcutCaps("new");
 
   return (
     <div>
@@ -25,11 +24,7 @@ export function GroupsPage() {
         title="Gruppen"
         subtitle={countPhrase(groups.length, "Gruppe", "Gruppen")}
         actions={
-          <Button title={shortcutTooltip("Neue Gruppe", "new")} onClick={() => setNewOpen(true)}>
-            <Plus size={16} aria-hidden="true" />
-            Neue Gruppe
-            <KeyCaps caps={newCaps} tone="onPrimary" />
-          </Button>
+          <NewButton label="Neue Gruppe" onClick={() => setNewOpen(true)} />
         }
       />
 
