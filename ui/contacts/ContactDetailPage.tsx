@@ -17,7 +17,7 @@ import {
 import { colorClasses, formatStoredTime, germanShortDate, type Contact, type Event, type Group } from "../model";
 import { useDataStore } from "../store";
 import { BackLink, RecordNotFound, openExternalUrl } from "../shell";
-import { Avatar, Button, ConfirmDialog, Modal, joinClasses } from "../shell/kit";
+import { Avatar, Button, Card, ConfirmDialog, Modal, joinClasses } from "../shell/kit";
 import { addressLines, eventsOfContact, groupsOfContact } from "./contactDetails";
 import { ContactForm } from "./ContactForm";
 import { DetailRow, DetailSection } from "./DetailSection";
@@ -47,7 +47,7 @@ function EditContactDialog({ contact, groups, allGroups, onClose }: { contact: C
 
 function GroupsCard({ contact, groups, onEdit }: { contact: Contact; groups: readonly Group[]; onEdit: () => void }) {
   return (
-    <section className="rounded-2xl border border-edge bg-white p-5 shadow-soft">
+    <Card>
       <div className="mb-3 flex items-center justify-between">
         <h2 className="text-[11px] font-semibold uppercase tracking-wider text-slate-500">Gruppen</h2>
         <Button size="sm" variant="ghost" onClick={onEdit}>
@@ -84,13 +84,13 @@ function GroupsCard({ contact, groups, onEdit }: { contact: Contact; groups: rea
           )}
         </>
       )}
-    </section>
+    </Card>
   );
 }
 
 function EventsCard({ events }: { events: readonly Event[] }) {
   return (
-    <section className="rounded-2xl border border-edge bg-white p-5 shadow-soft">
+    <Card>
       <h2 className="mb-3 text-[11px] font-semibold uppercase tracking-wider text-slate-500">Events</h2>
       <ul className="flex flex-col divide-y divide-edge-soft">
         {events.map((event) => (
@@ -108,7 +108,7 @@ function EventsCard({ events }: { events: readonly Event[] }) {
           </li>
         ))}
       </ul>
-    </section>
+    </Card>
   );
 }
 
@@ -204,10 +204,10 @@ function ContactView({ contact }: { contact: Contact }) {
       </div>
 
       {contact.notes && (
-        <section className="rounded-2xl border border-edge bg-white p-5 shadow-soft">
+        <Card>
           <h2 className="mb-2 text-[11px] font-semibold uppercase tracking-wider text-slate-500">Notizen</h2>
           <p className="whitespace-pre-wrap break-words text-sm text-slate-800">{contact.notes}</p>
-        </section>
+        </Card>
       )}
 
       <GroupsCard contact={contact} groups={groups} onEdit={() => setEditOpen(true)} />

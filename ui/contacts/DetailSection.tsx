@@ -1,12 +1,13 @@
 import type { ReactNode } from "react";
 import type { LucideIcon } from "lucide-react";
+import { Card } from "../shell/kit";
 
 export function DetailSection({ title, children }: { title: string; children?: ReactNode }) {
   return (
-    <section className="rounded-2xl border border-edge bg-white p-5 shadow-soft">
+    <Card>
       <h2 className="mb-4 text-[11px] font-semibold uppercase tracking-wider text-slate-500">{title}</h2>
       <div className="flex flex-col gap-4">{children}</div>
-    </section>
+    </Card>
   );
 }
 

@@ -4,7 +4,7 @@ import { Calendar, MapPin, Pencil, Trash2, Users } from "lucide-react";
 import { activeContactIds, formatStoredTime, germanShortDate, type Event } from "../../model";
 import { useDataStore } from "../../store";
 import { BackLink, RecordNotFound } from "../../shell";
-import { Button, ConfirmDialog, Modal, PageHeader } from "../../shell/kit";
+import { Button, Card, ConfirmDialog, Modal, PageHeader } from "../../shell/kit";
 import { GroupPicker } from "../../contacts";
 import { ContactPicker } from "../groups";
 import { EventForm } from "./EventForm";
@@ -62,7 +62,7 @@ function EventView({ event }: { event: Event }) {
       <div className="mx-auto flex max-w-4xl flex-col gap-6 px-8 py-6">
         <BackLink to="/events">Alle Events</BackLink>
 
-        <section className="rounded-2xl border border-edge bg-white p-5 shadow-soft">
+        <Card>
           <div className="flex flex-wrap items-center gap-x-5 gap-y-2 text-sm text-slate-700">
             <span className="inline-flex items-center gap-1.5">
               <Calendar size={15} aria-hidden="true" className="text-slate-400" />
@@ -80,7 +80,7 @@ function EventView({ event }: { event: Event }) {
             </span>
           </div>
           {event.description && <p className="mt-3 whitespace-pre-wrap break-words text-sm text-slate-600">{event.description}</p>}
-        </section>
+        </Card>
 
         <EventGroupsSection groups={invited.groups} activeIds={activeIds} onAdd={() => setOpen("groups")} onRemove={withdrawGroup} />
         <EventGuestsSection

@@ -2,7 +2,7 @@ import { useRef, useState, type ChangeEvent } from "react";
 import { Database, Download, Upload } from "lucide-react";
 import { saveExportFile, todayLocalDate, type ExportFilter } from "../../import-export/exportIndex";
 import { messageOf } from "../../shell";
-import { Button } from "../../shell/kit";
+import { Button, Card } from "../../shell/kit";
 import { useDataStore } from "../../store";
 import { SettingsCardHeader } from "../SettingsCardHeader";
 import { simpleReport, type ActionReport } from "./actionReport";
@@ -59,7 +59,7 @@ export function BackupSection({ onReport }: BackupSectionProps) {
   };
 
   return (
-    <section data-tour="settings-backup" className="rounded-2xl border border-edge bg-white p-5 shadow-soft">
+    <Card data-tour="settings-backup">
       <SettingsCardHeader
         icon={<Database size={18} aria-hidden="true" />}
         tileClassName="bg-teal-50 text-teal-600"
@@ -83,6 +83,6 @@ export function BackupSection({ onReport }: BackupSectionProps) {
           onChange={(event) => void restoreBackup(event)}
         />
       </div>
-    </section>
+    </Card>
   );
 }

@@ -1,7 +1,7 @@
 import { useRef, type ChangeEvent } from "react";
 import { FileText, Upload } from "lucide-react";
 import type { ImportFile } from "../../import-export/import";
-import { Button } from "../../shell/kit";
+import { Button, Card } from "../../shell/kit";
 import { FileDropZone } from "./FileDropZone";
 import { SettingsCardHeader } from "../SettingsCardHeader";
 
@@ -28,7 +28,7 @@ export function ImportCard({ busy, onFiles }: ImportCardProps) {
   };
 
   return (
-    <section data-tour="settings-csv" className="rounded-2xl border border-edge bg-white p-5 shadow-soft">
+    <Card data-tour="settings-csv">
       <SettingsCardHeader
         icon={<FileText size={18} aria-hidden="true" />}
         tileClassName="bg-indigo-50 text-indigo-600"
@@ -45,6 +45,6 @@ export function ImportCard({ busy, onFiles }: ImportCardProps) {
         </div>
         <input ref={fileInput} type="file" hidden multiple accept={importFileAccept} onChange={onChosen} />
       </div>
-    </section>
+    </Card>
   );
 }

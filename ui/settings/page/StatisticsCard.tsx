@@ -1,3 +1,4 @@
+import { Card } from "../../shell/kit";
 import { useDataStore } from "../../store";
 
 function Figure({ term, value }: { term: string; value: number }) {
@@ -15,7 +16,7 @@ export function StatisticsCard() {
   const groups = useDataStore((state) => state.db.groups.length);
   const events = useDataStore((state) => state.db.events.length);
   return (
-    <section aria-labelledby="settings-statistics" className="rounded-2xl border border-edge bg-white p-5 shadow-soft">
+    <Card aria-labelledby="settings-statistics">
       <h2 id="settings-statistics" className="font-display text-base font-semibold tracking-[-0.01em] text-slate-900">
         Statistik
       </h2>
@@ -24,6 +25,6 @@ export function StatisticsCard() {
         <Figure term="Gruppen" value={groups} />
         <Figure term="Events" value={events} />
       </dl>
-    </section>
+    </Card>
   );
 }
