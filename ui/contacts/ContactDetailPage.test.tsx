@@ -5,7 +5,8 @@ import userEvent from "@testing-library/user-event";
 import type { Database } from "../model";
 import { contact, database, event, group } from "../model/testing/records";
 import { useDataStore } from "../store";
-import { memoryFsForFile, renderShell, resetDataStore } from "../shell/testing/harness";
+import { renderApp } from "../app/testing/renderApp";
+import { memoryFsForFile, resetDataStore } from "../shell/testing/harness";
 import { defaultContactsView, savedContactsView } from "./contactsView";
 
 const convert = vi.hoisted(() => vi.fn<(file: Blob) => Promise<string>>());
@@ -45,7 +46,7 @@ function addressBook(): Database {
 
 function open(id: string, entries: string[] = [`/contacts/${id}`]) {
   useDataStore.setState({ db: addressBook() });
-  const probe = renderShell({ entries });
+  const probe = renderApp({ entries });
   return { probe, user: userEvent.setup() };
 }
 
@@ -87,7 +88,7 @@ describe("ContactDetailPage", () => {
     useDataStore.setState({
       db: database({ contacts: [anna], events: [event("e1", [{ contactId: "anna" }], { name: "Sommerfest", eventDate: "kaputt" })] }),
     });
-    renderShell({ entries: ["/contacts/anna"] });
+    renderApp({ entries: ["/contacts/anna"] });
     expect(screen.getByRole("link", { name: "Sommerfest" }).getAttribute("href")).toBe("/events/e1");
   });
 

@@ -6,7 +6,8 @@ import type { Contact, Database, Group } from "../model";
 import { contact, database, group } from "../model/testing/records";
 import { useDataStore } from "../store";
 import { useUiStore } from "../shell";
-import { memoryFsForFile, renderShell, resetDataStore, type Probe } from "../shell/testing/harness";
+import { renderApp } from "../app/testing/renderApp";
+import { memoryFsForFile, resetDataStore, type Probe } from "../shell/testing/harness";
 import { defaultContactsView, savedContactsView, type ContactsViewState } from "./contactsView";
 
 const convert = vi.hoisted(() => vi.fn<(file: Blob) => Promise<string>>());
@@ -25,7 +26,7 @@ afterEach(() => {
 
 function show(db: Database, entries = ["/contacts"]): { probe: Probe; user: ReturnType<typeof userEvent.setup> } {
   useDataStore.setState({ db });
-  const probe = renderShell({ entries });
+  const probe = renderApp({ entries });
   return { probe, user: userEvent.setup() };
 }
 

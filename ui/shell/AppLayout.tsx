@@ -8,10 +8,11 @@ import { useGlobalShortcuts } from "./useGlobalShortcuts";
 import { useScrollMemory } from "./scrollMemory";
 
 /** The frame around every page; it stays mounted while only the page inside
- * the main area changes. */
-export function AppLayout() {
+ * the main area changes. The global shortcuts act while `shortcutsAllowed`
+ * says so. */
+export function AppLayout({ shortcutsAllowed }: { shortcutsAllowed?: () => boolean }) {
   const main = useRef<HTMLElement>(null);
-  useGlobalShortcuts();
+  useGlobalShortcuts(shortcutsAllowed);
   useScrollMemory(main);
 
   return (

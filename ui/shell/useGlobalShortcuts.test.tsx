@@ -6,11 +6,8 @@ import { useDataStore } from "../store";
 import { renderLayout, resetDataStore } from "./testing/harness";
 import { useUiStore } from "./uiStore";
 
-const tour = vi.hoisted(() => ({ phase: "idle" }));
-vi.mock("./onboardingSeam", () => ({
-  currentTourPhase: () => tour.phase,
-  offerWelcome: async () => {},
-}));
+const tour = { phase: "idle" };
+const shortcutsAllowed = () => tour.phase === "idle";
 
 const initialUi = useUiStore.getState();
 
@@ -47,7 +44,7 @@ describe("global shortcuts", () => {
     { key: "4", path: "/history" },
     { key: ",", path: "/settings" },
   ])("Ctrl+$key opens $path as a new history entry", ({ key, path }) => {
-    const probe = renderLayout({ entries: ["/groups/g1"] });
+    const probe = renderLayout({ entries: ["/groups/g1"], shortcutsAllowed });
     expect(press(key)).toBe(true);
     expect(probe.path()).toBe(path);
     probe.go(-1);
@@ -58,14 +55,14 @@ describe("global shortcuts", () => {
     { name: "Alt", extra: { altKey: true } },
     { name: "Super", extra: { metaKey: true } },
   ])("does nothing with $name held as well", ({ extra }) => {
-    const probe = renderLayout({ entries: ["/groups"] });
+    const probe = renderLayout({ entries: ["/groups"], shortcutsAllowed });
     expect(press("k", extra)).toBe(false);
     expect(probe.path()).toBe("/groups");
     expect(useUiStore.getState().searchWanted).toBe(false);
   });
 
   it("leaves keys without Ctrl alone", () => {
-    const probe = renderLayout({ entries: ["/groups"] });
+    const probe = renderLayout({ entries: ["/groups"], shortcutsAllowed });
     let taken = false;
     act(() => {
       taken = !fireEvent.keyDown(document.body, { key: "1" });
@@ -75,7 +72,7 @@ describe("global shortcuts", () => {
   });
 
   it("Ctrl+K goes to the contacts and asks for the search box, also from inside a text field", () => {
-    const probe = renderLayout({ entries: ["/contacts"] });
+    const probe = renderLayout({ entries: ["/contacts"], shortcutsAllowed });
     const field = document.body.appendChild(document.createElement("input"));
     expect(press("k", {}, field)).toBe(true);
     expect(probe.path()).toBe("/contacts");
@@ -88,7 +85,7 @@ describe("global shortcuts", () => {
   it("Ctrl+Z and Ctrl+Shift+Z take back the last change while a slot exists", () => {
     const performUndo = vi.fn();
     useDataStore.setState({ undo: slot(), performUndo });
-    renderLayout();
+    renderLayout({ shortcutsAllowed });
     expect(press("z")).toBe(true);
     expect(press("Z", { shiftKey: true })).toBe(true);
     expect(performUndo).toHaveBeenCalledTimes(2);
@@ -97,7 +94,7 @@ describe("global shortcuts", () => {
   it("Ctrl+Z leaves the key to the web view without a slot and inside text fields", () => {
     const performUndo = vi.fn();
     useDataStore.setState({ undo: null, performUndo });
-    renderLayout();
+    renderLayout({ shortcutsAllowed });
     expect(press("z")).toBe(false);
 
     useDataStore.setState({ undo: slot() });
@@ -109,7 +106,7 @@ describe("global shortcuts", () => {
   });
 
   it("Ctrl+N runs the page's main action, and leaves the key alone without one", () => {
-    renderLayout();
+    renderLayout({ shortcutsAllowed });
     expect(press("n")).toBe(false);
     const run = vi.fn();
     act(() => useUiStore.getState().setPrimary({ label: "Neue Gruppe anlegen", run }));
@@ -118,7 +115,7 @@ describe("global shortcuts", () => {
   });
 
   it("Ctrl+/ opens the shortcuts dialog, which then blocks every other shortcut until Ctrl+/ closes it", () => {
-    const probe = renderLayout({ entries: ["/groups"] });
+    const probe = renderLayout({ entries: ["/groups"], shortcutsAllowed });
     act(() => useUiStore.getState().setPrimary({ label: "Neue Gruppe anlegen", run: () => {} }));
     expect(press("/")).toBe(true);
     const dialog = screen.getByRole("dialog", { name: "Tastenkürzel" });
@@ -133,7 +130,7 @@ describe("global shortcuts", () => {
   });
 
   it("stays off while any other dialog is open, Ctrl+/ included", () => {
-    const probe = renderLayout({ entries: ["/groups"] });
+    const probe = renderLayout({ entries: ["/groups"], shortcutsAllowed });
     const other = document.body.appendChild(document.createElement("div"));
     other.setAttribute("role", "dialog");
     expect(press("1")).toBe(false);
@@ -146,7 +143,7 @@ describe("global shortcuts", () => {
     tour.phase = phase;
     const performUndo = vi.fn();
     useDataStore.setState({ undo: slot(), performUndo });
-    const probe = renderLayout({ entries: ["/groups"] });
+    const probe = renderLayout({ entries: ["/groups"], shortcutsAllowed });
     expect(press("1")).toBe(false);
     expect(press("z")).toBe(false);
     expect(press("/")).toBe(false);
@@ -157,7 +154,7 @@ describe("global shortcuts", () => {
   it("stops listening once the layout is gone", () => {
     const performUndo = vi.fn();
     useDataStore.setState({ undo: slot(), performUndo });
-    renderLayout();
+    renderLayout({ shortcutsAllowed });
     cleanup();
     expect(press("z")).toBe(false);
     expect(performUndo).not.toHaveBeenCalled();

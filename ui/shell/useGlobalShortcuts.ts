@@ -1,7 +1,6 @@
 import { useEffect, useRef } from "react";
 import { useNavigate } from "react-router-dom";
 import { useDataStore } from "../store";
-import { currentTourPhase } from "./onboardingSeam";
 import { isTextField, shortcutForEvent, shortcutRoutes, type ShortcutId } from "./shortcuts";
 import { useUiStore } from "./uiStore";
 
@@ -43,18 +42,22 @@ function dialogIsOpen(): boolean {
 }
 
 /** The global ⌘ shortcuts. The handler reads every store at the moment of the
- * key press and navigates with the layout's newest navigate function. */
-export function useGlobalShortcuts(): void {
+ * key press and navigates with the layout's newest navigate function;
+ * `allowed` is asked at each key press too (the app turns them off while the
+ * guided tour runs). */
+export function useGlobalShortcuts(allowed: () => boolean = () => true): void {
   const navigate = useNavigate();
   const latestNavigate = useRef<Navigate>(navigate);
+  const latestAllowed = useRef(allowed);
   useEffect(() => {
     latestNavigate.current = navigate;
-  }, [navigate]);
+    latestAllowed.current = allowed;
+  }, [navigate, allowed]);
 
   useEffect(() => {
     const onKeyDown = (event: KeyboardEvent) => {
       const id = shortcutForEvent(event);
-      if (!id || currentTourPhase() !== "idle") return;
+      if (!id || !latestAllowed.current()) return;
       if (dialogIsOpen() && !(id === "help" && useUiStore.getState().shortcutsOpen)) return;
       // In a text field ⌘Z stays the web view's own text undo.
       if (id === "undo" && isTextField(event.target)) return;

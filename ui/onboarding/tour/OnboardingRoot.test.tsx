@@ -5,7 +5,7 @@ import { emptyDatabase, type Database } from "../../model";
 import { flushSave, useDataStore } from "../../store";
 import { addressBook } from "../../store/testing/fixtures";
 import { memoryFsForFile, renderInRouter, resetDataStore, type Probe } from "../../shell/testing/harness";
-import { AppRoutes } from "../../shell/routes";
+import { AppRoutes } from "../../app/routes";
 import { addDemoData, countDemoData, hasDemoData } from "..";
 import { OnboardingRoot } from "./OnboardingRoot";
 import { initialTourState, useTourStore } from "./tourStore";

@@ -7,7 +7,6 @@ import { afterAll, beforeAll } from "vitest";
 import { MemoryFs } from "../../bridge/testing/memoryFs";
 import { flushSave, useDataStore } from "../../store";
 import { AppLayout } from "../AppLayout";
-import { AppRoutes } from "../routes";
 
 export interface Probe {
   path: () => string;
@@ -52,12 +51,6 @@ export function renderInRouter(
   };
 }
 
-/** The real route table over a data store that counts as loaded. */
-export function renderShell(options?: { entries?: string[]; index?: number }): Probe {
-  useDataStore.setState({ loaded: true, loading: false, error: null });
-  return renderInRouter(<AppRoutes />, options);
-}
-
 /** Stands in for every page: a tall column that names its path. */
 function StandInPage() {
   const { pathname } = useLocation();
@@ -66,15 +59,18 @@ function StandInPage() {
 
 /** The layout with a stand-in page on every path, over a data store that
  * counts as loaded. */
-export function renderLayout(options?: { entries?: string[]; index?: number }): Probe {
+export function renderLayout(
+  options: { entries?: string[]; index?: number; shortcutsAllowed?: () => boolean } = {},
+): Probe {
+  const { shortcutsAllowed, ...routerOptions } = options;
   useDataStore.setState({ loaded: true, loading: false, error: null });
   return renderInRouter(
     <Routes>
-      <Route element={<AppLayout />}>
+      <Route element={<AppLayout shortcutsAllowed={shortcutsAllowed} />}>
         <Route path="*" element={<StandInPage />} />
       </Route>
     </Routes>,
-    options,
+    routerOptions,
   );
 }
 

@@ -4,7 +4,8 @@ import { cleanup, screen } from "@testing-library/react";
 import { MemoryFs } from "../bridge/testing/memoryFs";
 import { useDataStore } from "../store";
 import { App } from "./App";
-import { renderInRouter, renderShell, resetDataStore } from "./testing/harness";
+import { renderInRouter, resetDataStore } from "../shell/testing/harness";
+import { renderApp } from "./testing/renderApp";
 
 afterEach(() => {
   cleanup();
@@ -20,11 +21,11 @@ describe("route table", () => {
     { entry: "/events", path: "/events" },
     { entry: "/settings", path: "/settings" },
   ])("$entry lands on $path", ({ entry, path }) => {
-    expect(renderShell({ entries: [entry] }).path()).toBe(path);
+    expect(renderApp({ entries: [entry] }).path()).toBe(path);
   });
 
   it("replaces the unknown entry, so going back skips it", () => {
-    const probe = renderShell({ entries: ["/groups", "/unbekannt"] });
+    const probe = renderApp({ entries: ["/groups", "/unbekannt"] });
     expect(probe.path()).toBe("/contacts");
     probe.go(-1);
     expect(probe.path()).toBe("/groups");

@@ -3,10 +3,10 @@
 // shortcuts stay off while the onboarding shows.
 import { afterEach, beforeEach, describe, expect, it, vi, type MockInstance } from "vitest";
 import { act, cleanup, fireEvent, screen } from "@testing-library/react";
-import { flushSave } from "../../store";
-import { App } from "../../shell/App";
-import { memoryFsForFile, renderInRouter, resetDataStore, type Probe } from "../../shell/testing/harness";
-import { initialTourState, useTourStore } from "./tourStore";
+import { flushSave } from "../store";
+import { App } from "./App";
+import { memoryFsForFile, renderInRouter, resetDataStore, type Probe } from "../shell/testing/harness";
+import { initialTourState, useTourStore } from "../onboarding/tour";
 
 const mem = memoryFsForFile();
 let consoleError: MockInstance<typeof console.error>;

@@ -1,9 +1,11 @@
 // Where the shell meets the guided tour.
 
-import { shouldShowWelcome, useTourStore } from "../onboarding/tour";
+import { currentTourPhase, shouldShowWelcome, useTourStore } from "../onboarding/tour";
 
 /** The shortcuts act only while the tour's phase is "idle". */
-export { currentTourPhase } from "../onboarding/tour";
+export function shortcutsAllowed(): boolean {
+  return currentTourPhase() === "idle";
+}
 
 /** Asked once per mount of the app, right after the database has loaded:
  * the welcome opens when no onboarding marker exists. Never rejects. */

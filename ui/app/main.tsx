@@ -1,13 +1,13 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import { HashRouter } from "react-router-dom";
-import "./styles/index.css";
-import { getCurrentWindow } from "./bridge/window";
-import { flushSave } from "./store";
-import { App } from "./shell/App";
-import { ErrorBoundary } from "./shell/ErrorBoundary";
-import { createCloseGuard } from "./shell/closeGuard";
-import { installDropGuard, installHiddenSave } from "./shell/windowGuards";
+import "../styles/index.css";
+import { getCurrentWindow } from "../bridge/window";
+import { flushSave } from "../store";
+import { App } from "./App";
+import { ErrorBoundary } from "../shell/ErrorBoundary";
+import { createCloseGuard } from "../shell/closeGuard";
+import { installDropGuard, installHiddenSave } from "../shell/windowGuards";
 
 const appWindow = getCurrentWindow();
 appWindow

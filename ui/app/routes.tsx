@@ -4,7 +4,8 @@ import { EventDetailPage, EventsPage } from "../groups-events/events";
 import { GroupDetailPage, GroupsPage } from "../groups-events/groups";
 import { HistoryPage } from "../settings/history";
 import { SettingsPage } from "../settings/page";
-import { AppLayout } from "./AppLayout";
+import { AppLayout } from "../shell/AppLayout";
+import { shortcutsAllowed } from "./onboardingSeam";
 
 const toContacts = <Navigate to="/contacts" replace />;
 
@@ -12,7 +13,7 @@ const toContacts = <Navigate to="/contacts" replace />;
 export function AppRoutes() {
   return (
     <Routes>
-      <Route element={<AppLayout />}>
+      <Route element={<AppLayout shortcutsAllowed={shortcutsAllowed} />}>
         <Route index element={toContacts} />
         <Route path="contacts" element={<ContactsPage />} />
         <Route path="contacts/:id" element={<ContactDetailPage />} />
