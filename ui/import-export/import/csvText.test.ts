@@ -26,16 +26,15 @@ describe("parseCsvText", () => {
     ]);
   });
 
-  it("makes repeated headers unique, without taking a name of the header row", () => {
-    const [row] = parseCsvText("Name,Name,Name_1,Name,,\na,b,c,d,e,f").rows;
-    expect([...row]).toEqual([
+  it("makes repeated headers unique, without taking a name of the header row, and reads no column without header", () => {
+    const { rows, problems } = parseCsvText("Name,Name,Name_1,Name,, \na,b,c,d,e,f");
+    expect([...rows[0]]).toEqual([
       ["Name", "a"],
       ["Name_2", "b"],
       ["Name_1", "c"],
       ["Name_3", "d"],
-      ["", "e"],
-      ["_1", "f"],
     ]);
+    expect(problems).toEqual([]);
   });
 
   it("keeps the cells of columns headed __proto__ or constructor", () => {

@@ -11,13 +11,15 @@ interface CsvProblem {
 
 /** Header names made unique the way the CSV parser does it: the first keeps
  * its name, later ones get "_1", "_2", … A generated name never takes a
- * name that stands in the header row itself. */
-function uniqueHeaders(cells: readonly string[]): string[] {
+ * name that stands in the header row itself. An empty header names no
+ * column: its cells are not read, as in a workbook. */
+function uniqueHeaders(cells: readonly string[]): (string | undefined)[] {
   const trimmed = cells.map((cell) => cell.trim());
   const inRow = new Set(trimmed);
   const taken = new Set<string>();
   const nextSuffix = new Map<string, number>();
   return trimmed.map((header) => {
+    if (header === "") return undefined;
     if (!taken.has(header)) {
       taken.add(header);
       nextSuffix.set(header, 1);
@@ -73,7 +75,10 @@ export function parseCsvText(text: string): ParsedCsv {
     }
     // Every record has every column, so the first row names all of them.
     const record = new Map<string, string>();
-    for (let j = 0; j < headers.length; j++) record.set(headers[j], cells[j] ?? "");
+    for (let j = 0; j < headers.length; j++) {
+      const header = headers[j];
+      if (header !== undefined) record.set(header, cells[j] ?? "");
+    }
     rows.push(record);
   }
 

@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { readImportFile } from "./importFile";
-import { importFile, unreadableFile, workbookBytes } from "./testing/fixtures";
+import { importResults } from "./report";
+import { importFile, unreadableFile, utf16Bytes, windows1252Bytes, workbookBytes } from "./testing/fixtures";
 
 describe("readImportFile", () => {
   it("reads a CSV file as UTF-8 text with its problems", async () => {
@@ -9,6 +10,38 @@ describe("readImportFile", () => {
     const result = await readImportFile(file);
     expect(result).toMatchObject({ kind: "csv", file, problems: ["Too many fields: expected 2 fields but parsed 3 (Zeile 2)"] });
     expect(result.kind === "csv" && Object.fromEntries(result.rows[0])).toEqual({ Vorname: "Jürgen", Nachname: "Weiß" });
+  });
+
+  const semicolons = "Vorname;Nachname;Straße;Ort\r\nJörg;Müller;Hauptstraße 5;Köln\r\n";
+  const tabs = "Vorname\tNachname\tStraße\r\nJörg\tMüller\tHauptstraße 5\r\n";
+  const utf8 = (text: string) => new TextEncoder().encode(text);
+  it.each([
+    ["Windows-1252 from Excel or Outlook", importFile("liste.csv", windows1252Bytes(semicolons))],
+    ["UTF-16LE with byte-order mark (Unicode text)", importFile("liste.txt", utf16Bytes(tabs, "le"))],
+    ["UTF-16BE with byte-order mark", importFile("liste.txt", utf16Bytes(tabs, "be"))],
+    ["UTF-8 with byte-order mark", importFile("liste.csv", utf8("\uFEFF" + semicolons))],
+    ["UTF-8 without byte-order mark", importFile("liste.csv", utf8(semicolons))],
+    ["a .csv file typed as Excel", importFile("liste.csv", utf8(semicolons), "application/vnd.ms-excel")],
+    ["a text file named .xls", importFile("liste.xls", utf8(semicolons))],
+  ])("reads %s as CSV text with every umlaut", async (_, file) => {
+    const result = await readImportFile(file);
+    expect(result.kind).toBe("csv");
+    const { contacts, lines } = importResults([result], new Set());
+    expect(contacts.map(({ contact }) => [contact.firstName, contact.lastName, contact.street])).toEqual([
+      ["Jörg", "Müller", "Hauptstraße 5"],
+    ]);
+    expect(lines.find((line) => line.startsWith("Zuordnung"))).toContain("Straße ← „Straße“");
+  });
+
+  it("reads a workbook saved as a web page under a workbook name as a workbook", async () => {
+    const page = "<html><body><table><tr><td>Vorname</td><td>Nachname</td></tr><tr><td>Jörg</td><td>Müller</td></tr></table></body></html>";
+    const result = await readImportFile(importFile("liste.xls", windows1252Bytes(page)));
+    expect(result.kind === "excel" && Object.fromEntries(result.sheets[0].rows[0])).toEqual({ Vorname: "Jörg", Nachname: "Müller" });
+  });
+
+  it("reads a workbook by its content whatever its name says", async () => {
+    const bytes = workbookBytes([["Vorstand", [["Vorname", "Nachname"], ["Anna", "Meier"]]]]);
+    expect(await readImportFile(importFile("liste.csv", bytes, "text/csv"))).toMatchObject({ kind: "excel" });
   });
 
   it("reads a file of any other kind as CSV text", async () => {

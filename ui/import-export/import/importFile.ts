@@ -1,22 +1,28 @@
 import { parseCsvText } from "./csvText";
 import { errorText } from "./errorText";
 import { isSpreadsheetFile } from "./fileKinds";
+import { decodeListText, isWorkbookContainer } from "./listBytes";
 import type { ImportFile, ImportFileResult } from "./types";
 import { readWorkbook } from "./workbook";
 
-// Drops a leading byte-order mark; invalid bytes become U+FFFD.
-const utf8 = new TextDecoder("utf-8");
+/** A workbook saved as a web page or as XML: text that the workbook reader
+ * reads, where the CSV reader would see markup. */
+function isMarkup(text: string): boolean {
+  return text.trimStart().startsWith("<");
+}
 
-/** Reads one file by its kind: a workbook into its sheets, anything else as
- * UTF-8 CSV text. Never fails: a file that cannot be read gives kind
- * "error" with the reader's message. */
+/** Reads one file by what its bytes hold: a workbook container into its
+ * sheets, text as CSV, whatever the file's name or media type says. A text
+ * file named as a workbook is read as a workbook only when it is markup.
+ * Never fails: a file that cannot be read gives kind "error" with the
+ * reader's message. */
 export async function readImportFile(file: ImportFile): Promise<ImportFileResult> {
   try {
-    if (isSpreadsheetFile(file)) {
-      const sheets = await readWorkbook(new Uint8Array(await file.arrayBuffer()));
-      return { kind: "excel", file, sheets };
-    }
-    const { rows, problems } = parseCsvText(utf8.decode(await file.arrayBuffer()));
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    if (isWorkbookContainer(bytes)) return { kind: "excel", file, sheets: await readWorkbook(bytes) };
+    const text = decodeListText(bytes);
+    if (isSpreadsheetFile(file) && isMarkup(text)) return { kind: "excel", file, sheets: await readWorkbook(text) };
+    const { rows, problems } = parseCsvText(text);
     return { kind: "csv", file, rows, problems };
   } catch (error) {
     return { kind: "error", file, message: errorText(error) };

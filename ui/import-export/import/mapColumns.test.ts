@@ -90,6 +90,28 @@ describe("mapColumns", () => {
     expect(mapped(["E-Mail privat", "E-Mail Büro"])).toEqual({ email: "E-Mail privat" });
   });
 
+  it.each([
+    ["a label or type beside its value", ["E-mail 1 - Label", "E-mail 1 - Value", "Phone 1 - Type", "Phone 1 - Value"], { email: "E-mail 1 - Value", phone: "Phone 1 - Value" }],
+    ["a phonetic spelling", ["Phonetic First Name", "Phonetic Last Name", "Phone 1 - Value"], { phone: "Phone 1 - Value" }],
+    ["parts of a name that are no whole name", ["Vorname", "Name Prefix", "Name Suffix", "Nickname", "Middle Name", "Weitere Vornamen"], { firstName: "Vorname" }],
+    ["another person's name and number", ["Name des/der Vorgesetzten", "Telefon Assistent", "Telefon geschäftlich"], { phone: "Telefon geschäftlich" }],
+    ["the name shown with an e-mail address", ["E-Mail-Adresse", "E-Mail: Angezeigter Name"], { email: "E-Mail-Adresse" }],
+    ["a formatted whole address", ["Address 1 - Formatted", "Address 1 - Street"], { street: "Address 1 - Street" }],
+  ])("passes over %s", (_, headers, fields) => {
+    expect(mapped(headers)).toEqual(fields);
+  });
+
+  it("takes postcode, city and country of the street's own address when the list has them", () => {
+    expect(mapped(["Straße privat", "PLZ", "Ort", "Ort privat"])).toEqual({ street: "Straße privat", zip: "PLZ", city: "Ort privat" });
+    expect(mapped(["Straße", "Ort", "Ort privat"])).toEqual({ street: "Straße", city: "Ort" });
+    const moved = mapColumns(["Ort", "Straße geschäftlich", "Ort geschäftlich", "Nachname"]);
+    expect([...moved]).toEqual([
+      ["lastName", "Nachname"],
+      ["city", "Ort geschäftlich"],
+      ["street", "Straße geschäftlich"],
+    ]);
+  });
+
   it("takes header texts that name object members as plain texts", () => {
     expect(mapped(["__proto__", "constructor", "Vorname", "toString"])).toEqual({ firstName: "Vorname" });
     expect(mapColumns([]).size).toBe(0);

@@ -1,4 +1,5 @@
 import { describe, expect, it } from "vitest";
+import { parseCsvText } from "./csvText";
 import { importResults, rowsReport, workbookResult } from "./report";
 import { sheetChoices, sheetPreview } from "./sheetChoices";
 import { records } from "./testing/fixtures";
@@ -43,6 +44,13 @@ describe("rowsReport", () => {
       "Zuordnung: Vorname ← „Vorname“, Name ← „Name“, Firma ← „Firma“, Straße ← „Straße“",
       "Nicht übernommen: Lieblingsfarbe, __proto__",
     ]);
+  });
+
+  it("lists no column without a header", () => {
+    const named = rowsReport(parseCsvText("Vorname,Nachname,,\nAnna,Meier,x,y").rows, undefined, { label: "x.csv" });
+    expect(named.lines).toEqual(["1 Kontakt gelesen (1 Zeile).", "Zuordnung: Vorname ← „Vorname“, Nachname ← „Nachname“"]);
+    const unnamed = rowsReport(parseCsvText("E-Mail,,Ort\na@example.org,x,Berlin").rows, undefined, { label: "x.csv" });
+    expect(unnamed.lines[1]).toBe("Gefundene Spalten: E-Mail, Ort");
   });
 
   it("adds the group name only once", () => {

@@ -77,6 +77,11 @@ describe("rowsToDrafts fields", () => {
     ]);
   });
 
+  it("splits groups at ::: too and leaves out Google's own labels", () => {
+    const [draft] = drafts([["Vorname", "Labels"], ["Anna", "* myContacts ::: Freunde ::: * starred; Chor|Freunde"]]).contacts;
+    expect(draft.groups).toEqual(["Freunde", "Chor"]);
+  });
+
   it.each([
     ["Ja", true],
     ["TRUE", true],

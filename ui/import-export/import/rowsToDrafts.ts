@@ -29,14 +29,15 @@ function cellValue(row: RowRecord, header: string | undefined): string | undefin
   return text === undefined || text === "" ? undefined : text;
 }
 
-/** Group names split at ";", "," and "|", trimmed, without empty pieces or
- * repeats, in order of first appearance. */
+/** Group names split at ";", ",", "|" and ":::" (Google's labels), trimmed,
+ * without empty pieces or repeats, in order of first appearance. Google's
+ * own labels, written "* myContacts" or "* starred", name no group. */
 function splitGroups(text: string | undefined): string[] {
   if (text === undefined) return [];
   const names = new Set<string>();
-  for (const piece of text.split(/[;,|]/)) {
+  for (const piece of text.split(/:::|[;,|]/)) {
     const name = piece.trim();
-    if (name !== "") names.add(name);
+    if (name !== "" && !name.startsWith("* ")) names.add(name);
   }
   return [...names];
 }

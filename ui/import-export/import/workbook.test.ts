@@ -1,4 +1,5 @@
 import { describe, expect, it } from "vitest";
+import * as XLSX from "xlsx";
 import { maxSheetCells, readWorkbook } from "./workbook";
 import { withFirstSheetXml, workbookBytes } from "./testing/fixtures";
 
@@ -29,6 +30,33 @@ describe("readWorkbook", () => {
     const bytes = workbookBytes([["Liste", [["Vorname", "Geburtstag"], ["Anna", new Date(Date.UTC(1990, 2, 15))]]]]);
     const [sheet] = await readWorkbook(bytes);
     expect(sheet.rows[0].get("Geburtstag")).toBe("1990-03-15");
+  });
+
+  it("reads number cells by their format: whole numbers with all digits, dates in any date format as YYYY-MM-DD", async () => {
+    const headers = ["Vorname", "Telefon", "Geburtstag", "Jahrestag", "Eintritt", "Termin", "PLZ", "Beitrag", "Uhrzeit"];
+    const sheet = XLSX.utils.aoa_to_sheet([headers, ["Anna", 4917012345678, 0, 0, 0, 0, 1067, 12.5, 0.35]]);
+    const formatted = (address: string, v: number, z: string) => (sheet[address] = { t: "n", v, z });
+    formatted("C2", 32947, XLSX.SSF.get_table()[14] as string);
+    formatted("D2", 32947, "dd.mm.yyyy");
+    formatted("E2", 32947, "d-mmm-yy");
+    formatted("F2", 32947.5, "m/d/yy h:mm");
+    formatted("G2", 1067, "00000");
+    formatted("H2", 12.5, "0.00");
+    formatted("I2", 0.35, "h:mm");
+    const book = XLSX.utils.book_new();
+    XLSX.utils.book_append_sheet(book, sheet, "Liste");
+    const [{ rows }] = await readWorkbook(new Uint8Array(XLSX.write(book, { type: "array", bookType: "xlsx" }) as ArrayBuffer));
+    expect(Object.fromEntries(rows[0])).toEqual({
+      Vorname: "Anna",
+      Telefon: "4917012345678",
+      Geburtstag: "1990-03-15",
+      Jahrestag: "1990-03-15",
+      Eintritt: "1990-03-15",
+      Termin: "1990-03-15",
+      PLZ: "01067",
+      Beitrag: "12.50",
+      Uhrzeit: "8:24",
+    });
   });
 
   it("gives an empty list for a workbook without data rows", async () => {

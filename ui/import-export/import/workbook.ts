@@ -54,13 +54,64 @@ function cellText(cell: unknown): string {
   return (typeof cell === "string" ? cell : String(cell)).trim();
 }
 
+/** Formats whose display text of a whole number may be cut short (General
+ * shows 4917012345678 as 4.91701E+12) but never holds more than the digits. */
+const integerFormats: ReadonlySet<string> = new Set(["General", "0"]);
+
+function pad(value: number, width: number): string {
+  return String(value).padStart(width, "0");
+}
+
+/** The text of a number cell where its display text would lose what it
+ * holds: the digits of a whole number in General format, and YYYY-MM-DD for
+ * a date in any date format (the birthday reader takes neither "15-Mar-90"
+ * nor "3/15/90 0:00"). Nothing for every other cell, which keeps its
+ * display text. A cell read from a text file (a web page saved as a
+ * workbook) has no format and keeps the text as the file wrote it. */
+function numberCellText(xlsx: SheetJsModule, cell: SheetJs.CellObject, date1904: boolean): string | undefined {
+  if (cell.t !== "n" || typeof cell.v !== "number" || !Number.isFinite(cell.v) || typeof cell.z !== "string") return undefined;
+  if (xlsx.SSF.is_date(cell.z)) {
+    const date = xlsx.SSF.parse_date_code(cell.v, { date1904 }) as { y: number; m: number; d: number } | null;
+    // A time of day alone (below one day) has no date.
+    if (date === null || date.m < 1 || date.d < 1) return undefined;
+    return `${pad(date.y, 4)}-${pad(date.m, 2)}-${pad(date.d, 2)}`;
+  }
+  return integerFormats.has(cell.z) && Number.isSafeInteger(cell.v) ? String(cell.v) : undefined;
+}
+
+/** Puts the text of each number cell that needs one in place of its display
+ * text; the rows start at the range's first row and column. */
+function replaceNumberCells(
+  xlsx: SheetJsModule,
+  sheet: SheetJs.WorkSheet,
+  range: SheetJs.Range,
+  rows: string[][],
+  date1904: boolean,
+): void {
+  for (const address of Object.keys(sheet)) {
+    if (address.startsWith("!")) continue;
+    const text = numberCellText(xlsx, sheet[address] as SheetJs.CellObject, date1904);
+    if (text === undefined) continue;
+    const { r, c } = xlsx.utils.decode_cell(address);
+    const row = rows[r - range.s.r];
+    if (row !== undefined && c >= range.s.c && c - range.s.c < row.length) row[c - range.s.c] = text;
+  }
+}
+
 /** The sheets that hold data rows, in the workbook's order, each as records
- * under its header row. Throws when the workbook cannot be read. */
-export async function readWorkbook(bytes: Uint8Array | ArrayBuffer): Promise<SheetRows[]> {
+ * under its header row. Takes the file's bytes, or the text of a workbook
+ * saved as markup. Throws when the workbook cannot be read. */
+export async function readWorkbook(contents: Uint8Array | ArrayBuffer | string): Promise<SheetRows[]> {
   const xlsx = await loadSheetJs();
-  // Dates in the default short format come out as YYYY-MM-DD, which the
-  // birthday reader takes; that format would otherwise give m/d/yy.
-  const workbook = xlsx.read(bytes, { type: "array", dateNF: "yyyy-mm-dd" });
+  // Each cell's number format comes along, so that number cells can be read
+  // by it. Dates the workbook stores as dates (not as numbers) show in the
+  // default short format, here YYYY-MM-DD instead of m/d/yy.
+  const workbook = xlsx.read(contents, {
+    type: typeof contents === "string" ? "string" : "array",
+    cellNF: true,
+    dateNF: "yyyy-mm-dd",
+  });
+  const date1904 = workbook.Workbook?.WBProps?.date1904 === true;
   const result: SheetRows[] = [];
   for (const name of workbook.SheetNames) {
     const sheet = sheetNamed(workbook, name);
@@ -75,6 +126,7 @@ export async function readWorkbook(bytes: Uint8Array | ArrayBuffer): Promise<She
     const cells = xlsx.utils.sheet_to_json<unknown[]>(sheet, { header: 1, defval: "", raw: false, range });
     if (cells.length === 0) continue;
     const rows = cells.map((row) => Array.from(row, cellText));
+    replaceNumberCells(xlsx, sheet, range, rows, date1904);
     const records = sheetRowsToObjects(rows, findHeaderRow(rows));
     if (records.length > 0) result.push({ name, rows: records });
   }

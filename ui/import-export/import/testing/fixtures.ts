@@ -14,6 +14,29 @@ export function workbookBytes(sheets: readonly (readonly [string, readonly (read
   return new Uint8Array(XLSX.write(book, { type: "array", bookType: "xlsx" }) as ArrayBuffer);
 }
 
+/** The text in Windows-1252, for texts whose characters Latin-1 has (as
+ * German umlauts and ß). */
+export function windows1252Bytes(text: string): Uint8Array {
+  return Uint8Array.from(text, (char) => {
+    const code = char.charCodeAt(0);
+    if (code > 0xff || (code >= 0x80 && code < 0xa0)) throw new Error(`not in the fixture's range: ${char}`);
+    return code;
+  });
+}
+
+/** The text in UTF-16 with its byte-order mark. */
+export function utf16Bytes(text: string, order: "le" | "be"): Uint8Array {
+  const bytes = new Uint8Array(2 + 2 * text.length);
+  bytes.set(order === "le" ? [0xff, 0xfe] : [0xfe, 0xff]);
+  for (let i = 0; i < text.length; i++) {
+    const unit = text.charCodeAt(i);
+    const [first, second] = order === "le" ? [unit & 0xff, unit >> 8] : [unit >> 8, unit & 0xff];
+    bytes[2 + 2 * i] = first;
+    bytes[3 + 2 * i] = second;
+  }
+  return bytes;
+}
+
 /** A file as the settings page hands it over. */
 export function importFile(name: string, content: string | Uint8Array, type = ""): ImportFile {
   return new File([content as BlobPart], name, { type });
