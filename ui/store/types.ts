@@ -55,7 +55,7 @@ export interface ImportCommit {
 }
 
 export interface TempDraft {
-  /** "entwurf-<n>" */
+  /** "entwurf-<n>" (or "entwurf-<k>-<n>"): no stored contact's id. */
   tempId: string;
   draft: ImportDraft;
 }

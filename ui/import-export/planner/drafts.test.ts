@@ -17,6 +17,17 @@ describe("tempDraftsOf and draftsAsContacts", () => {
   });
 });
 
+describe("tempDraftsOf beside stored ids", () => {
+  it.each([
+    [[], ["entwurf-0", "entwurf-1"]],
+    [["entwurf-1"], ["entwurf-1-0", "entwurf-1-1"]],
+    [["entwurf-0", "entwurf-1-1", "x"], ["entwurf-2-0", "entwurf-2-1"]],
+  ])("with the ids %j taken gives %j", (taken, ids) => {
+    const temps = tempDraftsOf([draft({ firstName: "A" }), draft({ firstName: "B" })], new Set(taken));
+    expect(temps.map((temp) => temp.tempId)).toEqual(ids);
+  });
+});
+
 describe("richestContact", () => {
   it("counts the filled detail fields, notes and photo, not the names", () => {
     const named = contact("named", { firstName: "Anna", lastName: "Meier", email: "a@x" });

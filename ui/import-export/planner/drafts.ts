@@ -7,9 +7,15 @@ import type { ContactFields, ImportDraft, TempDraft } from "../../store";
 
 export type CombinedDraft = Required<Omit<ImportDraft, "source">>;
 
-/** "entwurf-<i>" by the draft's position in the import's list. */
-export function tempDraftsOf(drafts: readonly ImportDraft[]): TempDraft[] {
-  return drafts.map((draft, index) => ({ tempId: `entwurf-${index}`, draft }));
+/** "entwurf-<i>" by the draft's position in the import's list, unless one of
+ * these ids is taken: a stored contact (from an edited or foreign file) may
+ * carry any id. Then "entwurf-<k>-<i>" with the first <k> that gives ids no
+ * taken one equals, so a temporary id always names a draft. */
+export function tempDraftsOf(drafts: readonly ImportDraft[], taken: ReadonlySet<string> = new Set()): TempDraft[] {
+  const free = (prefix: string) => drafts.every((_, index) => !taken.has(`${prefix}${index}`));
+  let prefix = "entwurf-";
+  for (let round = 1; !free(prefix); round++) prefix = `entwurf-${round}-`;
+  return drafts.map((draft, index) => ({ tempId: `${prefix}${index}`, draft }));
 }
 
 /** Each draft seen as a contact: its fields, its temporary id, and the one

@@ -14,7 +14,9 @@ export function planImport(
   distinctPersons: readonly DistinctPersonSet[],
   nowIso: string,
 ): ImportPlan {
-  const temps = tempDraftsOf(drafts);
+  const taken = new Set(stored.map((contact) => contact.id));
+  for (const set of distinctPersons) for (const id of set) taken.add(id);
+  const temps = tempDraftsOf(drafts, taken);
   const tempContacts = draftsAsContacts(temps, nowIso);
   const tempOf = new Map<Contact, TempDraft>();
   tempContacts.forEach((contact, index) => tempOf.set(contact, temps[index]));

@@ -6,7 +6,7 @@ import type { Contact } from "../../model";
 import { contact, database } from "../../model/testing/records";
 import { useDataStore, type ConflictResolution, type TempDraft } from "../../store";
 import { memoryFsForFile, resetDataStore } from "../../shell/testing/harness";
-import type { ImportConflict } from "../planner";
+import { planImport, type ImportConflict } from "../planner";
 import { draft } from "../planner/testing/drafts";
 import { ImportConflictQueue } from "./ImportConflictQueue";
 import { conflictOf } from "./testing/conflicts";
@@ -194,5 +194,18 @@ describe("ImportConflictQueue", () => {
     expect(title()).toBe("Unterschiedliche Angaben klären — 1 von 4");
     expect(onAborted).not.toHaveBeenCalled();
     expect(onFinished).not.toHaveBeenCalled();
+  });
+
+  it("tells a draft from a stored contact whose id looks like a temporary one", () => {
+    const stored = contact("entwurf-0", { firstName: "Anna", lastName: "Berg", email: "anna@x.de", phone: "030 1" });
+    useDataStore.setState({ db: database({ contacts: [stored] }) });
+    const incoming = draft({ firstName: "Anna", lastName: "Berg", email: "anna@x.de", phone: "030 2" });
+    const plan = planImport([stored], [incoming], [], "2026-01-01T00:00:00.000Z");
+    renderQueue(plan.pending);
+
+    const checked = (row: string) => screen.getAllByRole("radio", { name: new RegExp(`^${row}:`) }).filter((radio) => (radio as HTMLInputElement).checked);
+    for (const row of ["Vorname", "Nachname", "E-Mail", "Telefon"]) expect(checked(row)).toHaveLength(1);
+    click("Zu einem Eintrag zusammenlegen");
+    expect(contacts().map((person) => [person.id, person.phone])).toEqual([["entwurf-0", "030 1"]]);
   });
 });
