@@ -18,7 +18,7 @@ import { colorClasses, formatStoredTime, germanShortDate, type Contact, type Eve
 import { useDataStore } from "../store";
 import { BackLink, RecordNotFound, openExternalUrl } from "../shell";
 import { Avatar, Button, Card, ConfirmDialog, Modal, joinClasses } from "../shell/kit";
-import { addressLines, eventsOfContact, groupsOfContact } from "./contactDetails";
+import { addressLines, eventsOfContact, groupsOfContact, mailtoLink } from "./contactDetails";
 import { ContactForm } from "./ContactForm";
 import { DetailRow, DetailSection } from "./DetailSection";
 import { formatBirthday } from "./formatBirthday";
@@ -171,7 +171,7 @@ function ContactView({ contact }: { contact: Contact }) {
             {contact.email ? (
               <button
                 type="button"
-                onClick={() => void openExternalUrl(`mailto:${contact.email}`)}
+                onClick={() => void openExternalUrl(mailtoLink(contact.email ?? ""))}
                 className="break-all text-left font-medium text-indigo-600 hover:underline"
               >
                 {contact.email}

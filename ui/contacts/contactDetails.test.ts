@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import type { Contact } from "../model";
 import { contact, event, group } from "../model/testing/records";
-import { addressLines, eventsOfContact, groupsOfContact } from "./contactDetails";
+import { addressLines, eventsOfContact, groupsOfContact, mailtoLink } from "./contactDetails";
 
 describe("addressLines", () => {
   it.each([
@@ -28,5 +28,19 @@ describe("eventsOfContact", () => {
     const mine = groupsOfContact(groups, "anna");
     expect(mine.map((g) => g.id)).toEqual(["verein"]);
     expect(eventsOfContact(events, "anna", mine).map((e) => e.id)).toEqual(["viaGroup", "bothWays", "early"]);
+  });
+});
+
+describe("mailtoLink", () => {
+  it.each([
+    ["anna+test@example.de", "mailto:anna+test@example.de"],
+    ["a@b.de?attach=/etc/passwd", "mailto:a@b.de%3Fattach%3D%2Fetc%2Fpasswd"],
+    ["a@b.de&cc=x@evil.de", "mailto:a@b.de%26cc%3Dx@evil.de"],
+    ["a@b.de#x 100%", "mailto:a@b.de%23x%20100%25"],
+    ["a@b.de,c@d.de", "mailto:a@b.de%2Cc@d.de"],
+    ["jörg@müller.de", "mailto:j%C3%B6rg@m%C3%BCller.de"],
+    ["a\uD800@b.de", "mailto:a%EF%BF%BD@b.de"],
+  ])("%s → %s", (address, link) => {
+    expect(mailtoLink(address)).toBe(link);
   });
 });

@@ -37,3 +37,15 @@ export function addressLines(contact: Contact): string[] | null {
   if (contact.country) lines.push(contact.country);
   return lines;
 }
+
+/** A character of UTF-16 without its other half, which has no UTF-8 form. */
+const loneSurrogate = /[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/g;
+
+/** "mailto:" with the address percent-encoded but for "@" and "+": a "?",
+ * "&", "#", "%", "," or blank in a stored address stays part of that one
+ * address, so the mail program gets exactly one recipient and no header
+ * from the data. */
+export function mailtoLink(address: string): string {
+  const encoded = encodeURIComponent(address.replace(loneSurrogate, "\uFFFD"));
+  return `mailto:${encoded.replaceAll("%40", "@").replaceAll("%2B", "+")}`;
+}

@@ -101,7 +101,7 @@ describe("ExportBar", () => {
     expect(mail.title).toBe("Öffnet eine neue Mail mit allen Adressen im BCC");
     fireEvent.click(mail);
     await waitFor(() => expect(opened).toHaveLength(1));
-    expect(opened[0]).toBe("mailto:?bcc=anna%40example.de%2Ccleo%40example.org&subject=Chor+Probe");
+    expect(opened[0]).toBe("mailto:?bcc=anna%40example.de%2Ccleo%40example.org&subject=Chor%20Probe");
   });
 
   it("refuses a link over 1800 characters and says why", () => {

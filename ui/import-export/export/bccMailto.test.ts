@@ -2,10 +2,11 @@ import { describe, expect, it } from "vitest";
 import { buildBccMailto, isMailtoTooLong, mailtoMaxLength } from "./bccMailto";
 
 describe("buildBccMailto", () => {
-  it("form-encodes the addresses and the subject", () => {
+  it("encodes the addresses and the subject, a blank as %20", () => {
     expect(buildBccMailto(["anna@example.de", "ben.k@example.org"], "Chor Probe")).toBe(
-      "mailto:?bcc=anna%40example.de%2Cben.k%40example.org&subject=Chor+Probe",
+      "mailto:?bcc=anna%40example.de%2Cben.k%40example.org&subject=Chor%20Probe",
     );
+    expect(buildBccMailto(["a+b@example.de"], "1 + 1")).toBe("mailto:?bcc=a%2Bb%40example.de&subject=1%20%2B%201");
   });
 
   it.each([undefined, ""])("leaves out the subject %j", (subject) => {
@@ -15,7 +16,7 @@ describe("buildBccMailto", () => {
   it("keeps characters of an address inside the bcc value, so no header can be added", () => {
     const link = buildBccMailto(["a@b.de&cc=x@evil.de?body=hi", "c@d.de\r\nBcc: y@evil.de"], "Ä & Ö #1 100%");
     expect(link).toBe(
-      "mailto:?bcc=a%40b.de%26cc%3Dx%40evil.de%3Fbody%3Dhi%2Cc%40d.de%0D%0ABcc%3A+y%40evil.de&subject=%C3%84+%26+%C3%96+%231+100%25",
+      "mailto:?bcc=a%40b.de%26cc%3Dx%40evil.de%3Fbody%3Dhi%2Cc%40d.de%0D%0ABcc%3A%20y%40evil.de&subject=%C3%84%20%26%20%C3%96%20%231%20100%25",
     );
     const query = new URLSearchParams(link.slice("mailto:?".length));
     expect([...query.keys()]).toEqual(["bcc", "subject"]);

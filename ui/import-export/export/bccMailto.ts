@@ -2,15 +2,17 @@
  * them off. */
 export const mailtoMaxLength = 1800;
 
-/** "mailto:?bcc=…&subject=…", form-encoded: a blank as "+", everything but
- * ASCII letters, digits and "*-._" as percent-encoded UTF-8, the joining
- * commas too. So "&", "=", "?", "#" or a line break inside an address stays
- * inside the `bcc` value and cannot start another header of the mail. */
+/** "mailto:?bcc=…&subject=…": everything but ASCII letters, digits and
+ * "*-._" as percent-encoded UTF-8, the joining commas too, and a blank as
+ * "%20" (mail programs read a "+" in a mail link as a plus sign). So "&",
+ * "=", "?", "#" or a line break inside an address stays inside the `bcc`
+ * value and cannot start another header of the mail. */
 export function buildBccMailto(addresses: readonly string[], subject?: string): string {
   const query = new URLSearchParams();
   query.append("bcc", addresses.join(","));
   if (subject !== undefined && subject !== "") query.append("subject", subject);
-  return `mailto:?${query.toString()}`;
+  // The form encoding writes a plus sign as "%2B", so every "+" is a blank.
+  return `mailto:?${query.toString().replaceAll("+", "%20")}`;
 }
 
 export function isMailtoTooLong(link: string): boolean {
