@@ -1,5 +1,6 @@
 import { useEffect, useRef } from "react";
 import { OnboardingRoot } from "../onboarding/tour";
+import { SettingsDialogs } from "../settings/page";
 import { UpdatePanel } from "../settings/update";
 import { useDataStore } from "../store";
 import { offerWelcome } from "./onboardingSeam";
@@ -43,6 +44,7 @@ export function App() {
   return (
     <>
       <AppRoutes />
+      <SettingsDialogs />
       <UpdatePanel />
       <OnboardingRoot />
     </>

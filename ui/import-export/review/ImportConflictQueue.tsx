@@ -105,6 +105,7 @@ export function ImportConflictQueue({ queue, paused, onFinished, onAborted }: Im
   return (
     <Modal
       open
+      aboveTour
       onClose={() => {}}
       dismissible={false}
       stretch

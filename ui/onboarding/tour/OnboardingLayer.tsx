@@ -1,12 +1,7 @@
 import { useRef, type ReactNode } from "react";
 import { createPortal } from "react-dom";
-import { joinClasses } from "../../shell/kit";
+import { joinClasses, onboardingDialogZ } from "../../shell/kit";
 import { useDialogFocus } from "./useDialogFocus";
-
-/** The onboarding layers sit above the pages' dialogs (the kit's modal is at
- * z-index 50); the welcome and finish dialogs above the tour's own layers. */
-export const tourLayerZ = "z-[60]";
-export const onboardingDialogZ = "z-[70]";
 
 interface OnboardingLayerProps {
   /** The id of the heading that names the dialog. */

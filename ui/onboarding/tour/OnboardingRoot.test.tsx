@@ -1,11 +1,13 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { act, cleanup, fireEvent, screen, within } from "@testing-library/react";
+import { useState } from "react";
+import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
 import { emptyDatabase, type Database } from "../../model";
 import { flushSave, useDataStore } from "../../store";
 import { addressBook } from "../../store/testing/fixtures";
 import { memoryFsForFile, renderInRouter, resetDataStore, type Probe } from "../../shell/testing/harness";
 import { AppRoutes } from "../../app/routes";
+import { Modal } from "../../shell/kit";
 import { addDemoData, countDemoData, hasDemoData } from "..";
 import { OnboardingRoot } from "./OnboardingRoot";
 import { initialTourState, useTourStore } from "./tourStore";
@@ -186,6 +188,30 @@ describe("tour", () => {
     press("Escape");
     expect(useDataStore.getState().db).toBe(before);
     expect(screen.queryByText(/Die erfundenen Personen/)).toBeNull();
+  });
+
+  it("leaves its keys to a dialog open above it", () => {
+    function ImportReport() {
+      const [open, setOpen] = useState(true);
+      return (
+        <Modal open={open} aboveTour onClose={() => setOpen(false)} title="Import abgeschlossen">
+          <button type="button">Doppelte jetzt klären (1)</button>
+        </Modal>
+      );
+    }
+    startDemoTour(["/settings"]);
+    render(<ImportReport />);
+    const report = screen.getByRole("dialog", { name: "Import abgeschlossen" });
+    expect(report.closest("[data-above-tour]")).not.toBeNull();
+
+    expect(press("ArrowRight")).toBe(false);
+    act(() => {
+      fireEvent.keyDown(within(report).getByRole("button", { name: "Doppelte jetzt klären (1)" }), { key: "Escape" });
+    });
+    expect(screen.queryByRole("dialog", { name: "Import abgeschlossen" })).toBeNull();
+    expect(tour()).toMatchObject({ phase: "tour", step: 0 });
+    press("ArrowRight");
+    expect(tour().step).toBe(1);
   });
 
   it("keeps its steps when the data change during the tour", () => {

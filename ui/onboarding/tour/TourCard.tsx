@@ -1,7 +1,7 @@
 import { useCallback, useId, useLayoutEffect, useRef, useState } from "react";
 import { createPortal } from "react-dom";
 import { ArrowLeft, ArrowRight, Lightbulb, X } from "lucide-react";
-import { Button, joinClasses } from "../../shell/kit";
+import { Button, joinClasses, tourLayerZ } from "../../shell/kit";
 import type { TourStep } from "../tour-steps";
 import {
   centredCardPosition,
@@ -13,7 +13,6 @@ import {
   type Size,
   type TargetRect,
 } from "./cardPlacement";
-import { tourLayerZ } from "./OnboardingLayer";
 import { useDialogFocus } from "./useDialogFocus";
 import { useViewportSize } from "./useViewportSize";
 
@@ -97,7 +96,8 @@ function ProgressDots({ index, total }: { index: number; total: number }) {
 
 /** The darkened window with the highlighted target, and the card beside it.
  * A layer under everything takes every pointer event, so nothing on the
- * page can be clicked during the tour. */
+ * page can be clicked during the tour; files dropped on it reach the drop
+ * zone it shows. */
 export function TourCard({ step, index, total, rect, onNext, onBack, onSkip }: TourCardProps) {
   const titleId = useId();
   const cardRef = useRef<HTMLDivElement | null>(null);
@@ -115,8 +115,8 @@ export function TourCard({ step, index, total, rect, onNext, onBack, onSkip }: T
   const Icon = step.icon;
 
   return createPortal(
-    <div className={joinClasses("fixed inset-0", tourLayerZ)}>
-      <div data-testid="tour-catcher" className="fixed inset-0" />
+    <div className={joinClasses("fixed inset-0", tourLayerZ)} data-drop-through="">
+      <div data-testid="tour-catcher" className="fixed inset-0" data-drop-through="" />
       {rect ? (
         <Spotlight rect={rect} />
       ) : (

@@ -1,5 +1,6 @@
 import { useEffect, useRef, useState } from "react";
 import { useLocation, useNavigate } from "react-router-dom";
+import { aboveTourDialogHas } from "../../shell/kit";
 import { useDataStore } from "../../store";
 import { buildTourContext, buildTourSteps, type TourStep } from "../tour-steps";
 import { TourCard } from "./TourCard";
@@ -16,6 +17,9 @@ function buildStepsOnce(): TourStep[] {
 function useTourKeys(): void {
   useEffect(() => {
     const onKeyDown = (event: KeyboardEvent) => {
+      // An import's dialog above the tour has the keys: Escape closes it and
+      // the arrows move through its choices, none of them the tour's.
+      if (aboveTourDialogHas(event.target)) return;
       const tour = useTourStore.getState();
       const action =
         event.key === "ArrowRight" ? tour.next : event.key === "ArrowLeft" ? tour.back : event.key === "Escape" ? tour.finish : null;

@@ -14,7 +14,7 @@ beforeEach(() => {
 afterEach(() => {
   cleanup();
   uninstall();
-  Reflect.deleteProperty(document, "elementFromPoint");
+  Reflect.deleteProperty(document, "elementsFromPoint");
 });
 
 function renderZone(disabled = false) {
@@ -77,10 +77,18 @@ describe("FileDropZone", () => {
 });
 
 describe("FileDropZone with files the host captured", () => {
-  /** Lets the host drop files at a point that the page's hit test maps onto `under`. */
-  function dropOn(under: Element | null, files: { name: string; text: string }[]) {
-    document.elementFromPoint = vi.fn(() => under);
+  /** Lets the host drop files at a point where the page's hit test finds
+   * `under` on top (and the rest of the stack beneath it). */
+  function dropOn(under: Element | null, files: { name: string; text: string }[], beneath: Element[] = []) {
+    document.elementsFromPoint = vi.fn(() => (under === null ? [] : [under, ...beneath]));
     act(() => host.drop(40, 60, files));
+  }
+
+  function layer(attributes: Record<string, string> = {}) {
+    const element = document.createElement("div");
+    for (const [name, value] of Object.entries(attributes)) element.setAttribute(name, value);
+    document.body.append(element);
+    return element;
   }
 
   async function renderListening(disabled = false) {
@@ -95,18 +103,28 @@ describe("FileDropZone with files the host captured", () => {
       { name: "Kontakte.csv", text: "Vorname\nAnna\n" },
       { name: "Notiz.txt", text: "x" },
     ]);
-    expect(document.elementFromPoint).toHaveBeenCalledWith(40, 60);
+    expect(document.elementsFromPoint).toHaveBeenCalledWith(40, 60);
     expect(onFiles).toHaveBeenCalledTimes(1);
     const files = onFiles.mock.calls[0][0] as ImportFile[];
     expect(files.map((file) => file.name)).toEqual(["Kontakte.csv", "Notiz.txt"]);
     expect(new TextDecoder().decode(await files[0].arrayBuffer())).toBe("Vorname\nAnna\n");
   });
 
-  it("ignores files let go elsewhere, off the page or while disabled", async () => {
-    const elsewhere = document.createElement("div");
-    document.body.append(elsewhere);
-    const { onFiles } = await renderListening();
+  it("takes files let go on the tour's layers where they show the zone", async () => {
+    const { zone, onFiles } = await renderListening();
+    const tour = layer({ "data-drop-through": "" });
+    const catcher = layer({ "data-drop-through": "" });
+    dropOn(catcher, [{ name: "a.csv", text: "a" }], [tour, zone, document.body]);
+    expect(onFiles).toHaveBeenCalledTimes(1);
+  });
+
+  it("ignores files let go elsewhere, on a layer over the zone, off the page or while disabled", async () => {
+    const elsewhere = layer();
+    const tour = layer({ "data-drop-through": "" });
+    const { zone, onFiles } = await renderListening();
     dropOn(elsewhere, [{ name: "a.csv", text: "a" }]);
+    dropOn(layer(), [{ name: "a.csv", text: "a" }], [zone]);
+    dropOn(layer(), [{ name: "a.csv", text: "a" }], [tour, zone]);
     dropOn(null, [{ name: "a.csv", text: "a" }]);
     expect(onFiles).not.toHaveBeenCalled();
     elsewhere.remove();

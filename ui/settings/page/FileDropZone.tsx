@@ -2,7 +2,7 @@ import { useEffect, useRef, useState, type DragEvent } from "react";
 import { FileUp } from "lucide-react";
 import { onFilesDropped, type FilesDrop } from "../../bridge/droppedFiles";
 import type { ImportFile } from "../../import-export/import";
-import { joinClasses } from "../../shell/kit";
+import { dropThroughAttribute, joinClasses } from "../../shell/kit";
 
 export interface FileDropZoneProps {
   onFiles: (files: ImportFile[]) => void;
@@ -34,6 +34,17 @@ function useHostFileDrops(take: (drop: FilesDrop) => void): void {
   }, []);
 }
 
+/** Whether files let go at the point landed on the zone: the topmost element
+ * there, passing over the layers that let drops through (the guided tour's,
+ * which show the zone in their highlight), lies in the zone. A dialog or the
+ * tour's card over the zone takes the drop from it. */
+function dropLandsOn(zone: HTMLElement, x: number, y: number): boolean {
+  for (const element of document.elementsFromPoint(x, y)) {
+    if (!element.hasAttribute(dropThroughAttribute)) return zone.contains(element);
+  }
+  return false;
+}
+
 /** One large button that takes files dropped on it and opens the chooser
  * when clicked. It does not filter by type. Files dropped from the desktop
  * arrive through the host, which tells where they were let go: only a drop
@@ -45,8 +56,7 @@ export function FileDropZone({ onFiles, onPick, disabled = false }: FileDropZone
   useHostFileDrops(({ x, y, files }) => {
     setHovering(false);
     if (disabled) return;
-    const hit = document.elementFromPoint(x, y);
-    if (hit && zone.current?.contains(hit)) onFiles(files);
+    if (zone.current && dropLandsOn(zone.current, x, y)) onFiles(files);
   });
 
   const onDragOverOrEnter = (event: DragEvent<HTMLButtonElement>, over: boolean): void => {

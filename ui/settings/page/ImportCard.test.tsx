@@ -14,7 +14,7 @@ beforeEach(() => {
 afterEach(() => {
   cleanup();
   uninstall();
-  Reflect.deleteProperty(document, "elementFromPoint");
+  Reflect.deleteProperty(document, "elementsFromPoint");
 });
 
 async function renderCard(busy = false) {
@@ -28,7 +28,7 @@ async function renderCard(busy = false) {
 describe("ImportCard", () => {
   it("starts the import with files dropped from the desktop onto its zone", async () => {
     const { onFiles, zone } = await renderCard();
-    document.elementFromPoint = () => zone;
+    document.elementsFromPoint = () => [zone];
     act(() => host.drop(10, 20, [{ name: "Adressbuch.csv", text: "Name\nAnna\n" }]));
     expect(onFiles).toHaveBeenCalledTimes(1);
     const [file] = onFiles.mock.calls[0][0];
@@ -40,7 +40,7 @@ describe("ImportCard", () => {
     const { onFiles } = await renderCard();
     for (const text of ["Datei auswählen", "Liste importieren"]) {
       const target = screen.getByText(text);
-      document.elementFromPoint = () => target;
+      document.elementsFromPoint = () => [target];
       act(() => host.drop(10, 20, [{ name: "a.csv", text: "a" }]));
     }
     expect(onFiles).not.toHaveBeenCalled();
@@ -48,7 +48,7 @@ describe("ImportCard", () => {
 
   it("takes no drop while busy", async () => {
     const { onFiles, zone } = await renderCard(true);
-    document.elementFromPoint = () => zone;
+    document.elementsFromPoint = () => [zone];
     act(() => host.drop(10, 20, [{ name: "a.csv", text: "a" }]));
     expect(onFiles).not.toHaveBeenCalled();
   });

@@ -8,10 +8,12 @@ export interface ReportDialogProps {
 }
 
 /** Shows one report: its lines, the reading notes and an optional extra
- * action that leaves the dialog open. */
+ * action that leaves the dialog open. An import during the guided tour
+ * reports here, so it stands above the tour. */
 export function ReportDialog({ report, onClose }: ReportDialogProps) {
   return (
     <Modal
+      aboveTour
       open={report !== null}
       onClose={onClose}
       title={report?.title}

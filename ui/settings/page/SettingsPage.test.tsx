@@ -11,6 +11,8 @@ import { addDemoData } from "../../onboarding";
 import { memoryFsForFile, resetDataStore } from "../../shell/testing/harness";
 import { UndoToast } from "../../shell/UndoToast";
 import { useDataStore } from "../../store";
+import { SettingsDialogs } from "./SettingsDialogs";
+import { initialSettingsDialogs, useSettingsDialogs } from "./settingsDialogsStore";
 import { SettingsPage } from "./SettingsPage";
 
 const tour = vi.hoisted(() => ({ phase: "idle", starts: 0 }));
@@ -20,6 +22,7 @@ vi.mock("./tourLink", () => ({
     tour.starts++;
   },
   tourRunsNow: () => tour.phase === "tour",
+  useTourActive: () => tour.phase !== "idle",
 }));
 
 // The queue stands in as a plain dialog that shows its case count and the
@@ -62,6 +65,7 @@ beforeEach(() => {
 
 afterEach(async () => {
   cleanup();
+  useSettingsDialogs.setState(initialSettingsDialogs);
   resetDataStore();
   await historyWriteChain;
   useHistoryStore.setState(initialHistory, true);
@@ -75,6 +79,7 @@ function openPage(db: Database = database()) {
   const { container } = render(
     <>
       <SettingsPage />
+      <SettingsDialogs />
       <UndoToast />
     </>,
   );

@@ -1,19 +1,16 @@
 import { useState } from "react";
-import { ImportConflictQueue } from "../../import-export/review";
-import type { ImportConflict } from "../../import-export/planner";
 import { emptyDatabase } from "../../model";
 import { PageHeader } from "../../shell/kit";
 import { useDataStore } from "../../store";
 import { BackupSection } from "../backup";
 import { DailyBackupsPanel } from "../daily-backups";
-import type { ActionReport } from "./actionReport";
 import type { ImportOutcome } from "./commitImport";
 import { DangerZoneCard } from "./DangerZoneCard";
 import { DeleteAllDialog } from "./DeleteAllDialog";
 import { FirstStepsCard } from "./FirstStepsCard";
 import { ImportCard } from "./ImportCard";
-import { ReportDialog } from "./ReportDialog";
-import { deleteAllLabel, queueAbortedReport, queueFinishedReport, resolveConflictsLabel } from "./settingsReports";
+import { useSettingsDialogs } from "./settingsDialogsStore";
+import { deleteAllLabel, resolveConflictsLabel } from "./settingsReports";
 import { SheetSelectionDialog } from "./SheetSelectionDialog";
 import { StatisticsCard } from "./StatisticsCard";
 import { tourRunsNow } from "./tourLink";
@@ -21,33 +18,29 @@ import { useAppVersion } from "./useAppVersion";
 import { useImportFlow } from "./useImportFlow";
 
 /** The page for the data as a whole: tour and sample data, list import,
- * backups, statistics, deleting everything, and the version. */
+ * backups, statistics, deleting everything, and the version. Its reports and
+ * the import's conflict queue show in `SettingsDialogs`. */
 export function SettingsPage() {
   const replaceAll = useDataStore((state) => state.replaceAll);
   const version = useAppVersion();
-  const [report, setReport] = useState<ActionReport | null>(null);
+  const { showReport, queueConflicts, releaseTourHold } = useSettingsDialogs.getState();
   const [deleteAsked, setDeleteAsked] = useState(false);
-  const [queue, setQueue] = useState<ImportConflict[] | null>(null);
-  const [tourHold, setTourHold] = useState(false);
 
   const onImported = ({ report: imported, pending }: ImportOutcome): void => {
     if (pending.length === 0) {
-      setReport(imported);
+      showReport(imported);
       return;
     }
-    setQueue(pending);
     // The hold follows the tour as it stands at this import: a queue that
     // arrives after the tour has ended is never held back.
     const holdForTour = tourRunsNow();
-    setTourHold(holdForTour);
-    setReport(
-      holdForTour
-        ? { ...imported, action: { label: resolveConflictsLabel(pending.length), run: () => setTourHold(false) } }
-        : imported,
+    queueConflicts(pending, holdForTour);
+    showReport(
+      holdForTour ? { ...imported, action: { label: resolveConflictsLabel(pending.length), run: releaseTourHold } } : imported,
     );
   };
 
-  const flow = useImportFlow({ onReport: setReport, onImported });
+  const flow = useImportFlow({ onReport: showReport, onImported });
 
   const deleteAll = (): void => {
     replaceAll(emptyDatabase(), deleteAllLabel);
@@ -58,9 +51,9 @@ export function SettingsPage() {
     <>
       <PageHeader title="Einstellungen" subtitle="Import, Export und Datenverwaltung" />
       <div className="mx-auto flex max-w-3xl flex-col gap-5 px-8 py-6">
-        <FirstStepsCard onReport={setReport} />
+        <FirstStepsCard onReport={showReport} />
         <ImportCard busy={flow.busy} onFiles={(files) => void flow.start(files)} />
-        <BackupSection onReport={setReport} />
+        <BackupSection onReport={showReport} />
         <DailyBackupsPanel />
         <StatisticsCard />
         <DangerZoneCard onDeleteAll={() => setDeleteAsked(true)} />
@@ -72,20 +65,7 @@ export function SettingsPage() {
         onConfirm={flow.confirmSelection}
         onCancel={flow.cancelSelection}
       />
-      <ReportDialog report={report} onClose={() => setReport(null)} />
       <DeleteAllDialog open={deleteAsked} onConfirm={deleteAll} onClose={() => setDeleteAsked(false)} />
-      <ImportConflictQueue
-        queue={queue}
-        paused={report !== null || tourHold}
-        onFinished={() => {
-          setQueue(null);
-          setReport(queueFinishedReport);
-        }}
-        onAborted={(remaining: number) => {
-          setQueue(null);
-          setReport(queueAbortedReport(remaining));
-        }}
-      />
     </>
   );
 }

@@ -60,6 +60,7 @@ export function SheetSelectionDialog({ selection, onChange, onConfirm, onCancel 
 
   return (
     <ConfirmDialog
+      aboveTour
       open={selection !== null}
       title="Welche Reiter sollen mit?"
       confirmLabel={

@@ -1,9 +1,14 @@
-// What the page needs of the guided tour: its start, and whether it runs
-// just now (an import's conflicts wait for it).
-import { currentTourPhase, startTourFromSettings } from "../../onboarding/tour";
+// What the page needs of the guided tour: its start, whether it runs just
+// now (an import's conflicts wait for it), and whether any of it (the tour
+// or its finish dialog) is still open.
+import { currentTourPhase, startTourFromSettings, useTourStore } from "../../onboarding/tour";
 
 export { startTourFromSettings };
 
 export function tourRunsNow(): boolean {
   return currentTourPhase() === "tour";
+}
+
+export function useTourActive(): boolean {
+  return useTourStore((state) => state.phase !== "idle");
 }

@@ -14,6 +14,8 @@ export interface ConfirmDialogProps {
   /** the confirm button only; "Abbrechen" always works */
   confirmDisabled?: boolean;
   size?: ModalSize;
+  /** As the modal's `aboveTour`. */
+  aboveTour?: boolean;
   children?: ReactNode;
 }
 
@@ -27,11 +29,13 @@ export function ConfirmDialog({
   onConfirm,
   confirmDisabled = false,
   size = "sm",
+  aboveTour = false,
   children,
 }: ConfirmDialogProps) {
   return (
     <Modal
       open={open}
+      aboveTour={aboveTour}
       onClose={onCancel}
       size={size}
       title={title}

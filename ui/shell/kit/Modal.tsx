@@ -2,6 +2,7 @@ import { useId, useLayoutEffect, useRef, useState, type ReactNode } from "react"
 import { createPortal } from "react-dom";
 import { CloseButton } from "./CloseButton";
 import { focusableSelector, keepTabInside } from "./focusTrap";
+import { aboveTourLayerZ, modalLayerZ } from "./layers";
 
 export const modalWidths = {
   md: "max-w-xl",
@@ -21,6 +22,9 @@ export interface ModalProps {
   footer?: ReactNode;
   dismissible?: boolean;
   stretch?: boolean;
+  /** Above the guided tour's layers, for a dialog that an action inside the
+   * tour opens. */
+  aboveTour?: boolean;
 }
 
 /** Renders nothing while closed, so a dialog's content starts afresh at every
@@ -30,7 +34,16 @@ export function Modal(props: ModalProps) {
   return <OpenModal {...props} />;
 }
 
-function OpenModal({ onClose, title, children, size = "md", footer, dismissible = true, stretch = false }: ModalProps) {
+function OpenModal({
+  onClose,
+  title,
+  children,
+  size = "md",
+  footer,
+  dismissible = true,
+  stretch = false,
+  aboveTour = false,
+}: ModalProps) {
   const titleId = useId();
   const hasTitle = Boolean(title);
   const panelRef = useRef<HTMLDivElement>(null);
@@ -78,7 +91,10 @@ function OpenModal({ onClose, title, children, size = "md", footer, dismissible 
   }, [opener]);
 
   return createPortal(
-    <div className="fixed inset-0 z-50 flex items-center justify-center p-4">
+    <div
+      className={`fixed inset-0 flex items-center justify-center p-4 ${aboveTour ? aboveTourLayerZ : modalLayerZ}`}
+      data-above-tour={aboveTour ? "" : undefined}
+    >
       <div
         aria-hidden="true"
         className="absolute inset-0 animate-fade-in bg-slate-900/30 backdrop-blur-sm"

@@ -16,3 +16,12 @@ export { KeyCaps, type KeyCapsProps, type KeyCapsTone } from "./KeyCaps";
 export { Avatar, avatarSizes, type AvatarProps, type AvatarSize } from "./Avatar";
 export { avatarGradientFor, avatarGradients, initialsOf, type AvatarGradient } from "./avatarLook";
 export { useAvatarUrl } from "./useAvatarUrl";
+export {
+  aboveTourAttribute,
+  aboveTourDialogHas,
+  aboveTourLayerZ,
+  dropThroughAttribute,
+  modalLayerZ,
+  onboardingDialogZ,
+  tourLayerZ,
+} from "./layers";
