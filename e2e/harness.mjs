@@ -442,6 +442,18 @@ export class App {
     await writeFile(path.join(this.hooksDir, "dialog-answers.json"), JSON.stringify(answers));
   }
 
+  /**
+   * Drops files onto the window at a point in page coordinates, the way the
+   * shell tells the page of a drop from the desktop (a real drag cannot be
+   * made under Xvfb): the test build takes the request on SIGUSR1.
+   * @param {string[]} paths
+   * @param {{ x: number, y: number }} point
+   */
+  async dropFiles(paths, { x, y }) {
+    await writeFile(path.join(this.hooksDir, "drop.json"), JSON.stringify({ x, y, paths }));
+    process.kill(this.pid, "SIGUSR1");
+  }
+
   /** The native dialogs asked for so far: [{dialog, args}]. */
   async dialogLog() {
     return readLines(path.join(this.hooksDir, "dialogs.jsonl")).then((lines) => lines.map((line) => JSON.parse(line)));

@@ -1,10 +1,16 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/bridge/call.h"
+
+namespace pellavo {
+class AppHandle;
+class DroppedFileStore;
+}  // namespace pellavo
 
 // Hooks of the test build only: the program built for the end-to-end tests
 // links test_hooks_on.cpp, the real program test_hooks_off.cpp, in which
@@ -12,7 +18,11 @@
 //   - logs each native dialog's arguments to "dialogs.jsonl" there, and
 //     answers it with the first entry of "dialog-answers.json" (a list of
 //     {"dialog": "save"|"open"|"message", "answer": …}), which it removes;
-//   - records each URL to be opened in "opened-urls.txt" instead of opening it.
+//   - records each URL to be opened in "opened-urls.txt" instead of opening it;
+//   - takes SIGUSR1 as a drop of files onto the window: "drop.json" there
+//     ({"x", "y", "paths"}) names the files and the point in page
+//     coordinates, and the page is told as after a drop from the desktop
+//     (which a test cannot make under a virtual display).
 namespace pellavo::test_hooks {
 
 // nullopt: show the real dialog. Otherwise the preset answer, or an error
@@ -21,5 +31,8 @@ std::optional<bridge::Answer> dialog_answer(std::string_view dialog, const bridg
 
 // True when the URL was recorded instead of handed to the system.
 bool record_opened_url(const std::string& url);
+
+// Main thread, once the window shell has its dropped-file store.
+void deliver_drops_on_signal(AppHandle& app, std::shared_ptr<DroppedFileStore> store);
 
 }  // namespace pellavo::test_hooks

@@ -6,4 +6,6 @@ std::optional<bridge::Answer> dialog_answer(std::string_view, const bridge::Json
 
 bool record_opened_url(const std::string&) { return false; }
 
+void deliver_drops_on_signal(AppHandle&, std::shared_ptr<DroppedFileStore>) {}
+
 }  // namespace pellavo::test_hooks

@@ -1,8 +1,17 @@
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
+#include <glib-unix.h>
+
+#include "platform/drop/dropped_files.h"
+#include "platform/gobject_ptr.h"
+#include "platform/shell/file_drop.h"
 #include "platform/test_hooks.h"
 
 namespace pellavo::test_hooks {
@@ -18,6 +27,43 @@ std::optional<std::filesystem::path> hooks_dir() {
 void append_line(const std::filesystem::path& file, const std::string& line) {
     std::ofstream out(file, std::ios::app);
     out << line << '\n';
+}
+
+std::string read_text(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct DropRequests {
+    AppHandle* app = nullptr;
+    std::shared_ptr<DroppedFileStore> store;
+    std::filesystem::path request_file;
+};
+
+gboolean on_drop_signal(gpointer data) {
+    try {
+        const auto* requests = static_cast<const DropRequests*>(data);
+        const bridge::Json request = bridge::Json::parse(read_text(requests->request_file), nullptr, false);
+        std::error_code ignored;
+        std::filesystem::remove(requests->request_file, ignored);
+        if (!request.is_object() || !request.contains("paths") || !request["paths"].is_array()) {
+            std::fprintf(stderr, "test drop: %s holds no drop\n", requests->request_file.c_str());
+            return G_SOURCE_CONTINUE;
+        }
+        std::vector<std::string> uris;
+        for (const auto& path : request["paths"]) {
+            if (!path.is_string()) continue;
+            GCharPtr uri(g_filename_to_uri(path.get<std::string>().c_str(), nullptr, nullptr));
+            if (uri) uris.emplace_back(uri.get());
+        }
+        tell_page_of_drop(*requests->app, *requests->store, uris, request.value("x", 0), request.value("y", 0));
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "test drop failed: %s\n", error.what());
+    } catch (...) {
+    }
+    return G_SOURCE_CONTINUE;
 }
 
 }  // namespace
@@ -42,6 +88,14 @@ std::optional<bridge::Answer> dialog_answer(std::string_view dialog, const bridg
         return bridge::Answer::failure("Die Testantwort passt nicht zum Dialog „" + std::string(dialog) + "“.", 400);
     }
     return bridge::Answer::of_json(next.value("answer", bridge::Json(nullptr)));
+}
+
+void deliver_drops_on_signal(AppHandle& app, std::shared_ptr<DroppedFileStore> store) {
+    const auto dir = hooks_dir();
+    if (!dir) return;
+    auto* requests = new DropRequests{&app, std::move(store), *dir / "drop.json"};
+    g_unix_signal_add_full(G_PRIORITY_DEFAULT, SIGUSR1, on_drop_signal, requests,
+                           +[](gpointer data) { delete static_cast<DropRequests*>(data); });
 }
 
 bool record_opened_url(const std::string& url) {

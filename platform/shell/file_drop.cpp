@@ -38,16 +38,11 @@ struct DropCapture {
 
     void tell_page() {
         const DropPoint point = *dropped_at;
-        const auto files = store->take_drop(uris);
+        const std::vector<std::string> taken = std::move(uris);
         context.reset();
         uris.clear();
         dropped_at.reset();
-        if (files.empty()) return;
-        bridge::Json list = bridge::Json::array();
-        for (const auto& file : files) {
-            list.push_back({{"name", file.name}, {"size", file.size}, {"token", file.token}});
-        }
-        app->emit(files_dropped_event, {{"x", point.x}, {"y", point.y}, {"files", std::move(list)}});
+        tell_page_of_drop(*app, *store, taken, point.x, point.y);
     }
 };
 
@@ -86,6 +81,16 @@ gboolean on_drag_drop(GtkWidget*, GdkDragContext* drag, gint x, gint y, guint, g
 }
 
 }  // namespace
+
+void tell_page_of_drop(AppHandle& app, DroppedFileStore& store, const std::vector<std::string>& uris, int x, int y) {
+    const auto files = store.take_drop(uris);
+    if (files.empty()) return;
+    bridge::Json list = bridge::Json::array();
+    for (const auto& file : files) {
+        list.push_back({{"name", file.name}, {"size", file.size}, {"token", file.token}});
+    }
+    app.emit(files_dropped_event, {{"x", x}, {"y", y}, {"files", std::move(list)}});
+}
 
 void capture_file_drops(WebKitWebView* view, AppHandle& app, std::shared_ptr<DroppedFileStore> store) {
     auto* capture = new DropCapture{&app, std::move(store), nullptr, {}, std::nullopt};

@@ -12,6 +12,7 @@
 #include "platform/shell/file_drop.h"
 #include "platform/shell/page_scripts.h"
 #include "platform/shell/schemes.h"
+#include "platform/test_hooks.h"
 
 namespace pellavo {
 
@@ -205,6 +206,7 @@ Result<int> ShellBuilder::run(config::AppContext context) {
     g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), &app);
     if (automation_) g_signal_connect(view, "close", G_CALLBACK(on_view_close), &app);
     capture_file_drops(view, app, dropped_files);
+    test_hooks::deliver_drops_on_signal(app, dropped_files);
 
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_title(GTK_WINDOW(window), window_config.title.c_str());

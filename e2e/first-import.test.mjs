@@ -1,0 +1,104 @@
+// The first import of a new user inside the guided tour, in the real
+// program: "Meine Kontakte laden" begins the tour at the import, a list
+// dropped on the highlighted zone comes in, the report and the conflict
+// queue take real clicks above the tour, and the conflicts of a report
+// closed with "OK" come back once the tour is over.
+
+import assert from "node:assert/strict";
+import { mkdtemp, rm, writeFile } from "node:fs/promises";
+import os from "node:os";
+import path from "node:path";
+import { test } from "node:test";
+import { By } from "selenium-webdriver";
+import { sleep, startApp, waitUntil } from "./harness.mjs";
+
+// Excel's and Outlook's CSV files are Windows-1252; every row pair is one
+// person with two phone numbers, which the queue has to settle.
+const firstList = "Vorname;Nachname;E-Mail;Telefon;Straße\r\nJörg;Müller;joerg@example.de;0221 1;Hauptstraße 5\r\nJörg;Müller;joerg@example.de;0221 2;\r\nAnna;Berg;anna@example.de;030 1;\r\n";
+const secondList = "Vorname;Nachname;E-Mail;Telefon\r\nCarla;Weiß;carla@example.de;040 1\r\nCarla;Weiß;carla@example.de;040 2\r\n";
+
+/** @param {string} text */
+const button = (text) => `//button[starts-with(normalize-space(), ${JSON.stringify(text)})]`;
+
+/**
+ * A point of the drop zone that the tour's card leaves free, once the zone
+ * stands still (the tour scrolls its target into view).
+ * @param {import("./harness.mjs").App} app
+ * @returns {Promise<{ x: number, y: number }>}
+ */
+async function visibleDropPoint(app) {
+  const read = () =>
+    app.script(`const zone = [...document.querySelectorAll('[data-tour="settings-csv"] button')]
+        .find((element) => element.textContent.includes("hierher ziehen")).getBoundingClientRect();
+      const card = [...document.querySelectorAll('[role="dialog"]')].at(-1).getBoundingClientRect();
+      for (let y = zone.top + 10; y < zone.bottom - 10; y += 10) {
+        for (let x = zone.left + 10; x < zone.right - 10; x += 10) {
+          if (x < card.left || x > card.right || y < card.top || y > card.bottom) return { x: Math.round(x), y: Math.round(y) };
+        }
+      }
+      return null;`);
+  const point = await waitUntil(async () => {
+    const before = /** @type {{ x: number, y: number } | null} */ (await read());
+    await sleep(200);
+    const after = /** @type {{ x: number, y: number } | null} */ (await read());
+    return before && after && before.x === after.x && before.y === after.y ? after : null;
+  }, { message: "a free point of the drop zone" });
+  return /** @type {{ x: number, y: number }} */ (point);
+}
+
+/** @param {import("./harness.mjs").App} app */
+async function queueShown(app) {
+  const found = await app.requireDriver().findElements(By.xpath('//*[@role="dialog"]//h2[starts-with(., "Unterschiedliche Angaben klären")]'));
+  return found.length > 0;
+}
+
+/** @param {{ firstName: string, lastName: string, phone?: string }[]} contacts */
+const people = (contacts) => contacts.map((c) => `${c.firstName} ${c.lastName} ${c.phone ?? ""}`.trim()).sort();
+
+test("the first import inside the tour, with a real pointer, keeps every person", async () => {
+  const folder = await mkdtemp(path.join(os.tmpdir(), "pellavo-first-import-"));
+  const firstFile = path.join(folder, "kontakte.csv");
+  const secondFile = path.join(folder, "chor.csv");
+  await writeFile(firstFile, Buffer.from(firstList, "latin1"));
+  await writeFile(secondFile, Buffer.from(secondList, "latin1"));
+  const app = await startApp({ welcome: true });
+  try {
+    await app.clickWhenReady(button("Meine Kontakte laden"));
+    await app.waitForXpath('//*[@role="dialog"]//h2[normalize-space()="Zuerst deine Liste"]');
+
+    // The report's action, then "OK": the queue comes above the tour.
+    await app.dropFiles([firstFile], await visibleDropPoint(app));
+    await app.clickWhenReady(button("Doppelte jetzt klären (1)"));
+    await app.clickWhenReady(button("OK"));
+    await app.clickWhenReady(button("Zu einem Eintrag zusammenlegen"));
+    await app.waitForXpath('//*[@role="dialog"]//h2[normalize-space()="Alles geklärt"]');
+    await app.clickWhenReady(button("OK"));
+    const first = await app.waitForSavedDatabase((db) => db.contacts.length === 2, "the first list settled");
+    const joerg = first.contacts.find((/** @type {{ firstName: string }} */ c) => c.firstName === "Jörg");
+    assert.deepEqual([joerg?.lastName, joerg?.street], ["Müller", "Hauptstraße 5"]);
+
+    // The report closed with "OK" at once: the queue waits for the tour,
+    // which goes on to another page first.
+    await app.dropFiles([secondFile], await visibleDropPoint(app));
+    await app.waitForXpath(button("Doppelte jetzt klären (1)"));
+    await app.clickWhenReady(button("OK"));
+    await sleep(500);
+    assert.equal(await queueShown(app), false, "the queue waits while the tour runs");
+    await app.clickWhenReady(button("Weiter"));
+    await app.waitForXpath('//*[@role="dialog"]//h2[normalize-space()="Hier wohnen deine Kontakte"]');
+    await app.clickWhenReady('//button[@aria-label="Rundgang beenden"]');
+    await app.clickWhenReady(button("Los geht"));
+    await waitUntil(() => queueShown(app), { message: "the held queue after the tour" });
+    await app.clickWhenReady(button("Das sind verschiedene Personen"));
+    await app.waitForXpath('//*[@role="dialog"]//h2[normalize-space()="Alles geklärt"]');
+    await app.clickWhenReady(button("OK"));
+
+    const saved = await app.waitForSavedDatabase((db) => db.contacts.length === 4, "every person of both lists");
+    assert.deepEqual(people(saved.contacts), ["Anna Berg 030 1", "Carla Weiß 040 1", "Carla Weiß 040 2", `Jörg Müller ${joerg?.phone}`]);
+    assert.equal(saved.distinctPersons.length, 1);
+  } finally {
+    await app.quit();
+    await app.cleanUp();
+    await rm(folder, { recursive: true, force: true });
+  }
+});
