@@ -71,8 +71,9 @@ function pad(value: number, width: number): string {
 function numberCellText(xlsx: SheetJsModule, cell: SheetJs.CellObject, date1904: boolean): string | undefined {
   if (cell.t !== "n" || typeof cell.v !== "number" || !Number.isFinite(cell.v) || typeof cell.z !== "string") return undefined;
   if (xlsx.SSF.is_date(cell.z)) {
-    const date = xlsx.SSF.parse_date_code(cell.v, { date1904 }) as { y: number; m: number; d: number } | null;
     // A time of day alone (below one day) has no date.
+    if (cell.v < 1) return undefined;
+    const date = xlsx.SSF.parse_date_code(cell.v, { date1904 }) as { y: number; m: number; d: number } | null;
     if (date === null || date.m < 1 || date.d < 1) return undefined;
     return `${pad(date.y, 4)}-${pad(date.m, 2)}-${pad(date.d, 2)}`;
   }
