@@ -83,7 +83,7 @@ describe("ContactForm: names and fields", () => {
   it("checks the e-mail address itself, in German at the field, until it is right", async () => {
     const { onSubmit, user } = renderForm();
     expect((submitButton().closest("form") as HTMLFormElement).noValidate).toBe(true);
-    await user.type(field("E-Mail"), "kein-at-zeichen");
+    fireEvent.change(field("E-Mail"), { target: { value: "kein-at-zeichen" } });
     await user.click(submitButton());
     expect(onSubmit).not.toHaveBeenCalled();
     // The name check runs all the same.
@@ -94,9 +94,8 @@ describe("ContactForm: names and fields", () => {
     expect(field("E-Mail").getAttribute("aria-invalid")).toBe("true");
     expect(document.activeElement).toBe(field("E-Mail"));
 
-    await user.type(field("Vorname"), "Anna");
-    await user.clear(field("E-Mail"));
-    await user.type(field("E-Mail"), "anna@example.de");
+    fireEvent.change(field("Vorname"), { target: { value: "Anna" } });
+    fireEvent.change(field("E-Mail"), { target: { value: "anna@example.de" } });
     await user.click(submitButton());
     expect(onSubmit.mock.calls[0][0]).toMatchObject({ firstName: "Anna", email: "anna@example.de" });
     expect(screen.queryByText(/gültige E-Mail-Adresse/)).toBeNull();
