@@ -43,7 +43,7 @@ const single: Figure[] = [
 
 const bulk: Figure[] = [
   { name: "bulkArchiveContacts", budgetMs: 100, run: (s, r) => s.bulkArchiveContacts(selected, r % 2 === 0) },
-  { name: "bulkAddToGroups, two groups", budgetMs: 100, run: (s) => s.bulkAddToGroups(selected, [db.groups[1].name, "Neu"]) },
+  { name: "bulkAddToGroups, two groups", budgetMs: 100, run: (s) => s.bulkAddToGroups(selected, { groupIds: [db.groups[1].id], newNames: ["Neu"] }) },
   { name: "bulkRemoveFromGroups, 20 groups", budgetMs: 100, run: (s) => s.bulkRemoveFromGroups(selected, someGroups) },
   { name: "bulkDeleteContacts (undoable)", budgetMs: 100, run: (s) => s.bulkDeleteContacts(selected) },
 ];

@@ -114,6 +114,14 @@ GObjectPtr<WebKitWebContext> make_web_context() {
     return GObjectPtr<WebKitWebContext>(webkit_web_context_new_with_website_data_manager(manager.get()));
 }
 
+// The interface is German only. Without this the engine takes its language
+// from the system locale: with LANG=C it shows date fields in US order and
+// answers navigator.language and Intl in English.
+void speak_german(WebKitWebContext* context) {
+    const gchar* const languages[] = {"de-DE", "de", nullptr};
+    webkit_web_context_set_preferred_languages(context, languages);
+}
+
 void add_user_script(WebKitUserContentManager* manager, const std::string& source) {
     WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
@@ -180,6 +188,7 @@ Result<int> ShellBuilder::run(config::AppContext context) {
     router->set_command_handler(handler_);
 
     GObjectPtr<WebKitWebContext> web_context = make_web_context();
+    speak_german(web_context.get());
     register_app_scheme(web_context.get(), app);
     register_ipc_scheme(web_context.get(), app, router);
     if (automation_) {

@@ -1,4 +1,4 @@
-import { countPhrase, type Group } from "../model";
+import { countPhrase } from "../model";
 import { ConfirmDialog, Modal } from "../shell/kit";
 import { GroupPicker } from "./GroupPicker";
 
@@ -50,11 +50,4 @@ export function DeleteContactsDialog(props: { open: boolean; count: number; onCl
       <p className="text-sm text-slate-600">Die Kontakte werden aus allen Gruppen und Events entfernt.</p>
     </ConfirmDialog>
   );
-}
-
-/** The names of the chosen groups in the order of the groups, then the new
- * names. */
-export function chosenGroupNames(groups: readonly Group[], ids: readonly string[], newNames: readonly string[]): string[] {
-  const chosen = new Set(ids);
-  return [...groups.filter((group) => chosen.has(group.id)).map((group) => group.name), ...newNames];
 }

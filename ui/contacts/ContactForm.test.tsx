@@ -80,13 +80,38 @@ describe("ContactForm: names and fields", () => {
     expect(onSubmit).toHaveBeenCalledTimes(1);
   });
 
-  it("does not submit a malformed e-mail address", async () => {
+  it("checks the e-mail address itself, in German at the field, until it is right", async () => {
     const { onSubmit, user } = renderForm();
-    await user.type(field("Vorname"), "Anna");
-    await user.type(field("E-Mail"), "kein-at-zeichen");
+    expect((submitButton().closest("form") as HTMLFormElement).noValidate).toBe(true);
+    fireEvent.change(field("E-Mail"), { target: { value: "kein-at-zeichen" } });
     await user.click(submitButton());
     expect(onSubmit).not.toHaveBeenCalled();
-    expect(field("E-Mail").validity.valid).toBe(false);
+    // The name check runs all the same.
+    expect(screen.getByRole("alert").textContent).toBe("Vor- oder Nachname angeben.");
+    expect(screen.getByText("Gib eine gültige E-Mail-Adresse ein, z. B. name@beispiel.de.").id).toBe(
+      field("E-Mail").getAttribute("aria-describedby"),
+    );
+    expect(field("E-Mail").getAttribute("aria-invalid")).toBe("true");
+    expect(document.activeElement).toBe(field("E-Mail"));
+
+    fireEvent.change(field("Vorname"), { target: { value: "Anna" } });
+    fireEvent.change(field("E-Mail"), { target: { value: "anna@example.de" } });
+    await user.click(submitButton());
+    expect(onSubmit.mock.calls[0][0]).toMatchObject({ firstName: "Anna", email: "anna@example.de" });
+    expect(screen.queryByText(/gültige E-Mail-Adresse/)).toBeNull();
+  });
+
+  it("does not submit a birthday typed only in part", async () => {
+    const stored = contact("c1", { firstName: "Ben", birthday: "1990-02-28" });
+    const { onSubmit, user } = renderForm({ initial: stored });
+    // A date field with a day but no month reads as empty and reports bad input.
+    const birthday = field("Geburtstag");
+    vi.spyOn(birthday, "validity", "get").mockReturnValue({ badInput: true, typeMismatch: false } as ValidityState);
+    fireEvent.change(birthday, { target: { value: "" } });
+    await user.click(screen.getByRole("button", { name: "Speichern" }));
+    expect(onSubmit).not.toHaveBeenCalled();
+    expect(screen.getByText("Gib das Datum vollständig ein: Tag, Monat und Jahr.")).toBeTruthy();
+    expect(document.activeElement).toBe(birthday);
   });
 
   it("keeps a stored birthday the date input cannot show when another field is edited", async () => {

@@ -1,4 +1,4 @@
-import { useState, type FormEvent } from "react";
+import { useRef, useState, type FormEvent } from "react";
 import { localNoonOfDay, type Contact, type Group } from "../model";
 import type { ContactFields } from "../store";
 import { Button, Input, Textarea } from "../shell/kit";
@@ -7,7 +7,9 @@ import { GroupNamesField } from "./GroupNamesField";
 import {
   fieldsFromTexts,
   hasName,
+  incompleteDateMessage,
   initialTexts,
+  invalidEmailMessage,
   missingNameMessage,
   namesToHandOver,
   type ContactFormTexts,
@@ -39,6 +41,10 @@ export function ContactForm({ initial, initialGroups, knownGroups = noGroups, su
   const [typedGroup, setTypedGroup] = useState("");
   const [photo, setPhoto] = useState<PhotoChange>({ kind: "unchanged" });
   const [error, setError] = useState<string | null>(null);
+  const [emailError, setEmailError] = useState<string | undefined>(undefined);
+  const [birthdayError, setBirthdayError] = useState<string | undefined>(undefined);
+  const emailInput = useRef<HTMLInputElement>(null);
+  const birthdayInput = useRef<HTMLInputElement>(null);
 
   const field = (name: FormFieldName) => ({
     value: texts[name],
@@ -48,20 +54,29 @@ export function ContactForm({ initial, initialGroups, knownGroups = noGroups, su
     },
   });
 
+  // The form checks its fields itself (noValidate), so that none of the
+  // engine's hints shows: they speak the system's language, not German. The
+  // e-mail and date fields still judge their own input.
   const submit = (event: FormEvent) => {
     event.preventDefault();
     if (submitting) return;
-    if (!hasName(texts)) {
-      setError(missingNameMessage);
-      return;
-    }
+    const nextEmailError = emailInput.current?.validity.typeMismatch ? invalidEmailMessage : undefined;
+    // A date typed only in part reads as empty, but the field knows.
+    const nextBirthdayError = birthdayInput.current?.validity.badInput ? incompleteDateMessage : undefined;
+    setEmailError(nextEmailError);
+    setBirthdayError(nextBirthdayError);
+    const named = hasName(texts);
+    if (!named) setError(missingNameMessage);
+    if (nextEmailError) emailInput.current?.focus();
+    else if (nextBirthdayError) birthdayInput.current?.focus();
+    if (!named || nextEmailError || nextBirthdayError) return;
     onSubmit(fieldsFromTexts(texts, initial?.archived ?? false), photo, namesToHandOver(names, typedGroup));
   };
 
   const unshownBirthday = texts.birthday !== "" && localNoonOfDay(texts.birthday) === null ? texts.birthday : null;
 
   return (
-    <form onSubmit={submit} className="flex flex-col gap-5">
+    <form onSubmit={submit} noValidate className="flex flex-col gap-5">
       <ContactPhotoRow
         firstName={texts.firstName}
         lastName={texts.lastName}
@@ -79,14 +94,16 @@ export function ContactForm({ initial, initialGroups, knownGroups = noGroups, su
       <div className="grid grid-cols-2 gap-3">
         <Input label="Vorname" autoFocus {...field("firstName")} />
         <Input label="Nachname" {...field("lastName")} />
-        <Input label="E-Mail" type="email" {...field("email")} />
+        <Input ref={emailInput} label="E-Mail" type="email" {...field("email")} error={emailError} />
         <Input label="Firma" {...field("company")} />
         <Input label="Telefon" {...field("phone")} />
         <Input label="Mobil" {...field("mobile")} />
         <Input
+          ref={birthdayInput}
           label="Geburtstag"
           type="date"
           {...field("birthday")}
+          error={birthdayError}
           hint={unshownBirthday === null ? undefined : `Gespeichert ist „${unshownBirthday}“; das bleibt, solange du hier kein Datum wählst.`}
         />
       </div>

@@ -214,20 +214,23 @@ describe("selection and bulk actions", () => {
     expect(state().db.contacts.map((c) => c.archived)).toEqual([false, true]);
   });
 
-  it("adds to chosen and new groups, in the order of the groups", async () => {
-    const bulkAddToGroups = vi.fn();
-    const db = database({ contacts: many(2), groups: [group("g1", "Chor"), group("g2", "Verein")] });
+  it("adds to the chosen groups by id, of two of one name only the ticked one, and to a new one", async () => {
+    const db = database({ contacts: many(2), groups: [group("g1", "Verein"), group("g2", "Verein"), group("g3", "Chor")] });
     const { user } = show(db);
-    useDataStore.setState({ bulkAddToGroups });
     fireEvent.click(rowBox("P001"));
     fireEvent.click(rowBox("P000"));
     await user.click(button("Zu Gruppe"));
     const dialog = within(screen.getByRole("dialog", { name: "2 Kontakte zu Gruppen hinzufügen" }));
-    await user.click(dialog.getByRole("checkbox", { name: /Verein/ }));
+    await user.click(dialog.getAllByRole("checkbox", { name: /Verein/ })[1]);
     await user.click(dialog.getByRole("checkbox", { name: /Chor/ }));
     await user.type(dialog.getByLabelText("Neue Gruppe"), "Neu");
     await user.click(dialog.getByRole("button", { name: "Hinzufügen" }));
-    expect(bulkAddToGroups).toHaveBeenCalledWith(["c001", "c000"], ["Chor", "Verein", "Neu"]);
+    expect(state().db.groups.map((g) => [g.id === "g1" || g.id === "g2" || g.id === "g3" ? g.id : "new", g.name, g.contactIds])).toEqual([
+      ["g1", "Verein", []],
+      ["g2", "Verein", ["c001", "c000"]],
+      ["g3", "Chor", ["c001", "c000"]],
+      ["new", "Neu", ["c001", "c000"]],
+    ]);
     expect(screen.queryByRole("dialog")).toBeNull();
     expect(screen.queryByText(/ausgewählt$/)).toBeNull();
   });

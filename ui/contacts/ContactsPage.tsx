@@ -4,7 +4,7 @@ import { useDataStore } from "../store";
 import { NewButton, usePrimaryAction, useUiStore } from "../shell";
 import { Button, EmptyState, PageHeader } from "../shell/kit";
 import { BulkBar } from "./BulkBar";
-import { AddToGroupsDialog, DeleteContactsDialog, RemoveFromGroupsDialog, chosenGroupNames } from "./BulkDialogs";
+import { AddToGroupsDialog, DeleteContactsDialog, RemoveFromGroupsDialog } from "./BulkDialogs";
 import { ContactsTable } from "./ContactsTable";
 import { ContactsToolbar } from "./ContactsToolbar";
 import { GroupFilterRow } from "./GroupFilterRow";
@@ -176,7 +176,7 @@ export function ContactsPage() {
         count={selectedIds.length}
         onClose={() => setGroupDialog("none")}
         onConfirm={(ids, newNames) => {
-          bulkAddToGroups(selectedIds, chosenGroupNames(groups, ids, newNames));
+          bulkAddToGroups(selectedIds, { groupIds: ids, newNames });
           setGroupDialog("none");
           clearSelection();
         }}

@@ -34,7 +34,7 @@ export const ContactsToolbar = forwardRef<HTMLInputElement, ContactsToolbarProps
               onSearch("");
             }
           }}
-          className="h-10 w-full rounded-xl border border-edge bg-white pl-9 pr-14 text-sm shadow-soft transition duration-200 ease-brand placeholder:text-slate-400 focus:border-indigo-400 focus:outline-none focus:ring-4 focus:ring-brand-edge [&::-webkit-search-cancel-button]:hidden"
+          className="h-9 w-full rounded-xl border border-edge bg-white pl-9 pr-14 text-sm shadow-soft transition duration-200 ease-brand placeholder:text-slate-400 focus:border-indigo-400 focus:outline-none focus:ring-4 focus:ring-brand-edge focus:ring-offset-0 [&::-webkit-search-cancel-button]:hidden"
         />
         {search === "" && <KeyCaps caps={shortcutCaps("search")} className="pointer-events-none absolute right-3 top-1/2 -translate-y-1/2" />}
       </div>

@@ -43,7 +43,7 @@ export function GroupNamesField({ names, onNamesChange, typed, onTypedChange, kn
       </span>
       <div
         className={
-          "flex min-h-9 flex-wrap items-center gap-1.5 rounded-xl border bg-white px-2 py-1.5 shadow-soft transition duration-200 ease-brand " +
+          "flex min-h-9 flex-wrap items-center gap-1.5 rounded-xl border bg-white px-2 py-1 shadow-soft transition duration-200 ease-brand " +
           (focused ? "border-indigo-400 ring-4 ring-brand-edge" : "border-edge")
         }
       >
@@ -69,7 +69,7 @@ export function GroupNamesField({ names, onNamesChange, typed, onTypedChange, kn
             setFocused(false);
             commit();
           }}
-          className="h-6 min-w-[8rem] flex-1 border-0 bg-transparent px-1 text-sm placeholder:text-slate-400 focus:outline-none"
+          className="h-6 min-w-[8rem] flex-1 border-0 bg-transparent px-1 text-sm placeholder:text-slate-400 focus:outline-none focus:ring-0 focus:ring-offset-0"
         />
         <datalist id={groupSuggestionListId}>
           {groupSuggestions(knownGroups, names).map((name) => (

@@ -16,6 +16,8 @@ export type FormFieldName = "firstName" | "lastName" | OptionalFieldName;
 export type ContactFormTexts = Record<FormFieldName, string>;
 
 export const missingNameMessage = "Vor- oder Nachname angeben.";
+export const invalidEmailMessage = "Gib eine gültige E-Mail-Adresse ein, z. B. name@beispiel.de.";
+export const incompleteDateMessage = "Gib das Datum vollständig ein: Tag, Monat und Jahr.";
 
 export function initialTexts(contact?: Contact): ContactFormTexts {
   const texts = { firstName: contact?.firstName ?? "", lastName: contact?.lastName ?? "" } as ContactFormTexts;

@@ -35,6 +35,21 @@ describe("scroll memory of the main area", () => {
     expect(main().scrollTop).toBe(90);
   });
 
+  it("takes the offset as the user left the page, even before its scroll event came", () => {
+    const probe = renderLayout({ entries: ["/contacts"] });
+    scrollTo(200);
+    main().scrollTop = 640;
+    probe.go("/contacts/c1");
+    expect(main().scrollTop).toBe(0);
+    // The late event of the list's scroll arrives on the detail page.
+    fireEvent.scroll(main());
+
+    probe.go(-1);
+    expect(main().scrollTop).toBe(640);
+    probe.go(1);
+    expect(main().scrollTop).toBe(0);
+  });
+
   it("restores the offset for a link that carries the restore state", () => {
     const probe = renderLayout({ entries: ["/groups"] });
     scrollTo(300);

@@ -10,13 +10,23 @@ export const scrollPositions = new Map<string, number>();
 export function useScrollMemory(main: RefObject<HTMLElement | null>): void {
   const location = useLocation();
   const restore = useShouldRestoreView();
-  const currentPath = useRef(location.pathname);
+  // The location whose page the main area shows.
+  const shown = useRef({ path: location.pathname, key: location.key });
+
+  // A new location renders while the page being left is still in the main
+  // area, so its offset is taken here, as the user last saw it: once the new
+  // page is in, a shorter page would have cut the offset down, and WebKitGTK
+  // may deliver the last scroll events only seconds later.
+  if (location.key !== shown.current.key) {
+    const element = main.current;
+    if (element) scrollPositions.set(shown.current.path, element.scrollTop);
+  }
 
   useEffect(() => {
     const element = main.current;
     if (!element) return;
     const remember = () => {
-      scrollPositions.set(currentPath.current, element.scrollTop);
+      scrollPositions.set(shown.current.path, element.scrollTop);
     };
     element.addEventListener("scroll", remember, { passive: true });
     return () => element.removeEventListener("scroll", remember);
@@ -24,7 +34,7 @@ export function useScrollMemory(main: RefObject<HTMLElement | null>): void {
 
   useLayoutEffect(() => {
     const path = location.pathname;
-    currentPath.current = path;
+    shown.current = { path, key: location.key };
     const element = main.current;
     if (!element) return;
     if (restore) {

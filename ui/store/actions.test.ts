@@ -229,13 +229,28 @@ describe("groups", () => {
     expect(members("Verein")).toEqual(["anna", "ben", "x", "y"]);
   });
 
-  it("bulkAddToGroups adds to groups in any letter case, creates missing ones, takes nobody out", () => {
-    t.state().bulkAddToGroups(["ben"], ["familie", "Neu"]);
-    expect(Object.fromEntries(db().groups.map((g) => [g.name, g.contactIds]))).toEqual({
-      Familie: ["anna", "ben"],
-      Verein: ["anna", "ben"],
-      Neu: ["ben"],
-    });
+  it("bulkAddToGroups adds to the chosen groups by id and to new ones by name, takes nobody out", () => {
+    t.state().bulkAddToGroups(["ben", "ben"], { groupIds: ["g1"], newNames: ["Neu"] });
+    expect(db().groups.map((g) => [g.name, g.contactIds, g.updatedAt])).toEqual([
+      ["Familie", ["anna", "ben"], now],
+      ["Verein", ["anna", "ben"], "2024-01-01T00:00:00.000Z"],
+      ["Neu", ["ben"], now],
+    ]);
+  });
+
+  it("bulkAddToGroups adds only to the chosen one of two groups of the same name", () => {
+    t.loadedWith(deepFreeze(database({ groups: [group("v1", "Verein", []), group("v2", "Verein", [])] })));
+    t.state().bulkAddToGroups(["anna"], { groupIds: ["v2"], newNames: [] });
+    expect(db().groups.map((g) => [g.id, g.contactIds])).toEqual([
+      ["v1", []],
+      ["v2", ["anna"]],
+    ]);
+  });
+
+  it("bulkAddToGroups joins a new name to a group that bears it by now, in any letter case", () => {
+    t.state().bulkAddToGroups(["ben"], { groupIds: [], newNames: [" familie "] });
+    expect(members("Familie")).toEqual(["anna", "ben"]);
+    expect(db().groups).toHaveLength(2);
   });
 
   it("bulkRemoveFromGroups stamps only the groups that lost somebody", () => {

@@ -22,7 +22,7 @@ import { archiveContacts, contactPatch, newContact, removeContacts } from "./con
 import { mergeIntoTarget } from "./contactMerge";
 import { setGroupsOfContact } from "./oneContactGroups";
 import { eventPatch, newEvent, removeEvent } from "./eventChanges";
-import { addMembers, newGroup, removeFromGroups, removeGroup, removeMember, updateGroupFields } from "./groupChanges";
+import { addMembers, addToGroups, newGroup, removeFromGroups, removeGroup, removeMember, updateGroupFields } from "./groupChanges";
 import { appendContacts, commitImportChange, draftsToContacts, resolveConflictChange } from "./importChanges";
 import { scheduleAvatarCleanup } from "./photoCleanup";
 import { contactDisplayName, contactNameById, eventNameById, findById, groupNameById, quoted, updateById } from "./records";
@@ -32,6 +32,7 @@ import type {
   ContactFields,
   ContactOverrides,
   EventFields,
+  GroupChoice,
   GroupFields,
   ImportCommit,
   NewContactItem,
@@ -91,7 +92,9 @@ export interface DataState {
   deleteGroup(id: string): void;
   addContactsToGroup(groupId: string, contactIds: readonly string[]): void;
   removeContactFromGroup(groupId: string, contactId: string): void;
-  bulkAddToGroups(contactIds: readonly string[], groupNames: readonly string[]): void;
+  /** Chosen groups go by id, so that of two groups of one name only the
+   * chosen one gains the contacts; only new groups go by name. */
+  bulkAddToGroups(contactIds: readonly string[], groups: GroupChoice): void;
   bulkRemoveFromGroups(contactIds: readonly string[], groupIds: readonly string[]): void;
 
   /** Returns the new event's id. */
@@ -411,14 +414,18 @@ export const useDataStore = create<DataState>()((set, get) => {
       );
     },
 
-    bulkAddToGroups(contactIds, groupNames) {
-      const names = groupNames.map((name) => name.trim()).filter((name) => name !== "");
-      if (contactIds.length === 0 || names.length === 0) return;
+    bulkAddToGroups(contactIds, { groupIds, newNames }) {
+      const names = newNames.map((name) => name.trim()).filter((name) => name !== "");
+      if (contactIds.length === 0 || (groupIds.length === 0 && names.length === 0)) return;
       const now = nowIso();
-      const target = names.length === 1 ? `Gruppe ${quoted(names[0])}` : `${names.length} Gruppen`;
+      const groups = new Set(groupIds);
       change(
-        () => `${contactCount(contactIds.length)} zu ${target} hinzugefügt`,
-        (db) => addToGroupsByName(db, contactIds, names, now),
+        (db) => {
+          const targets = [...db.groups.filter((group) => groups.has(group.id)).map((group) => group.name), ...names];
+          const target = targets.length === 1 ? `Gruppe ${quoted(targets[0])}` : `${targets.length} Gruppen`;
+          return `${contactCount(contactIds.length)} zu ${target} hinzugefügt`;
+        },
+        (db) => addToGroupsByName(addToGroups(db, new Set(contactIds), groups, now), contactIds, names, now),
       );
     },
 

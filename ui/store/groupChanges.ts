@@ -64,6 +64,22 @@ export function removeMember(db: Database, groupId: string, contactId: string, n
   return withList(db, "groups", groups);
 }
 
+/** Every listed group gains the listed contacts it lacks; a group that
+ * gains nobody stays as it is. */
+export function addToGroups(
+  db: Database,
+  contactIds: ReadonlySet<string>,
+  groupIds: ReadonlySet<string>,
+  now: string,
+): Database {
+  const groups = mapChanged(db.groups, (group) => {
+    if (!groupIds.has(group.id)) return group;
+    const contactIdsAfter = joinedMembers(group.contactIds, contactIds);
+    return contactIdsAfter === group.contactIds ? group : patchRecord(group, { contactIds: contactIdsAfter }, now);
+  });
+  return withList(db, "groups", groups);
+}
+
 /** In every listed group the listed contacts leave the members; a group that
  * loses somebody gets the time. */
 export function removeFromGroups(

@@ -23,6 +23,7 @@ export type {
   DraftSource,
   Enrichment,
   EventFields,
+  GroupChoice,
   GroupFields,
   ImportCommit,
   ImportDraft,

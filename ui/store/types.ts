@@ -17,6 +17,13 @@ export interface NewGroupFields extends GroupFields {
   contactIds?: string[];
 }
 
+/** The groups a bulk action adds contacts to: existing ones by id, new
+ * ones by name (created unless a group of that name exists by then). */
+export interface GroupChoice {
+  groupIds: readonly string[];
+  newNames: readonly string[];
+}
+
 export interface EventFields {
   name: string;
   description?: string;

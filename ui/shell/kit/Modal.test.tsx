@@ -82,28 +82,53 @@ describe("Modal focus", () => {
     expect(tab()).toBe(true);
   });
 
-  it("traps Tab among the shown focusable elements", () => {
-    render(
-      <Page dismissible={false}>
-        <input aria-label="Vorname" />
-        <button disabled>Gesperrt</button>
-        <a href="#x">Link</a>
-        <div hidden>
-          <button>Versteckt</button>
-        </div>
-      </Page>,
-    );
-    openDialog();
-    const first = screen.getByLabelText("Vorname");
-    const last = screen.getByRole("link", { name: "Link" });
-    expect(document.activeElement).toBe(first);
+  // WebKitGTK sends Shift+Tab as key "Unidentified" with code "Tab".
+  const tabKeys = [
+    ["key Tab", { key: "Tab", code: "Tab" }],
+    ["key Unidentified, code Tab", { key: "Unidentified", code: "Tab" }],
+  ] as const;
+  describe.each(tabKeys)("traps Tab among the shown focusable elements (%s)", (_name, keys) => {
+    function openTrap() {
+      render(
+        <Page dismissible={false}>
+          <input aria-label="Vorname" />
+          <button disabled>Gesperrt</button>
+          <input aria-label="Nachname" />
+          <a href="#x">Link</a>
+          <div hidden>
+            <button>Versteckt</button>
+          </div>
+        </Page>,
+      );
+      openDialog();
+      const first = screen.getByLabelText("Vorname");
+      const last = screen.getByRole("link", { name: "Link" });
+      expect(document.activeElement).toBe(first);
+      return { first, middle: screen.getByLabelText("Nachname"), last };
+    }
+    const press = (shiftKey: boolean) => fireEvent.keyDown(document.activeElement ?? document.body, { ...keys, shiftKey });
 
-    expect(tab(true)).toBe(false);
-    expect(document.activeElement).toBe(last);
-    expect(tab()).toBe(false);
-    expect(document.activeElement).toBe(first);
-    // Inside the cycle the browser moves the focus itself.
-    expect(tab()).toBe(true);
+    it.each([
+      ["Shift+Tab on the first goes to the last", "first", true, "last"],
+      ["Tab on the last goes to the first", "last", false, "first"],
+    ] as const)("%s", (_case, from, shift, to) => {
+      const elements = openTrap();
+      elements[from].focus();
+      expect(press(shift)).toBe(false);
+      expect(document.activeElement).toBe(elements[to]);
+    });
+
+    it.each([
+      ["Tab on the first", "first", false],
+      ["Shift+Tab on the last", "last", true],
+      ["Tab in between", "middle", false],
+      ["Shift+Tab in between", "middle", true],
+    ] as const)("leaves %s to the browser", (_case, from, shift) => {
+      const elements = openTrap();
+      elements[from].focus();
+      expect(press(shift)).toBe(true);
+      expect(document.activeElement).toBe(elements[from]);
+    });
   });
 
   it("gives the focus back to the opener and restores the body's overflow", () => {

@@ -13,10 +13,17 @@ function shownFocusables(panel: HTMLElement): HTMLElement[] {
   );
 }
 
+/** Whether the key event is Tab, with or without Shift. WebKitGTK reports
+ * Shift+Tab with `key` "Unidentified" and only `code` "Tab", so the code
+ * counts as well. */
+function isTabKey(event: Pick<KeyboardEvent, "key" | "code">): boolean {
+  return event.key === "Tab" || event.code === "Tab";
+}
+
 /** Tab and Shift+Tab wrap around at the panel's last and first shown
  * focusable element; other keys pass. */
 export function keepTabInside(panel: HTMLElement, event: KeyboardEvent): void {
-  if (event.key !== "Tab") return;
+  if (!isTabKey(event)) return;
   const focusables = shownFocusables(panel);
   if (focusables.length === 0) return;
   const first = focusables[0];
