@@ -6,6 +6,7 @@ import {
   normalizeBirthday,
   optionalText,
   repairDatabase,
+  repairJoining,
   repairSummary,
   tagList,
   timestampOr,
@@ -503,6 +504,28 @@ describe("repairDatabase", () => {
     const again = repairDatabase(JSON.parse(JSON.stringify(first.db)));
     expect(again.report).toEqual(clean);
     expect(again.db).toEqual(first.db);
+  });
+});
+
+describe("repairJoining", () => {
+  it("reads records as a file's, with references to the known records holding and their ids taken", () => {
+    const { db, report } = repairJoining(
+      {
+        contacts: [stored(" neu ", { tags: ["Team"], birthday: "5.3.1990" }), stored("alt", { firstName: "Zweiter" })],
+        groups: [{ id: "g", name: "G", color: "red", contactIds: [" alt", "neu", "weg"] }],
+        events: [{ id: "e", name: "E", eventDate: old, attendees: [{ contactId: "alt" }, { groupId: "bekannt " }, { groupId: "g" }] }],
+        distinctPersons: [["alt", "neu"], ["alt", "weg"]],
+      },
+      { contacts: ["alt"], groups: ["bekannt"] },
+    );
+    const [neu, second] = db.contacts;
+    expect(neu).toMatchObject({ id: "neu", birthday: "1990-03-05" });
+    expect(second.id).not.toBe("alt");
+    expect(db.groups).toHaveLength(1);
+    expect(db.groups[0].contactIds).toEqual(["alt", "neu"]);
+    expect(db.events[0].attendees).toEqual([{ contactId: "alt" }, { groupId: "bekannt" }, { groupId: "g" }]);
+    expect(db.distinctPersons).toEqual([["alt", "neu"]]);
+    expect(report).toMatchObject({ repaired: 2, tagsConverted: 0 });
   });
 });
 

@@ -106,6 +106,21 @@ function hasContactContent(
   );
 }
 
+/** Whether the repair keeps this value as a contact rather than dropping it
+ * as an unusable entry. */
+export function isUsableContact(value: unknown): boolean {
+  if (!isPlainObject(value)) return false;
+  return hasContactContent(
+    nameText(value.firstName),
+    nameText(value.lastName),
+    optionalText(value.email),
+    optionalText(value.phone),
+    optionalText(value.mobile),
+    optionalText(value.company),
+    value.notes,
+  );
+}
+
 /** Whether a birthday that gave no day held anything at all. */
 function heldSomething(raw: unknown): boolean {
   if (raw === undefined || raw === null) return false;
@@ -458,6 +473,24 @@ export function repairDatabase(value: unknown): RepairResult {
     run.report.repaired++;
   }
   return { db: repairLists(run, input, true), report: run.report };
+}
+
+/** Ids of the records that a database holds besides those being repaired. */
+export interface KnownIds {
+  contacts: Iterable<string>;
+  groups: Iterable<string>;
+}
+
+/** The repair of records that join a database, each read as a loaded file's
+ * would be: the known ids stand for the database's other records, so that
+ * references to them hold and no record takes their ids. Legacy tags are
+ * not turned into groups here. The distinct persons are kept by all the
+ * contacts, known and repaired. */
+export function repairJoining(records: Partial<Record<keyof Database, unknown>>, known: KnownIds): RepairResult {
+  const run = new RepairRun();
+  for (const id of known.contacts) run.contactIds.set(id, -1);
+  for (const id of known.groups) run.groupIds.set(id, -1);
+  return { db: repairLists(run, records, false), report: run.report };
 }
 
 /** Whether the repair changed anything that a load must save and report;
