@@ -20,7 +20,7 @@ describe("repair of a parsed database", () => {
     const text = JSON.stringify(generateDatabase({ contacts: 50_000, groups: 1_000, events: 500, legacy }));
     const parsed: unknown = JSON.parse(text);
     const { report } = repairDatabase(parsed);
-    if (!legacy) expect(report).toEqual({ repaired: 0, dropped: 0, tagsConverted: 0 });
+    if (!legacy) expect(report).toEqual({ repaired: 0, dropped: 0, unreadableBirthdays: 0, tagsConverted: 0 });
 
     const [parseMs, repairMs] = alternating(
       () => JSON.parse(text),

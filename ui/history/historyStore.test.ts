@@ -4,7 +4,7 @@ import { MemoryFs } from "../bridge/testing/memoryFs";
 import { nowIso, type Database } from "../model";
 import { diffDatabases } from "./diff";
 import { canRevert, entryLine, historyEntryMaxBytes, historyMaxBytes, historyTrimBytes, utf8Length } from "./entrySize";
-import { useHistoryStore } from "./historyStore";
+import { entryTooLargeMessage, useHistoryStore } from "./historyStore";
 import { contact, database, entryOfBytes, historyEntry, logText } from "./testing/fixtures";
 import type { HistoryEntry } from "./types";
 import { historyWriteChain } from "./writeQueue";
@@ -121,6 +121,24 @@ describe("recording", () => {
     expect(fileText()).toBe(logText(entries));
     expect(mem.calls.filter((c) => c.command === "write_text_file").map((c) => c.args.path)).toEqual(["history.jsonl.tmp"]);
   }, bigLog);
+
+  it("refuses a change whose entry is too large even as counts, and the log keeps every older entry", async () => {
+    const errors = vi.spyOn(console, "error").mockImplementation(() => {});
+    const old = sizedLog([1_000_000, 1_100_000]);
+    mem.writeText("history.jsonl", logText(old));
+    await store().init();
+
+    store().record("x".repeat(19 * 1024 * 1024), start, addContact(start, "c2"));
+    await historyWriteChain;
+    expect(store()).toMatchObject({ entries: old, bytes: 2_100_000, error: entryTooLargeMessage });
+    expect(fileText()).toBe(logText(old));
+    expect(errors).toHaveBeenCalledWith("Verlauf konnte nicht geschrieben werden:", entryTooLargeMessage);
+
+    store().record("danach", start, addContact(start, "c3"));
+    await historyWriteChain;
+    expect(store().entries.map((entry) => entry.label)).toEqual(["danach", "Eintrag old0", "Eintrag old1"]);
+    expect(fileText()).toBe(logText(store().entries));
+  }, bigLog);
 });
 
 describe("reading the log at start", () => {
@@ -228,6 +246,8 @@ describe("reading the log at start", () => {
     const message = "„history.jsonl“ konnte nicht gelesen werden: Permission denied (os error 13)";
     expect(store()).toMatchObject({ ready: true, error: message, skipped: 0 });
     expect(store().entries.map((e) => e.label)).toEqual(["später", "früh"]);
+    // Both count toward the size, the one recorded during the read too.
+    expect(store().bytes).toBe(utf8Length(logText(store().entries)));
     expect(errors).toHaveBeenCalledWith("Verlauf konnte nicht gelesen werden:", message);
     expect(fileText()).toBe(oldText + logText(store().entries));
   });

@@ -6,7 +6,7 @@
 import { create } from "zustand";
 import { newId, nowIso, type Database } from "../model";
 import { diffDatabases } from "./diff";
-import { historyMaxBytes, historyTrimBytes, fitEntry, trimEntries } from "./entrySize";
+import { entryBytes, historyEntryMaxBytes, historyMaxBytes, historyTrimBytes, fitEntry, trimEntries } from "./entrySize";
 import { errorMessage } from "./errorMessage";
 import { appendHistoryEntry, deleteHistoryFile, readHistoryFile, rewriteHistoryFile } from "./historyFile";
 import type { HistoryEntry, HistoryReadResult } from "./types";
@@ -44,6 +44,17 @@ let clearCount = 0;
 
 const emptyLog: HistoryReadResult = { entries: [], skipped: 0, bytes: 0 };
 
+/** The store's `error` for a change whose entry stays too large even as
+ * counts (a label of megabytes): it is not logged, and the log keeps what
+ * it holds. */
+export const entryTooLargeMessage = "eine Änderung war selbst als Notiz zu groß für den Verlauf";
+
+function sizeOf(entries: readonly HistoryEntry[]): number {
+  let bytes = 0;
+  for (const entry of entries) bytes += entryBytes(entry);
+  return bytes;
+}
+
 export const useHistoryStore = create<HistoryStore>()((set, get) => ({
   entries: [],
   bytes: 0,
@@ -63,7 +74,9 @@ export const useHistoryStore = create<HistoryStore>()((set, get) => ({
         // A clear during the read may itself have made the read fail.
         if (clearCount === clearsBeforeRead) {
           console.error("Verlauf konnte nicht gelesen werden:", error);
-          set({ ready: true, error: errorMessage(error) });
+          // The entries recorded meanwhile are on their way into the file and
+          // count toward its size from now on.
+          set({ ready: true, error: errorMessage(error), bytes: sizeOf(get().entries) });
           return;
         }
         log = emptyLog;
@@ -96,6 +109,12 @@ export const useHistoryStore = create<HistoryStore>()((set, get) => ({
     const changes = diffDatabases(before, after);
     if (changes.length === 0) return;
     const { entry, line, bytes } = fitEntry({ id: newId(), at: nowIso(), label, changes });
+    if (bytes > historyEntryMaxBytes) {
+      // Taken in, it would cut every older entry from the log.
+      console.error("Verlauf konnte nicht geschrieben werden:", entryTooLargeMessage);
+      set({ error: entryTooLargeMessage });
+      return;
+    }
     const state = get();
     if (!state.ready) {
       set({ entries: [entry, ...state.entries] });
@@ -108,7 +127,7 @@ export const useHistoryStore = create<HistoryStore>()((set, get) => ({
       queueHistoryWrite(() => appendHistoryEntry(entry, line));
       return;
     }
-    // At most 2 MiB after fitting, the new entry always survives the cut.
+    // At most 2 MiB, the new entry always survives the cut.
     const trim = trimEntries([entry, ...state.entries], historyTrimBytes);
     set({ entries: trim.entries, bytes: trim.bytes });
     queueHistoryWrite(() => rewriteHistoryFile(trim.entries));

@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
-import type { Database } from "../model";
+import { repairDatabase, type Database } from "../model";
 import { diffDatabases } from "./diff";
+import { parseHistory } from "./logText";
 import { applyBeforeStates, dropDanglingRefs, revertEntry } from "./revert";
 import { contact, database, event, group, historyEntry } from "./testing/fixtures";
 import type { HistoryEntry } from "./types";
@@ -91,6 +92,68 @@ describe("revertEntry", () => {
     expect(result.db.groups[0].contactIds).toEqual(["c1", "c2"]);
     expect(result.db.events[0].attendees).toEqual(fest.attendees);
     expect(result.db.distinctPersons).toBe(joined.distinctPersons);
+  });
+});
+
+describe("revertEntry of a line from the log that holds no proper record", () => {
+  const stamp = "2026-03-01T10:00:00.000Z";
+  const annaNow = { ...anna, lastName: "Neu" };
+  const now = database({ contacts: [annaNow, ben], groups: [chor], events: [fest] });
+  /** The entry as the log gives it back: one change, read from its line. */
+  const logged = (kind: string, id: string, before: unknown, after: unknown) =>
+    parseHistory(JSON.stringify({ id: "e", at: stamp, label: "Alt", changes: [{ kind, id, before, after }] }) + "\n").entries[0];
+
+  it.each([
+    [
+      "a contact without id, put back under the change's id",
+      logged("contact", "c1", { firstName: "Anna", lastName: "Alt", archived: false, createdAt: stamp, updatedAt: stamp }, annaNow),
+      (db: Database) => expect(db.contacts[0]).toEqual({ ...anna, lastName: "Alt" }),
+      0,
+    ],
+    [
+      'a contact {"id":"bad"}, left out',
+      logged("contact", "c1", { id: "bad" }, annaNow),
+      (db: Database) => expect(db).toBe(now),
+      1,
+    ],
+    [
+      "a group without a members list",
+      logged("group", "g1", { id: "g1", name: chor.name, color: "teal", createdAt: stamp, updatedAt: stamp }, chor),
+      (db: Database) => expect(db.groups).toEqual([{ ...chor, contactIds: [] }]),
+      0,
+    ],
+    [
+      'a group {"id":"bad"}, under the change\'s id and with the default name',
+      logged("group", "g1", { id: "bad" }, chor),
+      (db: Database) => expect(db.groups[0]).toMatchObject({ id: "g1", name: "Unbenannte Gruppe", contactIds: [] }),
+      0,
+    ],
+    [
+      "an event without guests",
+      logged("event", "e1", { id: "e1", name: "Fest", eventDate: fest.eventDate, createdAt: stamp, updatedAt: stamp }, fest),
+      (db: Database) => expect(db.events).toEqual([{ ...fest, name: "Fest", attendees: [] }]),
+      0,
+    ],
+    [
+      "a group whose members are written with blanks",
+      logged("group", "g1", { ...chor, contactIds: [" c1 ", "c2", "weg"] }, chor),
+      (db: Database) => expect(db.groups[0].contactIds).toEqual(["c1", "c2"]),
+      0,
+    ],
+  ])("takes back %s into a database that a second repair leaves as it is", (_case, entry, check, unreadable) => {
+    const result = revertEntry(now, entry);
+    check(result.db);
+    expect(result.unreadable).toBe(unreadable);
+    const again = repairDatabase(JSON.parse(JSON.stringify(result.db)));
+    expect(again.report).toEqual({ repaired: 0, dropped: 0, unreadableBirthdays: 0, tagsConverted: 0 });
+    expect(again.db).toEqual(result.db);
+  });
+
+  it("keeps every record and list the revert leaves alone as the same value", () => {
+    const result = revertEntry(now, logged("group", "g1", { ...chor, name: "B" }, chor));
+    expect(result.db.contacts).toBe(now.contacts);
+    expect(result.db.events).toBe(now.events);
+    expect(result.db.distinctPersons).toBe(now.distinctPersons);
   });
 });
 

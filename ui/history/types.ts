@@ -54,4 +54,6 @@ export interface RevertResult {
    * order, as the entry's own state names them. */
   superseded: string[];
   affected: number;
+  /** Changes left out because their before state could not be read. */
+  unreadable: number;
 }

@@ -11,5 +11,5 @@ export * from "./memberships";
 export * from "./merge";
 export * from "./search";
 export * from "./countPhrase";
-export { isIsoInstant, localNoonOfDay, todayLocalDate } from "./timestamps";
+export { dayFirstDate, isIsoInstant, localNoonOfDay, todayLocalDate } from "./timestamps";
 export * from "./dateFormats";

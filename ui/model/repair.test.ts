@@ -6,6 +6,7 @@ import {
   normalizeBirthday,
   optionalText,
   repairDatabase,
+  repairJoining,
   repairSummary,
   tagList,
   timestampOr,
@@ -31,7 +32,7 @@ function file(parts: Record<string, unknown>): Record<string, unknown> {
   return { version: 3, contacts: [], groups: [], events: [], distinctPersons: [], ...parts };
 }
 
-const clean = { repaired: 0, dropped: 0, tagsConverted: 0 };
+const clean = { repaired: 0, dropped: 0, unreadableBirthdays: 0, tagsConverted: 0 };
 
 describe("isDatabaseShape", () => {
   it.each([
@@ -95,6 +96,12 @@ describe("the field rules", () => {
       ["1980-05-17T10:00:00", "1980-05-17"],
       ["1980-05-16T23:30:00Z", "1980-05-17"], // the local calendar date
       ["0500-03-01T12:00:00", "0500-03-01"],
+      // day first, as the list import reads it; month first it would be 3 May
+      ["5.3.1990", "1990-03-05"],
+      ["17.05.1980", "1980-05-17"],
+      ["05/03/1990", "1990-03-05"],
+      [" 1.12/2001 ", "2001-12-01"],
+      ["17.05.80", undefined],
       ["kein Datum", undefined],
       ["   ", undefined],
       [19800517, undefined],
@@ -108,7 +115,7 @@ describe("repairDatabase", () => {
   it.each([[null], [[]], ["text"], [42]])("turns %j into an empty database with one repair", (value) => {
     expect(repairDatabase(value)).toEqual({
       db: { version: 3, contacts: [], groups: [], events: [], distinctPersons: [] },
-      report: { repaired: 1, dropped: 0, tagsConverted: 0 },
+      report: { ...clean, repaired: 1 },
     });
   });
 
@@ -195,9 +202,14 @@ describe("repairDatabase", () => {
       ["the photo name .", { avatarFile: " . " }, { repaired: 1, dropped: 0 }],
       ["the photo name ..", { avatarFile: ".." }, { repaired: 1, dropped: 0 }],
       ["a photo name with dots in it", { avatarFile: "..x.jpg" }, clean],
+      ["a photo name with NUL", { avatarFile: "c1\u0000.jpg" }, { repaired: 1, dropped: 0 }],
       ["a photo name that is no text", { avatarFile: 5 }, clean],
       ["texts of the wrong kind", { notes: 5, avatarDataUrl: "http://x", email: [] }, clean],
-      ["an unreadable birthday", { birthday: "bald" }, clean],
+      ["an unreadable birthday", { birthday: "bald" }, { unreadableBirthdays: 1 }],
+      ["a birthday that is no text", { birthday: 19800517 }, { unreadableBirthdays: 1 }],
+      ["a blank birthday", { birthday: "  " }, clean],
+      ["a birthday of null", { birthday: null }, clean],
+      ["a day-first birthday", { birthday: "17.05.1980" }, clean],
       ["missing timestamps", { createdAt: undefined, updatedAt: 12 }, clean],
       ["no names but a company", { firstName: "", lastName: undefined, company: "ACME" }, clean],
       ["no names but notes", { firstName: " ", lastName: " ", notes: "kennt Anna" }, clean],
@@ -257,6 +269,21 @@ describe("repairDatabase", () => {
       expect(db.events[0].attendees).toEqual([{ contactId: "x" }]);
     });
 
+    it("reads the ids that refer to a contact or group with the same trimming as the records' own", () => {
+      const { db, report } = repairDatabase(
+        file({
+          contacts: [stored(" x "), stored("y")],
+          groups: [{ id: " g ", name: "G", color: "red", contactIds: [" x ", "y"], createdAt: old, updatedAt: old }],
+          events: [{ id: "e", name: "E", eventDate: old, attendees: [{ contactId: " x " }, { groupId: " g" }], createdAt: old, updatedAt: old }],
+          distinctPersons: [["y ", " x "]],
+        }),
+      );
+      expect(report).toEqual(clean);
+      expect(db.groups[0]).toMatchObject({ id: "g", contactIds: ["x", "y"] });
+      expect(db.events[0].attendees).toEqual([{ contactId: "x" }, { groupId: "g" }]);
+      expect(db.distinctPersons).toEqual([["x", "y"]]);
+    });
+
     it("frees the id of a dropped contact, so nothing refers to it", () => {
       const { db, report } = repairDatabase(
         file({
@@ -278,7 +305,7 @@ describe("repairDatabase", () => {
           distinctPersons: [["gone", "keep"]],
         }),
       );
-      expect(report).toEqual({ repaired: 2, dropped: 1, tagsConverted: 0 });
+      expect(report).toEqual({ ...clean, repaired: 2, dropped: 1 });
       expect(db.groups.map((g) => g.contactIds)).toEqual([["keep"], ["keep"]]);
       expect(db.events[0].attendees).toEqual([{ contactId: "keep" }]);
       expect(db.distinctPersons).toEqual([]);
@@ -313,7 +340,8 @@ describe("repairDatabase", () => {
       ["a name that is no text", { name: 5 }, 1, { name: "Unbenannte Gruppe" }],
       ["a member that is no text", { contactIds: ["a", 7, "b"] }, 1, { contactIds: ["a", "b"] }],
       ["a member that names no contact", { contactIds: ["a", "zz"] }, 1, { contactIds: ["a"] }],
-      ["a member id with blanks", { contactIds: [" a", "b"] }, 1, { contactIds: ["b"] }],
+      ["a member id with blanks", { contactIds: [" a", "b "] }, 0, { contactIds: ["a", "b"] }],
+      ["a member that is blank", { contactIds: ["a", "  "] }, 1, { contactIds: ["a"] }],
       ["a repeated member", { contactIds: ["b", "a", "b"] }, 0, { contactIds: ["b", "a"] }],
       ["members that are no list", { contactIds: "a" }, 0, { contactIds: [] }],
       ["a description to trim", { description: " Sport " }, 0, { description: "Sport" }],
@@ -416,6 +444,8 @@ describe("repairDatabase", () => {
       ["a contact and a group in one attendee", { attendees: [{ contactId: "a", groupId: "g" }] }, 0, { attendees: [{ contactId: "a" }] }],
       ["an unknown contact beside a known group", { attendees: [{ contactId: "zz", groupId: "g" }] }, 0, { attendees: [{ groupId: "g" }] }],
       ["a contact and a group that share an id", { attendees: [{ contactId: "a" }, { groupId: "a" }] }, 0, { attendees: [{ contactId: "a" }, { groupId: "a" }] }],
+      ["ids with blanks", { attendees: [{ contactId: " a " }, { groupId: "g " }] }, 0, { attendees: [{ contactId: "a" }, { groupId: "g" }] }],
+      ["a repeat that differs by blanks", { attendees: [{ contactId: "a" }, { contactId: "a " }] }, 1, { attendees: [{ contactId: "a" }] }],
       ["location and description to trim", { location: " Halle ", description: "  " }, 0, { location: "Halle" }],
     ])("repairs an event with %s", (_name, fields, repaired, expected) => {
       const entry = storedEvent(fields);
@@ -442,6 +472,7 @@ describe("repairDatabase", () => {
     [[["a"]], []],
     [[["b", 5, "a"], "x", ["a", "b"]], [["a", "b"], ["a", "b"]]],
     [[["ä", "Z", "a"]], [["Z", "a", "ä"]]], // code units, not German order
+    [[[" b", "a ", "a"]], [["a", "b"]]],
     ["none", []],
   ])("reads the distinct persons %j as %j, counting nothing", (value, expected) => {
     const contacts = ["a", "b", "Z", "ä"].map((id) => stored(id));
@@ -468,7 +499,7 @@ describe("repairDatabase", () => {
     const before = structuredClone(input);
     const first = repairDatabase(input);
     expect(input).toEqual(before);
-    expect(first.report).toEqual({ repaired: 5, dropped: 1, tagsConverted: 1 });
+    expect(first.report).toEqual({ repaired: 5, dropped: 1, unreadableBirthdays: 0, tagsConverted: 1 });
 
     const again = repairDatabase(JSON.parse(JSON.stringify(first.db)));
     expect(again.report).toEqual(clean);
@@ -476,16 +507,42 @@ describe("repairDatabase", () => {
   });
 });
 
+describe("repairJoining", () => {
+  it("reads records as a file's, with references to the known records holding and their ids taken", () => {
+    const { db, report } = repairJoining(
+      {
+        contacts: [stored(" neu ", { tags: ["Team"], birthday: "5.3.1990" }), stored("alt", { firstName: "Zweiter" })],
+        groups: [{ id: "g", name: "G", color: "red", contactIds: [" alt", "neu", "weg"] }],
+        events: [{ id: "e", name: "E", eventDate: old, attendees: [{ contactId: "alt" }, { groupId: "bekannt " }, { groupId: "g" }] }],
+        distinctPersons: [["alt", "neu"], ["alt", "weg"]],
+      },
+      { contacts: ["alt"], groups: ["bekannt"] },
+    );
+    const [neu, second] = db.contacts;
+    expect(neu).toMatchObject({ id: "neu", birthday: "1990-03-05" });
+    expect(second.id).not.toBe("alt");
+    expect(db.groups).toHaveLength(1);
+    expect(db.groups[0].contactIds).toEqual(["alt", "neu"]);
+    expect(db.events[0].attendees).toEqual([{ contactId: "alt" }, { groupId: "bekannt" }, { groupId: "g" }]);
+    expect(db.distinctPersons).toEqual([["alt", "neu"]]);
+    expect(report).toMatchObject({ repaired: 2, tagsConverted: 0 });
+  });
+});
+
 describe("repairSummary", () => {
+  const report = (fields: Partial<typeof clean>) => ({ ...clean, ...fields });
   it.each([
-    [{ repaired: 0, dropped: 0, tagsConverted: 0 }, null],
-    [{ repaired: 0, dropped: 0, tagsConverted: 4 }, null],
-    [{ repaired: 1, dropped: 0, tagsConverted: 0 }, "1 Datensatz repariert"],
-    [{ repaired: 1200, dropped: 0, tagsConverted: 0 }, "1200 Datensätze repariert"],
-    [{ repaired: 0, dropped: 1, tagsConverted: 0 }, "1 unlesbarer Eintrag entfernt"],
-    [{ repaired: 0, dropped: 3, tagsConverted: 0 }, "3 unlesbare Einträge entfernt"],
-    [{ repaired: 2, dropped: 1, tagsConverted: 9 }, "2 Datensätze repariert, 1 unlesbarer Eintrag entfernt"],
-  ])("writes %j as %j", (report, text) => {
-    expect(repairSummary(report)).toBe(text);
+    [report({}), null],
+    [report({ tagsConverted: 4 }), null],
+    [report({ repaired: 1 }), "1 Datensatz repariert"],
+    [report({ repaired: 1200 }), "1200 Datensätze repariert"],
+    [report({ dropped: 1 }), "1 unlesbarer Eintrag entfernt"],
+    [report({ dropped: 3 }), "3 unlesbare Einträge entfernt"],
+    [report({ unreadableBirthdays: 1 }), "1 unlesbarer Geburtstag entfernt"],
+    [report({ unreadableBirthdays: 2 }), "2 unlesbare Geburtstage entfernt"],
+    [report({ repaired: 2, dropped: 1, tagsConverted: 9 }), "2 Datensätze repariert, 1 unlesbarer Eintrag entfernt"],
+    [report({ repaired: 1, dropped: 1, unreadableBirthdays: 1 }), "1 Datensatz repariert, 1 unlesbarer Eintrag entfernt, 1 unlesbarer Geburtstag entfernt"],
+  ])("writes %j as %j", (counts, text) => {
+    expect(repairSummary(counts)).toBe(text);
   });
 });

@@ -6,6 +6,7 @@ import { normalizeBirthday, timestampOr } from "./timestamps";
 import type {
   Attendee,
   Contact,
+  Database,
   DistinctPersonSet,
   Event,
   Group,
@@ -68,18 +69,62 @@ export function isDatabaseShape(value: unknown): boolean {
 }
 
 /** Photo file names become part of a path later: a name that could leave the
- * photo folder is no photo. */
+ * photo folder, or that no file can have, is no photo. */
 function photoFileName(value: unknown): { name: string | undefined; unsafe: boolean } {
   const name = optionalText(value);
   if (name === undefined) return { name, unsafe: false };
-  if (name === "." || name === ".." || name.includes("/") || name.includes("\\")) {
+  if (name === "." || name === ".." || name.includes("/") || name.includes("\\") || name.includes("\0")) {
     return { name: undefined, unsafe: true };
   }
   return { name, unsafe: false };
 }
 
+/** Ids are read trimmed, both a record's own and those that refer to it. */
 function givenId(value: unknown): string {
   return typeof value === "string" ? value.trim() : "";
+}
+
+/** Whether a contact with these fields has anything to keep it by: a name,
+ * or an e-mail address, phone or mobile number, company or notes. */
+function hasContactContent(
+  firstName: string,
+  lastName: string,
+  email: string | undefined,
+  phone: string | undefined,
+  mobile: string | undefined,
+  company: string | undefined,
+  rawNotes: unknown,
+): boolean {
+  return (
+    firstName !== "" ||
+    lastName !== "" ||
+    email !== undefined ||
+    phone !== undefined ||
+    mobile !== undefined ||
+    company !== undefined ||
+    optionalText(rawNotes) !== undefined
+  );
+}
+
+/** Whether the repair keeps this value as a contact rather than dropping it
+ * as an unusable entry. */
+export function isUsableContact(value: unknown): boolean {
+  if (!isPlainObject(value)) return false;
+  return hasContactContent(
+    nameText(value.firstName),
+    nameText(value.lastName),
+    optionalText(value.email),
+    optionalText(value.phone),
+    optionalText(value.mobile),
+    optionalText(value.company),
+    value.notes,
+  );
+}
+
+/** Whether a birthday that gave no day held anything at all. */
+function heldSomething(raw: unknown): boolean {
+  if (raw === undefined || raw === null) return false;
+  return typeof raw !== "string" || raw.trim() !== "";
 }
 
 /** The given id when it is usable and free, else a new one; the id is
@@ -105,7 +150,7 @@ function claimId(given: string, taken: Map<string, number>): string {
 
 class RepairRun {
   readonly now = nowIso();
-  readonly report: RepairReport = { repaired: 0, dropped: 0, tagsConverted: 0 };
+  readonly report: RepairReport = { repaired: 0, dropped: 0, unreadableBirthdays: 0, tagsConverted: 0 };
   /** Kept contact id → the number of the last group that listed it, so that
    * a repeated member is found without a set per group. */
   readonly contactIds = new Map<string, number>();
@@ -173,15 +218,7 @@ class RepairRun {
     const phone = optionalText(rawPhone);
     const mobile = optionalText(rawMobile);
     const company = optionalText(rawCompany);
-    if (
-      firstName === "" &&
-      lastName === "" &&
-      email === undefined &&
-      phone === undefined &&
-      mobile === undefined &&
-      company === undefined &&
-      optionalText(rawNotes) === undefined
-    ) {
+    if (!hasContactContent(firstName, lastName, email, phone, mobile, company, rawNotes)) {
       this.report.dropped++;
       // Freed so that no membership or attendance can refer to it.
       this.contactIds.delete(id);
@@ -213,6 +250,7 @@ class RepairRun {
     if (country !== undefined) contact.country = country;
     const birthday = normalizeBirthday(rawBirthday);
     if (birthday !== undefined) contact.birthday = birthday;
+    else if (heldSomething(rawBirthday)) this.report.unreadableBirthdays++;
     if (typeof rawNotes === "string") contact.notes = rawNotes;
     const photo = photoFileName(rawAvatarFile);
     if (photo.name !== undefined) contact.avatarFile = photo.name;
@@ -259,12 +297,13 @@ class RepairRun {
     const serial = this.groupCount++;
     const contactIds: string[] = [];
     for (const member of asArray(rawMembers)) {
-      const lastGroup = typeof member === "string" ? this.contactIds.get(member) : undefined;
+      const memberId = typeof member === "string" ? member.trim() : "";
+      const lastGroup = this.contactIds.get(memberId);
       if (lastGroup === undefined) {
         repaired = true;
       } else if (lastGroup !== serial) {
-        this.contactIds.set(member as string, serial);
-        contactIds.push(member as string);
+        this.contactIds.set(memberId, serial);
+        contactIds.push(memberId);
       }
     }
 
@@ -373,9 +412,10 @@ class RepairRun {
   /** The kept contact or group that the element invites, if any. */
   private attendee(element: unknown): Attendee | undefined {
     if (!isPlainObject(element)) return undefined;
-    const { contactId, groupId } = element;
-    if (typeof contactId === "string" && contactId !== "" && this.contactIds.has(contactId)) return { contactId };
-    if (typeof groupId === "string" && groupId !== "" && this.groupIds.has(groupId)) return { groupId };
+    const contactId = givenId(element.contactId);
+    if (contactId !== "" && this.contactIds.has(contactId)) return { contactId };
+    const groupId = givenId(element.groupId);
+    if (groupId !== "" && this.groupIds.has(groupId)) return { groupId };
     return undefined;
   }
 
@@ -384,14 +424,41 @@ class RepairRun {
     for (const element of asArray(value)) {
       if (!Array.isArray(element)) continue;
       const seen = new Set<string>();
-      for (const id of element) {
-        if (typeof id === "string" && this.contactIds.has(id)) seen.add(id);
+      for (const value of element) {
+        const id = givenId(value);
+        if (id !== "" && this.contactIds.has(id)) seen.add(id);
       }
       // The default sort compares UTF-16 code units.
       if (seen.size >= 2) sets.push([...seen].sort());
     }
     return sets;
   }
+}
+
+/** The records of the input, repaired in list order: contacts, groups, the
+ * legacy tags when asked for, events, then the distinct persons. */
+function repairLists(run: RepairRun, input: JsonObject, convertTags: boolean): Database {
+  const contacts: Contact[] = [];
+  for (const entry of asArray(input.contacts)) {
+    const contact = run.contact(entry);
+    if (contact !== undefined) contacts.push(contact);
+  }
+  for (const entry of asArray(input.groups)) {
+    const group = run.group(entry);
+    if (group !== undefined) run.groups.push(group);
+  }
+  if (convertTags) run.convertTags();
+  const events: Event[] = [];
+  for (const entry of asArray(input.events)) {
+    const event = run.event(entry);
+    if (event !== undefined) events.push(event);
+  }
+  const distinctPersons = run.distinctPersons(input.distinctPersons);
+
+  // JSON 1e999 parses to Infinity, which is no version.
+  const version =
+    typeof input.version === "number" && Number.isFinite(input.version) ? input.version : schemaVersion;
+  return { version, contacts, groups: run.groups, events, distinctPersons };
 }
 
 /** Turns any parsed JSON value into a database that keeps every rule of the
@@ -405,41 +472,42 @@ export function repairDatabase(value: unknown): RepairResult {
     input = {};
     run.report.repaired++;
   }
-
-  const contacts: Contact[] = [];
-  for (const entry of asArray(input.contacts)) {
-    const contact = run.contact(entry);
-    if (contact !== undefined) contacts.push(contact);
-  }
-  for (const entry of asArray(input.groups)) {
-    const group = run.group(entry);
-    if (group !== undefined) run.groups.push(group);
-  }
-  run.convertTags();
-  const events: Event[] = [];
-  for (const entry of asArray(input.events)) {
-    const event = run.event(entry);
-    if (event !== undefined) events.push(event);
-  }
-  const distinctPersons = run.distinctPersons(input.distinctPersons);
-
-  // JSON 1e999 parses to Infinity, which is no version.
-  const version =
-    typeof input.version === "number" && Number.isFinite(input.version) ? input.version : schemaVersion;
-
-  return {
-    db: { version, contacts, groups: run.groups, events, distinctPersons },
-    report: run.report,
-  };
+  return { db: repairLists(run, input, true), report: run.report };
 }
 
-/** The German text of the notices, or null when nothing was repaired or
- * dropped. Converted tags alone are no news here. */
+/** Ids of the records that a database holds besides those being repaired. */
+export interface KnownIds {
+  contacts: Iterable<string>;
+  groups: Iterable<string>;
+}
+
+/** The repair of records that join a database, each read as a loaded file's
+ * would be: the known ids stand for the database's other records, so that
+ * references to them hold and no record takes their ids. Legacy tags are
+ * not turned into groups here. The distinct persons are kept by all the
+ * contacts, known and repaired. */
+export function repairJoining(records: Partial<Record<keyof Database, unknown>>, known: KnownIds): RepairResult {
+  const run = new RepairRun();
+  for (const id of known.contacts) run.contactIds.set(id, -1);
+  for (const id of known.groups) run.groupIds.set(id, -1);
+  return { db: repairLists(run, records, false), report: run.report };
+}
+
+/** Whether the repair changed anything that a load must save and report;
+ * converted tags are news of their own. */
+export function hasRepairs(report: RepairReport): boolean {
+  return report.repaired > 0 || report.dropped > 0 || report.unreadableBirthdays > 0;
+}
+
+/** The German text of the notices, or null when nothing was repaired,
+ * dropped or removed. Converted tags alone are no news here. */
 export function repairSummary(report: RepairReport): string | null {
   const phrases: string[] = [];
   if (report.repaired === 1) phrases.push("1 Datensatz repariert");
   else if (report.repaired > 1) phrases.push(`${report.repaired} Datensätze repariert`);
   if (report.dropped === 1) phrases.push("1 unlesbarer Eintrag entfernt");
   else if (report.dropped > 1) phrases.push(`${report.dropped} unlesbare Einträge entfernt`);
+  if (report.unreadableBirthdays === 1) phrases.push("1 unlesbarer Geburtstag entfernt");
+  else if (report.unreadableBirthdays > 1) phrases.push(`${report.unreadableBirthdays} unlesbare Geburtstage entfernt`);
   return phrases.length === 0 ? null : phrases.join(", ");
 }

@@ -103,14 +103,29 @@ export function localNoonOfDay(day: string): Date | null {
   return !Number.isNaN(noon.getTime()) && todayLocalDate(noon) === day ? noon : null;
 }
 
+const dayFirst = /^(\d{1,2})[./](\d{1,2})[./](\d{4})$/;
+
+/** A day-first date with full stops or slashes ("5.3.1990", "17.05.1980",
+ * "05/03/1990") as YYYY-MM-DD, or nothing for any other text. The list
+ * import reads its cells by the same rule. No calendar test is made. */
+export function dayFirstDate(text: string): string | undefined {
+  const parts = dayFirst.exec(text);
+  if (!parts) return undefined;
+  const [, day, month, year] = parts;
+  return `${year}-${month.padStart(2, "0")}-${day.padStart(2, "0")}`;
+}
+
 /** A birthday as YYYY-MM-DD: that form is kept as it is, without checking
- * that the day exists; any other text is read as a time and gives its local
- * calendar date. */
+ * that the day exists; a day-first date gives that day; any other text is
+ * read as a time and gives its local calendar date. */
 export function normalizeBirthday(value: unknown): string | undefined {
   if (typeof value !== "string") return undefined;
   const text = value.trim();
   if (text === "") return undefined;
   if (dayForm.test(text)) return text;
+  // Before the time parser, which reads "05/03/1990" month first.
+  const dayFirstDay = dayFirstDate(text);
+  if (dayFirstDay !== undefined) return dayFirstDay;
   const ms = instantOf(text);
   if (ms === undefined) return undefined;
   const date = new Date(ms);

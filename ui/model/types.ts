@@ -86,6 +86,8 @@ export interface Database {
 export interface RepairReport {
   repaired: number;
   dropped: number;
+  /** Stored birthdays that could not be read as a day and were removed. */
+  unreadableBirthdays: number;
   tagsConverted: number;
 }
 

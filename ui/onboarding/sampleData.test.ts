@@ -79,7 +79,7 @@ describe("the built sample records", () => {
     const parsed: unknown = JSON.parse(JSON.stringify(db));
     expect(isDatabaseShape(parsed)).toBe(true);
     const { db: repaired, report } = repairDatabase(parsed);
-    expect(report).toEqual({ repaired: 0, dropped: 0, tagsConverted: 0 });
+    expect(report).toEqual({ repaired: 0, dropped: 0, unreadableBirthdays: 0, tagsConverted: 0 });
     expect(repaired).toEqual(db);
   });
 
@@ -382,6 +382,7 @@ describe("removeDemoData", () => {
       expect(repairDatabase(JSON.parse(JSON.stringify(removed))).report).toEqual({
         repaired: 0,
         dropped: 0,
+        unreadableBirthdays: 0,
         tagsConverted: 0,
       });
     });

@@ -40,8 +40,9 @@ describe("saveAvatarImage", () => {
   it.each([
     ["c-1", "c-1-m88q7400.jpg"],
     ["4f1c2b9e-0d3a-4c1e-9a55-1b2c3d4e5f60", "4f1c2b9e-0d3a-4c1e-9a55-1b2c3d4e5f60-m88q7400.jpg"],
-    ["../../data.json", "datajson-m88q7400.jpg"],
-    ["a/b\\c d.ä_e", "abcd_e-m88q7400.jpg"],
+    // an id that loses characters is told apart by a hash of the whole id
+    ["../../data.json", "datajson~b5a6c671-m88q7400.jpg"],
+    ["a/b\\c d.ä_e", "abcd_e~512e34be-m88q7400.jpg"],
   ])("names the file of contact %j %s", async (id, name) => {
     expect(await saveAvatarImage(id, "data:image/jpeg;base64,AAEC")).toBe(name);
     expect(fsx().mem.list("avatars")).toEqual([name]);
@@ -63,6 +64,14 @@ describe("saveAvatarImage", () => {
     await expect(saveAvatarImage("c", "data:,AAEC")).rejects.toBe(
       "„avatars/c-m88q7400.jpg“ konnte nicht geschrieben werden: " + osErrorText("ENOSPC"),
     );
+  });
+
+  it("gives contacts whose ids differ only in dropped characters files of their own, in one millisecond", async () => {
+    const first = await saveAvatarImage("anna.m", "data:,AAAA");
+    const second = await saveAvatarImage("annam", "data:,AQID");
+    expect([first, second]).toEqual(["annam~9e8f1006-m88q7400.jpg", "annam-m88q7400.jpg"]);
+    expect(await blobOf((await loadAvatarUrl(first))!)).toEqual({ type: "image/jpeg", bytes: [0, 0, 0] });
+    expect(await blobOf((await loadAvatarUrl(second))!)).toEqual({ type: "image/jpeg", bytes: [1, 2, 3] });
   });
 
   it("gives two saves in one millisecond the same name; the second replaces the first", async () => {

@@ -17,10 +17,27 @@ export async function ensureAvatarDir(): Promise<void> {
   if (!(await fs.exists(avatarsDir))) await fs.mkdir(avatarsDir, { recursive: true });
 }
 
-/** The contact id (only its characters A-Z, a-z, 0-9, "_" and "-", so no id
- * can reach outside the folder), a hyphen, the save time in base 36, ".jpg". */
+const unsafeIdCharacters = /[^A-Za-z0-9_-]/g;
+
+/** FNV-1a over the UTF-16 code units, as eight hex digits. */
+function idHash(id: string): string {
+  let hash = 0x811c9dc5;
+  for (let i = 0; i < id.length; i++) {
+    hash ^= id.charCodeAt(i);
+    hash = Math.imul(hash, 0x01000193);
+  }
+  return (hash >>> 0).toString(16).padStart(8, "0");
+}
+
+/** The contact id, a hyphen, the save time in base 36, ".jpg". Only the id's
+ * characters A-Z, a-z, 0-9, "_" and "-" are kept, so that no id can reach
+ * outside the folder; an id that loses any is followed by "~" (which no kept
+ * id holds) and a hash of the whole id, so that "anna.m" and "annam" never
+ * share a name. */
 export function avatarFileName(contactId: string, savedAtMs: number): string {
-  return `${contactId.replace(/[^A-Za-z0-9_-]/g, "")}-${savedAtMs.toString(36)}.jpg`;
+  const safe = contactId.replace(unsafeIdCharacters, "");
+  const stem = safe === contactId ? safe : `${safe}~${idHash(contactId)}`;
+  return `${stem}-${savedAtMs.toString(36)}.jpg`;
 }
 
 /** Whether a stored name names a file directly inside "avatars"; any other

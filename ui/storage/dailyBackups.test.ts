@@ -47,15 +47,22 @@ describe("writeDailyBackup", () => {
     ["the write fails", () => fsx().mem.failOnce("write_file", "ENOSPC"), "„backups/tagesbackup.tmp“ konnte nicht geschrieben werden: " + osErrorText("ENOSPC")],
     ["the copy reads back wrong", () => fsx().readBackAs("backups/tagesbackup.tmp", "{"), "Die geschriebene Datei stimmt nicht mit den Daten überein"],
     ["the rename fails", () => fsx().mem.failOnce("rename", "EIO"), "„backups/tagesbackup.tmp“ konnte nicht in „backups/auto-2025-03-31.json“ umbenannt werden"],
-  ])("leaves no copy of the day and thins nothing when %s", async (_case, spoil, error) => {
+  ])("leaves no copy of the day, no temporary file and thins nothing when %s", async (_case, spoil, error) => {
     const lines = captureConsoleErrors();
     seedBackups(["auto-2025-03-10.json", "auto-2025-03-11.json"]);
     spoil();
     await writeDailyBackup(database());
     expect(lines).toEqual([expect.stringContaining("Tagesbackup fehlgeschlagen: " + error)]);
-    expect(fsx().mem.files.has(today)).toBe(false);
-    expect(fsx().changes().filter((line) => line.startsWith("remove"))).toEqual([]);
-    expect(await listBackups()).toHaveLength(2);
+    expect(fsx().mem.list("backups")).toEqual(["auto-2025-03-10.json", "auto-2025-03-11.json"]);
+  });
+
+  it("reports the write's failure when the temporary file cannot be removed either", async () => {
+    const lines = captureConsoleErrors();
+    seedBackups([]);
+    fsx().mem.failOnce("rename", "EIO");
+    fsx().mem.failOnce("remove", "EACCES");
+    await writeDailyBackup(database());
+    expect(lines).toEqual([expect.stringContaining("Tagesbackup fehlgeschlagen: „backups/tagesbackup.tmp“ konnte nicht in")]);
   });
 
   it("replaces a leftover temporary file on the next run", async () => {

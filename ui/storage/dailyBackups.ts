@@ -31,6 +31,22 @@ function isDatedBackupName(name: string): boolean {
   return date !== undefined && dayIndex(date) !== undefined;
 }
 
+/** Verified aside and renamed into place, so a partial write never stands
+ * as the day's copy; a failed write takes its temporary file with it. */
+async function writeDayCopy(db: Database, path: string): Promise<void> {
+  try {
+    await writeAndVerifyPieces(dailyBackupTempPath, await indentedDatabasePieces(db));
+    await fs.rename(dailyBackupTempPath, path);
+  } catch (error) {
+    try {
+      if (await fs.exists(dailyBackupTempPath)) await fs.remove(dailyBackupTempPath);
+    } catch {
+      // The write's own failure is the one to report.
+    }
+    throw error;
+  }
+}
+
 /** Writes today's copy unless it exists, then thins the older ones. Never
  * fails; a failure stops it and is logged. */
 export async function writeDailyBackup(db: Database): Promise<void> {
@@ -38,12 +54,7 @@ export async function writeDailyBackup(db: Database): Promise<void> {
     await ensureDataDirs();
     const today = todayLocalDate();
     const path = backupPath(autoBackupName(today));
-    if (!(await fs.exists(path))) {
-      // Verified aside and renamed into place, so a partial write never
-      // stands as the day's copy.
-      await writeAndVerifyPieces(dailyBackupTempPath, await indentedDatabasePieces(db));
-      await fs.rename(dailyBackupTempPath, path);
-    }
+    if (!(await fs.exists(path))) await writeDayCopy(db, path);
     const { drop } = thinBackups(await listBackupFiles(), today);
     for (const name of drop) await fs.remove(backupPath(name));
   } catch (error) {

@@ -6,7 +6,7 @@ export { saveDatabase } from "./saveDatabase";
 export { loadDatabase, unreadableDataMessage, type LoadResult, type LoadSource } from "./loadDatabase";
 export { listBackupFiles } from "./backupFiles";
 export { parseDatabaseText, readDatabaseFile, invalidFormatMessage, type ParsedDatabase } from "./databaseFile";
-export { migrateAvatars } from "./migrateAvatars";
+export { migrateAvatars, migratedCopy } from "./migrateAvatars";
 export { writeGroupMigrationBackup } from "./groupMigrationBackup";
 export { readBackMismatchMessage } from "./verifiedWrite";
 export {

@@ -41,6 +41,19 @@ describe("loadDatabase of a good data.json", () => {
   });
 });
 
+describe("loadDatabase of a stored birthday", () => {
+  it.each([
+    ["a day-first date becomes that day", "17.05.1980", "1980-05-17", null],
+    ["an unreadable one is counted, and the load saves without it", "bald", undefined, "1 unlesbarer Geburtstag entfernt"],
+  ])("%s", async (_case, birthday, read, repairs) => {
+    seed({ "data.json": JSON.stringify(database({ contacts: [contact("a", { birthday })] })) });
+    const result = await loadDatabase();
+    expect(result.db.contacts[0].birthday).toBe(read);
+    expect(result.repairs).toBe(repairs);
+    expect(fsx().changes().some((line) => line.startsWith("rename data.json.tmp"))).toBe(repairs !== null);
+  });
+});
+
 describe("loadDatabase falling back", () => {
   it.each([
     ["data.json is empty", { "data.json": "", "data.json.bak": text("bak") }, "bak", "data.json.bak", ["Datei data.json unlesbar: Unexpected end of JSON input"]],

@@ -1,5 +1,5 @@
 import * as fs from "../bridge/fs";
-import { emptyDatabase, repairSummary, schemaVersion } from "../model";
+import { emptyDatabase, hasRepairs, repairSummary, schemaVersion } from "../model";
 import type { Database } from "../model";
 import { listBackupFiles } from "./backupFiles";
 import { ensureDataDirs } from "./dataDirs";
@@ -33,7 +33,7 @@ async function finishLoad(parsed: ParsedDatabase, source: LoadSource, recoveredF
   const older = db.version < schemaVersion;
   if (older && report.tagsConverted > 0) await writeGroupMigrationBackup(text);
   const migrated = await migrateAvatars(db);
-  if (migrated || report.repaired > 0 || report.dropped > 0 || report.tagsConverted > 0 || source !== "file") {
+  if (migrated || hasRepairs(report) || report.tagsConverted > 0 || source !== "file") {
     // After a recovery from the copy, "data.json.bak" may be the only good
     // copy left; its own save keeps it until "data.json" is good again.
     if (source === "bak") await saveRecoveredDatabase(db);

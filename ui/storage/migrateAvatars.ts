@@ -27,3 +27,15 @@ export async function migrateAvatars(db: Database): Promise<boolean> {
   db.version = schemaVersion;
   return true;
 }
+
+/** A database read outside of loading (a restored backup) in the form that
+ * loading gives: the same migration, made on a copy, so that the value that
+ * was read stays as it was. Never fails. */
+export async function migratedCopy(db: Database): Promise<Database> {
+  const copy: Database = {
+    ...db,
+    contacts: db.contacts.map((contact) => (contact.avatarDataUrl === undefined ? contact : { ...contact })),
+  };
+  await migrateAvatars(copy);
+  return copy;
+}

@@ -5,11 +5,13 @@ import { readBackMismatchMessage, sameBytes, samePieces, writeAndVerifyPieces } 
 describe("sameBytes", () => {
   const base = Uint8Array.from({ length: 11 }, (_, i) => i);
   const changed = (at: number) => base.map((v, i) => (i === at ? v + 1 : v));
-  const shifted = (bytes: Uint8Array) => {
-    const buffer = new Uint8Array(bytes.length + 1);
-    buffer.set(bytes, 1);
-    return buffer.subarray(1);
+  /** The bytes in a view that starts `offset` bytes into its buffer. */
+  const at = (offset: number, bytes: Uint8Array) => {
+    const buffer = new Uint8Array(bytes.length + offset);
+    buffer.set(bytes, offset);
+    return buffer.subarray(offset);
   };
+  const shifted = (bytes: Uint8Array) => at(1, bytes);
 
   it.each([
     ["equal", base, base.slice(), true],
@@ -19,6 +21,12 @@ describe("sameBytes", () => {
     ["equal, one of them unaligned", base, shifted(base), true],
     ["different, one of them unaligned", base, shifted(changed(1)), false],
     ["both empty", new Uint8Array(0), new Uint8Array(0), true],
+    // views at the same place within a word, shorter than the way to the next one
+    ["equal, two bytes at offsets 1 and 5", at(1, base.subarray(0, 2)), at(5, base.subarray(0, 2)), true],
+    ["different, one byte at offset 3 in both", at(3, base.subarray(0, 1)), at(3, base.subarray(1, 2)), false],
+    ["equal, at offset 2 in both with a word after the head", at(2, base), at(2, base.slice()), true],
+    ["different, at offset 3 in both, in the last byte", at(3, base), at(3, changed(10)), false],
+    ["equal, both empty at offset 3", at(3, new Uint8Array(0)), at(3, new Uint8Array(0)), true],
   ])("%s", (_case, a, b, same) => {
     expect(sameBytes(a, b)).toBe(same);
   });

@@ -5,19 +5,23 @@ export const readBackMismatchMessage =
 
 const utf8 = new TextEncoder();
 
-/** Byte for byte, four at a time where both arrays allow it. */
+/** Byte for byte, four at a time where both views sit at the same place
+ * within a word and hold at least one whole word past it; byte by byte
+ * otherwise. */
 export function sameBytes(a: Uint8Array, b: Uint8Array): boolean {
   if (a.length !== b.length) return false;
   let i = 0;
-  // Up to where both are aligned to whole words, when they can be at once.
-  if ((a.byteOffset - b.byteOffset) % 4 === 0) {
-    const head = Math.min(a.length, (4 - (a.byteOffset % 4)) % 4);
-    for (; i < head; i++) if (a[i] !== b[i]) return false;
-    const words = (a.length - i) >>> 2;
-    const wa = new Uint32Array(a.buffer, a.byteOffset + i, words);
-    const wb = new Uint32Array(b.buffer, b.byteOffset + i, words);
-    for (let w = 0; w < words; w++) if (wa[w] !== wb[w]) return false;
-    i += words << 2;
+  const misalignment = a.byteOffset & 3;
+  if (misalignment === (b.byteOffset & 3)) {
+    const head = (4 - misalignment) & 3;
+    const words = a.length > head ? (a.length - head) >>> 2 : 0;
+    if (words > 0) {
+      for (; i < head; i++) if (a[i] !== b[i]) return false;
+      const wa = new Uint32Array(a.buffer, a.byteOffset + head, words);
+      const wb = new Uint32Array(b.buffer, b.byteOffset + head, words);
+      for (let w = 0; w < words; w++) if (wa[w] !== wb[w]) return false;
+      i = head + (words << 2);
+    }
   }
   for (; i < a.length; i++) if (a[i] !== b[i]) return false;
   return true;

@@ -1,3 +1,11 @@
-// The daily backups as the pages may read them: listing and reading only.
-// Restoring goes through `replaceAll`.
-export { dailyTierDays, listBackups, readBackup, type BackupListItem, type BackupReadResult } from "../storage";
+// Backups as the pages may read them: listing and reading only. Restoring
+// goes through `restoredInCurrentForm`, the migration that loading makes,
+// and then `replaceAll`.
+export {
+  dailyTierDays,
+  listBackups,
+  migratedCopy as restoredInCurrentForm,
+  readBackup,
+  type BackupListItem,
+  type BackupReadResult,
+} from "../storage";

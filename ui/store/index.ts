@@ -34,4 +34,11 @@ export type {
   TempDraft,
   UndoSlot,
 } from "./types";
-export { dailyTierDays, listBackups, readBackup, type BackupListItem, type BackupReadResult } from "./dailyBackupFiles";
+export {
+  dailyTierDays,
+  listBackups,
+  readBackup,
+  restoredInCurrentForm,
+  type BackupListItem,
+  type BackupReadResult,
+} from "./dailyBackupFiles";

@@ -33,7 +33,7 @@ function addressBook(): Database {
     events: [
       event("old", [{ groupId: "g1" }], { name: "Neujahr", eventDate: "2025-01-01T11:00:00.000Z" }),
       event("later", [], { name: "Herbstfest", eventDate: "2025-10-26T11:00:00.000Z", location: "Stadtpark", description: "Mit Laternen" }),
-      event("today", [{ contactId: "ben" }, { contactId: "anna" }, { groupId: "g1" }, { groupId: "gone" }], {
+      event("today", [{ contactId: "ben" }, { contactId: "anna" }, { contactId: "gone" }, { groupId: "g1" }, { groupId: "gone" }], {
         name: "Sommerfest",
         eventDate: "2025-07-05T10:00:00.000Z",
       }),
@@ -57,7 +57,8 @@ describe("EventsPage", () => {
     renderEventPages(addressBook(), "/events");
     expect(screen.getByRole("heading", { level: 1 }).nextElementSibling?.textContent).toBe("4 Events");
     // Sommerfest: Anna (direct and through Verein) and Cem count once each,
-    // Ben although archived because he was invited directly, Dora not.
+    // Ben although archived because he was invited directly, Dora not, nor
+    // the invitation of a contact that is gone.
     expect(cards()).toEqual([
       { name: "Sommerfest", href: "/events/today", past: false, count: "3 Teilnehmer" },
       { name: "Herbstfest", href: "/events/later", past: false, count: "0 Teilnehmer" },

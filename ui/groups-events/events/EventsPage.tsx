@@ -7,7 +7,7 @@ import { Button, EmptyState, Modal, PageHeader } from "../../shell/kit";
 import { EventCard } from "./EventCard";
 import { EventForm } from "./EventForm";
 import { isPastEvent, orderEvents } from "./eventOrder";
-import { groupsByIdOf, guestIds } from "./guestList";
+import { groupsByIdOf, guestCount } from "./guestList";
 
 export function EventsPage() {
   const events = useDataStore((state) => state.db.events);
@@ -23,8 +23,9 @@ export function EventsPage() {
   const ordered = useMemo(() => orderEvents(events, Date.now()), [events]);
   const participants = useMemo(() => {
     const activeIds = activeContactIds(contacts);
+    const contactIds = new Set(contacts.map((contact) => contact.id));
     const groupsById = groupsByIdOf(groups);
-    return new Map(events.map((event) => [event.id, guestIds(event, groupsById, activeIds).size]));
+    return new Map(events.map((event) => [event.id, guestCount(event, groupsById, activeIds, contactIds)]));
   }, [events, groups, contacts]);
 
   const now = Date.now();

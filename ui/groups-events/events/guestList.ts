@@ -31,6 +31,19 @@ export function guestIds(event: Event, groupsById: ReadonlyMap<string, Group>, a
   return ids;
 }
 
+/** How many existing contacts are invited: the event page's guest list
+ * length. A direct invitation of a contact that is gone does not count. */
+export function guestCount(
+  event: Event,
+  groupsById: ReadonlyMap<string, Group>,
+  activeIds: ReadonlySet<string>,
+  contactIds: ReadonlySet<string>,
+): number {
+  let count = 0;
+  for (const id of guestIds(event, groupsById, activeIds)) if (contactIds.has(id)) count++;
+  return count;
+}
+
 export function groupsByIdOf(groups: readonly Group[]): Map<string, Group> {
   return new Map(groups.map((group) => [group.id, group]));
 }

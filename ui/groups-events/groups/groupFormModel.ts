@@ -27,7 +27,7 @@ export function mergeNote(other: Group, contacts: readonly Contact[]): string {
   const count = activeMemberCount(other, activeContactIds(contacts));
   return (
     `„${other.name}“ gibt es schon. Beim Speichern werden die beiden Gruppen zusammengelegt — ` +
-    `${countPhrase(count, "Kontakt", "Kontakte")} kommen dazu, und die andere Gruppe verschwindet. ` +
+    `${countPhrase(count, "Kontakt kommt", "Kontakte kommen")} dazu, und die andere Gruppe verschwindet. ` +
     "Rückgängig geht über die Leiste unten."
   );
 }

@@ -1,3 +1,5 @@
+import { dayFirstDate } from "../../model";
+
 /** The last word is the last name; the words before it are the first name. */
 export function splitFullName(text: string): { firstName: string; lastName: string } {
   const words = text.split(/\s+/).filter((word) => word !== "");
@@ -7,7 +9,6 @@ export function splitFullName(text: string): { firstName: string; lastName: stri
 }
 
 const isoStart = /^(\d{4}-\d{2}-\d{2})/;
-const dayFirst = /^(\d{1,2})[./](\d{1,2})[./](\d{4})$/;
 
 /** YYYY-MM-DD from an ISO text (a time behind it is dropped) or from a
  * day-first date with full stops or slashes. No calendar test is made. */
@@ -15,8 +16,5 @@ export function parseBirthdayCell(text: string | undefined): string | undefined 
   if (text === undefined || text === "") return undefined;
   const iso = isoStart.exec(text);
   if (iso) return iso[1];
-  const parts = dayFirst.exec(text);
-  if (!parts) return undefined;
-  const [, day, month, year] = parts;
-  return `${year}-${month.padStart(2, "0")}-${day.padStart(2, "0")}`;
+  return dayFirstDate(text);
 }

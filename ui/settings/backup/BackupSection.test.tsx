@@ -173,6 +173,21 @@ describe("BackupSection", () => {
       expect(labels()).toEqual(["Backup wiederhergestellt"]);
     });
 
+    it("brings an older database into the current form, its inline photo moved into a file", async () => {
+      const older = { version: 2, contacts: [{ ...contact("a"), avatarDataUrl: "data:image/jpeg;base64,AQID" }], groups: [], events: [] };
+      const { user, fileInput } = openCard(addressBook);
+      await user.upload(fileInput, new File([JSON.stringify(older)], "data.json", { type: "application/json" }));
+      await waitFor(() => expect(reports).toHaveLength(1));
+
+      const { db } = useDataStore.getState();
+      expect(db.version).toBe(3);
+      const [restored] = db.contacts;
+      expect(restored).not.toHaveProperty("avatarDataUrl");
+      expect([...host.mem.files.get(`avatars/${restored.avatarFile}`)!]).toEqual([1, 2, 3]);
+      await flushSave();
+      expect(JSON.parse(host.mem.readText("data.json")!)).toEqual(db);
+    });
+
     const parserMessage = (() => {
       try {
         JSON.parse("Vorname;Nachname");

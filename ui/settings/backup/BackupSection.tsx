@@ -3,7 +3,7 @@ import { Database, Download, Upload } from "lucide-react";
 import { saveExportFile, todayLocalDate, type ExportFilter } from "../../import-export/exportIndex";
 import { messageOf } from "../../shell";
 import { Button, Card } from "../../shell/kit";
-import { useDataStore } from "../../store";
+import { restoredInCurrentForm, useDataStore } from "../../store";
 import { SettingsCardHeader } from "../SettingsCardHeader";
 import { simpleReport, type ActionReport } from "./actionReport";
 import { exportedReport, notADatabaseReport, restoredReport, restoreLabel } from "./backupReports";
@@ -48,8 +48,9 @@ export function BackupSection({ onReport }: BackupSectionProps) {
       if (restored === null) {
         onReport(notADatabaseReport);
       } else {
-        replaceAll(restored.db, restoreLabel);
-        onReport(restoredReport(restored.db, restored.report));
+        const db = await restoredInCurrentForm(restored.db);
+        replaceAll(db, restoreLabel);
+        onReport(restoredReport(db, restored.report));
       }
     } catch (error) {
       onReport(simpleReport("Import fehlgeschlagen", messageOf(error)));

@@ -15,12 +15,13 @@ describe("the backup reports", () => {
     });
   });
 
+  const counts = (repaired: number, dropped: number, tagsConverted: number) => ({ repaired, dropped, unreadableBirthdays: 0, tagsConverted });
   it.each([
-    [{ repaired: 0, dropped: 0, tagsConverted: 0 }, []],
-    [{ repaired: 2, dropped: 1, tagsConverted: 0 }, ["Dabei korrigiert: 2 Datensätze repariert, 1 unlesbarer Eintrag entfernt."]],
-    [{ repaired: 0, dropped: 0, tagsConverted: 4 }, ["Die Sicherung stammt aus der Zeit der Schlagworte: 4 davon sind zu Gruppen geworden."]],
+    [counts(0, 0, 0), []],
+    [counts(2, 1, 0), ["Dabei korrigiert: 2 Datensätze repariert, 1 unlesbarer Eintrag entfernt."]],
+    [counts(0, 0, 4), ["Die Sicherung stammt aus der Zeit der Schlagworte: 4 davon sind zu Gruppen geworden."]],
     [
-      { repaired: 1, dropped: 0, tagsConverted: 1 },
+      counts(1, 0, 1),
       ["Dabei korrigiert: 1 Datensatz repariert.", "Die Sicherung stammt aus der Zeit der Schlagworte: 1 davon sind zu Gruppen geworden."],
     ],
   ])("tell a restore with the repair %j", (report, extra) => {

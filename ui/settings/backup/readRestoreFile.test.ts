@@ -9,7 +9,7 @@ const db = database({
   groups: [group("g1", "Familie", ["anna"])],
   events: [event("e1", [{ contactId: "ben" }, { groupId: "g1" }], { name: "Sommerfest" })],
 });
-const clean = { repaired: 0, dropped: 0, tagsConverted: 0 };
+const clean = { repaired: 0, dropped: 0, unreadableBirthdays: 0, tagsConverted: 0 };
 
 function parserMessage(text: string): string {
   try {

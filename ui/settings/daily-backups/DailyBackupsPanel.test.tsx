@@ -152,6 +152,24 @@ describe("DailyBackupsPanel", () => {
     expect(useDataStore.getState().db.groups.map((g) => g.name).sort()).toEqual(["Chor", "Nachbarn"]);
   });
 
+  it("restores an older backup in the current form, its inline photo moved into a file, and leaves the backup as it was", async () => {
+    const older = { version: 2, contacts: [{ ...anna, avatarDataUrl: "data:image/jpeg;base64,AQID" }], groups: [], events: [] };
+    writeBackup("2026-12-10", older);
+    const user = openPanel();
+    await screen.findAllByRole("listitem");
+
+    await user.click(within(rowOf("10. Dezember")).getByRole("button", { name: "Zurückholen" }));
+    await user.click(dialog().getByRole("button", { name: "Zurückholen" }));
+    await waitFor(() => expect(labels()).toEqual(["Sicherung vom 10. Dezember wiederhergestellt"]));
+
+    const { db } = useDataStore.getState();
+    expect(db.version).toBe(3);
+    const [restored] = db.contacts;
+    expect(restored).not.toHaveProperty("avatarDataUrl");
+    expect([...mem.files.get(`avatars/${restored.avatarFile}`)!]).toEqual([1, 2, 3]);
+    expect(JSON.parse(mem.readText("backups/auto-2026-12-10.json")!)).toEqual(older);
+  });
+
   it("shows an unreadable backup's error in its row only, opens no question, and reads again after folding", async () => {
     writeBackup("2026-12-14", "{ halb");
     writeBackup("2026-12-13", current);

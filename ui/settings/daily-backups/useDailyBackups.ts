@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import type { Database } from "../../model";
 import { messageOf } from "../../shell";
-import { listBackups, readBackup, useDataStore, type BackupListItem } from "../../store";
+import { listBackups, readBackup, restoredInCurrentForm, useDataStore, type BackupListItem } from "../../store";
 import { peekBackup, type BackupPeek } from "./backupPeek";
 import { formatDayMonth, restoreLabel, restoredMessage, unreadableBackupText } from "./backupTexts";
 
@@ -108,9 +108,11 @@ export function useDailyBackups(): DailyBackupsState {
   const confirmRestore = useCallback(() => {
     if (pending === null) return;
     const day = formatDayMonth(pending.item.date);
-    replaceAll(pending.db, restoreLabel(day));
-    setRestored(restoredMessage(day, pending.peek));
     setPending(null);
+    void restoredInCurrentForm(pending.db).then((db) => {
+      replaceAll(db, restoreLabel(day));
+      setRestored(restoredMessage(day, pending.peek));
+    });
   }, [pending, replaceAll]);
 
   const unfold = useCallback(() => setUnfolded(true), []);

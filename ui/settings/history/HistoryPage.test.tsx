@@ -3,12 +3,12 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { act, cleanup, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { Route, Routes } from "react-router-dom";
-import { historyWriteChain, useHistoryStore, type HistoryEntry } from "../../history";
-import type { Contact, Database } from "../../model";
-import { contact, database } from "../../model/testing/records";
+import { historyWriteChain, parseHistory, useHistoryStore, type HistoryEntry } from "../../history";
+import { repairDatabase, type Contact, type Database } from "../../model";
+import { contact, database, event, group } from "../../model/testing/records";
 import { useDataStore } from "../../store";
 import { AppLayout } from "../../shell/AppLayout";
-import { memoryFsForFile, renderInRouter, resetDataStore } from "../../shell/testing/harness";
+import { memoryFsForFile, renderInRouter, renderShell, resetDataStore } from "../../shell/testing/harness";
 import { HistoryPage } from "./HistoryPage";
 
 const mem = memoryFsForFile();
@@ -264,5 +264,63 @@ describe("HistoryPage", () => {
     expect(useDataStore.getState().db).toBe(db1);
     await act(() => historyWriteChain);
     expect(mem.readText("history.jsonl")).toBeUndefined();
+  });
+
+  describe("taking back a line of the log that holds no proper record", () => {
+    const stamp = "2026-12-15T08:00:00.000Z";
+    const chor = group("g1", "Chor", ["anna"]);
+    const fest = event("e1", [{ contactId: "anna" }, { groupId: "g1" }], { name: "Fest" });
+    const now = database({ contacts: [anna], groups: [chor], events: [fest] });
+    const pages = ["/contacts", "/contacts/anna", "/groups", "/groups/g1", "/events", "/events/e1", "/history", "/settings"];
+    /** The entry as the log gives it back: one change, read from its line. */
+    const logged = (kind: string, id: string, before: unknown, after: unknown): HistoryEntry =>
+      parseHistory(JSON.stringify({ id: "alt", at: stamp, label: "Alt", changes: [{ kind, id, before, after }] }) + "\n").entries[0];
+
+    it.each([
+      ["a contact without id", logged("contact", "anna", { firstName: "Anna", lastName: "Alt", archived: false }, anna), null],
+      ['a contact {"id":"bad"}', logged("contact", "anna", { id: "bad" }, anna), "Nichts zurückgenommen: Der frühere Stand dieser Änderung ist im Verlauf nicht lesbar."],
+      ["a group without a members list", logged("group", "g1", { id: "g1", name: "Chor alt", color: "blue" }, chor), null],
+      ["an event without guests", logged("event", "e1", { id: "e1", name: "Fest alt", eventDate: stamp }, fest), null],
+    ])("takes back %s into data a load reads back unchanged, and every page renders", async (_case, entry, notice) => {
+      useDataStore.setState({ db: now });
+      useHistoryStore.setState({ entries: [entry] });
+      const probe = renderShell({ entries: ["/history"] });
+      const user = userEvent.setup();
+
+      await user.click(screen.getByRole("button", { name: "Rückgängig" }));
+      const unreadable = within(dialog()).queryByText(/früherer Stand im Verlauf ist nicht lesbar/);
+      expect(unreadable?.textContent ?? null).toBe(notice === null ? null : "1 Eintrag bleibt, wie er ist: Sein früherer Stand im Verlauf ist nicht lesbar.");
+      await user.click(within(dialog()).getByRole("button", { name: "Zurücknehmen" }));
+
+      const { db } = useDataStore.getState();
+      if (notice === null) {
+        expect(labels()[0]).toBe("Zurückgenommen: Alt");
+        expect(db).not.toEqual(now);
+      } else {
+        expect(screen.getByText(notice)).toBeTruthy();
+        expect(db).toBe(now);
+        expect(labels()).toEqual(["Alt"]);
+      }
+      const again = repairDatabase(JSON.parse(JSON.stringify(db)));
+      expect(again.report).toEqual({ repaired: 0, dropped: 0, unreadableBirthdays: 0, tagsConverted: 0 });
+      expect(again.db).toEqual(db);
+      for (const page of pages) {
+        probe.go(page);
+        expect(probe.path()).toBe(page);
+        expect(screen.getAllByRole("heading", { level: 1 }).length).toBeGreaterThan(0);
+      }
+    });
+
+    it("says so when the entry's records stand as it left them already", async () => {
+      const edited = { ...anna, email: "neu@example.de" };
+      record("„Anna Berg“ bearbeitet", database({ contacts: [anna] }), database({ contacts: [edited] }));
+      const user = openPage(database({ contacts: [edited] }));
+      await user.click(screen.getByRole("button", { name: "Rückgängig" }));
+      act(() => useDataStore.setState({ db: database({ contacts: [anna] }) }));
+      await user.click(within(dialog()).getByRole("button", { name: "Zurücknehmen" }));
+
+      expect(screen.getByText("Nichts zurückgenommen: Die Einträge stehen schon auf ihrem früheren Stand.")).toBeTruthy();
+      expect(labels()).toEqual(["„Anna Berg“ bearbeitet"]);
+    });
   });
 });

@@ -1,6 +1,7 @@
 import { useCallback, useMemo, useState } from "react";
 import { History } from "lucide-react";
 import { canRevert, revertEntry, useHistoryStore, type HistoryEntry } from "../../history";
+import { messageOf } from "../../shell";
 import { useDataStore } from "../../store";
 import { EmptyState, PageHeader } from "../../shell/kit";
 import { ClearHistoryDialog } from "./ClearHistoryDialog";
@@ -10,7 +11,8 @@ import { HistoryNotices } from "./HistoryNotices";
 import { RevertEntryDialog, type RevertChoice } from "./RevertEntryDialog";
 import { groupByDay } from "./historyDays";
 import { useRevealedCount } from "./useRevealedCount";
-import { revertLabel } from "./historyTexts";
+import { RevertNotice } from "./RevertNotice";
+import { nothingRevertedText, revertFailedText, revertLabel } from "./historyTexts";
 
 export function HistoryPage() {
   const entries = useHistoryStore((state) => state.entries);
@@ -22,6 +24,7 @@ export function HistoryPage() {
   const [expanded, setExpanded] = useState<ReadonlyMap<string, boolean>>(() => new Map());
   const [choice, setChoice] = useState<RevertChoice | null>(null);
   const [clearOpen, setClearOpen] = useState(false);
+  const [notice, setNotice] = useState<string | null>(null);
 
   const { count: revealed, setSentinel } = useRevealedCount(entries.length);
   const days = useMemo(() => groupByDay(revealed < entries.length ? entries.slice(0, revealed) : entries), [entries, revealed]);
@@ -32,15 +35,29 @@ export function HistoryPage() {
 
   const choose = useCallback((entry: HistoryEntry) => {
     if (!canRevert(entry)) return;
-    setChoice({ entry, preview: revertEntry(useDataStore.getState().db, entry) });
+    try {
+      setChoice({ entry, preview: revertEntry(useDataStore.getState().db, entry) });
+      setNotice(null);
+    } catch (error) {
+      setNotice(revertFailedText(messageOf(error)));
+    }
   }, []);
 
   const confirmRevert = () => {
     if (choice === null) return;
-    // The preview may be stale by now; the revert starts from today's data.
-    const result = revertEntry(useDataStore.getState().db, choice.entry);
-    replaceAll(result.db, revertLabel(choice.entry.label));
     setChoice(null);
+    try {
+      // The preview may be stale by now; the revert starts from today's data.
+      const current = useDataStore.getState().db;
+      const result = revertEntry(current, choice.entry);
+      if (result.db === current) {
+        setNotice(nothingRevertedText(result.unreadable === result.affected));
+        return;
+      }
+      replaceAll(result.db, revertLabel(choice.entry.label));
+    } catch (error) {
+      setNotice(revertFailedText(messageOf(error)));
+    }
   };
 
   const confirmClear = () => {
@@ -58,6 +75,7 @@ export function HistoryPage() {
         </div>
 
         <HistoryNotices />
+        {notice !== null && <RevertNotice text={notice} onDismiss={() => setNotice(null)} />}
 
         {!ready && <p className="text-sm text-slate-500">Verlauf wird gelesen…</p>}
 

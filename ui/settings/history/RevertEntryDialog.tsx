@@ -1,7 +1,7 @@
 import { entrySummary, type HistoryEntry, type RevertResult } from "../../history";
 import { ConfirmDialog } from "../../shell/kit";
 import { formatTime } from "./historyFormat";
-import { supersededText } from "./historyTexts";
+import { supersededText, unreadableStatesText } from "./historyTexts";
 
 export interface RevertChoice {
   entry: HistoryEntry;
@@ -38,6 +38,11 @@ export function RevertEntryDialog({ choice, onCancel, onConfirm }: RevertEntryDi
               <p className="font-semibold">Achtung</p>
               <p className="mt-0.5">{supersededText(choice.preview.superseded)}</p>
             </div>
+          )}
+          {choice.preview.unreadable > 0 && (
+            <p role="note" className="rounded-xl border border-amber-200 bg-amber-50 px-4 py-3 text-amber-900">
+              {unreadableStatesText(choice.preview.unreadable)}
+            </p>
           )}
           <p className="text-xs text-slate-500">Auch das Zurücknehmen steht danach im Verlauf.</p>
         </div>

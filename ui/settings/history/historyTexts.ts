@@ -36,3 +36,22 @@ export function supersededText(names: readonly string[]): string {
   const hidden = names.length - shownSupersededCount;
   return `Hier geht auch eine neuere Bearbeitung verloren: ${shown}${hidden > 0 ? ` und ${hidden} weitere` : ""}.`;
 }
+
+/** The revert question's note on changes left out. */
+export function unreadableStatesText(count: number): string {
+  return count === 1
+    ? "1 Eintrag bleibt, wie er ist: Sein früherer Stand im Verlauf ist nicht lesbar."
+    : `${count} Einträge bleiben, wie sie sind: Ihr früherer Stand im Verlauf ist nicht lesbar.`;
+}
+
+/** A confirmed revert that changed nothing; `unreadableOnly` when every
+ * change of the entry was left out. */
+export function nothingRevertedText(unreadableOnly: boolean): string {
+  return unreadableOnly
+    ? "Nichts zurückgenommen: Der frühere Stand dieser Änderung ist im Verlauf nicht lesbar."
+    : "Nichts zurückgenommen: Die Einträge stehen schon auf ihrem früheren Stand.";
+}
+
+export function revertFailedText(message: string): string {
+  return `Das Zurücknehmen ist fehlgeschlagen (${message}). Deine Daten sind unverändert.`;
+}
