@@ -8,7 +8,8 @@ import { repairDatabase, type Contact, type Database } from "../../model";
 import { contact, database, event, group } from "../../model/testing/records";
 import { useDataStore } from "../../store";
 import { AppLayout } from "../../shell/AppLayout";
-import { memoryFsForFile, renderInRouter, renderShell, resetDataStore } from "../../shell/testing/harness";
+import { renderApp } from "../../app/testing/renderApp";
+import { memoryFsForFile, renderInRouter, resetDataStore } from "../../shell/testing/harness";
 import { HistoryPage } from "./HistoryPage";
 
 const mem = memoryFsForFile();
@@ -284,7 +285,7 @@ describe("HistoryPage", () => {
     ])("takes back %s into data a load reads back unchanged, and every page renders", async (_case, entry, notice) => {
       useDataStore.setState({ db: now });
       useHistoryStore.setState({ entries: [entry] });
-      const probe = renderShell({ entries: ["/history"] });
+      const probe = renderApp({ entries: ["/history"] });
       const user = userEvent.setup();
 
       await user.click(screen.getByRole("button", { name: "Rückgängig" }));
