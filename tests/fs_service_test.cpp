@@ -36,6 +36,22 @@ protected:
     }
 };
 
+TEST_F(FsServiceTest, ReadsArgumentsOfAnyDepthWithoutCopyingThem) {
+    // Built and destroyed without recursion; a copy would recurse per level.
+    Json deep = Json::array();
+    for (int i = 0; i < 200000; ++i) {
+        Json outer = Json::array();
+        outer.push_back(std::move(deep));
+        deep = std::move(outer);
+    }
+    Json args = Json::object();
+    args["path"] = "data.json";
+    args["extra"] = std::move(deep);
+    const Answer answer = call("exists", std::move(args));
+    EXPECT_EQ(answer.kind, Answer::Kind::Json);
+    EXPECT_EQ(answer.json, false);
+}
+
 TEST_F(FsServiceTest, ReadsItsArgumentsAndAnswersMissingOrMistypedOnes) {
     struct Case {
         const char* command;

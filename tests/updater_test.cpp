@@ -97,6 +97,26 @@ TEST(Manifest, RefusesMalformedOnes) {
     }
 }
 
+TEST(Manifest, RefusesOneNestedBeyondTheLimit) {
+    // The manifest object is one level; "extra" holds the rest.
+    const auto manifest_nested = [](std::size_t depth, bool objects) {
+        std::string extra;
+        for (std::size_t i = 1; i < depth; ++i) extra += objects ? R"({"k":)" : "[";
+        extra += "1";
+        for (std::size_t i = 1; i < depth; ++i) extra += objects ? "}" : "]";
+        return R"({"version": "1.42.0", "platforms": {}, "extra": )" + extra + "}";
+    };
+    for (const bool objects : {false, true}) {
+        SCOPED_TRACE(objects ? "objects" : "arrays");
+        EXPECT_TRUE(parse_manifest(manifest_nested(64, objects), "p"));
+        for (const std::size_t depth : {65, 100000}) {
+            const auto manifest = parse_manifest(manifest_nested(depth, objects), "p");
+            ASSERT_FALSE(manifest) << depth;
+            EXPECT_EQ(manifest.error(), "Die Update-Beschreibung ist ungültig: zu tief verschachtelt") << depth;
+        }
+    }
+}
+
 // --- signatures ------------------------------------------------------------------
 
 // Made with the minisign tool: two key pairs, and "new program 1.42.0\n"

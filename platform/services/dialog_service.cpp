@@ -136,7 +136,9 @@ void on_message_response(GtkDialog* dialog, gint response, gpointer data) {
 void show_message(GtkWindow* parent, const bridge::Call& call, bridge::Reply reply) {
     const auto text = args::string_of(call, "message");
     if (!text) return reply(args::argument_error("message"));
-    const auto labels = button_labels(call.args.value("buttons", Json(nullptr)));
+    static const Json no_buttons = nullptr;
+    const auto buttons = call.args.find("buttons");
+    const auto labels = button_labels(buttons != call.args.end() ? *buttons : no_buttons);
     if (!labels) return reply(args::argument_error("buttons"));
     const std::string kind = args::string_of(call, "kind").value_or("info");
     const GtkMessageType type = kind == "warning" ? GTK_MESSAGE_WARNING : kind == "error" ? GTK_MESSAGE_ERROR : GTK_MESSAGE_INFO;
@@ -161,7 +163,8 @@ void DialogService::handle(std::string_view command, const bridge::Call& call, b
     if (auto preset = test_hooks::dialog_answer(command, call.args)) return reply(std::move(*preset));
     if (command == "message") return show_message(app_->window(), call, std::move(reply));
     const auto options = call.args.find("options");
-    const Json settings = options != call.args.end() && options->is_object() ? *options : Json::object();
+    static const Json no_options = Json::object();
+    const Json& settings = options != call.args.end() && options->is_object() ? *options : no_options;
     show_chooser(app_->window(), settings, command == "save", std::move(reply));
 }
 

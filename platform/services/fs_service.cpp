@@ -81,7 +81,7 @@ bool is_not_offered(std::string_view command) {
 }
 
 Answer run(const fs::DataFolder& folder, std::string_view command, const bridge::Call& call) {
-    const Json& args = call.args.is_object() ? call.args : Json::object();
+    const Json& args = call.args;
     const std::string full_name = "plugin:fs|" + std::string(command);
 
     if (command == "copy_file" || command == "rename") {

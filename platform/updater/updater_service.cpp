@@ -347,7 +347,7 @@ void UpdaterService::handle(std::string_view command, const bridge::Call& call, 
     try {
         if (command == "check") return start_check(state_->updater, reply);
         if (command == "download_and_install") {
-            return start_download(state_->updater, call.args.is_object() ? call.args : Json::object(), reply);
+            return start_download(state_->updater, call.args, reply);
         }
     } catch (const std::exception& error) {
         // Only before the request left: afterwards the callbacks answer.
