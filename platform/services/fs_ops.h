@@ -45,6 +45,8 @@ public:
     // read_text_file and read_file both answer the raw bytes.
     Result<std::vector<std::uint8_t>> read_file(std::string_view path) const;
     Result<Unit> write_file(std::string_view path, std::span<const std::uint8_t> data, bool append) const;
+    // Through a temporary file beside the target, flushed and renamed over
+    // it: the target is the old file or the whole copy, never a part.
     Result<Unit> copy_file(std::string_view from_path, std::string_view to_path) const;
     Result<Unit> rename(std::string_view old_path, std::string_view new_path) const;
     Result<Unit> remove(std::string_view path, bool recursive) const;
