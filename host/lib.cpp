@@ -95,7 +95,7 @@ void setup_hook(AppHandle& app) {
     migrate_legacy_data_dir(*folder);
 }
 
-bool dispatch_command(const bridge::Call& call, bridge::Reply reply) {
+bool dispatch_command(const bridge::Call& call, bridge::Reply reply, const SaveChoices& chosen) {
     if (call.name != "write_export") return false;
     const auto argument = [&call](const char* name) -> const std::string* {
         const auto found = call.args.find(name);
@@ -105,6 +105,7 @@ bool dispatch_command(const bridge::Call& call, bridge::Reply reply) {
     if (!path) return reply(bridge::Answer::failure(bridge::argument_error_text("path"))), true;
     const std::string* contents = argument("contents");
     if (!contents) return reply(bridge::Answer::failure(bridge::argument_error_text("contents"))), true;
+    if (!chosen.contains(*path)) return reply(bridge::Answer::failure(not_chosen_text(*path), 403)), true;
     if (auto error = write_export(*path, *contents)) {
         reply(bridge::Answer::failure(std::move(*error)));
     } else {
@@ -123,8 +124,9 @@ int run(int argc, char** argv) {
     builder.arguments(arguments).automation(automation);
     builder.setup(setup_hook);
     const auto app = builder.app();
+    const auto save_choices = std::make_shared<SaveChoices>();
     builder.service("fs", make_fs_service(identity));
-    builder.service("dialog", std::make_shared<DialogService>(app));
+    builder.service("dialog", std::make_shared<DialogService>(app, save_choices));
     builder.service("updater",
                     std::make_shared<UpdaterService>(
                         UpdaterSettings{.endpoint = config::build_settings::update_endpoint,
@@ -135,7 +137,9 @@ int run(int argc, char** argv) {
                         [app](std::uint32_t channel, bridge::Json message) { app->send_channel(channel, message); }));
     builder.service("process", std::make_shared<ProcessService>(app));
     builder.service("opener", std::make_shared<OpenerService>());
-    builder.command_handler(dispatch_command);
+    builder.command_handler([save_choices](const bridge::Call& call, bridge::Reply reply) {
+        return dispatch_command(call, std::move(reply), *save_choices);
+    });
 
     auto context = build_context_on_thread([] { return config::build_app_context(config::embedded_assets()); });
     if (!context) fail_start(context.error());

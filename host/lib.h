@@ -7,6 +7,7 @@
 #include "config/app_context.h"
 #include "platform/bridge/call.h"
 #include "platform/result.h"
+#include "platform/services/save_choices.h"
 #include "platform/shell/app_handle.h"
 
 namespace pellavo {
@@ -20,8 +21,9 @@ int run(int argc, char** argv);
 // Resolves the data folder and runs the legacy migration; always succeeds.
 void setup_hook(AppHandle& app);
 
-// Handles "write_export"; false (and no answer) for every other name.
-bool dispatch_command(const bridge::Call& call, bridge::Reply reply);
+// Handles "write_export"; false (and no answer) for every other name. It
+// writes only a path in `chosen` and refuses every other with 403.
+bool dispatch_command(const bridge::Call& call, bridge::Reply reply, const SaveChoices& chosen);
 
 // Builds the context on a thread of its own with an 8 MiB stack and joins it.
 // The failure is the line to print: the thread could not be made, or the

@@ -1,11 +1,9 @@
 #include "platform/services/fs_ops.h"
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 
 #include <gtest/gtest.h>
 
@@ -229,26 +227,6 @@ TEST_F(DataFolderTest, CopyOntoItselfKeepsTheContent) {
     EXPECT_TRUE(folder.copy_file("data.json", "alias.json"));
     EXPECT_EQ(read_text(base / "data.json"), "keep me");
 }
-
-// Writes beyond `bytes` fail with EFBIG for one scope, as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &previous_);
-        previous_signal_ = ::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &previous_);
-        ::signal(SIGXFSZ, previous_signal_);
-    }
-
-private:
-    rlimit previous_{};
-    sighandler_t previous_signal_ = SIG_DFL;
-};
 
 TEST_F(DataFolderTest, CopyThatFailsMidwayLeavesTheTargetByteForByte) {
     std::string previous(300 * 1024, '\0');

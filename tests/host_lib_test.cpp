@@ -19,13 +19,22 @@ using bridge::Json;
 
 Call call_of(std::string name, Json args) { return Call{std::move(name), std::move(args), {}, "main", "app://localhost"}; }
 
+// The save dialog returned these paths in this run.
+SaveChoices chosen(std::initializer_list<std::string> paths) {
+    SaveChoices choices;
+    for (const std::string& path : paths) choices.remember(path);
+    return choices;
+}
+
 TEST(DispatchCommand, HandlesOnlyTheExactName) {
     ScratchFolder dir;
     const Json args = {{"path", (dir / "out.csv").string()}, {"contents", "x"}};
     for (const char* other : {"Write_export", "write_export ", " write_export", "write_exports", "write_expor",
                               "plugin:write_export", ""}) {
         bool answered = false;
-        EXPECT_FALSE(dispatch_command(call_of(other, args), [&answered](Answer) { answered = true; })) << other;
+        EXPECT_FALSE(dispatch_command(call_of(other, args), [&answered](Answer) { answered = true; },
+                                      chosen({(dir / "out.csv").string()})))
+            << other;
         EXPECT_FALSE(answered) << other;
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "out.csv"));
@@ -37,7 +46,7 @@ TEST(DispatchCommand, WritesTheExportAndAnswersNull) {
     const std::string contents = "Vorname;Nachname\r\nÄnne;Öz\r\n";
     std::vector<Answer> answers;
     EXPECT_TRUE(dispatch_command(call_of("write_export", {{"path", target.string()}, {"contents", contents}}),
-                                 [&answers](Answer answer) { answers.push_back(std::move(answer)); }));
+                                 [&answers](Answer answer) { answers.push_back(std::move(answer)); }, chosen({target.string()})));
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0].kind, Answer::Kind::Json);
     EXPECT_TRUE(answers[0].json.is_null());
@@ -61,7 +70,7 @@ TEST(DispatchCommand, ReadsPathBeforeContentsAndWritesNothingOnAnArgumentError) 
     for (const auto& c : cases) {
         std::vector<Answer> answers;
         EXPECT_TRUE(dispatch_command(call_of("write_export", c.args),
-                                     [&answers](Answer answer) { answers.push_back(std::move(answer)); }));
+                                     [&answers](Answer answer) { answers.push_back(std::move(answer)); }, chosen({})));
         ASSERT_EQ(answers.size(), 1u) << c.args.dump();
         EXPECT_EQ(answers[0].kind, Answer::Kind::Error);
         EXPECT_EQ(answers[0].error, c.error) << c.args.dump();
@@ -72,9 +81,41 @@ TEST(DispatchCommand, ReadsPathBeforeContentsAndWritesNothingOnAnArgumentError) 
 TEST(DispatchCommand, RejectsWithTheExportersSentence) {
     std::vector<Answer> answers;
     dispatch_command(call_of("write_export", {{"path", "/no/such/folder/x.csv"}, {"contents", "x"}}),
-                     [&answers](Answer answer) { answers.push_back(std::move(answer)); });
+                     [&answers](Answer answer) { answers.push_back(std::move(answer)); }, chosen({"/no/such/folder/x.csv"}));
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0].error, "Der Ordner für „/no/such/folder/x.csv“ existiert nicht.");
+}
+
+TEST(DispatchCommand, WritesOnlyPathsTheSaveDialogReturned) {
+    ScratchFolder dir;
+    const std::string returned = (dir / "kontakte.csv").string();
+    write_text(dir / ".bashrc", "echo hi\n");
+    const SaveChoices choices = chosen({returned, (dir / "earlier.csv").string()});
+    struct Case {
+        std::string path;
+        int status;  // 200: written
+    };
+    const Case cases[] = {
+        {returned, 200},
+        {(dir / "earlier.csv").string(), 200},  // chosen earlier in the run: still writable
+        {(dir / ".bashrc").string(), 403},
+        {(dir / "./kontakte.csv").string(), 403},  // only the path exactly as returned
+        {(dir / "KONTAKTE.csv").string(), 403},
+        {(dir / "other.csv").string(), 403},
+    };
+    for (const Case& c : cases) {
+        std::vector<Answer> answers;
+        EXPECT_TRUE(dispatch_command(call_of("write_export", {{"path", c.path}, {"contents", "neu"}}),
+                                     [&answers](Answer answer) { answers.push_back(std::move(answer)); }, choices));
+        ASSERT_EQ(answers.size(), 1u) << c.path;
+        EXPECT_EQ(answers[0].status, c.status) << c.path;
+        if (c.status == 403) {
+            EXPECT_EQ(answers[0].error, "Zugriff verweigert: „" + c.path + "“ wurde nicht im Speichern-Dialog gewählt.");
+        }
+    }
+    EXPECT_EQ(read_text(returned), "neu");
+    EXPECT_EQ(read_text(dir / ".bashrc"), "echo hi\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "other.csv"));
 }
 
 TEST(ContextThread, RunsTheBuildOnABigStack) {
