@@ -43,7 +43,8 @@ TEST(DecodeRequest, ReadsJsonCallsAndByteCalls) {
     ASSERT_TRUE(std::holds_alternative<Call>(byte_call));
     // Decoded once: the "%41" in the name stays as it was sent.
     EXPECT_EQ(std::get<Call>(byte_call).args, Json({{"path", "%41.bin"}}));
-    EXPECT_EQ(std::get<Call>(byte_call).body, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    ASSERT_TRUE(std::get<Call>(byte_call).body);
+    EXPECT_EQ(*std::get<Call>(byte_call).body, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
 }
 
 TEST(DecodeRequest, RefusesWhatIsNotACallFromTheApp) {

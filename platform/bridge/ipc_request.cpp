@@ -75,7 +75,7 @@ std::variant<Call, Answer> decode_request(IpcRequest request, const std::string&
         auto args = parse_object(*decoded);
         if (auto* refusal = std::get_if<Answer>(&args)) return std::move(*refusal);
         call.args = std::move(std::get<Json>(args));
-        call.body = std::move(request.body);
+        call.body = body_of(std::move(request.body));
     } else {
         const std::string_view text(reinterpret_cast<const char*>(request.body.data()), request.body.size());
         auto args = parse_object(text);

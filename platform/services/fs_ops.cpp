@@ -169,6 +169,12 @@ Result<T> fail(const Failure& failure, std::string_view path, const std::string&
     return Result<T>::failure(sentence_start + os_error_text(failure.error));
 }
 
+FileStamp stamp_of(const struct stat& info) {
+    const auto nanoseconds = [](const timespec& time) { return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec; };
+    return FileStamp{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+                     static_cast<std::int64_t>(info.st_size), nanoseconds(info.st_mtim), nanoseconds(info.st_ctim)};
+}
+
 // Removes a temporary file unless it was renamed into place.
 struct TemporaryEntry {
     int folder;
@@ -281,7 +287,7 @@ Result<std::vector<DirEntry>> DataFolder::read_dir(std::string_view path) const 
     return entries;
 }
 
-Result<std::vector<std::uint8_t>> DataFolder::read_file(std::string_view path) const {
+Result<std::vector<std::uint8_t>> DataFolder::read_file(std::string_view path, FileStamp* stamp) const {
     using Bytes = std::vector<std::uint8_t>;
     const auto confined = confine(path);
     if (!confined) return Result<Bytes>::failure(outside_data_folder_text(path));
@@ -300,7 +306,25 @@ Result<std::vector<std::uint8_t>> DataFolder::read_file(std::string_view path) c
     Bytes data;
     data.reserve(info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0);
     if (const int error = read_all(file.get(), data)) return fail<Bytes>({error}, path, sentence);
+    if (stamp) {
+        if (::fstat(file.get(), &info) != 0) return fail<Bytes>({errno}, path, sentence);
+        *stamp = stamp_of(info);
+    }
     return data;
+}
+
+Result<FileStamp> DataFolder::stamp(std::string_view path) const {
+    const auto confined = confine(path);
+    if (!confined) return Result<FileStamp>::failure(outside_data_folder_text(path));
+    const std::string sentence = quoted(path) + " konnte nicht geprüft werden: ";
+    UniqueFd base;
+    if (const int error = open_base(base_, base)) return fail<FileStamp>({error}, path, sentence);
+    UniqueFd file;
+    Failure failure;
+    if (open_beneath(base.get(), confined->relative(), O_PATH, 0, file, failure) != 0) return fail<FileStamp>(failure, path, sentence);
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0) return fail<FileStamp>({errno}, path, sentence);
+    return stamp_of(info);
 }
 
 Result<Unit> DataFolder::write_file(std::string_view path, std::span<const std::uint8_t> data, bool append) const {
