@@ -12,7 +12,13 @@
 //   - logs each native dialog's arguments to "dialogs.jsonl" there, and
 //     answers it with the first entry of "dialog-answers.json" (a list of
 //     {"dialog": "save"|"open"|"message", "answer": …}), which it removes;
-//   - records each URL to be opened in "opened-urls.txt" instead of opening it.
+//   - records each URL to be opened in "opened-urls.txt" instead of opening it;
+//   - with PELLAVO_TEST_FRAMES set too, writes the time of each frame of the
+//     window's frame clock to "frames.txt" (CLOCK_MONOTONIC, microseconds, one
+//     a line), for the benchmarks: a frame is drawn only when the main loop
+//     is free, so the gaps show how long the window did not answer.
+typedef struct _GtkWidget GtkWidget;
+
 namespace pellavo::test_hooks {
 
 // nullopt: show the real dialog. Otherwise the preset answer, or an error
@@ -21,5 +27,8 @@ std::optional<bridge::Answer> dialog_answer(std::string_view dialog, const bridg
 
 // True when the URL was recorded instead of handed to the system.
 bool record_opened_url(const std::string& url);
+
+// Starts recording the window's frames (see above).
+void record_frames(GtkWidget* window);
 
 }  // namespace pellavo::test_hooks

@@ -6,4 +6,6 @@ std::optional<bridge::Answer> dialog_answer(std::string_view, const bridge::Json
 
 bool record_opened_url(const std::string&) { return false; }
 
+void record_frames(GtkWidget*) {}
+
 }  // namespace pellavo::test_hooks

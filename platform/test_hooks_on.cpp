@@ -1,7 +1,10 @@
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include <gtk/gtk.h>
 
 #include "platform/test_hooks.h"
 
@@ -42,6 +45,22 @@ std::optional<bridge::Answer> dialog_answer(std::string_view dialog, const bridg
         return bridge::Answer::failure("Die Testantwort passt nicht zum Dialog „" + std::string(dialog) + "“.", 400);
     }
     return bridge::Answer::of_json(next.value("answer", bridge::Json(nullptr)));
+}
+
+void record_frames(GtkWidget* window) {
+    const auto dir = hooks_dir();
+    if (!dir || !std::getenv("PELLAVO_TEST_FRAMES")) return;
+    FILE* log = std::fopen((*dir / "frames.txt").c_str(), "a");
+    if (!log) return;
+    std::setvbuf(log, nullptr, _IOLBF, 0);
+    // The frame time is g_get_monotonic_time(), CLOCK_MONOTONIC in µs.
+    gtk_widget_add_tick_callback(
+        window,
+        [](GtkWidget*, GdkFrameClock* clock, gpointer data) -> gboolean {
+            std::fprintf(static_cast<FILE*>(data), "%lld\n", static_cast<long long>(gdk_frame_clock_get_frame_time(clock)));
+            return G_SOURCE_CONTINUE;
+        },
+        log, [](gpointer data) { std::fclose(static_cast<FILE*>(data)); });
 }
 
 bool record_opened_url(const std::string& url) {

@@ -12,6 +12,7 @@
 #include "platform/shell/file_drop.h"
 #include "platform/shell/page_scripts.h"
 #include "platform/shell/schemes.h"
+#include "platform/test_hooks.h"
 
 namespace pellavo {
 
@@ -225,6 +226,7 @@ Result<int> ShellBuilder::run(config::AppContext context) {
     g_signal_connect(window, "delete-event", G_CALLBACK(on_delete_event), &app);
     g_signal_connect(window, "key-press-event", G_CALLBACK(on_key_press), &app);
     g_signal_connect(window, "destroy", G_CALLBACK(on_window_destroy), &app);
+    test_hooks::record_frames(window);
     app.window_ = GTK_WINDOW(window);
     app.view_ = view;
     // Cleared when the widgets go, so nothing reaches a destroyed window.
