@@ -16,9 +16,10 @@ namespace pellavo::fs {
 // One file of the data folder ("data.json") read ahead on a thread of its
 // own from process start, so that the page's first read of it is served
 // from memory once the window and the web process are up. It serves exactly
-// what is on disk: only the first read of that path, only while nothing has
-// changed the data folder through the service (or the start's migration)
-// since, and only while the file's state on disk is the one that was read.
+// what is on disk: only the first read of that path, only while no file of
+// the data folder was written, copied, renamed or removed through the
+// service (or by the start's migration) since, and only while the file's
+// state on disk is the one that was read.
 class ReadAhead {
 public:
     // Starts reading `path` (a relative path as the page names it).

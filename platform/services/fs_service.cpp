@@ -173,9 +173,9 @@ std::variant<Answer, FileWorker::Work> prepare(const FolderPtr& folder, const Re
             return answer_unit(folder->write_file(path, bytes_of(body), append));
         });
     }
-    if (command == "mkdir") {
-        return changing(read_ahead, [folder, path, recursive = *flag] { return answer_unit(folder->mkdir(path, recursive)); });
-    }
+    // Making a folder changes no file: the start's "backups" folder leaves
+    // the read-ahead in place (a file replaced meanwhile shows in its stamp).
+    if (command == "mkdir") return [folder, path, recursive = *flag] { return answer_unit(folder->mkdir(path, recursive)); };
     return changing(read_ahead, [folder, path, recursive = *flag] { return answer_unit(folder->remove(path, recursive)); });
 }
 
