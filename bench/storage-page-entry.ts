@@ -29,6 +29,14 @@ export interface RoundTimes {
   /** The save's bridge calls, relative to the save's start. */
   saveCalls: BridgeCall[];
   saveBytes: number;
+  /** The longest time without an animation frame of the page during the
+   * save, and during the send alone. */
+  saveFrameGap: number;
+  sendFrameGap: number;
+  /** When the save and the send ran, in milliseconds since the epoch, for
+   * the window's own frames, which the program records. */
+  saveSpan: { start: number; end: number };
+  sendSpan: { start: number; end: number };
 }
 
 const scratchFile = "bench-send.json";
@@ -48,6 +56,32 @@ setTransport(async (command, args, body) => {
 let db: Database | null = null;
 
 const settle = () => new Promise((resolve) => setTimeout(resolve, 300));
+
+const epochNow = () => performance.timeOrigin + performance.now();
+
+/** Records animation frames until stopped; gives the longest time between
+ * two of them, counting from the start and up to the stop. */
+function watchFrames(): () => number {
+  const start = performance.now();
+  const stamps: number[] = [];
+  let running = true;
+  const tick = (time: number) => {
+    stamps.push(time);
+    if (running) requestAnimationFrame(tick);
+  };
+  requestAnimationFrame(tick);
+  return () => {
+    running = false;
+    const end = performance.now();
+    let longest = 0;
+    let previous = start;
+    for (const stamp of stamps) {
+      longest = Math.max(longest, stamp - previous);
+      previous = Math.max(previous, stamp);
+    }
+    return Math.max(longest, end - previous);
+  };
+}
 
 /** Timed from a quiet page, so that the collector's work on what the step
  * before left behind stays out of it. */
@@ -84,13 +118,24 @@ async function round(): Promise<RoundTimes> {
   // A new file, as the save's "data.json.tmp" is: replacing a large file
   // costs the file system more than making one.
   if (await fs.exists(scratchFile)) await fs.remove(scratchFile);
-  const send = await timeOf(() => fs.writeFile(scratchFile, bytes));
+  let sendFrameGap = 0;
+  const sendSpan = { start: 0, end: 0 };
+  const send = await timeOf(async () => {
+    const frames = watchFrames();
+    sendSpan.start = epochNow();
+    await fs.writeFile(scratchFile, bytes);
+    sendSpan.end = epochNow();
+    sendFrameGap = frames();
+  });
 
   await settle();
   calls = [];
+  const frames = watchFrames();
   const saveStart = performance.now();
   await saveDatabase(current);
   const save = performance.now() - saveStart;
+  const saveFrameGap = frames();
+  const saveSpan = { start: performance.timeOrigin + saveStart, end: performance.timeOrigin + saveStart + save };
   const saveCalls = calls.map((call) => ({ ...call, start: call.start - saveStart, end: call.end - saveStart }));
   calls = null;
 
@@ -102,7 +147,21 @@ async function round(): Promise<RoundTimes> {
   const load = await timeOf(async () => {
     db = await loadCleanly();
   });
-  return { stringify, encode, send, save, read, parse, load, saveCalls, saveBytes: bytes.length };
+  return {
+    stringify,
+    encode,
+    send,
+    save,
+    read,
+    parse,
+    load,
+    saveCalls,
+    saveBytes: bytes.length,
+    saveFrameGap,
+    sendFrameGap,
+    saveSpan,
+    sendSpan,
+  };
 }
 
 (globalThis as { __storageBench?: unknown }).__storageBench = { round };

@@ -12,8 +12,17 @@
 // Printed: save / send (target ≤ 3) and load / (2 × parse + read) (target
 // ≤ 1, that is, at most 2 × JSON.parse plus one bridge read), each the
 // median of the rounds' own ratios, so that a busy machine moves both sides
-// alike; with the median times and the steps of the median save.
+// alike; the window's longest frame gap during a save (target < 100 ms),
+// the worst of the rounds, with that of one send alone; with the median
+// times and the steps of the median save.
+// The window's frames are those of its GTK frame clock, which the test build
+// records with PELLAVO_TEST_FRAMES set: a frame comes only when the host's
+// main loop is free. The page's own animation frames are printed beside
+// them; they run in the web process and go on while the host is busy, so
+// they show the page's share only. Under Xvfb the web view draws at its pace
+// only without the DMA-BUF renderer: WEBKIT_DISABLE_DMABUF_RENDERER=1.
 
+import { readFileSync } from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { build } from "vite";
@@ -72,7 +81,9 @@ async function waitForQuietStart(app) {
 
 /**
  * @typedef {{ command: string, start: number, end: number }} BridgeCall
- * @typedef {{ stringify: number, encode: number, send: number, save: number, read: number, parse: number, load: number, saveCalls: BridgeCall[], saveBytes: number }} RoundTimes
+ * @typedef {{ start: number, end: number }} Span
+ * @typedef {{ stringify: number, encode: number, send: number, save: number, read: number, parse: number, load: number, saveCalls: BridgeCall[], saveBytes: number, saveFrameGap: number, sendFrameGap: number, saveSpan: Span, sendSpan: Span }} RoundTimes
+ * @typedef {RoundTimes & { saveWindowGap: number, sendWindowGap: number }} MeasuredRound
  */
 
 /** @param {import("../e2e/harness.mjs").App} app @returns {Promise<RoundTimes>} */
@@ -86,6 +97,34 @@ async function runRound(app) {
   if (!outcome.ok) throw new Error(`a round failed in the page: ${outcome.error}`);
   return outcome.times;
 }
+
+// The program's frame times are CLOCK_MONOTONIC, the page's spans wall-clock
+// milliseconds: node's own clocks relate the two.
+const monotonicMinusEpochUs = Number(process.hrtime.bigint() / 1000n) - Date.now() * 1000;
+
+/** The window's frame times so far, CLOCK_MONOTONIC in µs.
+ * @param {import("../e2e/harness.mjs").App} app */
+function windowFrames(app) {
+  return readFileSync(path.join(app.hooksDir, "frames.txt"), "utf8").split("\n").filter(Boolean).map(Number);
+}
+
+/** The longest time without a window frame within the span, in ms.
+ * @param {number[]} frames @param {Span} span */
+function longestGap(frames, span) {
+  const start = span.start * 1000 + monotonicMinusEpochUs;
+  const end = span.end * 1000 + monotonicMinusEpochUs;
+  let previous = start;
+  let longest = 0;
+  for (const frame of frames) {
+    if (frame < start || frame > end) continue;
+    longest = Math.max(longest, frame - previous);
+    previous = frame;
+  }
+  return Math.max(longest, end - previous) / 1000;
+}
+
+/** @param {number} worst @param {number} median */
+const gapText = (worst, median) => `${worst.toFixed(0).padStart(4)} ms (${median.toFixed(0)} ms)`;
 
 /** @param {BridgeCall[]} calls @param {number} total */
 function describeSave(calls, total) {
@@ -111,25 +150,34 @@ async function main() {
   for (const contact of db.contacts) delete contact.avatarFile;
   const text = JSON.stringify(db);
 
-  const app = await startApp({ binary, files: { "data.json": text }, waitForPage: false });
+  const app = await startApp({
+    binary,
+    files: { "data.json": text },
+    waitForPage: false,
+    env: { WEBKIT_DISABLE_DMABUF_RENDERER: "1", PELLAVO_TEST_FRAMES: "1" },
+  });
   try {
     await app.waitForPage();
     await waitForQuietStart(app);
     await app.requireDriver().manage().setTimeouts({ script: 120_000 });
     await app.script(script);
 
-    /** @type {RoundTimes[]} */
+    /** @type {MeasuredRound[]} */
     const measured = [];
     for (let index = -1; index < rounds; index++) {
       const times = await runRound(app);
-      if (index >= 0) measured.push(times); // the first round warms up
+      await sleep(100); // the last frames reach the log
+      const frames = windowFrames(app);
+      const round = { ...times, saveWindowGap: longestGap(frames, times.saveSpan), sendWindowGap: longestGap(frames, times.sendSpan) };
+      if (index >= 0) measured.push(round); // the first round warms up
     }
 
-    /** @param {(t: RoundTimes) => number} pick */
+    /** @param {(t: MeasuredRound) => number} pick */
     const med = (pick) => median(measured.map(pick));
     const saveRatio = med((t) => t.save / t.send);
     const loadRatio = med((t) => t.load / (2 * t.parse + t.read));
     const typical = measured.find((t) => t.save === med((m) => m.save)) ?? measured[0];
+    const worst = (/** @type {(t: MeasuredRound) => number} */ pick) => Math.max(...measured.map(pick));
     console.log(
       [
         `data.json in the real program: ${(measured[0].saveBytes / 1e6).toFixed(1)} MB, ${contactCount} contacts; medians of ${rounds} rounds`,
@@ -145,6 +193,12 @@ async function main() {
         `ratios, the median of the rounds' own:`,
         `save / send:               ${saveRatio.toFixed(2)}   target ≤ 3`,
         `load / (2 × parse + read): ${loadRatio.toFixed(2)}   target ≤ 1: at most 2 × JSON.parse plus one bridge read`,
+        `the window's longest frame gap, the worst of the rounds (their median):`,
+        `during a save:             ${gapText(worst((t) => t.saveWindowGap), med((t) => t.saveWindowGap))}   target < 100 ms`,
+        `during one send alone:     ${gapText(worst((t) => t.sendWindowGap), med((t) => t.sendWindowGap))}`,
+        `the page's own animation frames, likewise:`,
+        `during a save:             ${gapText(worst((t) => t.saveFrameGap), med((t) => t.saveFrameGap))}`,
+        `during one send alone:     ${gapText(worst((t) => t.sendFrameGap), med((t) => t.sendFrameGap))}`,
       ].join("\n"),
     );
   } finally {

@@ -1,11 +1,15 @@
 import assert from "node:assert/strict";
 import { randomBytes } from "node:crypto";
 import { existsSync } from "node:fs";
-import { mkdtemp, readFile, rm } from "node:fs/promises";
+import { execFile } from "node:child_process";
+import { mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
 import os from "node:os";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
-import { startApp, waitUntil } from "./harness.mjs";
+import { promisify } from "node:util";
+import { startApp, waitUntil, withTimeout } from "./harness.mjs";
+
+const run = promisify(execFile);
 
 /** @type {import("./harness.mjs").App} */
 let app;
@@ -98,23 +102,75 @@ describe("fs", () => {
   });
 });
 
+/**
+ * Has the test build's save dialog return `target` once, as the page's
+ * export does before it calls write_export.
+ * @param {string} target
+ */
+async function chooseInSaveDialog(target) {
+  await app.presetDialogAnswers([{ dialog: "save", answer: target }]);
+  assert.equal(await app.invoke("plugin:dialog|save", { options: {} }), target);
+}
+
 describe("write_export", () => {
+  /** @type {string} */
+  let folder;
+  before(async () => {
+    folder = await mkdtemp(path.join(os.tmpdir(), "pellavo-export-"));
+  });
+  after(async () => {
+    await rm(folder, { recursive: true, force: true });
+  });
+
   test("writes the file the user chose and answers null, or the German sentence", async () => {
-    const folder = await mkdtemp(path.join(os.tmpdir(), "pellavo-export-"));
-    try {
-      const target = path.join(folder, "gruppe-team.csv");
-      const contents = "Vorname,Nachname\r\nÄnne,Öz\r\n";
-      assert.equal(await app.invoke("write_export", { path: target, contents }), null);
-      assert.equal(await readFile(target, "utf8"), contents);
-      await rejectsWith(
-        app.invoke("write_export", { path: path.join(folder, "missing", "x.csv"), contents }),
-        `Der Ordner für „${path.join(folder, "missing", "x.csv")}“ existiert nicht.`,
-        400,
-      );
-      await rejectsWith(app.invoke("write_export", { path: target }), "Argument „contents“ fehlt oder ist ungültig.", 400);
-    } finally {
-      await rm(folder, { recursive: true, force: true });
-    }
+    const target = path.join(folder, "gruppe-team.csv");
+    const contents = "Vorname,Nachname\r\nÄnne,Öz\r\n";
+    await chooseInSaveDialog(target);
+    assert.equal(await app.invoke("write_export", { path: target, contents }), null);
+    assert.equal(await readFile(target, "utf8"), contents);
+    const missing = path.join(folder, "missing", "x.csv");
+    await chooseInSaveDialog(missing);
+    await rejectsWith(app.invoke("write_export", { path: missing, contents }), `Der Ordner für „${missing}“ existiert nicht.`, 400);
+    await rejectsWith(app.invoke("write_export", { path: target }), "Argument „contents“ fehlt oder ist ungültig.", 400);
+  });
+
+  test("a path the save dialog did not return in this run is refused", async () => {
+    const profile = path.join(folder, ".bashrc");
+    await writeFile(profile, "echo hallo\n");
+    await rejectsWith(
+      app.invoke("write_export", { path: profile, contents: "rm -rf ~\n" }),
+      `Zugriff verweigert: „${profile}“ wurde nicht im Speichern-Dialog gewählt.`,
+      403,
+    );
+    assert.equal(await readFile(profile, "utf8"), "echo hallo\n");
+  });
+
+  test("a pipe without a reader is refused at once and the window keeps answering", async () => {
+    const pipe = path.join(folder, "pipe.csv");
+    await run("mkfifo", [pipe]);
+    await chooseInSaveDialog(pipe);
+    await rejectsWith(
+      withTimeout(app.invoke("write_export", { path: pipe, contents: "x" }), 10_000, "write_export to a pipe"),
+      "Datei konnte nicht angelegt werden: Invalid argument (os error 22)",
+      400,
+    );
+    assert.equal(await app.invoke("plugin:app|version"), "1.41.0");
+    assert.equal(await app.script("return document.readyState"), "complete");
+  });
+});
+
+describe("nesting", () => {
+  test("a body nested 100,000 deep is refused and the next call still answers", async () => {
+    const answer = await withTimeout(app.requireDriver().executeAsyncScript(
+      `const done = arguments[0];
+       const depth = 100000;
+       const body = '{"path":"x","v":' + "[".repeat(depth) + "]".repeat(depth) + "}";
+       fetch("ipc://localhost/" + encodeURIComponent("plugin:fs|exists"), { method: "POST", body })
+         .then(async (response) => done({ status: response.status, text: await response.json() }))
+         .catch((error) => done({ status: 0, text: String(error) }));`,
+    ), 30_000, "the deep call");
+    assert.deepEqual(answer, { status: 400, text: "Die Argumente sind zu tief verschachtelt (höchstens 64 Ebenen)." });
+    assert.equal(await app.invoke("plugin:fs|exists", { path: "x" }), false);
   });
 });
 
@@ -181,11 +237,12 @@ describe("dialog", () => {
       { dialog: "save", answer: "/tmp/gruppe.csv" },
       { dialog: "message", answer: "Ok" },
     ]);
+    const earlier = (await app.dialogLog()).length;
     const options = { defaultPath: "gruppe.csv", filters: [{ name: "CSV", extensions: ["csv"] }] };
     assert.equal(await app.invoke("plugin:dialog|save", { options }), "/tmp/gruppe.csv");
     await app.script("window.alert('Hallo')");
-    await waitUntil(async () => (await app.dialogLog()).length === 2, { message: "the alert's message box" });
-    const log = await app.dialogLog();
+    await waitUntil(async () => (await app.dialogLog()).length === earlier + 2, { message: "the alert's message box" });
+    const log = (await app.dialogLog()).slice(earlier);
     assert.deepEqual(log[0], { dialog: "save", args: { options } });
     assert.deepEqual(log[1], { dialog: "message", args: { message: "Hallo", kind: "info", buttons: "Ok" } });
     // confirm stays the web view's own: its command is not in the tables.

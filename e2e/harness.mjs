@@ -118,6 +118,26 @@ function childPids(parent) {
   return pids;
 }
 
+// Each driver runs in a process group of its own, which the program and its
+// web processes inherit: ending the group ends them all, also a web process
+// still busy after its program was killed. Groups left when the test process
+// ends are ended with it.
+/** @type {Set<number>} */
+const liveGroups = new Set();
+process.on("exit", () => {
+  for (const group of liveGroups) killGroup(group);
+});
+
+/** @param {number} group */
+function killGroup(group) {
+  try {
+    process.kill(-group, "SIGKILL");
+  } catch {
+    // already gone
+  }
+  liveGroups.delete(group);
+}
+
 /**
  * Writes files into a folder: keys are relative paths, values text or bytes.
  * @param {string} folder
@@ -203,8 +223,10 @@ export class App {
     const driverProcess = spawn("WebKitWebDriver", [`--port=${port}`], {
       env: this.environment(),
       stdio: ["ignore", "pipe", "pipe"],
+      detached: true,
     });
     this.driverProcess = driverProcess;
+    if (driverProcess.pid) liveGroups.add(driverProcess.pid);
     driverProcess.stdout?.on("data", (chunk) => (this.driverOutput += chunk));
     driverProcess.stderr?.on("data", (chunk) => (this.driverOutput += chunk));
     const server = `http://127.0.0.1:${port}`;
@@ -404,15 +426,18 @@ export class App {
     this.endDriver();
   }
 
-  /** Ends the driver by its process id, and the program if it still runs
-   * (it shares the driver's output pipes, which would keep the test alive). */
+  /** Ends the driver's process group: the driver, the program if it still
+   * runs (it shares the driver's output pipes, which would keep the test
+   * alive) and the program's web processes. */
   endDriver() {
     const driverProcess = this.driverProcess;
     this.driverProcess = null;
     if (!driverProcess) return;
     const pids = [...(this.pid ? [this.pid] : []), ...childPids(driverProcess.pid ?? 0)];
-    for (const pid of [...pids, driverProcess.pid ?? 0]) {
-      if (!pid || !isRunning(pid)) continue;
+    if (driverProcess.pid) killGroup(driverProcess.pid);
+    // Anything that left the group on its own way.
+    for (const pid of pids) {
+      if (!isRunning(pid)) continue;
       try {
         process.kill(pid, "SIGKILL");
       } catch {

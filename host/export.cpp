@@ -38,14 +38,42 @@ std::optional<std::string> write_contents(int fd, const std::string& contents) {
     return std::nullopt;
 }
 
+// What is there already must be a regular file: a pipe would block the
+// opening until a reader comes, a device takes the bytes but is no file.
+int refuse_special_file(const struct stat& info) {
+    if (S_ISREG(info.st_mode)) return 0;
+    return S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+}
+
+// Opens the target for writing, creating it or emptying it: 0 or the error
+// number. Nothing that is not a regular file is opened for long or emptied.
+int open_target(const std::string& path, fs::UniqueFd& file) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0) {
+        if (const int error = refuse_special_file(info)) return error;
+    }
+    // 0666 less the umask for a new file; an existing file keeps its bits.
+    file.reset(::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
+    if (!file) return errno;
+    if (::fstat(file.get(), &info) != 0) return errno;
+    if (const int error = refuse_special_file(info)) return error;
+    const int flags = ::fcntl(file.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return errno;
+    if (::ftruncate(file.get(), 0) != 0) return errno;
+    return 0;
+}
+
 }  // namespace
+
+std::string not_chosen_text(const std::string& path) {
+    return "Zugriff verweigert: „" + path + "“ wurde nicht im Speichern-Dialog gewählt.";
+}
 
 std::optional<std::string> write_export(const std::string& path, const std::string& contents) {
     if (!is_existing_folder(folder_part(path))) return "Der Ordner für „" + path + "“ existiert nicht.";
 
-    // 0666 less the umask for a new file; an existing file keeps its bits.
-    fs::UniqueFd file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    if (!file) return "Datei konnte nicht angelegt werden: " + os_error_text(errno);
+    fs::UniqueFd file;
+    if (const int error = open_target(path, file)) return "Datei konnte nicht angelegt werden: " + os_error_text(error);
 
     if (auto error = write_contents(file.get(), contents)) return "Schreiben fehlgeschlagen: " + *error;
     if (const int error = fs::flush_to_device(file.get())) return "Datei konnte nicht abgeschlossen werden: " + os_error_text(error);

@@ -61,10 +61,20 @@ public:
     }
 };
 
-std::shared_ptr<Service> make_fs_service(const config::Identity& identity) {
+constexpr const char* kDatabaseFile = "data.json";
+
+// The database file, read ahead from process start (see fs::ReadAhead).
+std::shared_ptr<fs::ReadAhead> start_read_ahead(const config::Identity& identity) {
+    const auto folder = app_data_dir(identity.identifier);
+    if (!folder) return nullptr;
+    return std::make_shared<fs::ReadAhead>(fs::DataFolder(folder->string()), kDatabaseFile);
+}
+
+std::shared_ptr<Service> make_fs_service(const config::Identity& identity, std::shared_ptr<FileWorker> worker,
+                                         std::shared_ptr<fs::ReadAhead> read_ahead) {
     const auto folder = app_data_dir(identity.identifier);
     if (!folder) return std::make_shared<NoDataFolderService>();
-    return std::make_shared<FsService>(fs::DataFolder(folder->string()));
+    return std::make_shared<FsService>(fs::DataFolder(folder->string()), std::move(worker), std::move(read_ahead));
 }
 
 }  // namespace
@@ -89,13 +99,13 @@ Result<config::AppContext> build_context_on_thread(std::function<Result<config::
     return std::move(*job.result);
 }
 
-void setup_hook(AppHandle& app) {
+void setup_hook(AppHandle& app, fs::ReadAhead* read_ahead) {
     const auto folder = app_data_dir(app.context()->identity.identifier);
     if (!folder) return;
-    migrate_legacy_data_dir(*folder);
+    if (migrate_legacy_data_dir(*folder) && read_ahead) read_ahead->invalidate();
 }
 
-bool dispatch_command(const bridge::Call& call, bridge::Reply reply) {
+bool dispatch_command(const bridge::Call& call, bridge::Reply reply, const SaveChoices& chosen, FileWorker& worker) {
     if (call.name != "write_export") return false;
     const auto argument = [&call](const char* name) -> const std::string* {
         const auto found = call.args.find(name);
@@ -105,11 +115,13 @@ bool dispatch_command(const bridge::Call& call, bridge::Reply reply) {
     if (!path) return reply(bridge::Answer::failure(bridge::argument_error_text("path"))), true;
     const std::string* contents = argument("contents");
     if (!contents) return reply(bridge::Answer::failure(bridge::argument_error_text("contents"))), true;
-    if (auto error = write_export(*path, *contents)) {
-        reply(bridge::Answer::failure(std::move(*error)));
-    } else {
-        reply(bridge::Answer::of_null());
-    }
+    if (!chosen.contains(*path)) return reply(bridge::Answer::failure(not_chosen_text(*path), 403)), true;
+    worker.submit(
+        [path = *path, contents = *contents] {
+            auto error = write_export(path, contents);
+            return error ? bridge::Answer::failure(std::move(*error)) : bridge::Answer::of_null();
+        },
+        std::move(reply));
     return true;
 }
 
@@ -119,12 +131,17 @@ int run(int argc, char** argv) {
     for (std::size_t i = 1; i < arguments.size(); ++i) automation = automation || arguments[i] == "--automation";
 
     const config::Identity identity;
+    // First, so that the database is read while the window and the web
+    // process come up.
+    const auto read_ahead = start_read_ahead(identity);
+    const auto file_worker = std::make_shared<FileWorker>();
     ShellBuilder builder;
     builder.arguments(arguments).automation(automation);
-    builder.setup(setup_hook);
+    builder.setup([read_ahead](AppHandle& app) { setup_hook(app, read_ahead.get()); });
     const auto app = builder.app();
-    builder.service("fs", make_fs_service(identity));
-    builder.service("dialog", std::make_shared<DialogService>(app));
+    const auto save_choices = std::make_shared<SaveChoices>();
+    builder.service("fs", make_fs_service(identity, file_worker, read_ahead));
+    builder.service("dialog", std::make_shared<DialogService>(app, save_choices));
     builder.service("updater",
                     std::make_shared<UpdaterService>(
                         UpdaterSettings{.endpoint = config::build_settings::update_endpoint,
@@ -135,7 +152,10 @@ int run(int argc, char** argv) {
                         [app](std::uint32_t channel, bridge::Json message) { app->send_channel(channel, message); }));
     builder.service("process", std::make_shared<ProcessService>(app));
     builder.service("opener", std::make_shared<OpenerService>());
-    builder.command_handler(dispatch_command);
+    builder.command_handler([save_choices, file_worker](const bridge::Call& call, bridge::Reply reply) {
+        return dispatch_command(call, std::move(reply), *save_choices, *file_worker);
+    });
+    builder.file_worker(file_worker);
 
     auto context = build_context_on_thread([] { return config::build_app_context(config::embedded_assets()); });
     if (!context) fail_start(context.error());

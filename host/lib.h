@@ -6,7 +6,10 @@
 
 #include "config/app_context.h"
 #include "platform/bridge/call.h"
+#include "platform/file_worker.h"
 #include "platform/result.h"
+#include "platform/services/fs_read_ahead.h"
+#include "platform/services/save_choices.h"
 #include "platform/shell/app_handle.h"
 
 namespace pellavo {
@@ -18,10 +21,14 @@ namespace pellavo {
 int run(int argc, char** argv);
 
 // Resolves the data folder and runs the legacy migration; always succeeds.
-void setup_hook(AppHandle& app);
+// A migration that applied drops what was read ahead of the data folder.
+void setup_hook(AppHandle& app, fs::ReadAhead* read_ahead = nullptr);
 
-// Handles "write_export"; false (and no answer) for every other name.
-bool dispatch_command(const bridge::Call& call, bridge::Reply reply);
+// Handles "write_export"; false (and no answer) for every other name. It
+// writes only a path in `chosen` and refuses every other with 403. The
+// writing runs on `worker`, which answers on the main loop, so the window
+// keeps answering while a large export is written and flushed.
+bool dispatch_command(const bridge::Call& call, bridge::Reply reply, const SaveChoices& chosen, FileWorker& worker);
 
 // Builds the context on a thread of its own with an 8 MiB stack and joins it.
 // The failure is the line to print: the thread could not be made, or the

@@ -112,14 +112,15 @@ std::optional<std::string> copy_tree(const stdfs::path& source, const stdfs::pat
     return std::nullopt;
 }
 
-void migrate_legacy_data_dir(const stdfs::path& current_data_dir) {
+bool migrate_legacy_data_dir(const stdfs::path& current_data_dir) {
     stdfs::path current = current_data_dir;
     if (!current.empty() && !current.has_filename()) current = current.parent_path();  // a trailing "/"
-    if (exists_following_links(current / kDatabaseName)) return;
-    if (!current.has_relative_path()) return;  // the root, or nothing: no parent
+    if (exists_following_links(current / kDatabaseName)) return false;
+    if (!current.has_relative_path()) return false;  // the root, or nothing: no parent
     const stdfs::path legacy = current.parent_path() / kLegacyIdentifier;
-    if (!exists_following_links(legacy / kDatabaseName)) return;
+    if (!exists_following_links(legacy / kDatabaseName)) return false;
     report(migrate(legacy, current));
+    return true;
 }
 
 }  // namespace pellavo

@@ -7,8 +7,9 @@
 namespace pellavo {
 
 // Copies the earlier identity's data folder into `current_data_dir` when that
-// holds no "data.json" yet and the earlier one does. Reports on stderr only.
-void migrate_legacy_data_dir(const std::filesystem::path& current_data_dir);
+// holds no "data.json" yet and the earlier one does. Reports on stderr only;
+// returns whether it applied (and so may have changed the current folder).
+bool migrate_legacy_data_dir(const std::filesystem::path& current_data_dir);
 
 // Copies the content of `source` into `target` recursively; nullopt on
 // success, otherwise the first error's text.

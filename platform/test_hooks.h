@@ -22,7 +22,13 @@ class DroppedFileStore;
 //   - takes SIGUSR1 as a drop of files onto the window: "drop.json" there
 //     ({"x", "y", "paths"}) names the files and the point in page
 //     coordinates, and the page is told as after a drop from the desktop
-//     (which a test cannot make under a virtual display).
+//     (which a test cannot make under a virtual display);
+//   - with PELLAVO_TEST_FRAMES set too, writes the time of each frame of the
+//     window's frame clock to "frames.txt" (CLOCK_MONOTONIC, microseconds, one
+//     a line), for the benchmarks: a frame is drawn only when the main loop
+//     is free, so the gaps show how long the window did not answer.
+typedef struct _GtkWidget GtkWidget;
+
 namespace pellavo::test_hooks {
 
 // nullopt: show the real dialog. Otherwise the preset answer, or an error
@@ -34,5 +40,8 @@ bool record_opened_url(const std::string& url);
 
 // Main thread, once the window shell has its dropped-file store.
 void deliver_drops_on_signal(AppHandle& app, std::shared_ptr<DroppedFileStore> store);
+
+// Starts recording the window's frames (see above).
+void record_frames(GtkWidget* window);
 
 }  // namespace pellavo::test_hooks

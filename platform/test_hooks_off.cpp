@@ -8,4 +8,6 @@ bool record_opened_url(const std::string&) { return false; }
 
 void deliver_drops_on_signal(AppHandle&, std::shared_ptr<DroppedFileStore>) {}
 
+void record_frames(GtkWidget*) {}
+
 }  // namespace pellavo::test_hooks

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <glib-unix.h>
+#include <gtk/gtk.h>
 
 #include "platform/drop/dropped_files.h"
 #include "platform/gobject_ptr.h"
@@ -96,6 +97,22 @@ void deliver_drops_on_signal(AppHandle& app, std::shared_ptr<DroppedFileStore> s
     auto* requests = new DropRequests{&app, std::move(store), *dir / "drop.json"};
     g_unix_signal_add_full(G_PRIORITY_DEFAULT, SIGUSR1, on_drop_signal, requests,
                            +[](gpointer data) { delete static_cast<DropRequests*>(data); });
+}
+
+void record_frames(GtkWidget* window) {
+    const auto dir = hooks_dir();
+    if (!dir || !std::getenv("PELLAVO_TEST_FRAMES")) return;
+    FILE* log = std::fopen((*dir / "frames.txt").c_str(), "a");
+    if (!log) return;
+    std::setvbuf(log, nullptr, _IOLBF, 0);
+    // The frame time is g_get_monotonic_time(), CLOCK_MONOTONIC in µs.
+    gtk_widget_add_tick_callback(
+        window,
+        [](GtkWidget*, GdkFrameClock* clock, gpointer data) -> gboolean {
+            std::fprintf(static_cast<FILE*>(data), "%lld\n", static_cast<long long>(gdk_frame_clock_get_frame_time(clock)));
+            return G_SOURCE_CONTINUE;
+        },
+        log, [](gpointer data) { std::fclose(static_cast<FILE*>(data)); });
 }
 
 bool record_opened_url(const std::string& url) {

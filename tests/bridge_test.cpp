@@ -8,6 +8,7 @@
 #include "config/permission_tables.h"
 #include "platform/bridge/ipc_request.h"
 #include "platform/bridge/router.h"
+#include "platform/gobject_ptr.h"
 #include "platform/shell/event_listeners.h"
 
 namespace {
@@ -42,7 +43,8 @@ TEST(DecodeRequest, ReadsJsonCallsAndByteCalls) {
     ASSERT_TRUE(std::holds_alternative<Call>(byte_call));
     // Decoded once: the "%41" in the name stays as it was sent.
     EXPECT_EQ(std::get<Call>(byte_call).args, Json({{"path", "%41.bin"}}));
-    EXPECT_EQ(std::get<Call>(byte_call).body, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    ASSERT_TRUE(std::get<Call>(byte_call).body);
+    EXPECT_EQ(*std::get<Call>(byte_call).body, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
 }
 
 TEST(DecodeRequest, RefusesWhatIsNotACallFromTheApp) {
@@ -69,6 +71,52 @@ TEST(DecodeRequest, RefusesWhatIsNotACallFromTheApp) {
         ASSERT_TRUE(std::holds_alternative<Answer>(decoded)) << c.request.uri;
         EXPECT_EQ(std::get<Answer>(decoded).status, c.status) << c.request.uri;
         EXPECT_EQ(std::get<Answer>(decoded).error, c.error) << c.request.uri;
+    }
+}
+
+// `depth` arrays (or objects under "k") inside the arguments object, which
+// is itself one level.
+std::string nested(std::size_t depth, bool objects) {
+    std::string text = R"({"path":"a","v":)";
+    for (std::size_t i = 1; i < depth; ++i) text += objects ? R"({"k":)" : "[";
+    text += R"("[{\"]")";  // brackets inside a string do not count
+    for (std::size_t i = 1; i < depth; ++i) text += objects ? "}" : "]";
+    return text + "}";
+}
+
+TEST(DecodeRequest, RefusesArgumentsNestedBeyondTheLimit) {
+    const std::string too_deep = "Die Argumente sind zu tief verschachtelt (höchstens 64 Ebenen).";
+    struct Case {
+        std::string body;
+        bool in_query;
+        const char* error;  // nullptr: accepted
+    };
+    const Case cases[] = {
+        {nested(64, false), false, nullptr},
+        {nested(64, true), false, nullptr},
+        {nested(64, true), true, nullptr},
+        {nested(65, false), false, too_deep.c_str()},
+        {nested(65, true), false, too_deep.c_str()},
+        {nested(65, false), true, too_deep.c_str()},
+        {nested(100000, false), false, too_deep.c_str()},
+        {std::string(100000, '['), false, too_deep.c_str()},
+        {std::string(100000, '{'), true, too_deep.c_str()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body.substr(0, 80) + (c.in_query ? " (query)" : ""));
+        GCharPtr escaped(g_uri_escape_string(c.body.c_str(), nullptr, FALSE));
+        auto decoded = c.in_query
+                           ? bridge::decode_request(request(std::string("ipc://localhost/plugin%3Afs%7Cwrite_file?args=") + escaped.get(), "x"),
+                                                    "app://localhost")
+                           : bridge::decode_request(request("ipc://localhost/plugin%3Afs%7Cexists", c.body), "app://localhost");
+        if (!c.error) {
+            ASSERT_TRUE(std::holds_alternative<Call>(decoded));
+            EXPECT_EQ(std::get<Call>(decoded).args["path"], "a");
+            continue;
+        }
+        ASSERT_TRUE(std::holds_alternative<Answer>(decoded));
+        EXPECT_EQ(std::get<Answer>(decoded).status, 400);
+        EXPECT_EQ(std::get<Answer>(decoded).error, c.error);
     }
 }
 

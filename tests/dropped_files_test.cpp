@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/drop/drop_service.h"
+#include "tests/main_loop.h"
 #include "tests/scratch_folder.h"
 
 namespace {
@@ -141,13 +142,11 @@ TEST_F(DroppedFilesTest, ServiceAnswersBytesOrTheGermanError) {
     auto store_ptr = std::make_shared<DroppedFileStore>();
     const auto files = store_ptr->take_drop({uri_of(scratch / "a.csv")});
     ASSERT_EQ(files.size(), 1u);
-    pellavo::DropService service(store_ptr);
+    pellavo::DropService service(store_ptr, std::make_shared<pellavo::FileWorker>());
 
     const auto answer_to = [&](std::string_view command, pellavo::bridge::Json args) {
-        std::optional<pellavo::bridge::Answer> answer;
         pellavo::bridge::Call call{"plugin:drop|" + std::string(command), std::move(args), {}, "main", "app://localhost"};
-        service.handle(command, call, [&](pellavo::bridge::Answer a) { answer = std::move(a); });
-        return answer.value();
+        return answer_of([&](pellavo::bridge::Reply reply) { service.handle(command, call, std::move(reply)); });
     };
 
     const auto good = answer_to("read_file", {{"token", files[0].token}});

@@ -30,7 +30,6 @@ TEST(WriteExport, AnswersEachFailureWithItsSentence) {
         {(dir / "plain.txt/liste.csv").string(), "Der Ordner für „" + (dir / "plain.txt/liste.csv").string() + "“ existiert nicht."},
         {(dir / "folder").string(), "Datei konnte nicht angelegt werden: Is a directory (os error 21)"},
         {long_name, "Datei konnte nicht angelegt werden: File name too long (os error 36)"},
-        {"/dev/full", "Schreiben fehlgeschlagen: No space left on device (os error 28)"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(write_export(c.path, "Name;E-Mail\n"), c.answer) << c.path;
@@ -40,17 +39,35 @@ TEST(WriteExport, AnswersEachFailureWithItsSentence) {
     EXPECT_EQ(read_text(dir / "plain.txt"), "x");
 }
 
-TEST(WriteExport, ReportsAFailedFlushAndStillCloses) {
-    // A pipe takes the bytes but cannot be flushed to a device.
+TEST(WriteExport, RefusesWhatIsNoRegularFileWithoutBlockingOrWriting) {
     ScratchFolder dir;
-    const auto pipe = dir / "pipe";
-    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    const pellavo::fs::UniqueFd reader(::open(pipe.c_str(), O_RDONLY | O_NONBLOCK));
+    const auto lonely_pipe = dir / "pipe-without-reader";
+    const auto read_pipe = dir / "pipe-with-reader";
+    ASSERT_EQ(::mkfifo(lonely_pipe.c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(read_pipe.c_str(), 0600), 0);
+    const pellavo::fs::UniqueFd reader(::open(read_pipe.c_str(), O_RDONLY | O_NONBLOCK));
     ASSERT_GE(reader.get(), 0);
-    EXPECT_EQ(write_export(pipe.string(), "abc"), "Datei konnte nicht abgeschlossen werden: Invalid argument (os error 22)");
+    std::filesystem::create_directory(dir / "folder");
+    std::filesystem::create_symlink(lonely_pipe, dir / "link-to-pipe");
+    const std::string refused = "Datei konnte nicht angelegt werden: Invalid argument (os error 22)";
+    const std::pair<std::string, std::string> cases[] = {
+        {lonely_pipe.string(), refused},  // a blocking open would wait here for ever
+        {read_pipe.string(), refused},
+        {(dir / "link-to-pipe").string(), refused},
+        {"/dev/null", refused},
+        {(dir / "folder").string(), "Datei konnte nicht angelegt werden: Is a directory (os error 21)"},
+    };
+    for (const auto& [path, answer] : cases) EXPECT_EQ(write_export(path, "abc"), answer) << path;
     char buffer[8];
-    EXPECT_EQ(::read(reader.get(), buffer, sizeof buffer), 3);
-    EXPECT_EQ(::read(reader.get(), buffer, sizeof buffer), 0);  // no writer left: the file was closed
+    EXPECT_EQ(::read(reader.get(), buffer, sizeof buffer), 0);  // nothing came, and no writer is left
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "folder"));
+}
+
+TEST(WriteExport, ReportsAFailedWrite) {
+    ScratchFolder dir;
+    const FileSizeLimit limit(1024);
+    EXPECT_EQ(write_export((dir / "big.csv").string(), std::string(4096, 'x')),
+              "Schreiben fehlgeschlagen: File too large (os error 27)");
 }
 
 TEST(WriteExport, ReplacesALongerFileWithTheExactBytes) {

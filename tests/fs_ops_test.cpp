@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "tests/scratch_folder.h"
@@ -224,6 +226,27 @@ TEST_F(DataFolderTest, CopyOntoItselfKeepsTheContent) {
     EXPECT_TRUE(folder.copy_file("data.json", "data.json"));
     EXPECT_TRUE(folder.copy_file("data.json", "alias.json"));
     EXPECT_EQ(read_text(base / "data.json"), "keep me");
+}
+
+TEST_F(DataFolderTest, CopyThatFailsMidwayLeavesTheTargetByteForByte) {
+    std::string previous(300 * 1024, '\0');
+    for (std::size_t i = 0; i < previous.size(); ++i) previous[i] = static_cast<char>(i * 7);
+    write_text(base / "data.json.bak", previous);
+    write_text(base / "data.json", std::string(700 * 1024, 'n'));
+    {
+        const FileSizeLimit limit(512 * 1024);
+        const auto copied = folder.copy_file("data.json", "data.json.bak");
+        ASSERT_FALSE(copied);
+        EXPECT_EQ(copied.error(), "„data.json“ konnte nicht nach „data.json.bak“ kopiert werden: File too large (os error 27)");
+    }
+    EXPECT_EQ(read_text(base / "data.json.bak"), previous);
+    std::vector<std::string> names;
+    for (const auto& entry : stdfs::directory_iterator(base)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"data.json", "data.json.bak"}));  // no temporary file left
+
+    ASSERT_TRUE(folder.copy_file("data.json", "data.json.bak"));
+    EXPECT_EQ(read_text(base / "data.json.bak"), std::string(700 * 1024, 'n'));
 }
 
 TEST_F(DataFolderTest, CopyErrorTextsNameBothPaths) {

@@ -1,7 +1,13 @@
 #include "platform/services/fs_service.h"
 
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
 #include <gtest/gtest.h>
 
+#include "tests/main_loop.h"
 #include "tests/scratch_folder.h"
 
 namespace {
@@ -15,7 +21,8 @@ class FsServiceTest : public ::testing::Test {
 protected:
     ScratchFolder home;
     const std::filesystem::path base = home / "com.pellavo.app";
-    FsService service{pellavo::fs::DataFolder(base.string())};
+    std::shared_ptr<pellavo::FileWorker> worker = std::make_shared<pellavo::FileWorker>();
+    FsService service{pellavo::fs::DataFolder(base.string()), worker};
 
     void SetUp() override { std::filesystem::create_directories(base); }
 
@@ -24,17 +31,26 @@ protected:
         Call c;
         c.name = "plugin:fs|" + std::string(command);
         c.args = std::move(args);
-        c.body.assign(body.begin(), body.end());
-        int answers = 0;
-        Answer answer;
-        service.handle(command, c, [&](Answer a) {
-            ++answers;
-            answer = std::move(a);
-        });
-        EXPECT_EQ(answers, 1) << command;
-        return answer;
+        c.body = pellavo::bridge::body_of({body.begin(), body.end()});
+        return answer_of([&](pellavo::bridge::Reply reply) { service.handle(command, c, std::move(reply)); });
     }
 };
+
+TEST_F(FsServiceTest, ReadsArgumentsOfAnyDepthWithoutCopyingThem) {
+    // Built and destroyed without recursion; a copy would recurse per level.
+    Json deep = Json::array();
+    for (int i = 0; i < 200000; ++i) {
+        Json outer = Json::array();
+        outer.push_back(std::move(deep));
+        deep = std::move(outer);
+    }
+    Json args = Json::object();
+    args["path"] = "data.json";
+    args["extra"] = std::move(deep);
+    const Answer answer = call("exists", std::move(args));
+    EXPECT_EQ(answer.kind, Answer::Kind::Json);
+    EXPECT_EQ(answer.json, false);
+}
 
 TEST_F(FsServiceTest, ReadsItsArgumentsAndAnswersMissingOrMistypedOnes) {
     struct Case {
@@ -113,6 +129,127 @@ TEST_F(FsServiceTest, AnswersStatusesByKindOfFailure) {
         EXPECT_EQ(answer.status, c.status) << c.command;
         EXPECT_EQ(answer.error, c.error) << c.command;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// --- off the main thread -------------------------------------------------------
+
+TEST_F(FsServiceTest, CallsAnsweredFromTheWorkerKeepTheirOrderAndTheirErrors) {
+    // All in flight at once, as the page's unawaited calls can be.
+    struct Step {
+        const char* command;
+        Json args;
+        std::string body;
+        std::string expected;  // the bytes read, "null", "true"/"false", or the error
+    };
+    const std::string big(4 * 1024 * 1024, 'x');
+    const Step steps[] = {
+        {"write_file", {{"path", "data.json.tmp"}}, big, "null"},
+        {"read_file", {{"path", "data.json.tmp"}}, "", big},
+        {"write_text_file", {{"path", "history.jsonl"}, {"append", true}}, "1\n", "null"},
+        {"write_text_file", {{"path", "history.jsonl"}, {"append", true}}, "2\n", "null"},
+        {"read_text_file", {{"path", "history.jsonl"}}, "", "1\n2\n"},
+        {"rename", {{"oldPath", "data.json.tmp"}, {"newPath", "data.json"}}, "", "null"},
+        {"read_file", {{"path", "data.json.tmp"}}, "", "„data.json.tmp“ konnte nicht gelesen werden: No such file or directory (os error 2)"},
+        {"exists", {{"path", "data.json"}}, "", "true"},
+        {"remove", {{"path", "data.json"}}, "", "null"},
+        {"exists", {{"path", "data.json"}}, "", "false"},
+        {"read_file", {{"path", "../secret"}}, "", "Zugriff verweigert: „../secret“ liegt nicht im Datenordner."},
+    };
+    std::vector<std::string> answers;
+    const auto main_thread = std::this_thread::get_id();
+    for (const Step& step : steps) {
+        Call c;
+        c.name = std::string("plugin:fs|") + step.command;
+        c.args = step.args;
+        c.body = pellavo::bridge::body_of({step.body.begin(), step.body.end()});
+        service.handle(step.command, c, [&answers, main_thread](Answer answer) {
+            EXPECT_EQ(std::this_thread::get_id(), main_thread);
+            if (answer.kind == Answer::Kind::Bytes) answers.emplace_back(answer.bytes.begin(), answer.bytes.end());
+            else if (answer.kind == Answer::Kind::Error) answers.push_back(answer.error);
+            else answers.push_back(answer.json.dump());
+        });
+    }
+    EXPECT_TRUE(answers.empty());  // nothing answered before the main loop runs
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (answers.size() < std::size(steps) && std::chrono::steady_clock::now() < end) {
+        if (!g_main_context_iteration(nullptr, FALSE)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(answers.size(), std::size(steps));
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        EXPECT_EQ(answers[i].size(), steps[i].expected.size()) << i << " " << steps[i].command;
+        EXPECT_TRUE(answers[i] == steps[i].expected) << i << " " << steps[i].command << ": " << answers[i].substr(0, 200);
+    }
+}
+
+// --- the database read ahead ---------------------------------------------------
+
+class ReadAheadTest : public FsServiceTest {
+protected:
+    void SetUp() override {
+        FsServiceTest::SetUp();
+        write_text(base / "data.json", R"({"version":3,"contacts":[]})");
+    }
+    std::shared_ptr<pellavo::fs::ReadAhead> start() {
+        return std::make_shared<pellavo::fs::ReadAhead>(pellavo::fs::DataFolder(base.string()), "data.json");
+    }
+};
+
+TEST_F(ReadAheadTest, ServesTheFirstReadOfItsFileOnceWhileNothingChanged) {
+    auto read_ahead = start();
+    EXPECT_EQ(read_ahead->take("history.jsonl"), std::nullopt);  // another file: not served, not used up
+    const auto bytes = read_ahead->take("./data.json");
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(std::string(bytes->begin(), bytes->end()), R"({"version":3,"contacts":[]})");
+    EXPECT_EQ(read_ahead->take("data.json"), std::nullopt);  // once
+}
+
+TEST_F(ReadAheadTest, ServesNothingOnceTheFolderOrTheFileChanged) {
+    auto invalidated = start();
+    invalidated->invalidate();
+    EXPECT_EQ(invalidated->take("data.json"), std::nullopt);
+
+    // Changed behind the service's back: never the old bytes (the new ones
+    // only if the read came after the change).
+    auto outdated = start();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const std::string changed = R"({"version":3,"contacts":[{"id":"1"}]})";
+    write_text(base / "data.json", changed);
+    const auto served = outdated->take("data.json");
+    EXPECT_TRUE(!served || std::string(served->begin(), served->end()) == changed);
+
+    ::unlink((base / "data.json").c_str());
+    EXPECT_EQ(start()->take("data.json"), std::nullopt);
+}
+
+TEST_F(ReadAheadTest, TheServiceNeverAnswersWhatIsNoLongerOnDisk) {
+    FsService with_read_ahead{pellavo::fs::DataFolder(base.string()), worker, start()};
+    const auto run = [&](std::string_view command, Json args, std::string body = {}) {
+        Call c;
+        c.name = "plugin:fs|" + std::string(command);
+        c.args = std::move(args);
+        c.body = pellavo::bridge::body_of({body.begin(), body.end()});
+        return answer_of([&](pellavo::bridge::Reply reply) { with_read_ahead.handle(command, c, std::move(reply)); });
+    };
+    // The page saves before its first read: the read sees the saved file.
+    run("write_file", {{"path", "data.json.tmp"}}, "{\"version\":3,\"saved\":true}");
+    run("rename", {{"oldPath", "data.json.tmp"}, {"newPath", "data.json"}});
+    const Answer read = run("read_file", {{"path", "data.json"}});
+    EXPECT_EQ(std::string(read.bytes.begin(), read.bytes.end()), "{\"version\":3,\"saved\":true}");
+}
+
+TEST_F(ReadAheadTest, TheServiceAnswersTheFirstReadFromIt) {
+    FsService with_read_ahead{pellavo::fs::DataFolder(base.string()), worker, start()};
+    Call c;
+    c.name = "plugin:fs|read_text_file";
+    c.args = {{"path", "data.json"}};
+    const Answer first = answer_of([&](pellavo::bridge::Reply reply) { with_read_ahead.handle("read_text_file", c, std::move(reply)); });
+    EXPECT_EQ(std::string(first.bytes.begin(), first.bytes.end()), R"({"version":3,"contacts":[]})");
+    const Answer second = answer_of([&](pellavo::bridge::Reply reply) { with_read_ahead.handle("read_file", c, std::move(reply)); });
+    EXPECT_EQ(second.bytes, first.bytes);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "config/app_context.h"
 #include "config/assets.h"
 #include "host/lib.h"
+#include "tests/main_loop.h"
 #include "tests/scratch_folder.h"
 
 namespace {
@@ -19,13 +20,32 @@ using bridge::Json;
 
 Call call_of(std::string name, Json args) { return Call{std::move(name), std::move(args), {}, "main", "app://localhost"}; }
 
+// The save dialog returned these paths in this run.
+FileWorker& worker() {
+    static FileWorker shared;
+    return shared;
+}
+
+// Dispatches a call and runs the main loop until it is answered.
+Answer dispatch(const Call& call, const SaveChoices& choices) {
+    return answer_of([&](bridge::Reply reply) { EXPECT_TRUE(dispatch_command(call, std::move(reply), choices, worker())); });
+}
+
+SaveChoices chosen(std::initializer_list<std::string> paths) {
+    SaveChoices choices;
+    for (const std::string& path : paths) choices.remember(path);
+    return choices;
+}
+
 TEST(DispatchCommand, HandlesOnlyTheExactName) {
     ScratchFolder dir;
     const Json args = {{"path", (dir / "out.csv").string()}, {"contents", "x"}};
     for (const char* other : {"Write_export", "write_export ", " write_export", "write_exports", "write_expor",
                               "plugin:write_export", ""}) {
         bool answered = false;
-        EXPECT_FALSE(dispatch_command(call_of(other, args), [&answered](Answer) { answered = true; })) << other;
+        EXPECT_FALSE(dispatch_command(call_of(other, args), [&answered](Answer) { answered = true; },
+                                      chosen({(dir / "out.csv").string()}), worker()))
+            << other;
         EXPECT_FALSE(answered) << other;
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "out.csv"));
@@ -35,12 +55,9 @@ TEST(DispatchCommand, WritesTheExportAndAnswersNull) {
     ScratchFolder dir;
     const auto target = dir / "gruppe-team-2024-05-01.csv";
     const std::string contents = "Vorname;Nachname\r\nÄnne;Öz\r\n";
-    std::vector<Answer> answers;
-    EXPECT_TRUE(dispatch_command(call_of("write_export", {{"path", target.string()}, {"contents", contents}}),
-                                 [&answers](Answer answer) { answers.push_back(std::move(answer)); }));
-    ASSERT_EQ(answers.size(), 1u);
-    EXPECT_EQ(answers[0].kind, Answer::Kind::Json);
-    EXPECT_TRUE(answers[0].json.is_null());
+    const Answer answer = dispatch(call_of("write_export", {{"path", target.string()}, {"contents", contents}}), chosen({target.string()}));
+    EXPECT_EQ(answer.kind, Answer::Kind::Json);
+    EXPECT_TRUE(answer.json.is_null());
     EXPECT_EQ(read_text(target), contents);
 }
 
@@ -59,22 +76,46 @@ TEST(DispatchCommand, ReadsPathBeforeContentsAndWritesNothingOnAnArgumentError) 
         {{{"path", target}, {"contents", nullptr}}, "Argument „contents“ fehlt oder ist ungültig."},
     };
     for (const auto& c : cases) {
-        std::vector<Answer> answers;
-        EXPECT_TRUE(dispatch_command(call_of("write_export", c.args),
-                                     [&answers](Answer answer) { answers.push_back(std::move(answer)); }));
-        ASSERT_EQ(answers.size(), 1u) << c.args.dump();
-        EXPECT_EQ(answers[0].kind, Answer::Kind::Error);
-        EXPECT_EQ(answers[0].error, c.error) << c.args.dump();
+        const Answer answer = dispatch(call_of("write_export", c.args), chosen({}));
+        EXPECT_EQ(answer.kind, Answer::Kind::Error);
+        EXPECT_EQ(answer.error, c.error) << c.args.dump();
     }
     EXPECT_FALSE(std::filesystem::exists(target));
 }
 
 TEST(DispatchCommand, RejectsWithTheExportersSentence) {
-    std::vector<Answer> answers;
-    dispatch_command(call_of("write_export", {{"path", "/no/such/folder/x.csv"}, {"contents", "x"}}),
-                     [&answers](Answer answer) { answers.push_back(std::move(answer)); });
-    ASSERT_EQ(answers.size(), 1u);
-    EXPECT_EQ(answers[0].error, "Der Ordner für „/no/such/folder/x.csv“ existiert nicht.");
+    const Answer answer = dispatch(call_of("write_export", {{"path", "/no/such/folder/x.csv"}, {"contents", "x"}}),
+                                   chosen({"/no/such/folder/x.csv"}));
+    EXPECT_EQ(answer.error, "Der Ordner für „/no/such/folder/x.csv“ existiert nicht.");
+}
+
+TEST(DispatchCommand, WritesOnlyPathsTheSaveDialogReturned) {
+    ScratchFolder dir;
+    const std::string returned = (dir / "kontakte.csv").string();
+    write_text(dir / ".bashrc", "echo hi\n");
+    const SaveChoices choices = chosen({returned, (dir / "earlier.csv").string()});
+    struct Case {
+        std::string path;
+        int status;  // 200: written
+    };
+    const Case cases[] = {
+        {returned, 200},
+        {(dir / "earlier.csv").string(), 200},  // chosen earlier in the run: still writable
+        {(dir / ".bashrc").string(), 403},
+        {(dir / "./kontakte.csv").string(), 403},  // only the path exactly as returned
+        {(dir / "KONTAKTE.csv").string(), 403},
+        {(dir / "other.csv").string(), 403},
+    };
+    for (const Case& c : cases) {
+        const Answer answer = dispatch(call_of("write_export", {{"path", c.path}, {"contents", "neu"}}), choices);
+        EXPECT_EQ(answer.status, c.status) << c.path;
+        if (c.status == 403) {
+            EXPECT_EQ(answer.error, "Zugriff verweigert: „" + c.path + "“ wurde nicht im Speichern-Dialog gewählt.");
+        }
+    }
+    EXPECT_EQ(read_text(returned), "neu");
+    EXPECT_EQ(read_text(dir / ".bashrc"), "echo hi\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "other.csv"));
 }
 
 TEST(ContextThread, RunsTheBuildOnABigStack) {

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <optional>
@@ -11,6 +12,7 @@
 #include "platform/updater/manifest.h"
 #include "platform/updater/minisign.h"
 #include "platform/updater/semver.h"
+#include "platform/updater/signed_release.h"
 #include "platform/updater/updater_service.h"
 #include "tests/scratch_folder.h"
 
@@ -97,6 +99,26 @@ TEST(Manifest, RefusesMalformedOnes) {
     }
 }
 
+TEST(Manifest, RefusesOneNestedBeyondTheLimit) {
+    // The manifest object is one level; "extra" holds the rest.
+    const auto manifest_nested = [](std::size_t depth, bool objects) {
+        std::string extra;
+        for (std::size_t i = 1; i < depth; ++i) extra += objects ? R"({"k":)" : "[";
+        extra += "1";
+        for (std::size_t i = 1; i < depth; ++i) extra += objects ? "}" : "]";
+        return R"({"version": "1.42.0", "platforms": {}, "extra": )" + extra + "}";
+    };
+    for (const bool objects : {false, true}) {
+        SCOPED_TRACE(objects ? "objects" : "arrays");
+        EXPECT_TRUE(parse_manifest(manifest_nested(64, objects), "p"));
+        for (const std::size_t depth : {65, 100000}) {
+            const auto manifest = parse_manifest(manifest_nested(depth, objects), "p");
+            ASSERT_FALSE(manifest) << depth;
+            EXPECT_EQ(manifest.error(), "Die Update-Beschreibung ist ungültig: zu tief verschachtelt") << depth;
+        }
+    }
+}
+
 // --- signatures ------------------------------------------------------------------
 
 // Made with the minisign tool: two key pairs, and "new program 1.42.0\n"
@@ -157,8 +179,15 @@ TEST(Signature, AcceptsOnlyTheUntouchedPackageFromTheConfiguredKey) {
         {"the other key's own package", kPackage, kOtherSignature, other.value(), std::nullopt},
         {"no signature file", kPackage, "untrusted comment: x\n", good.value(), kUnreadable},
     };
+    ScratchFolder dir;
     for (const Case& c : cases) {
         EXPECT_EQ(verify_signature(bytes(c.data), base64(c.signature), c.key), c.answer) << c.what;
+        // The same from a file, as a download is checked.
+        const auto signature = read_signature(base64(c.signature));
+        if (!signature || verify_trusted_comment(signature.value(), c.key)) continue;
+        write_text(dir / "package", c.data);
+        const pellavo::fs::UniqueFd file(::open((dir / "package").c_str(), O_RDONLY | O_CLOEXEC));
+        EXPECT_EQ(verify_file(file.get(), signature.value(), c.key), c.answer) << c.what << " (file)";
     }
     EXPECT_EQ(verify_signature(bytes(kPackage), "not base64!", good.value()), kUnreadable);
 }
@@ -170,27 +199,78 @@ TEST(Signature, RefusesAMalformedPublicKey) {
     }
 }
 
+// --- the signed release ------------------------------------------------------------
+
+TEST(SignedRelease, OnlyTheOfferedNewerVersionAndItsFilePass) {
+    const Version offered = *parse_version("1.42.0");
+    const Version running = *parse_version("1.41.0");
+    const std::string url = "https://example.org/releases/pellavo-1.42.0-linux-x86_64?sig=1";
+    EXPECT_EQ(release_comment("1.42.0", "pellavo-1.42.0-linux-x86_64"), "pellavo-update version:1.42.0 file:pellavo-1.42.0-linux-x86_64");
+    struct Case {
+        std::string comment;
+        Version offered;
+        std::optional<std::string> answer;
+    };
+    const Case cases[] = {
+        {release_comment("1.42.0", "pellavo-1.42.0-linux-x86_64"), offered, std::nullopt},
+        {release_comment("1.40.0", "pellavo-1.42.0-linux-x86_64"), offered,
+         "Das Update ist als Version 1.40.0 signiert, angeboten wird 1.42.0."},
+        {release_comment("1.43.0", "pellavo-1.42.0-linux-x86_64"), offered,
+         "Das Update ist als Version 1.43.0 signiert, angeboten wird 1.42.0."},
+        {release_comment("1.42.0+rebuild", "pellavo-1.42.0-linux-x86_64"), offered,
+         "Das Update ist als Version 1.42.0+rebuild signiert, angeboten wird 1.42.0."},
+        {release_comment("1.41.0", "pellavo-1.42.0-linux-x86_64"), running,
+         "Das Update ist nicht neuer als die laufende Version 1.41.0."},
+        {release_comment("1.42.0", "pellavo-1.42.0-linux-aarch64"), offered,
+         "Das Update ist für die Datei „pellavo-1.42.0-linux-aarch64“ signiert, geladen wird „pellavo-1.42.0-linux-x86_64“."},
+        {"timestamp:1797389841\tfile:pellavo-1.42.0-linux-x86_64\thashed", offered, "Die Signatur des Updates nennt keine Version und Datei."},
+        {"pellavo-update version:1.42.0", offered, "Die Signatur des Updates nennt keine Version und Datei."},
+        {"pellavo-update version:1.42.0 file:a b", offered, "Die Signatur des Updates nennt keine Version und Datei."},
+    };
+    for (const Case& c : cases) EXPECT_EQ(refuse_signed_release(c.comment, c.offered, url, running), c.answer) << c.comment;
+    EXPECT_EQ(package_file_name("https://example.org/a/pellavo%201.42.0"), "pellavo 1.42.0");
+}
+
 // --- installing ------------------------------------------------------------------
+
+std::size_t entries_in(const std::filesystem::path& folder) {
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder), {}));
+}
 
 TEST(Install, ReplacesTheFileInOneStepAndKeepsItsBits) {
     ScratchFolder dir;
     const auto target = dir / "pellavo";
     write_text(target, "old program, a little longer");
     ::chmod(target.c_str(), 0750);
-    EXPECT_EQ(replace_file_atomically(target.string(), bytes(kPackage)), std::nullopt);
-    EXPECT_EQ(read_text(target), kPackage);
+    auto file = DownloadFile::create_beside(target.string());
+    ASSERT_TRUE(file) << file.error();
+    EXPECT_EQ(file.value().append(bytes("new ")), std::nullopt);
+    EXPECT_EQ(file.value().append(bytes("program")), std::nullopt);
+    EXPECT_EQ(read_text(target), "old program, a little longer");  // untouched until placed
+    EXPECT_EQ(entries_in(dir.path()), 2u);
+    EXPECT_EQ(file.value().place(), std::nullopt);
+    EXPECT_EQ(read_text(target), "new program");
     EXPECT_EQ(permission_bits(target), 0750u);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);  // no temporary file left
+    EXPECT_EQ(entries_in(dir.path()), 1u);  // no temporary file left
 }
 
 TEST(Install, LeavesTheTargetAloneWhenItCannotBeReplaced) {
     ScratchFolder dir;
     std::filesystem::create_directory(dir / "folder");
-    EXPECT_EQ(replace_file_atomically((dir / "folder").string(), bytes(kPackage)),
+    EXPECT_EQ(DownloadFile::create_beside((dir / "folder").string()).error(),
               "Das Update konnte nicht installiert werden: Is a directory (os error 21)");
-    EXPECT_EQ(replace_file_atomically((dir / "missing/pellavo").string(), bytes(kPackage)),
+    EXPECT_EQ(DownloadFile::create_beside((dir / "missing/pellavo").string()).error(),
               "Das Update konnte nicht installiert werden: No such file or directory (os error 2)");
     EXPECT_TRUE(std::filesystem::is_empty(dir / "folder"));
+
+    write_text(dir / "pellavo", "old program");
+    {
+        auto abandoned = DownloadFile::create_beside((dir / "pellavo").string());
+        ASSERT_TRUE(abandoned);
+        EXPECT_EQ(abandoned.value().append(bytes("half a prog")), std::nullopt);
+    }
+    EXPECT_EQ(read_text(dir / "pellavo"), "old program");
+    EXPECT_EQ(entries_in(dir.path()), 2u);  // the folder and the program: the unfinished download went
 }
 
 // --- the service, against a local server -------------------------------------------
@@ -220,12 +300,11 @@ struct TestSigner {
     }
 
     // Base64 of the prehashed ".minisig" file for `data`.
-    std::string sign(std::string_view data) const {
+    std::string sign(std::string_view data, const std::string& comment = "timestamp:0") const {
         std::uint8_t digest[crypto_generichash_BYTES_MAX];
         crypto_generichash(digest, sizeof digest, reinterpret_cast<const std::uint8_t*>(data.data()), data.size(), nullptr, 0);
         std::uint8_t signature[crypto_sign_BYTES];
         crypto_sign_detached(signature, nullptr, digest, sizeof digest, secret_key);
-        const std::string comment = "timestamp:0";
         std::string global_input(reinterpret_cast<const char*>(signature), sizeof signature);
         global_input += comment;
         std::uint8_t global[crypto_sign_BYTES];
@@ -237,15 +316,28 @@ struct TestSigner {
         return base64("untrusted comment: test\n" + base64(line) + "\ntrusted comment: " + comment + "\n" +
                       b64(global, sizeof global) + "\n");
     }
+
+    // Signed as a release names it: `version` and the file "pellavo-<version>".
+    std::string sign_release(std::string_view data, const std::string& version) const {
+        return sign(data, release_comment(version, "pellavo-" + version));
+    }
 };
 
-// Serves fixed answers on the loopback address.
+// Serves fixed answers on a loopback address (127.0.0.1 unless given).
 class UpdateServer {
 public:
-    UpdateServer() : server_(soup_server_new(nullptr, nullptr)) {
+    explicit UpdateServer(const char* address = nullptr) : server_(soup_server_new(nullptr, nullptr)) {
         soup_server_add_handler(server_, nullptr, &UpdateServer::serve, this, nullptr);
         GError* error = nullptr;
-        EXPECT_TRUE(soup_server_listen_local(server_, 0, SOUP_SERVER_LISTEN_IPV4_ONLY, &error)) << (error ? error->message : "");
+        if (address) {
+            GSocketAddress* where = g_inet_socket_address_new_from_string(address, 0);
+            EXPECT_TRUE(soup_server_listen(server_, where, static_cast<SoupServerListenOptions>(0), &error))
+                << (error ? error->message : "");
+            g_object_unref(where);
+        } else {
+            EXPECT_TRUE(soup_server_listen_local(server_, 0, SOUP_SERVER_LISTEN_IPV4_ONLY, &error)) << (error ? error->message : "");
+        }
+        if (error) g_error_free(error);
         GSList* uris = soup_server_get_uris(server_);
         char* text = g_uri_to_string(static_cast<GUri*>(uris->data));
         url_ = text;
@@ -259,23 +351,53 @@ public:
     }
 
     std::string url(const std::string& path) const { return url_ + path; }
-    void put(const std::string& path, std::string body, guint status = 200) { answers_[path] = {status, std::move(body)}; }
+    // `chunked`: sent without a length, as a stream of unknown size.
+    void put(const std::string& path, std::string body, guint status = 200, bool chunked = false) {
+        answers_[path] = {status, std::move(body), "", chunked};
+    }
+    void redirect(const std::string& path, const std::string& location, guint status = 302) {
+        answers_[path] = {status, "", location, false};
+    }
     int requests(const std::string& path) const { return counts_.contains(path) ? counts_.at(path) : 0; }
+    int all_requests() const {
+        int total = 0;
+        for (const auto& [path, count] : counts_) total += count;
+        return total;
+    }
 
 private:
+    struct Answer {
+        guint status;
+        std::string body;
+        std::string location;
+        bool chunked;
+    };
+
     static void serve(SoupServer*, SoupServerMessage* message, const char* path, GHashTable*, gpointer data) {
         auto* self = static_cast<UpdateServer*>(data);
         ++self->counts_[path];
         const auto found = self->answers_.find(path);
         if (found == self->answers_.end()) return soup_server_message_set_status(message, 404, nullptr);
-        soup_server_message_set_status(message, found->second.first, nullptr);
-        soup_server_message_set_response(message, "application/octet-stream", SOUP_MEMORY_COPY, found->second.second.data(),
-                                         found->second.second.size());
+        const Answer& answer = found->second;
+        soup_server_message_set_status(message, answer.status, nullptr);
+        SoupMessageHeaders* headers = soup_server_message_get_response_headers(message);
+        if (!answer.location.empty()) soup_message_headers_replace(headers, "Location", answer.location.c_str());
+        if (answer.chunked) {
+            soup_message_headers_set_encoding(headers, SOUP_ENCODING_CHUNKED);
+            SoupMessageBody* body = soup_server_message_get_response_body(message);
+            for (std::size_t at = 0; at < answer.body.size(); at += 16 * 1024) {
+                soup_message_body_append(body, SOUP_MEMORY_COPY, answer.body.data() + at, std::min<std::size_t>(16 * 1024, answer.body.size() - at));
+            }
+            soup_message_body_complete(body);
+            return;
+        }
+        soup_server_message_set_response(message, "application/octet-stream", SOUP_MEMORY_COPY, answer.body.data(),
+                                         answer.body.size());
     }
 
     SoupServer* server_;
     std::string url_;
-    std::map<std::string, std::pair<guint, std::string>> answers_;
+    std::map<std::string, Answer> answers_;
     std::map<std::string, int> counts_;
 };
 
@@ -343,7 +465,7 @@ protected:
 TEST_F(UpdaterServiceTest, AnswersNullWhenNothingNewerIsOffered) {
     auto service = make(settings());
     for (const char* version : {"1.41.0", "1.40.9", "1.41.0-rc.1", "1.41.0+rebuild"}) {
-        publish(version, "p", signer.sign("p"));
+        publish(version, "p", signer.sign_release("p", version));
         const Answer answer = call(*service, "check");
         EXPECT_EQ(answer.kind, Answer::Kind::Json) << version << ": " << answer.error;
         EXPECT_EQ(answer.json, nullptr) << version;
@@ -355,7 +477,7 @@ TEST_F(UpdaterServiceTest, AnswersNullWhenNothingNewerIsOffered) {
 TEST_F(UpdaterServiceTest, DownloadsVerifiesAndInstallsANewerVersion) {
     std::string package(200 * 1024, '\0');
     for (std::size_t i = 0; i < package.size(); ++i) package[i] = static_cast<char>(i * 31);
-    publish("1.42.0", package, signer.sign(package));
+    publish("1.42.0", package, signer.sign_release(package, "1.42.0"));
     auto service = make(settings());
 
     const Answer check = call(*service, "check");
@@ -392,8 +514,8 @@ TEST_F(UpdaterServiceTest, NeverInstallsAPackageThatDoesNotVerify) {
         std::string error;
     };
     const Case cases[] = {
-        {"another key", stranger.sign("evil"), "Update fehlgeschlagen: " + kForeignKey},
-        {"signature of other data", signer.sign("good program"), "Update fehlgeschlagen: " + kInvalid},
+        {"another key", stranger.sign_release("evil", "1.42.0"), "Update fehlgeschlagen: " + kForeignKey},
+        {"signature of other data", signer.sign_release("good program", "1.42.0"), "Update fehlgeschlagen: " + kInvalid},
         {"no signature file", base64("garbage"), "Update fehlgeschlagen: " + kUnreadable},
     };
     for (const Case& c : cases) {
@@ -408,6 +530,88 @@ TEST_F(UpdaterServiceTest, NeverInstallsAPackageThatDoesNotVerify) {
     }
 }
 
+TEST_F(UpdaterServiceTest, RefusesASignedPackageOfferedAsAnotherReleaseBeforeLoadingIt) {
+    const std::string package = "a validly signed program";
+    struct Case {
+        const char* what;
+        std::string comment;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"an older signed package", release_comment("1.40.0", "pellavo-1.42.0"),
+         "Das Update ist als Version 1.40.0 signiert, angeboten wird 1.42.0."},
+        {"another version", release_comment("1.43.0", "pellavo-1.42.0"), "Das Update ist als Version 1.43.0 signiert, angeboten wird 1.42.0."},
+        {"another file", release_comment("1.42.0", "pellavo-1.42.0-linux-aarch64"),
+         "Das Update ist für die Datei „pellavo-1.42.0-linux-aarch64“ signiert, geladen wird „pellavo-1.42.0“."},
+        {"a comment without version", "timestamp:0\tfile:pellavo-1.42.0", "Die Signatur des Updates nennt keine Version und Datei."},
+    };
+    for (const Case& c : cases) {
+        publish("1.42.0", package, signer.sign(package, c.comment));
+        auto service = make(settings());
+        const Answer check = call(*service, "check");
+        ASSERT_EQ(check.kind, Answer::Kind::Json) << c.what << ": " << check.error;
+        const Answer answer = call(*service, "download_and_install", {{"rid", check.json["rid"]}, {"onEvent", 7}});
+        EXPECT_EQ(answer.error, "Update fehlgeschlagen: " + c.error) << c.what;
+        EXPECT_EQ(read_text(program), "old program") << c.what;
+    }
+    EXPECT_EQ(server.requests("/pellavo-1.42.0"), 0);
+}
+
+TEST_F(UpdaterServiceTest, RefusesAPackageAboveTheLimitAsItStreams) {
+    const std::string package(200 * 1024, 'p');
+    auto s = settings();
+    s.package_limit = 64 * 1024;
+    for (const bool chunked : {false, true}) {
+        SCOPED_TRACE(chunked ? "without a length" : "with its length");
+        publish("1.42.0", package, signer.sign_release(package, "1.42.0"));
+        server.put("/pellavo-1.42.0", package, 200, chunked);
+        auto service = make(s);
+        events.clear();
+        const Answer check = call(*service, "check");
+        const Answer answer = call(*service, "download_and_install", {{"rid", check.json["rid"]}, {"onEvent", 7}});
+        EXPECT_EQ(answer.error, "Update fehlgeschlagen: Das Update ist größer als 64 KiB.");
+        EXPECT_EQ(read_text(program), "old program");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);  // no download left behind
+        std::size_t received = 0;
+        for (const Json& event : events) {
+            if (event["event"] == "Progress") received += event["data"]["chunkLength"].get<std::size_t>();
+        }
+        EXPECT_LE(received, 64u * 1024);
+    }
+}
+
+TEST_F(UpdaterServiceTest, ChecksEachRedirectBeforeFollowingIt) {
+    UpdateServer elsewhere("127.0.0.2");  // loopback too, but not an address the test allows over HTTP
+    const std::string plain = elsewhere.url("/evil");
+    const std::string package = "new program";
+    auto service = make(settings());
+
+    server.redirect("/update.json", plain);
+    EXPECT_EQ(call(*service, "check").error, "Update-Prüfung fehlgeschlagen: „" + plain + "“ ist keine HTTPS-Adresse.");
+
+    // Redirects that stay allowed are followed, also relative ones.
+    publish("1.42.0", package, signer.sign_release(package, "1.42.0"));
+    server.put("/moved.json", Json{{"version", "1.42.0"},
+                                   {"platforms", {{current_platform(), {{"url", server.url("/pellavo-1.42.0")},
+                                                                        {"signature", signer.sign_release(package, "1.42.0")}}}}}}
+                                  .dump());
+    server.redirect("/update.json", "/moved.json", 301);
+    const Answer check = call(*service, "check");
+    ASSERT_EQ(check.kind, Answer::Kind::Json) << check.error;
+
+    server.redirect("/pellavo-1.42.0", plain, 307);
+    EXPECT_EQ(call(*service, "download_and_install", {{"rid", check.json["rid"]}, {"onEvent", 7}}).error,
+              "Update fehlgeschlagen: „" + plain + "“ ist keine HTTPS-Adresse.");
+    EXPECT_EQ(elsewhere.all_requests(), 0);  // no request ever left for the plain address
+    EXPECT_EQ(read_text(program), "old program");
+
+    server.redirect("/pellavo-1.42.0", server.url("/files/pellavo-1.42.0"));
+    server.put("/files/pellavo-1.42.0", package);
+    const Answer installed = call(*service, "download_and_install", {{"rid", check.json["rid"]}, {"onEvent", 7}});
+    EXPECT_EQ(installed.kind, Answer::Kind::Json) << installed.error;
+    EXPECT_EQ(read_text(program), package);
+}
+
 TEST_F(UpdaterServiceTest, ReportsFailedChecksAndDownloads) {
     auto service = make(settings());
     server.put("/update.json", "{}", 500);
@@ -418,7 +622,7 @@ TEST_F(UpdaterServiceTest, ReportsFailedChecksAndDownloads) {
     server.put("/update.json", Json{{"version", "1.42.0"}, {"platforms", {{"linux-none", {{"url", "x"}, {"signature", "y"}}}}}}.dump());
     EXPECT_EQ(call(*service, "check").error, "Update-Prüfung fehlgeschlagen: kein Paket für " + current_platform());
 
-    publish("1.42.0", "p", signer.sign("p"));
+    publish("1.42.0", "p", signer.sign_release("p", "1.42.0"));
     const Answer check = call(*service, "check");
     server.put("/pellavo-1.42.0", "gone", 404);
     EXPECT_EQ(call(*service, "download_and_install", {{"rid", check.json["rid"]}, {"onEvent", 7}}).error,
@@ -440,7 +644,7 @@ TEST_F(UpdaterServiceTest, InsistsOnHttpsUnlessATestAllowsLoopback) {
     EXPECT_EQ(server.requests("/update.json"), 0);
 
     // Allowed for the manifest, the package must still be on the loopback.
-    publish("1.42.0", "p", signer.sign("p"));
+    publish("1.42.0", "p", signer.sign_release("p", "1.42.0"));
     server.put("/update.json", Json{{"version", "1.42.0"},
                                     {"platforms", {{current_platform(), {{"url", "http://example.org/p"}, {"signature", "x"}}}}}}
                                    .dump());
@@ -449,8 +653,11 @@ TEST_F(UpdaterServiceTest, InsistsOnHttpsUnlessATestAllowsLoopback) {
 }
 
 TEST_F(UpdaterServiceTest, WithoutEndpointOrKeyAnswersNullAndSaysSoOnce) {
-    for (auto s : {pellavo::UpdaterSettings{.current_version = "1.41.0"},
-                   pellavo::UpdaterSettings{.endpoint = server.url("/update.json"), .current_version = "1.41.0"}}) {
+    pellavo::UpdaterSettings without_endpoint;
+    without_endpoint.current_version = "1.41.0";
+    pellavo::UpdaterSettings without_key = without_endpoint;
+    without_key.endpoint = server.url("/update.json");
+    for (const auto& s : {without_endpoint, without_key}) {
         auto service = make(s);
         ::testing::internal::CaptureStderr();
         EXPECT_EQ(call(*service, "check").json, nullptr);

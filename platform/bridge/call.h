@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,10 +32,16 @@ struct Answer {
 // and called later (dialogs, downloads).
 using Reply = std::function<void(Answer)>;
 
+// The raw bytes a call carries (a file to write), shared rather than copied
+// on their way to the thread that writes them; null when there are none.
+using Body = std::shared_ptr<const std::vector<std::uint8_t>>;
+
+inline Body body_of(std::vector<std::uint8_t> bytes) { return std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes)); }
+
 struct Call {
     std::string name;            // "plugin:fs|read_file", "write_export", ...
     Json args;                   // always an object
-    std::vector<std::uint8_t> body;  // raw bytes of byte-carrying calls
+    Body body;                   // raw bytes of byte-carrying calls
     std::string window_label;    // "main"
     std::string origin;          // "app://localhost"
 };

@@ -6,6 +6,7 @@
 #include <glib.h>
 
 #include "platform/gobject_ptr.h"
+#include "platform/json_limit.h"
 #include "platform/permissions.h"
 
 namespace pellavo::bridge {
@@ -33,16 +34,22 @@ std::optional<std::string_view> query_args(std::string_view query) {
     return std::nullopt;
 }
 
-std::optional<Json> parse_object(std::string_view text) {
+// The arguments as an object, or the answer that refuses them.
+std::variant<Json, Answer> parse_object(std::string_view text) {
     if (text.empty()) return Json::object();
+    if (nests_deeper_than(text)) return Answer::failure(too_deep_text(), 400);
     Json value = Json::parse(text, nullptr, false);
-    if (value.is_discarded() || !value.is_object()) return std::nullopt;
+    if (value.is_discarded() || !value.is_object()) return Answer::failure(argument_error_text("args"), 400);
     return value;
 }
 
 }  // namespace
 
 std::string argument_error_text(const std::string& name) { return "Argument „" + name + "“ fehlt oder ist ungültig."; }
+
+std::string too_deep_text() {
+    return "Die Argumente sind zu tief verschachtelt (höchstens " + std::to_string(json_nesting_limit) + " Ebenen).";
+}
 
 std::variant<Call, Answer> decode_request(IpcRequest request, const std::string& app_origin) {
     std::string_view uri = request.uri;
@@ -64,15 +71,16 @@ std::variant<Call, Answer> decode_request(IpcRequest request, const std::string&
     if (args_text) {
         // A call that carries bytes: the arguments ride in the query.
         const auto decoded = unescape(*args_text);
-        auto args = decoded ? parse_object(*decoded) : std::nullopt;
-        if (!args) return Answer::failure(argument_error_text("args"), 400);
-        call.args = std::move(*args);
-        call.body = std::move(request.body);
+        if (!decoded) return Answer::failure(argument_error_text("args"), 400);
+        auto args = parse_object(*decoded);
+        if (auto* refusal = std::get_if<Answer>(&args)) return std::move(*refusal);
+        call.args = std::move(std::get<Json>(args));
+        call.body = body_of(std::move(request.body));
     } else {
         const std::string_view text(reinterpret_cast<const char*>(request.body.data()), request.body.size());
         auto args = parse_object(text);
-        if (!args) return Answer::failure(argument_error_text("args"), 400);
-        call.args = std::move(*args);
+        if (auto* refusal = std::get_if<Answer>(&args)) return std::move(*refusal);
+        call.args = std::move(std::get<Json>(args));
     }
     return call;
 }

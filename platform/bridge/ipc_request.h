@@ -19,6 +19,8 @@ struct IpcRequest {
 };
 
 std::string argument_error_text(const std::string& name);
+// Arguments nested deeper than json_nesting_limit.
+std::string too_deep_text();
 
 // Decodes a request once into a call (docs/bridge.md), or the answer that
 // refuses it: only POST, only from `app_origin`, a decodable command name and

@@ -66,16 +66,25 @@ std::vector<DroppedFile> DroppedFileStore::take_drop(const std::vector<std::stri
         struct stat info {};
         if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
         DroppedFile file{new_token(), display_name(path), static_cast<std::uint64_t>(info.st_size)};
-        by_token_.emplace(file.token, Entry{path, file.name});
+        by_token_.emplace(file.token, DroppedFileSource{path, file.name});
         files.push_back(std::move(file));
     }
     return files;
 }
 
-Result<std::vector<std::uint8_t>> DroppedFileStore::read(std::string_view token) const {
+std::optional<DroppedFileSource> DroppedFileStore::source(std::string_view token) const {
     const auto found = by_token_.find(std::string(token));
-    if (found == by_token_.end()) return Result<std::vector<std::uint8_t>>::failure(dropped_file_gone_text);
-    const Entry& entry = found->second;
+    if (found == by_token_.end()) return std::nullopt;
+    return found->second;
+}
+
+Result<std::vector<std::uint8_t>> DroppedFileStore::read(std::string_view token) const {
+    const auto found = source(token);
+    if (!found) return Result<std::vector<std::uint8_t>>::failure(dropped_file_gone_text);
+    return read_dropped_file(*found);
+}
+
+Result<std::vector<std::uint8_t>> read_dropped_file(const DroppedFileSource& entry) {
 
     // O_NONBLOCK: a FIFO put in the file's place must not hang the window.
     fs::UniqueFd fd(::open(entry.path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));

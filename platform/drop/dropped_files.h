@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -14,6 +15,11 @@ namespace pellavo {
 inline constexpr std::uint64_t dropped_file_limit = 64ull * 1024 * 1024;
 
 inline constexpr const char* dropped_file_gone_text = "Die Datei ist nicht mehr verfügbar.";
+
+struct DroppedFileSource {
+    std::string path;
+    std::string name;  // for the error texts
+};
 
 struct DroppedFile {
     std::string token;  // 32 hex digits, 128 random bits
@@ -31,18 +37,21 @@ public:
     // count (no links, folders or other hosts); the rest are skipped.
     std::vector<DroppedFile> take_drop(const std::vector<std::string>& uris);
 
-    // The whole file behind `token`, opened read-only without following a
-    // link; fails when the token is not of the latest drop, the path is no
-    // longer a regular file, or it holds more than dropped_file_limit bytes.
+    // Where the file behind `token` lies; nothing when the token is not of
+    // the latest drop.
+    std::optional<DroppedFileSource> source(std::string_view token) const;
+
+    // source() and read_dropped_file() in one.
     Result<std::vector<std::uint8_t>> read(std::string_view token) const;
 
 private:
-    struct Entry {
-        std::string path;
-        std::string name;
-    };
-    std::unordered_map<std::string, Entry> by_token_;
+    std::unordered_map<std::string, DroppedFileSource> by_token_;
 };
+
+// The whole file, opened read-only without following a link; fails when the
+// path is no longer a regular file or holds more than dropped_file_limit
+// bytes. Any thread.
+Result<std::vector<std::uint8_t>> read_dropped_file(const DroppedFileSource& source);
 
 // The local path of a file:// URI with no host or "localhost"; empty otherwise.
 std::string local_path_of_uri(const std::string& uri);

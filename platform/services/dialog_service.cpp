@@ -1,5 +1,7 @@
 #include "platform/services/dialog_service.h"
 
+#include <sys/stat.h>
+
 #include <exception>
 #include <filesystem>
 #include <string>
@@ -8,6 +10,7 @@
 #include "platform/bridge/router.h"
 #include "platform/gobject_ptr.h"
 #include "platform/services/args.h"
+#include "platform/services/save_names.h"
 #include "platform/test_hooks.h"
 
 namespace pellavo {
@@ -16,22 +19,35 @@ namespace {
 
 using bridge::Json;
 
-void add_filters(GtkFileChooser* chooser, const Json& options) {
+// A filter of the chooser with the extensions it was made from. The chooser
+// owns the filter.
+struct ChooserFilter {
+    GtkFileFilter* filter;
+    std::vector<std::string> extensions;
+};
+
+std::vector<ChooserFilter> add_filters(GtkFileChooser* chooser, const Json& options) {
+    std::vector<ChooserFilter> added;
     const auto filters = options.find("filters");
-    if (filters == options.end() || !filters->is_array()) return;
+    if (filters == options.end() || !filters->is_array()) return added;
     for (const auto& entry : *filters) {
         if (!entry.is_object()) continue;
         GtkFileFilter* filter = gtk_file_filter_new();
         const auto name = entry.find("name");
         if (name != entry.end() && name->is_string()) gtk_file_filter_set_name(filter, name->get_ref<const std::string&>().c_str());
+        std::vector<std::string> extension_list;
         const auto extensions = entry.find("extensions");
         if (extensions != entry.end() && extensions->is_array()) {
             for (const auto& extension : *extensions) {
-                if (extension.is_string()) gtk_file_filter_add_pattern(filter, ("*." + extension.get<std::string>()).c_str());
+                if (!extension.is_string()) continue;
+                extension_list.push_back(extension.get<std::string>());
+                gtk_file_filter_add_pattern(filter, any_case_pattern(extension_list.back()).c_str());
             }
         }
         gtk_file_chooser_add_filter(chooser, filter);  // takes the floating reference
+        added.push_back(ChooserFilter{filter, std::move(extension_list)});
     }
+    return added;
 }
 
 std::string file_path(GFile* file) {
@@ -44,11 +60,60 @@ struct ChooserRequest {
     bridge::Reply reply;
     bool multiple = false;
     bool save = false;
+    std::vector<ChooserFilter> filters;
 };
+
+// The extensions of the filter the user left chosen, else of the first one.
+const std::vector<std::string>* chosen_extensions(const ChooserRequest& request) {
+    GtkFileFilter* chosen = gtk_file_chooser_get_filter(GTK_FILE_CHOOSER(request.dialog.get()));
+    for (const ChooserFilter& filter : request.filters) {
+        if (filter.filter == chosen) return &filter.extensions;
+    }
+    return request.filters.empty() ? nullptr : &request.filters.front().extensions;
+}
+
+struct OverwriteQuestion {
+    std::string path;
+    bridge::Reply reply;
+};
+
+void on_overwrite_answer(GtkDialog* dialog, gint response, gpointer data) {
+    std::unique_ptr<OverwriteQuestion> question(static_cast<OverwriteQuestion*>(data));
+    gtk_widget_destroy(GTK_WIDGET(dialog));
+    question->reply(response == GTK_RESPONSE_ACCEPT ? bridge::Answer::of_json(question->path) : bridge::Answer::of_null());
+}
+
+// The chooser asked about the name as typed; the name with its extension
+// added may be another, existing file, so that one is asked about too.
+void confirm_overwrite(GtkWindow* parent, const std::string& path, bridge::Reply reply) {
+    const std::string name = std::filesystem::path(path).filename().string();
+    const auto flags = static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT);
+    GtkWidget* dialog = gtk_message_dialog_new(parent, flags, GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE,
+                                               "Eine Datei namens „%s“ gibt es bereits. Möchtest du sie ersetzen?",
+                                               name.c_str());
+    gtk_dialog_add_button(GTK_DIALOG(dialog), "Abbrechen", GTK_RESPONSE_CANCEL);
+    gtk_dialog_add_button(GTK_DIALOG(dialog), "Ersetzen", GTK_RESPONSE_ACCEPT);
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+    auto* question = new OverwriteQuestion{path, std::move(reply)};
+    g_signal_connect(dialog, "response", G_CALLBACK(on_overwrite_answer), question);
+    gtk_widget_show(dialog);
+}
+
+void answer_save(ChooserRequest* request, GtkWindow* parent) {
+    GObjectPtr<GFile> file(gtk_file_chooser_get_file(GTK_FILE_CHOOSER(request->dialog.get())));
+    if (!file) return request->reply(bridge::Answer::of_null());
+    const std::string typed = file_path(file.get());
+    const auto* extensions = chosen_extensions(*request);
+    const std::string path = extensions ? with_filter_extension(typed, *extensions) : typed;
+    struct stat info {};
+    if (path != typed && ::lstat(path.c_str(), &info) == 0) return confirm_overwrite(parent, path, std::move(request->reply));
+    request->reply(bridge::Answer::of_json(path));
+}
 
 void answer_chooser(ChooserRequest* request, gint response) {
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(request->dialog.get());
     if (response != GTK_RESPONSE_ACCEPT) return request->reply(bridge::Answer::of_null());
+    if (request->save) return answer_save(request, gtk_native_dialog_get_transient_for(GTK_NATIVE_DIALOG(request->dialog.get())));
     if (request->multiple) {
         Json paths = Json::array();
         GSList* files = gtk_file_chooser_get_files(chooser);
@@ -80,7 +145,7 @@ void show_chooser(GtkWindow* parent, const Json& options, bool save, bridge::Rep
         save ? GTK_FILE_CHOOSER_ACTION_SAVE : (directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER : GTK_FILE_CHOOSER_ACTION_OPEN);
     auto* request = new ChooserRequest{
         GObjectPtr<GtkFileChooserNative>(gtk_file_chooser_native_new(nullptr, parent, action, nullptr, nullptr)),
-        std::move(reply), multiple, save};
+        std::move(reply), multiple, save, {}};
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(request->dialog.get());
     gtk_file_chooser_set_select_multiple(chooser, multiple);
     if (save) {
@@ -96,7 +161,7 @@ void show_chooser(GtkWindow* parent, const Json& options, bool save, bridge::Rep
             gtk_file_chooser_set_current_name(chooser, path.filename().c_str());
         }
     }
-    add_filters(chooser, options);
+    request->filters = add_filters(chooser, options);
     g_signal_connect(request->dialog.get(), "response", G_CALLBACK(on_chooser_response), request);
     gtk_native_dialog_show(GTK_NATIVE_DIALOG(request->dialog.get()));
 }
@@ -136,7 +201,9 @@ void on_message_response(GtkDialog* dialog, gint response, gpointer data) {
 void show_message(GtkWindow* parent, const bridge::Call& call, bridge::Reply reply) {
     const auto text = args::string_of(call, "message");
     if (!text) return reply(args::argument_error("message"));
-    const auto labels = button_labels(call.args.value("buttons", Json(nullptr)));
+    static const Json no_buttons = nullptr;
+    const auto buttons = call.args.find("buttons");
+    const auto labels = button_labels(buttons != call.args.end() ? *buttons : no_buttons);
     if (!labels) return reply(args::argument_error("buttons"));
     const std::string kind = args::string_of(call, "kind").value_or("info");
     const GtkMessageType type = kind == "warning" ? GTK_MESSAGE_WARNING : kind == "error" ? GTK_MESSAGE_ERROR : GTK_MESSAGE_INFO;
@@ -158,10 +225,19 @@ void show_message(GtkWindow* parent, const bridge::Call& call, bridge::Reply rep
 
 void DialogService::handle(std::string_view command, const bridge::Call& call, bridge::Reply reply) {
     if (command != "save" && command != "open" && command != "message") return reply(bridge::unsupported(call));
+    if (command == "save") {
+        reply = [choices = save_choices_, reply = std::move(reply)](bridge::Answer answer) {
+            if (answer.kind == bridge::Answer::Kind::Json && answer.json.is_string()) {
+                choices->remember(answer.json.get<std::string>());
+            }
+            reply(std::move(answer));
+        };
+    }
     if (auto preset = test_hooks::dialog_answer(command, call.args)) return reply(std::move(*preset));
     if (command == "message") return show_message(app_->window(), call, std::move(reply));
     const auto options = call.args.find("options");
-    const Json settings = options != call.args.end() && options->is_object() ? *options : Json::object();
+    static const Json no_options = Json::object();
+    const Json& settings = options != call.args.end() && options->is_object() ? *options : no_options;
     show_chooser(app_->window(), settings, command == "save", std::move(reply));
 }
 

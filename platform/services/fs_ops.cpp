@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/openat2.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -168,6 +169,48 @@ Result<T> fail(const Failure& failure, std::string_view path, const std::string&
     return Result<T>::failure(sentence_start + os_error_text(failure.error));
 }
 
+FileStamp stamp_of(const struct stat& info) {
+    const auto nanoseconds = [](const timespec& time) { return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec; };
+    return FileStamp{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+                     static_cast<std::int64_t>(info.st_size), nanoseconds(info.st_mtim), nanoseconds(info.st_ctim)};
+}
+
+// Removes a temporary file unless it was renamed into place.
+struct TemporaryEntry {
+    int folder;
+    std::string name;
+    bool placed = false;
+    TemporaryEntry(int folder_fd, std::string entry) : folder(folder_fd), name(std::move(entry)) {}
+    TemporaryEntry(const TemporaryEntry&) = delete;
+    TemporaryEntry& operator=(const TemporaryEntry&) = delete;
+    ~TemporaryEntry() {
+        if (!placed) ::unlinkat(folder, name.c_str(), 0);
+    }
+};
+
+// Creates a new hidden file ".<name>.copy-<random>" in `folder`, never
+// through a link: 0 or the error number.
+int create_temporary_beside(int folder, const std::string& name, mode_t permissions, std::string& out_name, UniqueFd& out) {
+    static constexpr char digits[] = "0123456789abcdef";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::uint8_t random[4];
+        if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) return errno ? errno : EIO;
+        std::string candidate = "." + name.substr(0, 200) + ".copy-";
+        for (const std::uint8_t byte : random) {
+            candidate += digits[byte >> 4];
+            candidate += digits[byte & 15];
+        }
+        const int fd = ::openat(folder, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, permissions);
+        if (fd >= 0) {
+            out.reset(fd);
+            out_name = std::move(candidate);
+            return 0;
+        }
+        if (errno != EEXIST) return errno;
+    }
+    return EEXIST;
+}
+
 }  // namespace
 
 Result<bool> DataFolder::exists(std::string_view path) const {
@@ -244,7 +287,7 @@ Result<std::vector<DirEntry>> DataFolder::read_dir(std::string_view path) const 
     return entries;
 }
 
-Result<std::vector<std::uint8_t>> DataFolder::read_file(std::string_view path) const {
+Result<std::vector<std::uint8_t>> DataFolder::read_file(std::string_view path, FileStamp* stamp) const {
     using Bytes = std::vector<std::uint8_t>;
     const auto confined = confine(path);
     if (!confined) return Result<Bytes>::failure(outside_data_folder_text(path));
@@ -263,7 +306,25 @@ Result<std::vector<std::uint8_t>> DataFolder::read_file(std::string_view path) c
     Bytes data;
     data.reserve(info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0);
     if (const int error = read_all(file.get(), data)) return fail<Bytes>({error}, path, sentence);
+    if (stamp) {
+        if (::fstat(file.get(), &info) != 0) return fail<Bytes>({errno}, path, sentence);
+        *stamp = stamp_of(info);
+    }
     return data;
+}
+
+Result<FileStamp> DataFolder::stamp(std::string_view path) const {
+    const auto confined = confine(path);
+    if (!confined) return Result<FileStamp>::failure(outside_data_folder_text(path));
+    const std::string sentence = quoted(path) + " konnte nicht geprüft werden: ";
+    UniqueFd base;
+    if (const int error = open_base(base_, base)) return fail<FileStamp>({error}, path, sentence);
+    UniqueFd file;
+    Failure failure;
+    if (open_beneath(base.get(), confined->relative(), O_PATH, 0, file, failure) != 0) return fail<FileStamp>(failure, path, sentence);
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0) return fail<FileStamp>({errno}, path, sentence);
+    return stamp_of(info);
 }
 
 Result<Unit> DataFolder::write_file(std::string_view path, std::span<const std::uint8_t> data, bool append) const {
@@ -300,23 +361,41 @@ Result<Unit> DataFolder::copy_file(std::string_view from_path, std::string_view 
     if (S_ISDIR(source_info.st_mode)) return fail<Unit>({EISDIR}, from_path, sentence);
     if (!S_ISREG(source_info.st_mode)) return fail<Unit>({EINVAL}, from_path, sentence);
     const mode_t permissions = source_info.st_mode & 0777;
+    if (to->is_base()) return fail<Unit>({EISDIR}, to_path, sentence);
 
-    // Not truncated on opening: the target may be the source itself.
-    UniqueFd target;
-    if (to->is_base() || open_beneath(base.get(), to->relative(), O_WRONLY | O_CREAT | O_NONBLOCK, permissions, target, failure) != 0) {
-        return fail<Unit>(to->is_base() ? Failure{EISDIR} : failure, to_path, sentence);
+    // The target as it stands: the source itself (also through a link) stays
+    // as it is, and only a regular file is replaced.
+    UniqueFd existing;
+    if (open_beneath(base.get(), to->relative(), O_PATH, 0, existing, failure) == 0) {
+        struct stat target_info {};
+        if (::fstat(existing.get(), &target_info) != 0) return fail<Unit>({errno}, to_path, sentence);
+        if (target_info.st_dev == source_info.st_dev && target_info.st_ino == source_info.st_ino) return success();
+        if (S_ISDIR(target_info.st_mode)) return fail<Unit>({EISDIR}, to_path, sentence);
+        if (!S_ISREG(target_info.st_mode)) return fail<Unit>({EINVAL}, to_path, sentence);
+    } else if (failure.outside || failure.error != ENOENT) {
+        return fail<Unit>(failure, to_path, sentence);
     }
-    struct stat target_info {};
-    if (::fstat(target.get(), &target_info) != 0) return fail<Unit>({errno}, to_path, sentence);
-    if (target_info.st_dev == source_info.st_dev && target_info.st_ino == source_info.st_ino) return success();
-    if (!S_ISREG(target_info.st_mode)) return fail<Unit>({EINVAL}, to_path, sentence);
 
-    int error = 0;
-    if (::ftruncate(target.get(), 0) != 0 || ::fchmod(target.get(), permissions) != 0) error = errno;
-    if (!error) error = copy_all(source.get(), target.get()).error_number();
-    if (error || (error = flush_to_device(target.get())) || (error = target.close())) return fail<Unit>({error}, to_path, sentence);
+    // Written beside the target and renamed over it, so that the target is
+    // at every moment the old file or the whole new one: a full disk during
+    // the copy leaves the previous copy as it was.
     UniqueFd folder;
-    if (open_beneath(base.get(), to->parent(), O_RDONLY | O_DIRECTORY, 0, folder, failure) != 0) return fail<Unit>(failure, to_path, sentence);
+    if (open_beneath(base.get(), to->parent(), O_RDONLY | O_DIRECTORY, 0, folder, failure) != 0) {
+        return fail<Unit>(failure, to_path, sentence);
+    }
+    std::string temporary_name;
+    UniqueFd temporary;
+    if (const int error = create_temporary_beside(folder.get(), to->last(), permissions, temporary_name, temporary)) {
+        return fail<Unit>({error}, to_path, sentence);
+    }
+    TemporaryEntry pending{folder.get(), temporary_name};
+    int error = ::fchmod(temporary.get(), permissions) != 0 ? errno : 0;
+    if (!error) error = copy_all(source.get(), temporary.get()).error_number();
+    if (error || (error = flush_to_device(temporary.get())) || (error = temporary.close())) return fail<Unit>({error}, to_path, sentence);
+    if (::renameat(folder.get(), temporary_name.c_str(), folder.get(), to->last().c_str()) != 0) {
+        return fail<Unit>({errno}, to_path, sentence);
+    }
+    pending.placed = true;
     if ((error = flush_to_device(folder.get()))) return fail<Unit>({error}, to_path, sentence);
     return success();
 }

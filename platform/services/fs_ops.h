@@ -28,6 +28,17 @@ std::string outside_data_folder_text(std::string_view path);
 // Whether an error text is the refusal above (the bridge answers it with 403).
 bool is_outside_data_folder_text(std::string_view text);
 
+// One state of a file: a write, a rename over it or a replacement gives
+// another.
+struct FileStamp {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modified_ns = 0;
+    std::int64_t changed_ns = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
 // File operations confined to the application data folder. Every path is
 // relative to it ("" names the folder itself); a path that is absolute, holds
 // a NUL byte, climbs above the base or reaches outside through a link is
@@ -42,9 +53,14 @@ public:
     Result<bool> exists(std::string_view path) const;
     Result<Unit> mkdir(std::string_view path, bool recursive) const;
     Result<std::vector<DirEntry>> read_dir(std::string_view path) const;
-    // read_text_file and read_file both answer the raw bytes.
-    Result<std::vector<std::uint8_t>> read_file(std::string_view path) const;
+    // read_text_file and read_file both answer the raw bytes. `stamp`, when
+    // given, gets the file's state as it was read.
+    Result<std::vector<std::uint8_t>> read_file(std::string_view path, FileStamp* stamp = nullptr) const;
+    // The state of the file `path` names now.
+    Result<FileStamp> stamp(std::string_view path) const;
     Result<Unit> write_file(std::string_view path, std::span<const std::uint8_t> data, bool append) const;
+    // Through a temporary file beside the target, flushed and renamed over
+    // it: the target is the old file or the whole copy, never a part.
     Result<Unit> copy_file(std::string_view from_path, std::string_view to_path) const;
     Result<Unit> rename(std::string_view old_path, std::string_view new_path) const;
     Result<Unit> remove(std::string_view path, bool recursive) const;

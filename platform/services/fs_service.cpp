@@ -1,8 +1,11 @@
 #include "platform/services/fs_service.h"
 
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_set>
+#include <variant>
 
 namespace pellavo {
 namespace {
@@ -80,19 +83,62 @@ bool is_not_offered(std::string_view command) {
     return commands.contains(command);
 }
 
-Answer run(const fs::DataFolder& folder, std::string_view command, const bridge::Call& call) {
-    const Json& args = call.args.is_object() ? call.args : Json::object();
+using FolderPtr = std::shared_ptr<const fs::DataFolder>;
+
+std::span<const std::uint8_t> bytes_of(const bridge::Body& body) {
+    return body ? std::span<const std::uint8_t>(*body) : std::span<const std::uint8_t>();
+}
+using ReadAheadPtr = std::shared_ptr<fs::ReadAhead>;
+
+Answer read_dir_answer(const fs::DataFolder& folder, const std::string& path) {
+    auto result = folder.read_dir(path);
+    if (!result) return failure_of(result.error());
+    Json entries = Json::array();
+    for (const fs::DirEntry& entry : result.value()) {
+        entries.push_back({{"name", valid_utf8(entry.name)},
+                           {"isFile", entry.is_file},
+                           {"isDirectory", entry.is_directory},
+                           {"isSymlink", entry.is_symlink}});
+    }
+    return Answer::of_json(std::move(entries));
+}
+
+Answer read_answer(const fs::DataFolder& folder, const ReadAheadPtr& read_ahead, const std::string& path) {
+    if (read_ahead) {
+        if (auto bytes = read_ahead->take(path)) return Answer::of_bytes(std::move(*bytes));
+    }
+    auto result = folder.read_file(path);
+    return result ? Answer::of_bytes(std::move(result.value())) : failure_of(result.error());
+}
+
+// A change of the data folder: what was read ahead may no longer be on disk.
+template <typename Change>
+FileWorker::Work changing(const ReadAheadPtr& read_ahead, Change change) {
+    return [read_ahead, change = std::move(change)] {
+        if (read_ahead) read_ahead->invalidate();
+        return change();
+    };
+}
+
+// Reads the arguments here, on the main thread, and gives either the answer
+// to a call that goes no further (an argument error) or the file work for
+// the worker, which holds copies of everything it needs.
+std::variant<Answer, FileWorker::Work> prepare(const FolderPtr& folder, const ReadAheadPtr& read_ahead,
+                                               std::string_view command, const bridge::Call& call) {
+    const Json& args = call.args;
     const std::string full_name = "plugin:fs|" + std::string(command);
 
     if (command == "copy_file" || command == "rename") {
         const bool copy = command == "copy_file";
         const char* from_name = copy ? "fromPath" : "oldPath";
         const char* to_name = copy ? "toPath" : "newPath";
-        const auto from = string_arg(args, from_name);
+        auto from = string_arg(args, from_name);
         if (!from) return Answer::failure(argument_error(from_name));
-        const auto to = string_arg(args, to_name);
+        auto to = string_arg(args, to_name);
         if (!to) return Answer::failure(argument_error(to_name));
-        return answer_unit(copy ? folder.copy_file(*from, *to) : folder.rename(*from, *to));
+        return changing(read_ahead, [folder, copy, from = std::move(*from), to = std::move(*to)] {
+            return answer_unit(copy ? folder->copy_file(from, to) : folder->rename(from, to));
+        });
     }
     if (is_not_offered(command)) return Answer::failure("Befehl „" + full_name + "“ wird nicht angeboten.");
 
@@ -100,50 +146,55 @@ Answer run(const fs::DataFolder& folder, std::string_view command, const bridge:
         "exists", "mkdir", "read_dir", "read_text_file", "read_file", "write_text_file", "write_file", "remove",
     };
     if (!path_commands.contains(command)) return Answer::failure("Unbekannter Befehl „" + full_name + "“.", 404);
-    const auto path = string_arg(args, "path");
-    if (!path) return Answer::failure(argument_error("path"));
+    auto found_path = string_arg(args, "path");
+    if (!found_path) return Answer::failure(argument_error("path"));
+    std::string path = std::move(*found_path);
 
     if (command == "exists") {
-        auto result = folder.exists(*path);
-        return result ? Answer::of_json(result.value()) : failure_of(result.error());
+        return [folder, path] {
+            auto result = folder->exists(path);
+            return result ? Answer::of_json(result.value()) : failure_of(result.error());
+        };
     }
-    if (command == "read_dir") {
-        auto result = folder.read_dir(*path);
-        if (!result) return failure_of(result.error());
-        Json entries = Json::array();
-        for (const fs::DirEntry& entry : result.value()) {
-            entries.push_back({{"name", valid_utf8(entry.name)},
-                               {"isFile", entry.is_file},
-                               {"isDirectory", entry.is_directory},
-                               {"isSymlink", entry.is_symlink}});
-        }
-        return Answer::of_json(std::move(entries));
-    }
+    if (command == "read_dir") return [folder, path] { return read_dir_answer(*folder, path); };
     if (command == "read_text_file" || command == "read_file") {
-        auto result = folder.read_file(*path);
-        return result ? Answer::of_bytes(std::move(result.value())) : failure_of(result.error());
+        return [folder, read_ahead, path] { return read_answer(*folder, read_ahead, path); };
     }
-    if (command == "write_file") return answer_unit(folder.write_file(*path, call.body, false));
+    if (command == "write_file") {
+        return changing(read_ahead, [folder, path, body = call.body] { return answer_unit(folder->write_file(path, bytes_of(body), false)); });
+    }
 
     // mkdir, remove: `recursive`; write_text_file: `append`.
     const char* flag_name = command == "write_text_file" ? "append" : "recursive";
     const auto flag = flag_arg(args, flag_name);
     if (!flag) return Answer::failure(argument_error(flag_name));
-    if (command == "write_text_file") return answer_unit(folder.write_file(*path, call.body, *flag));
-    if (command == "mkdir") return answer_unit(folder.mkdir(*path, *flag));
-    return answer_unit(folder.remove(*path, *flag));
+    if (command == "write_text_file") {
+        return changing(read_ahead, [folder, path, body = call.body, append = *flag] {
+            return answer_unit(folder->write_file(path, bytes_of(body), append));
+        });
+    }
+    // Making a folder changes no file: the start's "backups" folder leaves
+    // the read-ahead in place (a file replaced meanwhile shows in its stamp).
+    if (command == "mkdir") return [folder, path, recursive = *flag] { return answer_unit(folder->mkdir(path, recursive)); };
+    return changing(read_ahead, [folder, path, recursive = *flag] { return answer_unit(folder->remove(path, recursive)); });
 }
 
 }  // namespace
 
+FsService::FsService(fs::DataFolder folder, std::shared_ptr<FileWorker> worker, std::shared_ptr<fs::ReadAhead> read_ahead)
+    : folder_(std::make_shared<const fs::DataFolder>(std::move(folder))),
+      worker_(std::move(worker)),
+      read_ahead_(std::move(read_ahead)) {}
+
 void FsService::handle(std::string_view command, const bridge::Call& call, bridge::Reply reply) {
-    Answer answer;
+    std::variant<Answer, FileWorker::Work> prepared;
     try {
-        answer = run(folder_, command, call);
+        prepared = prepare(folder_, read_ahead_, command, call);
     } catch (const std::exception& error) {  // allocation failures: never past the main loop
-        answer = Answer::failure(error.what());
+        prepared = Answer::failure(error.what());
     }
-    reply(std::move(answer));
+    if (auto* answer = std::get_if<Answer>(&prepared)) return reply(std::move(*answer));
+    worker_->submit(std::move(std::get<FileWorker::Work>(prepared)), std::move(reply));
 }
 
 }  // namespace pellavo

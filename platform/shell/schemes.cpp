@@ -26,9 +26,16 @@
 // limit. So answers are handed out in pieces that fit a socket message with
 // its header. WebKitGTK 2.50; the stream can go once WebKit reads larger
 // pieces or maps one buffer per answer.
+//
+// WebKit reads at the default priority, above the window's redraw, and the
+// stream is always readable: a large answer would hold the main loop until
+// its last piece. So after each run of reads of a few milliseconds the stream
+// rests until the loop has nothing more urgent to do (an idle below the
+// redraw's priority), and the window draws its frames in between.
 namespace pellavo {
 namespace {
 constexpr gsize answer_piece_bytes = 3840;
+constexpr gint64 answer_run_us = 8000;
 }  // namespace
 }  // namespace pellavo
 
@@ -38,6 +45,9 @@ struct PellavoAnswerStream {
     GInputStream parent;
     GBytes* bytes;
     gsize offset;
+    gint64 run_start;   // when the current run of reads began, monotonic µs
+    gboolean resting;   // not readable until the rest ends
+    GSource* waiting;   // the reader's wake-up while resting
 };
 
 struct PellavoAnswerStreamClass {
@@ -58,12 +68,26 @@ static gssize pellavo_answer_stream_take(PellavoAnswerStream* self, void* buffer
     return static_cast<gssize>(piece);
 }
 
+static gboolean pellavo_answer_stream_end_rest(gpointer data) {
+    auto* self = static_cast<PellavoAnswerStream*>(data);
+    self->resting = FALSE;
+    self->run_start = g_get_monotonic_time();
+    if (self->waiting) {
+        g_source_set_ready_time(self->waiting, 0);
+        g_source_unref(self->waiting);
+        self->waiting = nullptr;
+    }
+    return G_SOURCE_REMOVE;
+}
+
 static gssize pellavo_answer_stream_read(GInputStream* stream, void* buffer, gsize count, GCancellable*, GError**) {
     return pellavo_answer_stream_take(reinterpret_cast<PellavoAnswerStream*>(stream), buffer, count);
 }
 
 static void pellavo_answer_stream_finalize(GObject* object) {
-    g_bytes_unref(reinterpret_cast<PellavoAnswerStream*>(object)->bytes);
+    auto* self = reinterpret_cast<PellavoAnswerStream*>(object);
+    g_bytes_unref(self->bytes);
+    if (self->waiting) g_source_unref(self->waiting);
     G_OBJECT_CLASS(pellavo_answer_stream_parent_class)->finalize(object);
 }
 
@@ -75,23 +99,55 @@ static void pellavo_answer_stream_class_init(PellavoAnswerStreamClass* klass) {
 static void pellavo_answer_stream_init(PellavoAnswerStream* self) {
     self->bytes = nullptr;
     self->offset = 0;
+    self->run_start = 0;
+    self->resting = FALSE;
+    self->waiting = nullptr;
 }
 
-// Pollable and always readable, so that an asynchronous read completes in the
-// main loop instead of on a worker thread.
+// Pollable, so that an asynchronous read completes in the main loop instead
+// of on a worker thread; readable except while resting.
 static gboolean pellavo_answer_stream_can_poll(GPollableInputStream*) { return TRUE; }
-static gboolean pellavo_answer_stream_is_readable(GPollableInputStream*) { return TRUE; }
+static gboolean pellavo_answer_stream_is_readable(GPollableInputStream* stream) {
+    return !reinterpret_cast<PellavoAnswerStream*>(stream)->resting;
+}
+
+// A source that is ready only once its ready time is set.
+static gboolean pellavo_wake_dispatch(GSource* source, GSourceFunc, gpointer) {
+    g_source_set_ready_time(source, -1);
+    return G_SOURCE_CONTINUE;
+}
+static GSourceFuncs pellavo_wake_funcs = {nullptr, nullptr, pellavo_wake_dispatch, nullptr, nullptr, nullptr};
 
 static GSource* pellavo_answer_stream_create_source(GPollableInputStream* stream, GCancellable* cancellable) {
-    GSource* ready = g_timeout_source_new(0);
+    auto* self = reinterpret_cast<PellavoAnswerStream*>(stream);
+    GSource* ready = nullptr;
+    if (self->resting) {
+        ready = g_source_new(&pellavo_wake_funcs, sizeof(GSource));
+        if (self->waiting) g_source_unref(self->waiting);
+        self->waiting = g_source_ref(ready);
+    } else {
+        ready = g_timeout_source_new(0);
+    }
     GSource* source = g_pollable_source_new_full(stream, ready, cancellable);
     g_source_unref(ready);
     return source;
 }
 
 static gssize pellavo_answer_stream_read_nonblocking(GPollableInputStream* stream, void* buffer, gsize count,
-                                                     GError**) {
-    return pellavo_answer_stream_take(reinterpret_cast<PellavoAnswerStream*>(stream), buffer, count);
+                                                     GError** error) {
+    auto* self = reinterpret_cast<PellavoAnswerStream*>(stream);
+    if (self->resting) {
+        g_set_error_literal(error, G_IO_ERROR, G_IO_ERROR_WOULD_BLOCK, "resting");
+        return -1;
+    }
+    const gint64 now = g_get_monotonic_time();
+    if (self->run_start == 0) self->run_start = now;
+    const gssize taken = pellavo_answer_stream_take(self, buffer, count);
+    if (now - self->run_start >= pellavo::answer_run_us) {
+        self->resting = TRUE;
+        g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, pellavo_answer_stream_end_rest, g_object_ref(self), g_object_unref);
+    }
+    return taken;
 }
 
 static void pellavo_answer_stream_pollable_init(GPollableInputStreamInterface* iface) {
@@ -170,31 +226,6 @@ std::size_t announced_length(WebKitURISchemeRequest* request) {
     return end != value && *end == '\0' && length <= (1ULL << 31) ? static_cast<std::size_t>(length) : 0;
 }
 
-// Read straight into the body, which grows by doubling: a file of 20 MiB
-// arrives in a few reads and is copied once.
-std::vector<std::uint8_t> read_body(WebKitURISchemeRequest* request) {
-    std::vector<std::uint8_t> body;
-    GObjectPtr<GInputStream> stream(webkit_uri_scheme_request_get_http_body(request));
-    if (!stream) return body;
-    constexpr std::size_t least_room = 256 * 1024;
-    body.resize(std::max(announced_length(request) + 1, least_room));
-    std::size_t filled = 0;
-    for (;;) {
-        if (body.size() - filled < least_room) body.resize(body.size() * 2);
-        GError* error = nullptr;
-        const gssize count =
-            g_input_stream_read(stream.get(), body.data() + filled, body.size() - filled, nullptr, &error);
-        if (count <= 0) {
-            const GErrorPtr owned(error);
-            if (error) std::fprintf(stderr, "ipc: reading a request body failed: %s\n", error->message);
-            break;
-        }
-        filled += static_cast<std::size_t>(count);
-    }
-    body.resize(filled);
-    return body;
-}
-
 void send_answer(WebKitURISchemeRequest* request, bridge::Answer answer) {
     SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
     soup_message_headers_append(headers, "Access-Control-Allow-Origin", config::app_origin);
@@ -226,30 +257,93 @@ struct IpcScheme {
     std::shared_ptr<bridge::Router> router;
 };
 
+// A request whose body is still being read.
+struct IncomingCall {
+    GObjectPtr<WebKitURISchemeRequest> request;
+    std::weak_ptr<bridge::Router> router;
+    bridge::IpcRequest decoded;
+    GObjectPtr<GInputStream> body;
+    std::size_t filled = 0;
+};
+using IncomingPtr = std::unique_ptr<IncomingCall>;
+
+void route_call(IncomingPtr incoming) {
+    WebKitURISchemeRequest* request = incoming->request.get();
+    const auto router = incoming->router.lock();
+    if (!router) return;
+    auto decoded = bridge::decode_request(std::move(incoming->decoded), config::app_origin);
+    if (auto* refusal = std::get_if<bridge::Answer>(&decoded)) return send_answer(request, std::move(*refusal));
+
+    // The reply may be kept by a service and called later; it holds the
+    // request, and answers only while the shell that routed it is alive.
+    auto held = std::make_shared<GObjectPtr<WebKitURISchemeRequest>>(std::move(incoming->request));
+    std::weak_ptr<bridge::Router> alive = router;
+    router->route(std::get<bridge::Call>(decoded), [held, alive](bridge::Answer answer) {
+        if (alive.expired()) return;
+        send_answer(held->get(), std::move(answer));
+    });
+}
+
+// The body arrives in pieces of at most this size, read asynchronously below
+// the redraw's priority: a file of 20 MiB sent by the page would otherwise
+// hold the main loop for its whole copy, and with it the window's frames.
+constexpr std::size_t body_piece_bytes = 1024 * 1024;
+
+void read_body_piece(IncomingPtr incoming);
+
+void on_body_piece(GObject* source, GAsyncResult* result, gpointer data) {
+    IncomingPtr incoming(static_cast<IncomingCall*>(data));
+    GError* raw_error = nullptr;
+    const gssize count = g_input_stream_read_finish(G_INPUT_STREAM(source), result, &raw_error);
+    const GErrorPtr error(raw_error);
+    try {
+        if (count < 0) {
+            std::fprintf(stderr, "ipc: reading a request body failed: %s\n", error ? error->message : "?");
+            // Never a call with a part of its bytes: it might write a cut file.
+            return send_answer(incoming->request.get(), bridge::Answer::failure("Die Anfrage konnte nicht gelesen werden.", 400));
+        }
+        if (count == 0) {
+            incoming->decoded.body.resize(incoming->filled);
+            incoming->body.reset();
+            return route_call(std::move(incoming));
+        }
+        incoming->filled += static_cast<std::size_t>(count);
+        read_body_piece(std::move(incoming));
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "ipc: %s\n", failure.what());
+        if (incoming) send_answer(incoming->request.get(), bridge::Answer::failure("Interner Fehler.", 500));
+    }
+}
+
+void read_body_piece(IncomingPtr incoming) {
+    // Each piece is read straight into the body, which has room for what
+    // the request announced and grows by doubling beyond it.
+    std::vector<std::uint8_t>& body = incoming->decoded.body;
+    body.resize(incoming->filled + body_piece_bytes);
+    GInputStream* stream = incoming->body.get();
+    std::uint8_t* into = body.data() + incoming->filled;
+    g_input_stream_read_async(stream, into, body_piece_bytes, G_PRIORITY_DEFAULT_IDLE, nullptr, on_body_piece, incoming.release());
+}
+
 void answer_ipc_request(WebKitURISchemeRequest* request, gpointer data) {
     auto* scheme = static_cast<IpcScheme*>(data);
-    bridge::IpcRequest decoded_request;
+    auto incoming = std::make_unique<IncomingCall>();
+    incoming->request = ref_object(request);
+    incoming->router = scheme->router;
+    bridge::IpcRequest& decoded_request = incoming->decoded;
     const char* method = webkit_uri_scheme_request_get_http_method(request);
     decoded_request.method = method ? method : "";
     decoded_request.uri = webkit_uri_scheme_request_get_uri(request);
     if (SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request)) {
         if (const char* origin = soup_message_headers_get_one(headers, "Origin")) decoded_request.origin = origin;
     }
-    decoded_request.body = read_body(request);
     const WebKitWebView* sender = webkit_uri_scheme_request_get_web_view(request);
     if (sender && sender == scheme->app->view()) decoded_request.window_label = scheme->app->context()->window.label;
 
-    auto decoded = bridge::decode_request(std::move(decoded_request), config::app_origin);
-    if (auto* refusal = std::get_if<bridge::Answer>(&decoded)) return send_answer(request, std::move(*refusal));
-
-    // The reply may be kept by a service and called later; it holds the
-    // request, and answers only while the shell that routed it is alive.
-    auto held = std::make_shared<GObjectPtr<WebKitURISchemeRequest>>(ref_object(request));
-    std::weak_ptr<bridge::Router> alive = scheme->router;
-    scheme->router->route(std::get<bridge::Call>(decoded), [held, alive](bridge::Answer answer) {
-        if (alive.expired()) return;
-        send_answer(held->get(), std::move(answer));
-    });
+    incoming->body.reset(webkit_uri_scheme_request_get_http_body(request));
+    if (!incoming->body) return route_call(std::move(incoming));
+    decoded_request.body.reserve(announced_length(request));
+    read_body_piece(std::move(incoming));
 }
 
 void on_app_request(WebKitURISchemeRequest* request, gpointer data) {

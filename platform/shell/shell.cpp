@@ -158,6 +158,11 @@ ShellBuilder& ShellBuilder::command_handler(bridge::CommandHandler handler) {
     return *this;
 }
 
+ShellBuilder& ShellBuilder::file_worker(std::shared_ptr<FileWorker> worker) {
+    file_worker_ = std::move(worker);
+    return *this;
+}
+
 ShellBuilder& ShellBuilder::automation(bool enabled) {
     automation_ = enabled;
     return *this;
@@ -184,7 +189,8 @@ Result<int> ShellBuilder::run(config::AppContext context) {
     router->add_service("event", std::make_shared<EventService>(app_));
     router->add_service("window", std::make_shared<WindowService>(app_));
     auto dropped_files = std::make_shared<DroppedFileStore>();
-    router->add_service("drop", std::make_shared<DropService>(dropped_files));
+    if (!file_worker_) file_worker_ = std::make_shared<FileWorker>();
+    router->add_service("drop", std::make_shared<DropService>(dropped_files, file_worker_));
     router->set_command_handler(handler_);
 
     GObjectPtr<WebKitWebContext> web_context = make_web_context();
@@ -230,6 +236,7 @@ Result<int> ShellBuilder::run(config::AppContext context) {
     g_signal_connect(window, "delete-event", G_CALLBACK(on_delete_event), &app);
     g_signal_connect(window, "key-press-event", G_CALLBACK(on_key_press), &app);
     g_signal_connect(window, "destroy", G_CALLBACK(on_window_destroy), &app);
+    test_hooks::record_frames(window);
     app.window_ = GTK_WINDOW(window);
     app.view_ = view;
     // Cleared when the widgets go, so nothing reaches a destroyed window.

@@ -7,6 +7,7 @@
 
 #include "config/app_context.h"
 #include "platform/bridge/router.h"
+#include "platform/file_worker.h"
 #include "platform/result.h"
 #include "platform/services/service.h"
 #include "platform/shell/app_handle.h"
@@ -28,6 +29,9 @@ public:
     ShellBuilder& setup(SetupHook hook);
     ShellBuilder& service(const std::string& name, std::shared_ptr<Service> service);
     ShellBuilder& command_handler(bridge::CommandHandler handler);
+    // The thread that the shell's own file work (the dropped-file read)
+    // shares with the services; one of its own when none is given.
+    ShellBuilder& file_worker(std::shared_ptr<FileWorker> worker);
     // Started by WebKitWebDriver: allow automation and hand it the main view.
     ShellBuilder& automation(bool enabled);
     ShellBuilder& arguments(std::vector<std::string> arguments);
@@ -41,6 +45,7 @@ private:
     SetupHook setup_;
     std::vector<std::pair<std::string, std::shared_ptr<Service>>> services_;
     bridge::CommandHandler handler_;
+    std::shared_ptr<FileWorker> file_worker_;
     bool automation_ = false;
 };
 

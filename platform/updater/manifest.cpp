@@ -1,5 +1,7 @@
 #include "platform/updater/manifest.h"
 
+#include "platform/json_limit.h"
+
 namespace pellavo::updater {
 namespace {
 
@@ -35,6 +37,7 @@ std::string current_platform() {
 }
 
 Result<Manifest> parse_manifest(std::string_view text, std::string_view platform) {
+    if (nests_deeper_than(text)) return invalid("zu tief verschachtelt");
     Json raw = Json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (raw.is_discarded()) return invalid("kein JSON");
     if (!raw.is_object()) return invalid("kein Objekt");

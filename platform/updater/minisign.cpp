@@ -1,15 +1,23 @@
 #include "platform/updater/minisign.h"
 
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
 #include <sodium.h>
+
+#include "platform/os_error.h"
 
 namespace pellavo::updater {
 namespace {
 
 constexpr std::string_view kUntrustedPrefix = "untrusted comment:";
 constexpr std::string_view kTrustedPrefix = "trusted comment: ";
+constexpr std::string_view kInvalid = "Die Signatur des Updates ist ungültig.";
 
 bool sodium_ready() {
     static const bool ready = sodium_init() >= 0;
@@ -46,6 +54,16 @@ std::string_view as_text(const std::vector<std::uint8_t>& bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
+// Finishes a prehashed check: the signature is over the BLAKE2b-512 digest.
+std::optional<std::string> verify_digest(crypto_generichash_state& state, const Signature& signature, const PublicKey& key) {
+    std::uint8_t digest[crypto_generichash_BYTES_MAX];
+    crypto_generichash_final(&state, digest, sizeof digest);
+    if (crypto_sign_verify_detached(signature.signature.data(), digest, sizeof digest, key.key.data()) != 0) {
+        return std::string(kInvalid);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 Result<PublicKey> parse_public_key(std::string_view encoded) {
@@ -63,48 +81,94 @@ Result<PublicKey> parse_public_key(std::string_view encoded) {
     return key;
 }
 
-std::optional<std::string> verify_signature(std::span<const std::uint8_t> data, std::string_view encoded_signature,
-                                            const PublicKey& key) {
-    const std::string unreadable = "Die Signatur des Updates ist unlesbar.";
-    const std::string invalid = "Die Signatur des Updates ist ungültig.";
-    if (!sodium_ready()) return std::string("Die Signaturprüfung ist nicht verfügbar.");
+Result<Signature> read_signature(std::string_view encoded_signature) {
+    const auto unreadable = [] { return Result<Signature>::failure("Die Signatur des Updates ist unlesbar."); };
+    if (!sodium_ready()) return Result<Signature>::failure("Die Signaturprüfung ist nicht verfügbar.");
     const auto file = decode_base64(encoded_signature);
-    if (!file) return unreadable;
+    if (!file) return unreadable();
     const auto lines = lines_of(as_text(*file));
-    if (lines.size() != 4 || !lines[0].starts_with(kUntrustedPrefix) || !lines[2].starts_with(kTrustedPrefix)) return unreadable;
+    if (lines.size() != 4 || !lines[0].starts_with(kUntrustedPrefix) || !lines[2].starts_with(kTrustedPrefix)) return unreadable();
     const auto signature_line = decode_base64(lines[1]);
     const auto global_signature = decode_base64(lines[3]);
     if (!signature_line || signature_line->size() != 74 || !global_signature ||
         global_signature->size() != crypto_sign_BYTES) {
-        return unreadable;
+        return unreadable();
     }
     const std::uint8_t* algorithm = signature_line->data();
-    const std::uint8_t* key_id = algorithm + 2;
-    const std::uint8_t* signature = key_id + 8;
-    const bool prehashed = algorithm[0] == 'E' && algorithm[1] == 'D';
-    if (!prehashed && !(algorithm[0] == 'E' && algorithm[1] == 'd')) return unreadable;
-    if (std::memcmp(key_id, key.key_id.data(), key.key_id.size()) != 0) {
-        return std::string("Das Update ist mit einem fremden Schlüssel signiert.");
-    }
+    Signature signature;
+    signature.prehashed = algorithm[0] == 'E' && algorithm[1] == 'D';
+    if (!signature.prehashed && !(algorithm[0] == 'E' && algorithm[1] == 'd')) return unreadable();
+    std::memcpy(signature.key_id.data(), algorithm + 2, signature.key_id.size());
+    std::memcpy(signature.signature.data(), algorithm + 10, signature.signature.size());
+    signature.trusted_comment = std::string(lines[2].substr(kTrustedPrefix.size()));
+    std::memcpy(signature.global_signature.data(), global_signature->data(), signature.global_signature.size());
+    return signature;
+}
 
-    int verified;
-    if (prehashed) {
-        std::uint8_t digest[crypto_generichash_BYTES_MAX];
-        crypto_generichash(digest, sizeof digest, data.data(), data.size(), nullptr, 0);
-        verified = crypto_sign_verify_detached(signature, digest, sizeof digest, key.key.data());
-    } else {
-        verified = crypto_sign_verify_detached(signature, data.data(), data.size(), key.key.data());
-    }
-    if (verified != 0) return invalid;
-
+std::optional<std::string> verify_trusted_comment(const Signature& signature, const PublicKey& key) {
+    if (!sodium_ready()) return std::string("Die Signaturprüfung ist nicht verfügbar.");
+    if (signature.key_id != key.key_id) return std::string("Das Update ist mit einem fremden Schlüssel signiert.");
     // The trusted comment is signed together with the signature.
-    const std::string_view comment = lines[2].substr(kTrustedPrefix.size());
-    std::vector<std::uint8_t> signed_comment(signature, signature + crypto_sign_BYTES);
-    signed_comment.insert(signed_comment.end(), comment.begin(), comment.end());
-    if (crypto_sign_verify_detached(global_signature->data(), signed_comment.data(), signed_comment.size(), key.key.data()) != 0) {
-        return invalid;
+    std::vector<std::uint8_t> signed_comment(signature.signature.begin(), signature.signature.end());
+    signed_comment.insert(signed_comment.end(), signature.trusted_comment.begin(), signature.trusted_comment.end());
+    if (crypto_sign_verify_detached(signature.global_signature.data(), signed_comment.data(), signed_comment.size(),
+                                    key.key.data()) != 0) {
+        return std::string(kInvalid);
     }
     return std::nullopt;
+}
+
+std::optional<std::string> verify_data(std::span<const std::uint8_t> data, const Signature& signature, const PublicKey& key) {
+    if (!sodium_ready()) return std::string("Die Signaturprüfung ist nicht verfügbar.");
+    if (signature.prehashed) {
+        crypto_generichash_state state;
+        crypto_generichash_init(&state, nullptr, 0, crypto_generichash_BYTES_MAX);
+        crypto_generichash_update(&state, data.data(), data.size());
+        return verify_digest(state, signature, key);
+    }
+    if (crypto_sign_verify_detached(signature.signature.data(), data.data(), data.size(), key.key.data()) != 0) {
+        return std::string(kInvalid);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> verify_file(int fd, const Signature& signature, const PublicKey& key) {
+    const auto unreadable = [](int error) { return "Das Update konnte nicht gelesen werden: " + os_error_text(error); };
+    if (!sodium_ready()) return std::string("Die Signaturprüfung ist nicht verfügbar.");
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return unreadable(errno);
+    const auto size = static_cast<std::size_t>(info.st_size);
+    if (!signature.prehashed) {
+        if (size == 0) return verify_data({}, signature, key);
+        void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+        if (mapped == MAP_FAILED) return unreadable(errno);
+        auto answer = verify_data(std::span(static_cast<const std::uint8_t*>(mapped), size), signature, key);
+        ::munmap(mapped, size);
+        return answer;
+    }
+    crypto_generichash_state state;
+    crypto_generichash_init(&state, nullptr, 0, crypto_generichash_BYTES_MAX);
+    std::vector<std::uint8_t> piece(1 << 20);
+    for (off_t offset = 0;;) {
+        const ssize_t got = ::pread(fd, piece.data(), piece.size(), offset);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return unreadable(errno);
+        }
+        if (got == 0) break;
+        crypto_generichash_update(&state, piece.data(), static_cast<std::size_t>(got));
+        offset += got;
+    }
+    return verify_digest(state, signature, key);
+}
+
+std::optional<std::string> verify_signature(std::span<const std::uint8_t> data, std::string_view encoded_signature,
+                                            const PublicKey& key) {
+    if (!sodium_ready()) return std::string("Die Signaturprüfung ist nicht verfügbar.");
+    const auto signature = read_signature(encoded_signature);
+    if (!signature) return signature.error();
+    if (auto failure = verify_trusted_comment(signature.value(), key)) return failure;
+    return verify_data(data, signature.value(), key);
 }
 
 }  // namespace pellavo::updater

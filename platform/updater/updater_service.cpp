@@ -1,8 +1,10 @@
 #include "platform/updater/updater_service.h"
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include <gio/gio.h>
@@ -13,6 +15,7 @@
 #include "platform/updater/manifest.h"
 #include "platform/updater/minisign.h"
 #include "platform/updater/semver.h"
+#include "platform/updater/signed_release.h"
 
 namespace pellavo {
 
@@ -38,12 +41,6 @@ std::optional<std::string> refuse_insecure(const std::string& url, bool allow_lo
     if (g_ascii_strcasecmp(scheme, "https") == 0 && host && *host) return std::nullopt;
     if (allow_loopback_http && g_ascii_strcasecmp(scheme, "http") == 0 && is_loopback(host)) return std::nullopt;
     return "„" + url + "“ ist keine HTTPS-Adresse.";
-}
-
-// Where a request ended up after redirects.
-std::string final_url(SoupMessage* message) {
-    const GCharPtr text(g_uri_to_string(soup_message_get_uri(message)));
-    return text ? text.get() : "";
 }
 
 std::optional<std::uint32_t> id_arg(const Json& args, const char* name) {
@@ -104,27 +101,141 @@ Answer guarded(const char* prefix, Body&& body) {
     }
 }
 
+// --- one GET, its redirects and its body -------------------------------------
+
+constexpr int kMostRedirects = 10;
+
+bool is_redirect(guint status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// A GET whose redirects are followed here, each target checked before any
+// request goes there, and whose body is read in pieces. `on_headers` sees
+// the final response before its body (a refusal ends the transfer),
+// `on_piece` each piece (likewise), `on_end` is called once, with the error
+// or nullopt once the body has been read.
+struct Transfer {
+    StatePtr state;
+    std::string url;
+    const char* accept = nullptr;
+    std::function<std::optional<std::string>(SoupMessage*)> on_headers;
+    std::function<std::optional<std::string>(std::span<const std::uint8_t>)> on_piece;
+    std::function<void(SoupMessage*, std::optional<std::string>)> on_end;
+
+    int redirects = 0;
+    GObjectPtr<SoupMessage> message;
+    GObjectPtr<GInputStream> body;
+};
+using TransferPtr = std::unique_ptr<Transfer>;
+
+void end_transfer(TransferPtr transfer, std::optional<std::string> error) {
+    transfer->body.reset();
+    auto on_end = std::move(transfer->on_end);
+    on_end(transfer->message.get(), std::move(error));
+}
+
+// Runs one step of a transfer; an exception ends it with an error instead
+// of crossing the main loop.
+template <typename Step>
+void guarded_step(TransferPtr& transfer, Step&& step) {
+    try {
+        step();
+    } catch (const std::exception& error) {
+        if (transfer) end_transfer(std::move(transfer), std::string("Interner Fehler: ") + error.what());
+    }
+}
+
+void send_transfer(TransferPtr transfer);
+
+void read_next_piece(TransferPtr transfer) {
+    GInputStream* stream = transfer->body.get();
+    GCancellable* cancellable = transfer->state->cancellable.get();
+    g_input_stream_read_bytes_async(
+        stream, kChunkSize, G_PRIORITY_DEFAULT, cancellable,
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+            TransferPtr transfer(static_cast<Transfer*>(data));
+            GError* raw_error = nullptr;
+            GBytesPtr piece(g_input_stream_read_bytes_finish(G_INPUT_STREAM(source), result, &raw_error));
+            GErrorPtr error(raw_error);
+            guarded_step(transfer, [&] {
+                if (error) return end_transfer(std::move(transfer), std::string(error->message));
+                gsize size = 0;
+                const auto* bytes = static_cast<const std::uint8_t*>(g_bytes_get_data(piece.get(), &size));
+                if (size == 0) return end_transfer(std::move(transfer), std::nullopt);
+                if (auto refusal = transfer->on_piece(std::span(bytes, size))) return end_transfer(std::move(transfer), refusal);
+                read_next_piece(std::move(transfer));
+            });
+        },
+        transfer.release());
+}
+
+// The absolute target of a redirect, or nothing.
+std::optional<std::string> redirect_target(SoupMessage* message) {
+    const char* location = soup_message_headers_get_one(soup_message_get_response_headers(message), "Location");
+    if (!location) return std::nullopt;
+    GUriPtr target(g_uri_parse_relative(soup_message_get_uri(message), location, G_URI_FLAGS_NONE, nullptr));
+    if (!target) return std::nullopt;
+    const GCharPtr text(g_uri_to_string(target.get()));
+    return std::string(text.get());
+}
+
+void on_transfer_sent(GObject* source, GAsyncResult* result, gpointer data) {
+    TransferPtr transfer(static_cast<Transfer*>(data));
+    GError* raw_error = nullptr;
+    transfer->body.reset(soup_session_send_finish(SOUP_SESSION(source), result, &raw_error));
+    GErrorPtr error(raw_error);
+    guarded_step(transfer, [&] {
+        if (error) return end_transfer(std::move(transfer), std::string(error->message));
+        SoupMessage* message = transfer->message.get();
+        const guint status = soup_message_get_status(message);
+        if (is_redirect(status)) {
+            const auto target = redirect_target(message);
+            if (!target) return end_transfer(std::move(transfer), "HTTP " + std::to_string(status) + " ohne gültiges Ziel");
+            if (++transfer->redirects > kMostRedirects) return end_transfer(std::move(transfer), std::string("zu viele Weiterleitungen"));
+            transfer->url = *target;
+            transfer->body.reset();
+            return send_transfer(std::move(transfer));
+        }
+        if (auto refusal = transfer->on_headers(message)) return end_transfer(std::move(transfer), refusal);
+        read_next_piece(std::move(transfer));
+    });
+}
+
+// Sends the request for `url`, which must pass the HTTPS rule first: no
+// request ever leaves for an address that does not.
+void send_transfer(TransferPtr transfer) {
+    if (auto refusal = refuse_insecure(transfer->url, transfer->state->settings.allow_loopback_http)) {
+        return end_transfer(std::move(transfer), refusal);
+    }
+    transfer->message.reset(soup_message_new(SOUP_METHOD_GET, transfer->url.c_str()));
+    if (!transfer->message) return end_transfer(std::move(transfer), "„" + transfer->url + "“ ist keine gültige Adresse.");
+    soup_message_add_flags(transfer->message.get(), SOUP_MESSAGE_NO_REDIRECT);
+    if (transfer->accept) {
+        soup_message_headers_replace(soup_message_get_request_headers(transfer->message.get()), "Accept", transfer->accept);
+    }
+    SoupMessage* message = transfer->message.get();
+    SoupSession* session = transfer->state->http();
+    GCancellable* cancellable = transfer->state->cancellable.get();
+    soup_session_send_async(session, message, G_PRIORITY_DEFAULT, cancellable, on_transfer_sent, transfer.release());
+}
+
+std::string size_text(std::uint64_t bytes) {
+    constexpr std::uint64_t mib = 1024 * 1024;
+    return bytes >= mib ? std::to_string(bytes / mib) + " MiB" : std::to_string(bytes / 1024) + " KiB";
+}
+
 // --- check -----------------------------------------------------------------
 
 constexpr const char* kCheckFailed = "Update-Prüfung fehlgeschlagen: ";
+constexpr std::size_t kManifestLimit = 1024 * 1024;
 
-struct CheckOperation {
-    StatePtr state;
-    GObjectPtr<SoupMessage> message;
-    bridge::Reply reply;
-};
-
-Answer finish_check(Updater& state, SoupMessage* message, GBytes* body, GError* error) {
+Answer finish_check(Updater& state, SoupMessage* message, const std::string& text) {
     const auto fail = [](const std::string& why) { return Answer::failure(kCheckFailed + why); };
-    if (error) return fail(error->message);
     const guint status = soup_message_get_status(message);
     if (status == SOUP_STATUS_NO_CONTENT) return Answer::of_null();
     if (status < 200 || status > 299) return fail("HTTP " + std::to_string(status));
-    if (auto refusal = refuse_insecure(final_url(message), state.settings.allow_loopback_http)) return fail(*refusal);
 
-    gsize size = 0;
-    const auto* data = static_cast<const char*>(g_bytes_get_data(body, &size));
-    auto manifest = parse_manifest(std::string_view(data ? data : "", size), current_platform());
+    auto manifest = parse_manifest(text, current_platform());
     if (!manifest) return fail(manifest.error());
     const auto current = parse_version(state.settings.current_version);
     if (!current) return fail("die eigene Version „" + state.settings.current_version + "“ ist ungültig");
@@ -139,21 +250,11 @@ Answer finish_check(Updater& state, SoupMessage* message, GBytes* body, GError* 
         {"rid", rid},
         {"currentVersion", state.settings.current_version},
         {"version", manifest.value().version_text},
-        {"rawJson", manifest.value().raw},
+        {"rawJson", std::move(manifest.value().raw)},
     };
     if (manifest.value().pub_date) answer["date"] = *manifest.value().pub_date;
     if (manifest.value().notes) answer["body"] = *manifest.value().notes;
     return Answer::of_json(std::move(answer));
-}
-
-void on_checked(GObject* source, GAsyncResult* result, gpointer data) {
-    std::unique_ptr<CheckOperation> operation(static_cast<CheckOperation*>(data));
-    GError* raw_error = nullptr;
-    GBytesPtr body(soup_session_send_and_read_finish(SOUP_SESSION(source), result, &raw_error));
-    GErrorPtr error(raw_error);
-    operation->reply(guarded(kCheckFailed, [&] {
-        return finish_check(*operation->state, operation->message.get(), body.get(), error.get());
-    }));
 }
 
 // `reply` is taken only once the request is under way.
@@ -167,16 +268,25 @@ void start_check(const StatePtr& state, bridge::Reply& reply) {
         return;
     }
     if (!state->key) return reply(Answer::failure(kCheckFailed + state->key_error));
-    if (auto refusal = refuse_insecure(state->settings.endpoint, state->settings.allow_loopback_http)) {
-        return reply(Answer::failure(kCheckFailed + *refusal));
-    }
-    GObjectPtr<SoupMessage> message(soup_message_new(SOUP_METHOD_GET, state->settings.endpoint.c_str()));
-    if (!message) return reply(Answer::failure(kCheckFailed + ("„" + state->settings.endpoint + "“ ist keine gültige Adresse.")));
-    soup_message_headers_replace(soup_message_get_request_headers(message.get()), "Accept", "application/json");
-    SoupMessage* raw_message = message.get();
-    auto* operation = new CheckOperation{state, std::move(message), std::exchange(reply, nullptr)};
-    soup_session_send_and_read_async(state->http(), raw_message, G_PRIORITY_DEFAULT, state->cancellable.get(), on_checked,
-                                     operation);
+
+    auto text = std::make_shared<std::string>();
+    auto transfer = std::make_unique<Transfer>();
+    transfer->state = state;
+    transfer->url = state->settings.endpoint;
+    transfer->accept = "application/json";
+    transfer->on_headers = [](SoupMessage*) { return std::optional<std::string>(); };
+    transfer->on_piece = [text](std::span<const std::uint8_t> piece) -> std::optional<std::string> {
+        if (text->size() + piece.size() > kManifestLimit) {
+            return "Die Update-Beschreibung ist größer als " + size_text(kManifestLimit) + ".";
+        }
+        text->append(reinterpret_cast<const char*>(piece.data()), piece.size());
+        return std::nullopt;
+    };
+    transfer->on_end = [state, text, reply = std::exchange(reply, nullptr)](SoupMessage* message, std::optional<std::string> error) {
+        if (error) return reply(Answer::failure(kCheckFailed + *error));
+        reply(guarded(kCheckFailed, [&] { return finish_check(*state, message, *text); }));
+    };
+    send_transfer(std::move(transfer));
 }
 
 // --- download and install ----------------------------------------------------
@@ -186,136 +296,116 @@ constexpr const char* kInstallFailed = "Update fehlgeschlagen: ";
 struct DownloadOperation {
     StatePtr state;
     PendingUpdate update;
+    Signature signature;
+    PublicKey key;
     std::uint32_t channel = 0;
     bridge::Reply reply;
-    GObjectPtr<SoupMessage> message;
-    GObjectPtr<GInputStream> stream;
-    std::vector<std::uint8_t> data;
+    std::optional<DownloadFile> file;
+    std::optional<std::string> failure;  // set by the worker thread
 };
+using DownloadPtr = std::shared_ptr<DownloadOperation>;
 
-// What the worker thread needs and gives back.
-struct InstallJob {
-    std::unique_ptr<DownloadOperation> operation;
-    PublicKey key;
-    std::optional<std::string> failure;
-};
-
-void finish_download(std::unique_ptr<DownloadOperation> operation, Answer answer) {
-    operation->stream.reset();
+void finish_download(const DownloadPtr& operation, Answer answer) {
+    operation->file.reset();  // a file not put in place goes
     operation->state->installing = false;
-    operation->reply(std::move(answer));
+    if (auto reply = std::exchange(operation->reply, nullptr)) reply(std::move(answer));
 }
 
-void fail_download(std::unique_ptr<DownloadOperation> operation, const std::string& why) {
-    finish_download(std::move(operation), Answer::failure(kInstallFailed + why));
+void fail_download(const DownloadPtr& operation, const std::string& why) {
+    finish_download(operation, Answer::failure(kInstallFailed + why));
 }
 
-// Off the main loop: hashing and writing a whole program take a moment.
+// Off the main loop: hashing and flushing a whole program take a moment.
+// Nothing replaces the program before the signature holds.
 void verify_and_install(GTask* task, gpointer, gpointer data, GCancellable*) {
-    auto* job = static_cast<InstallJob*>(data);
-    DownloadOperation& operation = *job->operation;
-    // Nothing touches the disk before the signature holds.
-    job->failure = verify_signature(operation.data, operation.update.package.signature, job->key);
-    if (!job->failure) job->failure = replace_file_atomically(operation.state->install_path, operation.data);
+    auto& operation = **static_cast<DownloadPtr*>(data);
+    operation.failure = verify_file(operation.file->fd(), operation.signature, operation.key);
+    if (!operation.failure) operation.failure = operation.file->place();
     g_task_return_boolean(task, TRUE);
 }
 
-void on_installed(GObject*, GAsyncResult* result, gpointer) {
-    auto* job = static_cast<InstallJob*>(g_task_get_task_data(G_TASK(result)));
-    std::unique_ptr<DownloadOperation> operation = std::move(job->operation);
-    const std::optional<std::string> failure = std::move(job->failure);
-    if (failure) return fail_download(std::move(operation), *failure);
-    finish_download(std::move(operation), Answer::of_null());
-}
-
-void start_install(std::unique_ptr<DownloadOperation> operation) {
-    const PublicKey key = *operation->state->key;
-    auto* job = new InstallJob{std::move(operation), key, std::nullopt};
-    GObjectPtr<GTask> task(g_task_new(nullptr, nullptr, on_installed, nullptr));
-    g_task_set_task_data(task.get(), job, [](gpointer data) { delete static_cast<InstallJob*>(data); });
+void start_install(const DownloadPtr& operation) {
+    GObjectPtr<GTask> task(g_task_new(nullptr, nullptr, [](GObject*, GAsyncResult* result, gpointer) {
+        const DownloadPtr operation = *static_cast<DownloadPtr*>(g_task_get_task_data(G_TASK(result)));
+        try {
+            if (operation->failure) return fail_download(operation, *operation->failure);
+            finish_download(operation, Answer::of_null());
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "[updater] %s\n", error.what());
+        }
+    }, nullptr));
+    g_task_set_task_data(task.get(), new DownloadPtr(operation), [](gpointer data) { delete static_cast<DownloadPtr*>(data); });
     g_task_run_in_thread(task.get(), verify_and_install);
 }
 
-void read_next(std::unique_ptr<DownloadOperation> operation);
-
-void on_read(GObject* source, GAsyncResult* result, gpointer data) {
-    std::unique_ptr<DownloadOperation> operation(static_cast<DownloadOperation*>(data));
-    GError* raw_error = nullptr;
-    GBytesPtr chunk(g_input_stream_read_bytes_finish(G_INPUT_STREAM(source), result, &raw_error));
-    GErrorPtr error(raw_error);
-    try {
-        if (error) return fail_download(std::move(operation), error->message);
-        gsize size = 0;
-        const auto* bytes = static_cast<const std::uint8_t*>(g_bytes_get_data(chunk.get(), &size));
-        if (size == 0) {
-            operation->state->send_event(operation->channel, Json{{"event", "Finished"}});
-            return start_install(std::move(operation));
-        }
-        operation->data.insert(operation->data.end(), bytes, bytes + size);
-        operation->state->send_event(operation->channel, Json{{"event", "Progress"}, {"data", {{"chunkLength", size}}}});
-        read_next(std::move(operation));
-    } catch (const std::exception& failure) {
-        if (operation) fail_download(std::move(operation), failure.what());
+// The final response of the download, before its body.
+std::optional<std::string> accept_package_response(const DownloadPtr& operation, SoupMessage* message) {
+    const guint status = soup_message_get_status(message);
+    if (status < 200 || status > 299) return "HTTP " + std::to_string(status);
+    const std::uint64_t limit = operation->state->settings.package_limit;
+    SoupMessageHeaders* headers = soup_message_get_response_headers(message);
+    Json started = {{"event", "Started"}, {"data", Json::object()}};
+    if (soup_message_headers_get_encoding(headers) == SOUP_ENCODING_CONTENT_LENGTH) {
+        const goffset length = soup_message_headers_get_content_length(headers);
+        if (length < 0 || static_cast<std::uint64_t>(length) > limit) return "Das Update ist größer als " + size_text(limit) + ".";
+        started["data"]["contentLength"] = length;
     }
+    auto file = DownloadFile::create_beside(operation->state->install_path);
+    if (!file) return file.error();
+    operation->file.emplace(std::move(file.value()));
+    operation->state->send_event(operation->channel, std::move(started));
+    return std::nullopt;
 }
 
-void read_next(std::unique_ptr<DownloadOperation> operation) {
-    GInputStream* stream = operation->stream.get();
-    GCancellable* cancellable = operation->state->cancellable.get();
-    g_input_stream_read_bytes_async(stream, kChunkSize, G_PRIORITY_DEFAULT, cancellable, on_read, operation.release());
-}
-
-void on_sent(GObject* source, GAsyncResult* result, gpointer data) {
-    std::unique_ptr<DownloadOperation> operation(static_cast<DownloadOperation*>(data));
-    GError* raw_error = nullptr;
-    operation->stream.reset(soup_session_send_finish(SOUP_SESSION(source), result, &raw_error));
-    GErrorPtr error(raw_error);
-    try {
-        if (error) return fail_download(std::move(operation), error->message);
-        SoupMessage* message = operation->message.get();
-        const guint status = soup_message_get_status(message);
-        if (status < 200 || status > 299) return fail_download(std::move(operation), "HTTP " + std::to_string(status));
-        if (auto refusal = refuse_insecure(final_url(message), operation->state->settings.allow_loopback_http)) {
-            return fail_download(std::move(operation), *refusal);
-        }
-        SoupMessageHeaders* headers = soup_message_get_response_headers(message);
-        Json started = {{"event", "Started"}, {"data", Json::object()}};
-        if (soup_message_headers_get_encoding(headers) == SOUP_ENCODING_CONTENT_LENGTH) {
-            started["data"]["contentLength"] = soup_message_headers_get_content_length(headers);
-        }
-        operation->state->send_event(operation->channel, std::move(started));
-        read_next(std::move(operation));
-    } catch (const std::exception& failure) {
-        if (operation) fail_download(std::move(operation), failure.what());
-    }
+std::optional<std::string> take_package_piece(const DownloadPtr& operation, std::span<const std::uint8_t> piece) {
+    const std::uint64_t limit = operation->state->settings.package_limit;
+    if (operation->file->size() + piece.size() > limit) return "Das Update ist größer als " + size_text(limit) + ".";
+    if (auto failure = operation->file->append(piece)) return failure;
+    operation->state->send_event(operation->channel, Json{{"event", "Progress"}, {"data", {{"chunkLength", piece.size()}}}});
+    return std::nullopt;
 }
 
 void start_download(const StatePtr& state, const Json& args, bridge::Reply& reply) {
+    const auto fail = [&reply](const std::string& why) { reply(Answer::failure(kInstallFailed + why)); };
     const auto rid = id_arg(args, "rid");
     if (!rid) return reply(Answer::failure("Argument „rid“ fehlt oder ist ungültig."));
     const auto channel = id_arg(args, "onEvent");
     if (!channel) return reply(Answer::failure("Argument „onEvent“ fehlt oder ist ungültig."));
     const auto pending = state->updates.find(*rid);
-    if (pending == state->updates.end()) return reply(Answer::failure(std::string(kInstallFailed) + "Dieses Update ist nicht bekannt."));
-    if (state->installing) return reply(Answer::failure(std::string(kInstallFailed) + "Ein Update wird bereits installiert."));
-    if (!state->key) return reply(Answer::failure(kInstallFailed + state->key_error));
+    if (pending == state->updates.end()) return fail("Dieses Update ist nicht bekannt.");
+    if (state->installing) return fail("Ein Update wird bereits installiert.");
+    if (!state->key) return fail(state->key_error);
     const Package& package = pending->second.package;
-    if (auto refusal = refuse_insecure(package.url, state->settings.allow_loopback_http)) {
-        return reply(Answer::failure(kInstallFailed + *refusal));
-    }
-    GObjectPtr<SoupMessage> message(soup_message_new(SOUP_METHOD_GET, package.url.c_str()));
-    if (!message) return reply(Answer::failure(kInstallFailed + ("„" + package.url + "“ ist keine gültige Adresse.")));
 
-    auto operation = std::make_unique<DownloadOperation>();
+    // The signature names what it signed: checked before anything is loaded.
+    auto signature = read_signature(package.signature);
+    if (!signature) return fail(signature.error());
+    if (auto failure = verify_trusted_comment(signature.value(), *state->key)) return fail(*failure);
+    const auto offered = parse_version(pending->second.version);
+    const auto running = parse_version(state->settings.current_version);
+    if (!offered || !running) return fail("die Versionen sind ungültig");
+    if (auto refusal = refuse_signed_release(signature.value().trusted_comment, *offered, package.url, *running)) return fail(*refusal);
+
+    auto operation = std::make_shared<DownloadOperation>();
     operation->state = state;
     operation->update = pending->second;
+    operation->signature = std::move(signature.value());
+    operation->key = *state->key;
     operation->channel = *channel;
     operation->reply = std::exchange(reply, nullptr);
-    operation->message = std::move(message);
     state->installing = true;
-    SoupMessage* raw_message = operation->message.get();
-    soup_session_send_async(state->http(), raw_message, G_PRIORITY_DEFAULT, state->cancellable.get(), on_sent,
-                            operation.release());
+
+    auto transfer = std::make_unique<Transfer>();
+    transfer->state = state;
+    transfer->url = package.url;
+    transfer->on_headers = [operation](SoupMessage* message) { return accept_package_response(operation, message); };
+    transfer->on_piece = [operation](std::span<const std::uint8_t> piece) { return take_package_piece(operation, piece); };
+    transfer->on_end = [operation](SoupMessage*, std::optional<std::string> error) {
+        if (error) return fail_download(operation, *error);
+        operation->state->send_event(operation->channel, Json{{"event", "Finished"}});
+        start_install(operation);
+    };
+    send_transfer(std::move(transfer));
 }
 
 }  // namespace
@@ -347,7 +437,7 @@ void UpdaterService::handle(std::string_view command, const bridge::Call& call, 
     try {
         if (command == "check") return start_check(state_->updater, reply);
         if (command == "download_and_install") {
-            return start_download(state_->updater, call.args.is_object() ? call.args : Json::object(), reply);
+            return start_download(state_->updater, call.args, reply);
         }
     } catch (const std::exception& error) {
         // Only before the request left: afterwards the callbacks answer.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,8 @@ struct UpdaterSettings {
     std::string pubkey;           // minisign public key (base64 of the key file)
     std::string current_version;  // "1.41.0"
     std::string install_path;     // empty: the running executable
+    // The most a package may hold; a larger one is refused as it arrives.
+    std::uint64_t package_limit = 512ull * 1024 * 1024;
     // Tests only: lets the endpoint and downloads use plain HTTP on the
     // loopback address. A normal build insists on HTTPS.
     bool allow_loopback_http = false;

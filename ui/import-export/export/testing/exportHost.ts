@@ -1,6 +1,7 @@
 // A stand-in for the save dialog and the host's export writer in tests: the
-// dialog answers from a queue (a path, or null for cancel) and the written
-// files are kept by path.
+// dialog answers from a queue (a path, or null for cancel), the writer takes
+// only paths the dialog returned, as the host does, and the written files
+// are kept by path.
 
 import type { InvokeArgs } from "../../../bridge/invoke";
 import { MemoryFs, osErrorText } from "../../../bridge/testing/memoryFs";
@@ -23,6 +24,7 @@ export const noSpaceWriteError = `Schreiben fehlgeschlagen: ${osErrorText("ENOSP
 export function installExportHost(): ExportHost {
   const mem = new MemoryFs();
   const failures: string[] = [];
+  const chosen = new Set<string>();
   const host: ExportHost = {
     mem,
     dialogAnswers: [],
@@ -33,13 +35,16 @@ export function installExportHost(): ExportHost {
   };
   mem.otherCommands.set("plugin:dialog|save", (args) => {
     host.dialogs.push(args);
-    return host.dialogAnswers.shift() ?? null;
+    const answer = host.dialogAnswers.shift() ?? null;
+    if (answer !== null) chosen.add(answer);
+    return answer;
   });
   mem.otherCommands.set("write_export", (args) => {
     const failure = failures.shift();
     if (failure !== undefined) throw failure;
     if (typeof args.path !== "string") throw "Argument „path“ fehlt oder ist ungültig.";
     if (typeof args.contents !== "string") throw "Argument „contents“ fehlt oder ist ungültig.";
+    if (!chosen.has(args.path)) throw `Zugriff verweigert: „${args.path}“ wurde nicht im Speichern-Dialog gewählt.`;
     host.written.set(args.path, args.contents);
     return null;
   });
