@@ -3,7 +3,7 @@ import { createRoot } from "react-dom/client";
 import { HashRouter } from "react-router-dom";
 import "../styles/index.css";
 import { getCurrentWindow } from "../bridge/window";
-import { flushSave } from "../store";
+import { flushSave, readDatabaseAhead } from "../store";
 import { App } from "./App";
 import { ErrorBoundary } from "../shell/ErrorBoundary";
 import { createCloseGuard } from "../shell/closeGuard";
@@ -16,6 +16,14 @@ appWindow
 
 installDropGuard(window);
 installHiddenSave(document, flushSave);
+
+readDatabaseAhead();
+// The start opens the contact list at once: through the index route's
+// redirect its first render would be a navigation, which the router renders
+// as a transition, put off behind the rest of the start.
+if (window.location.hash === "" || window.location.hash === "#" || window.location.hash === "#/") {
+  window.history.replaceState(window.history.state, "", "#/contacts");
+}
 
 const root = document.getElementById("root");
 if (root) {

@@ -1,7 +1,9 @@
 // The data store: the address book of the running UI and every action that
 // changes it.
 
-export { useDataStore, flushSave, type DataState } from "./dataStore";
+export { useDataStore, flushSave, preferPhotoReads, type DataState } from "./dataStore";
+export { readDatabaseAhead } from "../storage";
+export { afterNextFrame, startAfterNextFrame } from "./afterFrame";
 export { scheduleSave } from "./autosave";
 export { saveDebounceMs, saveRetryMs } from "./saveChain";
 export { applyChange, applyUndoableChange, sameDatabase, undoWindowMs, type Build, type ChangeState } from "./changeWrapper";
