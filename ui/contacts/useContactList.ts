@@ -1,5 +1,6 @@
-import { useEffect, useMemo, useState } from "react";
+import { useEffect, useMemo, useRef, useState } from "react";
 import type { Contact, Group, GroupSize } from "../model";
+import { startAfterNextFrame } from "../store";
 import {
   contactPositions,
   contactsAt,
@@ -11,7 +12,7 @@ import {
   type ContactPositions,
 } from "./contactList";
 import { SearchCache, groupSearchTexts, searchMask, warmSearchTexts } from "./contactSearch";
-import { prepareSortOrders, sortedPositions } from "./contactSort";
+import { prepareSortOrders, sortContacts, type SortedContacts } from "./contactSort";
 import type { ContactsViewState } from "./contactsView";
 import { groupChips, shownChips } from "./groupChips";
 
@@ -43,23 +44,38 @@ export function useContactList(
   view: ContactsViewState,
   chipsExpanded: boolean,
 ): ContactList {
-  const positions = useMemo(() => contactPositions(contacts), [contacts]);
-  const members = useMemo(() => memberPositions(groups, positions), [groups, positions]);
+  const lastPositions = useRef<ContactPositions | null>(null);
+  const positions = useMemo(() => contactPositions(contacts, lastPositions.current), [contacts]);
+  lastPositions.current = positions;
+  // Members need only the id index, which a change of fields keeps.
+  const positionOf = positions.positionOf;
+  const members = useMemo(() => memberPositions(groups, positions), [groups, positionOf]);
   const groupIndex = useMemo(() => lazily(() => groupsByContact(groups)), [groups]);
   const groupTexts = useMemo(
     () => lazily(() => groupSearchTexts(groups, members, contacts.length)),
     [groups, members, contacts.length],
   );
 
-  // Ready before the user types or clicks a header, at 50,000 contacts too.
-  useEffect(() => warmSearchTexts(contacts), [contacts]);
-  useEffect(() => prepareSortOrders(contacts), [contacts]);
-  useEffect(() => {
-    const timer = setTimeout(groupTexts, 0);
-    return () => clearTimeout(timer);
-  }, [groupTexts]);
+  // Ready before the user types or clicks a header, at 50,000 contacts too;
+  // begun once the rows are on screen, and in slices.
+  useEffect(() => startAfterNextFrame(() => warmSearchTexts(contacts)), [contacts]);
+  useEffect(() => startAfterNextFrame(() => prepareSortOrders(contacts)), [contacts]);
+  useEffect(
+    () =>
+      startAfterNextFrame(() => {
+        groupTexts();
+        return () => {};
+      }),
+    [groupTexts],
+  );
 
-  const sorted = useMemo(() => sortedPositions(contacts, view.sortKey, view.sortDir), [contacts, view.sortKey, view.sortDir]);
+  const lastSort = useRef<SortedContacts | null>(null);
+  const sorting = useMemo(
+    () => sortContacts(contacts, view.sortKey, view.sortDir, lastSort.current),
+    [contacts, view.sortKey, view.sortDir],
+  );
+  lastSort.current = sorting;
+  const sorted = sorting.order;
   const [searches] = useState(() => new SearchCache());
   const mask = useMemo(
     () => searchMask(contacts, view.search, view.showArchived, groupTexts, groupIndex, searches),
