@@ -84,11 +84,25 @@ export interface FittedEntry {
   bytes: number;
 }
 
+/** Whether the changes' own texts already pass the limit. The line holds
+ * each change's text, and a UTF-8 text is never shorter than its UTF-16
+ * length, so the entry is then too large; a bulk change of thousands of
+ * contacts is found so after about the limit's worth of them. */
+function changesPass(changes: readonly HistoryChange[], limit: number): boolean {
+  let length = 0;
+  for (const change of changes) {
+    length += JSON.stringify(change).length;
+    if (length > limit) return true;
+  }
+  return false;
+}
+
 /** Serialises the entry once, and shrinks it to counts when its line would
  * pass `historyEntryMaxBytes`. */
 export function fitEntry(entry: HistoryEntry): FittedEntry {
-  let line = entryLine(entry);
-  let bytes = utf8Length(line);
+  const tooLarge = changesPass(entry.changes, historyEntryMaxBytes);
+  let line = tooLarge ? "" : entryLine(entry);
+  let bytes = tooLarge ? Infinity : utf8Length(line);
   if (bytes > historyEntryMaxBytes) {
     entry = { id: entry.id, at: entry.at, label: entry.label, changes: [], summary: countChanges(entry.changes) };
     line = entryLine(entry);
