@@ -46,7 +46,7 @@ export function ContactsPage() {
   }, [searchWanted]);
 
   const list = useContactList(contacts, groups, view, expanded);
-  const { positions, result, rows, groupIndex } = list;
+  const { positions, result, rows, inSomeGroup } = list;
   const { selection, setSelection, toggle: toggleRow, clear: clearSelection } = useSelection(result, positions);
 
   const selectedIds = useMemo(() => [...selection], [selection]);
@@ -57,8 +57,8 @@ export function ContactsPage() {
     [selectedIds, contacts, positions],
   );
   const anyInGroup = useMemo(
-    () => selectedIds.some((id) => (groupIndex().get(id)?.length ?? 0) > 0),
-    [selectedIds, groupIndex],
+    () => selectedIds.some((id) => inSomeGroup()[positions.positionOf.get(id) ?? -1] === 1),
+    [selectedIds, inSomeGroup, positions],
   );
   const untouchedGroups = useMemo(() => {
     if (groupDialog !== "remove") return new Set<string>();

@@ -36,7 +36,7 @@ function sameIdsInOrder(before: readonly Contact[], after: readonly Contact[]): 
 
 /** Each group's members as positions, in member order; ids of contacts that
  * do not exist are left out. */
-export function memberPositions(groups: readonly Group[], positions: ContactPositions): Map<Group, Int32Array> {
+export function memberPositions(groups: readonly Group[], positions: Pick<ContactPositions, "positionOf">): Map<Group, Int32Array> {
   const members = new Map<Group, Int32Array>();
   for (const group of groups) {
     const list: number[] = [];

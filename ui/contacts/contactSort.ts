@@ -46,18 +46,20 @@ export interface SortedContacts {
  * contacts stand in the same places with the same keys, as after a change
  * that touched no sorted field (archiving, groups). */
 export function sortContacts(contacts: readonly Contact[], key: SortKey, dir: SortDir, previous?: SortedContacts | null): SortedContacts {
-  const keys = contacts.map((contact) => contactSortKey(contact, key));
-  if (previous != null && previous.key === key && previous.dir === dir && sameKeysInPlace(previous, contacts, keys)) {
-    return { contacts, key, dir, keys, order: previous.order };
+  if (previous != null && previous.key === key && previous.dir === dir && sameKeysInPlace(previous, contacts)) {
+    return { contacts, key, dir, keys: previous.keys, order: previous.order };
   }
+  const keys = contacts.map((contact) => contactSortKey(contact, key));
   return { contacts, key, dir, keys, order: orderOf(key, dir, keys) };
 }
 
-function sameKeysInPlace(previous: SortedContacts, contacts: readonly Contact[], keys: readonly string[]): boolean {
+/** Only the records that were replaced need their keys looked at. */
+function sameKeysInPlace(previous: SortedContacts, contacts: readonly Contact[]): boolean {
   const before = previous.contacts;
   if (before.length !== contacts.length) return false;
   for (let i = 0; i < contacts.length; i++) {
-    if (before[i] !== contacts[i] && (before[i].id !== contacts[i].id || previous.keys[i] !== keys[i])) return false;
+    if (before[i] === contacts[i]) continue;
+    if (before[i].id !== contacts[i].id || previous.keys[i] !== contactSortKey(contacts[i], previous.key)) return false;
   }
   return true;
 }
