@@ -3,7 +3,7 @@ import { createRoot } from "react-dom/client";
 import { HashRouter } from "react-router-dom";
 import "../styles/index.css";
 import { getCurrentWindow } from "../bridge/window";
-import { flushSave, readDatabaseAhead } from "../store";
+import { flushSave } from "../store";
 import { App } from "./App";
 import { ErrorBoundary } from "../shell/ErrorBoundary";
 import { createCloseGuard } from "../shell/closeGuard";
@@ -17,7 +17,6 @@ appWindow
 installDropGuard(window);
 installHiddenSave(document, flushSave);
 
-readDatabaseAhead();
 // The start opens the contact list at once: through the index route's
 // redirect its first render would be a navigation, which the router renders
 // as a transition, put off behind the rest of the start.

@@ -2,7 +2,6 @@
 // changes it.
 
 export { useDataStore, flushSave, preferPhotoReads, type DataState } from "./dataStore";
-export { readDatabaseAhead } from "../storage";
 export { afterNextFrame, startAfterNextFrame } from "./afterFrame";
 export { scheduleSave } from "./autosave";
 export { saveDebounceMs, saveRetryMs } from "./saveChain";
