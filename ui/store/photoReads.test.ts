@@ -58,6 +58,13 @@ describe("photo reads", () => {
     expect(t.started.at(-1)).toBe("f.jpg");
   });
 
+  it("read the preferred contacts' photos first also when they are named before they are queued", async () => {
+    const t = scriptedReads(1);
+    t.reads.prefer(["c"]);
+    t.reads.add(photos("a", "b", "c"));
+    expect(t.started).toEqual(["c.jpg"]);
+  });
+
   it("hand the loaded photos on in batches: at once when nothing else runs, else after a short wait", async () => {
     const t = scriptedReads(2);
     t.reads.add(photos("a", "b"));

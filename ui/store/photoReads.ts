@@ -39,16 +39,15 @@ export class PhotoReads {
     this.pump();
   }
 
-  /** The contacts whose photos are read before all others still waiting;
-   * replaces the ones named before. */
+  /** The contacts whose photos are read before all others waiting, now or
+   * once queued; replaces the ones named before. */
   prefer(ids: readonly string[]): void {
-    this.preferred = ids.slice().reverse();
+    this.preferred = ids.slice();
     this.pump();
   }
 
   private take(): [string, string] | undefined {
-    while (this.preferred.length > 0) {
-      const id = this.preferred.pop()!;
+    for (const id of this.preferred) {
       const file = this.waiting.get(id);
       if (file !== undefined) {
         this.waiting.delete(id);
