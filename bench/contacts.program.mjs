@@ -1,20 +1,32 @@
 // The contact list at 50,000 contacts in the real program (its test build,
 // PELLAVO_BINARY, default build/pellavo_e2e), run under a display
-// (xvfb-run -a node bench/contacts.program.mjs). Prints, from one run:
-// - start: from the program's process start to the first rows of the list;
-// - search: a keystroke in the search box to the updated list, per key;
-// - sort: a click on a column header to the re-sorted list, per click;
-// each beside the time JSON.parse takes on the same data.json in the page's
-// own engine, measured in the same run, and as a ratio of it.
-// The generated contacts carry no photo files: reading photos belongs to the
-// start of the data store, not to the list.
+// (xvfb-run -a node bench/contacts.program.mjs), with the renderer that draws
+// frames under Xvfb. Prints, from one run, each beside its goal:
+// - the start: from the program's process start to the first rows of the
+//   list, at 50,000 contacts over the same start with 20 contacts, for the
+//   day's first start (which writes the day's backup) and a later one, and
+//   the longest frame gap while the start's work after the first rows runs;
+// - a keystroke in the search box to the updated list, per key, beside the
+//   same keys over the small book (what a keystroke costs the machine);
+// - a click on a column header to the re-sorted list, per click;
+// - "Alle anzeigen" at 50,000 contacts, the header tick box over all of
+//   them, opening the last contact from the full list and going back;
+// - a bulk archive of more than 10,000 selected contacts with the list's
+//   update;
+// each action with the longest gap between two frames while it ran, and
+// beside the time JSON.parse takes on the same data.json in the page's own
+// engine, measured in the same run. The generated contacts carry no photo
+// files: the photo reads of the start are the data store's, not the list's.
 
 import { readFileSync } from "node:fs";
 import path from "node:path";
+import { By } from "selenium-webdriver";
 import { startApp, waitUntil } from "../e2e/harness.mjs";
+import { clickUntil, fmt, frameEnv, longestFrameGap, probe, probeClick } from "./lib/pageProbes.mjs";
 import { loadGenerator, median } from "./lib/programs.mjs";
 
 const contactCount = 50_000;
+const smallCount = 20;
 const here = path.dirname(new URL(import.meta.url).pathname);
 
 /** The program's start as milliseconds since the epoch, from /proc.
@@ -43,125 +55,183 @@ async function timeToFirstRows(app) {
         if (layout && layoutShown === 0) layoutShown = now;
         return rows ? now : 0;
       },
-      { interval: 5, timeout: 60_000, message: "the first rows" },
+      { interval: 5, timeout: 120_000, message: "the first rows" },
     )
   );
   return { rows: firstRows - launched, loaded: (layoutShown || firstRows) - launched };
 }
 
-
-// Arms a one-shot probe in the page: from the next event of that type (seen
-// first, while capturing) to the end of the work it causes at once: the page
-// handles the event, renders the list's first rows, and the task after it
-// finds the layout done. The list's last DOM change is kept too: the rows
-// below the first 50 follow in a deferred render. (Under Xvfb the web view
-// runs no animation frames, so the paint itself cannot be waited for.)
-const armProbe = `
-  const [startType, endType] = arguments;
-  window.__probe = { done: false, changed: null, last: null };
-  const probe = window.__probe;
-  const observer = new MutationObserver(() => {
-    probe.last = performance.now();
-    if (probe.changed === null) probe.changed = probe.last;
-  });
-  document.addEventListener(startType, () => {
-    probe.start = performance.now();
-    observer.observe(document.querySelector("main"), { childList: true, subtree: true, characterData: true, attributes: true });
-  }, { capture: true, once: true });
-  document.addEventListener(endType, () => {
-    setTimeout(() => {
-      void document.body.offsetHeight;
-      probe.settled = performance.now();
-      const quiet = () => {
-        if (performance.now() - (probe.last ?? probe.settled) < 300) return setTimeout(quiet, 50);
-        observer.disconnect();
-        probe.done = true;
-      };
-      quiet();
-    }, 0);
-  }, { once: true });
-`;
-
-/** @param {import("../e2e/harness.mjs").App} app */
-async function probeResult(app) {
-  const result = /** @type {{ start: number, changed: number | null, last: number | null, settled: number }} */ (
-    await waitUntil(() => app.script("return window.__probe.done ? window.__probe : null"), { interval: 20, message: "the list to change" })
+/** Waits until the start's background work is over: the day's backup is
+ * written (the history and the photo clean-up have nothing to do here).
+ * @param {import("../e2e/harness.mjs").App} app */
+async function waitForDaysBackup(app) {
+  await waitUntil(
+    async () => {
+      const entries = /** @type {{ name: string }[]} */ (await app.invoke("plugin:fs|read_dir", { path: "backups" }));
+      return entries.some((entry) => /^auto-\d{4}-\d\d-\d\d\.json$/.test(entry.name)) && !entries.some((entry) => entry.name.endsWith(".tmp"));
+    },
+    { interval: 200, timeout: 120_000, message: "the day's backup" },
   );
-  const since = (/** @type {number | null} */ time) => (time === null ? null : time - result.start);
-  return { changed: since(result.changed), settled: result.settled - result.start, all: since(result.last) };
 }
 
-/** @param {number | null} ms */
-const fmt = (ms) => (ms === null ? "     — ms" : `${ms.toFixed(1).padStart(7)} ms`);
+/** JSON.parse of the very file, in the page's engine, best of five.
+ * @param {import("../e2e/harness.mjs").App} app */
+async function parseTime(app) {
+  return /** @type {number} */ (
+    await app.requireDriver().executeAsyncScript(`
+      const done = arguments[arguments.length - 1];
+      fetch("ipc://localhost/" + encodeURIComponent("plugin:fs|read_text_file"), { method: "POST", body: JSON.stringify({ path: "data.json" }) })
+        .then((response) => response.arrayBuffer())
+        .then((buffer) => {
+          const text = new TextDecoder().decode(buffer);
+          let best = Infinity;
+          for (let i = 0; i < 5; i++) {
+            const start = performance.now();
+            JSON.parse(text);
+            best = Math.min(best, performance.now() - start);
+          }
+          done(best);
+        }, () => done(-1));
+    `)
+  );
+}
+
+/** @param {import("../e2e/harness.mjs").App} app @param {string} text */
+function buttonNamed(app, text) {
+  return app.waitForXpath(`//button[normalize-space()=${JSON.stringify(text)}]`, 30_000);
+}
+
+/** @param {import("../e2e/harness.mjs").App} app @param {string} text */
+async function setSearch(app, text) {
+  const search = await app.findElement('[data-tour="search"] input');
+  await app.script("arguments[0].select()", search);
+  await search.sendKeys(text === "" ? "\uE003" : text);
+  await waitUntil(async () => (await app.script("return document.querySelector('[data-tour=search] input').value")) === text, {
+    message: "the search text",
+  });
+}
+
+/** @param {import("../e2e/harness.mjs").App} app */
+const shownCount = (app) => app.script('return Number(document.querySelector("table").getAttribute("aria-rowcount")) - 1');
+
+/** @param {import("../e2e/harness.mjs").App} app @param {number} top */
+const scrollTop = (app, top) => app.script("const main = document.querySelector('main'); main.scrollTop = arguments[0]; return main.scrollTop", top);
+
+/** Types a word into the search box and takes it back, key by key.
+ * @param {import("../e2e/harness.mjs").App} app */
+async function typeKeys(app) {
+  const search = await app.findElement('[data-tour="search"] input');
+  const keys = [];
+  for (const key of ["s", "c", "h", "m", "i", "\uE003", "\uE003", "\uE003", "\uE003", "\uE003"]) {
+    keys.push({ key: key === "\uE003" ? "⌫" : key, ...(await probe(app, ["keydown", "input"], () => search.sendKeys(key))) });
+  }
+  return keys;
+}
 
 async function main() {
   const binary = process.env.PELLAVO_BINARY ?? path.join(here, "../build/pellavo_e2e");
   const generateDatabase = await loadGenerator();
-  const db = generateDatabase({ contacts: contactCount, groups: 100, events: 300 });
-  for (const contact of db.contacts) delete contact.avatarFile;
-  const text = JSON.stringify(db);
+  const book = (/** @type {number} */ contacts) => {
+    const db = generateDatabase({ contacts, groups: contacts > 100 ? 100 : 3, events: contacts > 100 ? 300 : 2 });
+    for (const contact of db.contacts) delete contact.avatarFile;
+    return JSON.stringify(db);
+  };
+  const text = book(contactCount);
+  const smallText = book(smallCount);
+  const start = (/** @type {string} */ data) => startApp({ binary, env: frameEnv, files: { "data.json": data }, waitForPage: false });
 
-  let app = await startApp({ binary, files: { "data.json": text }, waitForPage: false });
+  // The day's first starts, then later ones, the small book's first in each
+  // pair: a busy spell of the machine then tends to hit both alike.
+  let small = await start(smallText);
+  const smallFirst = await timeToFirstRows(small);
+  await waitForDaysBackup(small);
+  await small.quit();
+  let app = await start(text);
   try {
     const first = await timeToFirstRows(app);
+    await waitForDaysBackup(app);
+    const parseMs = await parseTime(app);
+    await app.quit();
 
-    // JSON.parse of the very file, in the page's engine, best of five.
-    const parseMs = /** @type {number} */ (
-      await app.requireDriver().executeAsyncScript(`
-        const done = arguments[arguments.length - 1];
-        fetch("ipc://localhost/" + encodeURIComponent("plugin:fs|read_text_file"), { method: "POST", body: JSON.stringify({ path: "data.json" }) })
-          .then((response) => response.arrayBuffer())
-          .then((buffer) => {
-            const text = new TextDecoder().decode(buffer);
-            let best = Infinity;
-            for (let i = 0; i < 5; i++) {
-              const start = performance.now();
-              JSON.parse(text);
-              best = Math.min(best, performance.now() - start);
-            }
-            done(best);
-          }, (error) => done(-1));
-      `)
-    );
+    small = await small.restart({ waitForPage: false });
+    const smallAgain = await timeToFirstRows(small);
+    const smallAfterRows = await longestFrameGap(small, 3000);
+    // The same keys over the small book: what a keystroke costs this machine
+    // at the moment, whatever the book's size.
+    const smallKeys = await typeKeys(small);
+    await small.quit();
+    await small.cleanUp();
+    app = await app.restart({ waitForPage: false });
+    const again = await timeToFirstRows(app);
+    // What the start does after the first rows (photos, history, the search
+    // texts and sort orders) runs in slices; a user's first keystroke comes
+    // a moment later.
+    const afterRows = await longestFrameGap(app, 3000);
 
     const driver = app.requireDriver();
-    const { By } = await import("selenium-webdriver");
-    const search = await driver.findElement(By.css('[data-tour="search"] input'));
-    const keys = [];
-    for (const key of ["s", "c", "h", "m", "i", "\uE003", "\uE003", "\uE003", "\uE003", "\uE003"]) {
-      await app.script(armProbe, "keydown", "input");
-      await search.sendKeys(key);
-      keys.push({ key: key === "\uE003" ? "⌫" : key, ...(await probeResult(app)) });
-    }
+    const keys = await typeKeys(app);
 
     const sorts = [];
     for (const label of ["E-Mail", "E-Mail", "Firma", "Name", "Name"]) {
       const header = await driver.findElement(By.xpath(`//th/button[normalize-space()="${label}"]`));
-      await app.script(armProbe, "mousedown", "click");
-      await header.click();
-      sorts.push({ label, ...(await probeResult(app)) });
+      sorts.push({ label, ...(await probeClick(app, header)) });
     }
 
-    // A second start on the same folder: the day's backup exists by now.
-    await app.quit();
-    app = await app.restart({ waitForPage: false });
-    const again = await timeToFirstRows(app);
+    // The whole list, its header tick box, its last contact and back.
+    const showAll = await probeClick(app, await buttonNamed(app, "Alle anzeigen"));
+    const allRows = await shownCount(app);
+    await scrollTop(app, 0);
+    const tickAll = await probeClick(app, await app.findElement('[data-tour="bulk-select"] input'));
+    const untick = await probeClick(app, await buttonNamed(app, "Auswahl aufheben"));
+    await scrollTop(app, 1e9);
+    const lastLink = await waitUntil(async () => {
+      const links = await driver.findElements(By.css("tr[data-contact-id] a"));
+      return links.length > 0 ? links[links.length - 1] : null;
+    }, { message: "the last row" });
+    const open = await clickUntil(app, lastLink, "[data-tour=contact-card]");
+    const back = await clickUntil(
+      app,
+      await app.waitForXpath('//a[normalize-space()="Alle Kontakte"]'),
+      "tr[data-contact-id]",
+    );
+
+    // A bulk action over every contact a search keeps: above 10,000 of them.
+    await setSearch(app, "example.de");
+    await probeClick(app, await buttonNamed(app, "Alle anzeigen"));
+    await scrollTop(app, 0);
+    await probeClick(app, await app.findElement('[data-tour="bulk-select"] input'));
+    const selected = await shownCount(app);
+    const archive = await probeClick(app, await buttonNamed(app, "Archivieren"));
 
     const ratio = (/** @type {number} */ ms) => `${(ms / parseMs).toFixed(2)} × JSON.parse`;
-    console.log(`contact list at ${contactCount} contacts, data.json ${(text.length / 1048576).toFixed(1)} MiB`);
+    const gap = (/** @type {{ gap: number }} */ entry, goal = 100) => `longest frame gap ${fmt(entry.gap)} (goal < ${goal} ms)`;
+    console.log(`contact list at ${contactCount} contacts, data.json ${(text.length / 1048576).toFixed(1)} MiB; the small book has ${smallCount}`);
     console.log(`JSON.parse of data.json in the page:        ${fmt(parseMs)}`);
-    console.log(`start to first rows, first start of the day:${fmt(first.rows)}  ${ratio(first.rows)}   (target < 1500 ms)`);
-    console.log(`  of which start to the database loaded:    ${fmt(first.loaded)}  ${ratio(first.loaded)}`);
-    console.log(`start to first rows, a later start:         ${fmt(again.rows)}  ${ratio(again.rows)}   (target < 1500 ms)`);
-    console.log(`  of which start to the database loaded:    ${fmt(again.loaded)}  ${ratio(again.loaded)}`);
+    const startLine = (/** @type {string} */ name, /** @type {{ rows: number, loaded: number }} */ big, /** @type {{ rows: number }} */ little) => {
+      console.log(`start to first rows, ${name}: ${fmt(big.rows)} / ${fmt(little.rows)} = ${(big.rows / little.rows).toFixed(2)}   (goal ≤ 1.4)`);
+      console.log(`  of which start to the database loaded: ${fmt(big.loaded)}  ${ratio(big.loaded)}`);
+    };
+    startLine("first start of the day", first, smallFirst);
+    startLine("a later start         ", again, smallAgain);
+    console.log(`longest frame gap in the 3 s after the first rows: ${fmt(afterRows)} (goal < 100 ms; at ${smallCount} contacts ${fmt(smallAfterRows)})`);
     for (const entry of keys) {
-      console.log(`keystroke ${entry.key.padEnd(2)} to updated list: ${fmt(entry.settled)}  ${ratio(entry.settled)}  (all 200 rows: ${fmt(entry.all)})`);
+      console.log(`keystroke ${entry.key.padEnd(2)} to updated list: ${fmt(entry.settled)}  ${ratio(entry.settled)}  (goal < 100 ms), ${gap(entry)}`);
     }
-    console.log(`keystroke median / max:                      ${fmt(median(keys.map((k) => k.settled)))} / ${fmt(Math.max(...keys.map((k) => k.settled)))}   (target < 50 ms)`);
+    const keyTimes = keys.map((k) => k.settled);
+    const smallTimes = smallKeys.map((k) => k.settled);
+    console.log(`keystroke median / max:                      ${fmt(median(keyTimes))} / ${fmt(Math.max(...keyTimes))}   (goal median < 30 ms, max < 100 ms)`);
+    console.log(`  the same keys at ${smallCount} contacts:             ${fmt(median(smallTimes))} / ${fmt(Math.max(...smallTimes))}`);
+    console.log(`  longest frame gap over the keys:           ${fmt(Math.max(...keys.map((k) => k.gap)))} (at ${smallCount} contacts ${fmt(Math.max(...smallKeys.map((k) => k.gap)))})`);
     for (const entry of sorts) {
-      console.log(`sort by ${entry.label.padEnd(6)} to updated list: ${fmt(entry.settled)}  ${ratio(entry.settled)}  (all 200 rows: ${fmt(entry.all)})`);
+      console.log(`sort by ${entry.label.padEnd(6)} to updated list: ${fmt(entry.settled)}  ${ratio(entry.settled)}, ${gap(entry)}`);
     }
-    console.log(`sort median / max:                           ${fmt(median(sorts.map((s) => s.settled)))} / ${fmt(Math.max(...sorts.map((s) => s.settled)))}   (target < 200 ms)`);
+    console.log(`sort median / max:                           ${fmt(median(sorts.map((s) => s.settled)))} / ${fmt(Math.max(...sorts.map((s) => s.settled)))}   (goal < 200 ms)`);
+    console.log(`"Alle anzeigen", ${allRows} rows:              ${fmt(showAll.settled)}  (goal < 300 ms), ${gap(showAll)}`);
+    console.log(`header tick box over ${allRows} rows:           ${fmt(tickAll.settled)}, ${gap(tickAll)}`);
+    console.log(`"Auswahl aufheben" of ${allRows}:               ${fmt(untick.settled)}, ${gap(untick)}`);
+    console.log(`opening the last contact of the full list:  ${fmt(open.ms)}, ${gap(open)}`);
+    console.log(`back to the full list:                      ${fmt(back.ms)}, ${gap(back)}`);
+    console.log(`bulk archive of ${selected} selected, with the list: ${fmt(archive.settled)}  (goal < 100 ms), ${gap(archive)}`);
   } finally {
     await app.quit();
     await app.cleanUp();

@@ -48,6 +48,19 @@ async function rowIds(app) {
   );
 }
 
+/** How many rows the table shows, rendered or not: it renders only those in
+ * and near the view.
+ * @param {import("./harness.mjs").App} app */
+async function shownRows(app) {
+  return /** @type {number} */ (await app.script('return Number(document.querySelector("table").getAttribute("aria-rowcount")) - 1'));
+}
+
+/** Waits until the table shows this many rows.
+ * @param {import("./harness.mjs").App} app @param {number} count @param {string} message */
+async function shownRowsBecome(app, count, message) {
+  return waitUntil(async () => (await shownRows(app)) === count, { message });
+}
+
 /** Waits until the rows are the expected ones.
  * @param {import("./harness.mjs").App} app @param {(ids: string[]) => boolean} check @param {string} message */
 async function rowsBecome(app, check, message) {
@@ -156,15 +169,16 @@ test("page by 200 and act on a selection: to a group, out of it, archive, delete
   const app = await startApp({ files: { "data.json": databaseFile({ contacts, groups: [group("g1", "Chor", ["c001"])] }) } });
   try {
     await waitForList(app);
-    assert.equal((await rowIds(app)).length, 200);
+    assert.equal(await shownRows(app), 200);
     await clickButton(app, "Weitere 200 anzeigen");
-    await rowsBecome(app, (ids) => ids.length === 400, "400 rows");
+    await shownRowsBecome(app, 400, "400 rows");
     await clickButton(app, "Weitere 50 anzeigen");
-    await rowsBecome(app, (ids) => ids.length === 450, "all rows");
+    await shownRowsBecome(app, 450, "all rows");
     // Back up, where the sticky page header does not cover the table's head.
     await app.script('document.querySelector("main").scrollTop = 0');
     await clickButton(app, "Name");
-    await rowsBecome(app, (ids) => ids.length === 200 && ids[0] === "c449", "200 rows, descending");
+    await rowsBecome(app, (ids) => ids[0] === "c449", "descending");
+    assert.equal(await shownRows(app), 200);
     await clickButton(app, "Name");
 
     // The header box takes the 200 shown rows only.
@@ -206,6 +220,32 @@ test("page by 200 and act on a selection: to a group, out of it, archive, delete
     await (await app.waitForXpath('//*[@role="status"]//button[normalize-space()="Rückgängig"]')).click();
     await rowsBecome(app, (ids) => ids.includes("c006") && ids.includes("c007") && ids.includes("c008"), "the rows back");
     await savedDb(app, (db) => db.contacts.length === 450, "all back");
+  } finally {
+    await app.quit();
+    await app.cleanUp();
+  }
+});
+
+test("“Alle anzeigen” at 3,000 contacts: the last contact is reached, ticked and opened, and the way back lands at it again", async () => {
+  const contacts = Array.from({ length: 3000 }, (_, i) => contact(`c${String(i).padStart(4, "0")}`, { firstName: `P${String(i).padStart(4, "0")}` }));
+  const app = await startApp({ files: { "data.json": databaseFile({ contacts }) } });
+  try {
+    await waitForList(app);
+    await clickButton(app, "Alle anzeigen");
+    await shownRowsBecome(app, 3000, "all rows");
+    assert.ok((await rowIds(app)).length < 100, "only the rows in and near the view are rendered");
+
+    await app.script('const main = document.querySelector("main"); main.scrollTop = main.scrollHeight');
+    await (await rowBox(app, "P2999")).click();
+    await app.waitForXpath('//span[normalize-space()="1 ausgewählt"]');
+    await (await app.waitForXpath('//tr[@data-contact-id="c2999"]//a')).click();
+    const card = await app.waitForElement('[data-tour="contact-card"]');
+    assert.equal(await (await card.findElement(By.css("h1"))).getText(), "P2999");
+
+    await (await app.waitForXpath('//a[normalize-space()="Alle Kontakte"]')).click();
+    await app.waitForXpath('//tr[@data-contact-id="c2999"]');
+    assert.equal(await shownRows(app), 3000);
+    assert.ok(!(await rowIds(app)).includes("c0000"), "the list is back at its end, not at its top");
   } finally {
     await app.quit();
     await app.cleanUp();

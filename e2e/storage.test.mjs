@@ -54,6 +54,17 @@ async function pageShows(app, text) {
   return /** @type {Promise<boolean>} */ (app.script("return document.body.innerText.includes(arguments[0])", text));
 }
 
+/** Waits until the day's backup, which the start writes once the list is
+ * drawn, stands in place.
+ * @param {import("./harness.mjs").App} app */
+async function daysBackupWritten(app) {
+  const backups = path.join(app.dataDir, "backups");
+  await waitUntil(
+    () => readdirSync(backups).some((name) => /^auto-\d{4}-\d\d-\d\d\.json$/.test(name)) && !existsSync(path.join(backups, "tagesbackup.tmp")),
+    { message: "the day's backup" },
+  );
+}
+
 /** @param {import("./harness.mjs").App} app */
 function leftoverTempFiles(app) {
   return readdirSync(app.dataDir, { recursive: true, encoding: "utf8" }).filter((name) => name.endsWith(".tmp"));
@@ -116,6 +127,7 @@ test("an older file is migrated and saved, and the saved file survives a restart
     assert.deepEqual(await dataFile(app, `avatars/${photoFile}`), Buffer.from(photoBase64, "base64"));
     assert.deepEqual(await dataFile(app, "data.json.bak"), Buffer.from(legacyText));
     assert.deepEqual(await dataFile(app, "backups/vor-der-gruppen-umstellung.json"), Buffer.from(legacyText));
+    await daysBackupWritten(app);
     assert.deepEqual(leftoverTempFiles(app), []);
     await app.quit();
 
@@ -164,6 +176,7 @@ test("a broken data.json beside a good copy: the copy loads, the notice shows, a
     );
     assert.deepEqual(await dataFile(app, "data.json"), Buffer.from(goodText));
     assert.deepEqual(await dataFile(app, "data.json.bak"), Buffer.from(broken));
+    await daysBackupWritten(app);
     assert.deepEqual(leftoverTempFiles(app), []);
     await app.quit();
 

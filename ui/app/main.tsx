@@ -17,6 +17,13 @@ appWindow
 installDropGuard(window);
 installHiddenSave(document, flushSave);
 
+// The start opens the contact list at once: through the index route's
+// redirect its first render would be a navigation, which the router renders
+// as a transition, put off behind the rest of the start.
+if (window.location.hash === "" || window.location.hash === "#" || window.location.hash === "#/") {
+  window.history.replaceState(window.history.state, "", "#/contacts");
+}
+
 const root = document.getElementById("root");
 if (root) {
   createRoot(root).render(

@@ -1,6 +1,6 @@
 import { useEffect, useMemo, useRef, useState } from "react";
 import { Plus, Users, X } from "lucide-react";
-import { useDataStore } from "../store";
+import { preferPhotoReads, useDataStore } from "../store";
 import { NewButton, usePrimaryAction, useUiStore } from "../shell";
 import { Button, EmptyState, PageHeader } from "../shell/kit";
 import { BulkBar } from "./BulkBar";
@@ -20,6 +20,8 @@ type GroupDialog = "none" | "add" | "remove";
 export function ContactsPage() {
   const contacts = useDataStore((state) => state.db.contacts);
   const groups = useDataStore((state) => state.db.groups);
+  // One subscription for the photos of every row.
+  const photoUrls = useDataStore((state) => state.avatarUrls);
   const bulkArchiveContacts = useDataStore((state) => state.bulkArchiveContacts);
   const bulkDeleteContacts = useDataStore((state) => state.bulkDeleteContacts);
   const bulkAddToGroups = useDataStore((state) => state.bulkAddToGroups);
@@ -44,13 +46,20 @@ export function ContactsPage() {
   }, [searchWanted]);
 
   const list = useContactList(contacts, groups, view, expanded);
-  const { positions, result, rows, groupIndex } = list;
+  const { positions, result, rows, inSomeGroup } = list;
   const { selection, setSelection, toggle: toggleRow, clear: clearSelection } = useSelection(result, positions);
 
   const selectedIds = useMemo(() => [...selection], [selection]);
+  const allSelected = useMemo(() => allShownSelected(selection, rows), [selection, rows]);
   const hasSelection = selectedIds.length > 0;
-  const allArchived = hasSelection && selectedIds.every((id) => contacts[positions.positionOf.get(id) ?? -1]?.archived === true);
-  const anyInGroup = hasSelection && selectedIds.some((id) => (groupIndex().get(id)?.length ?? 0) > 0);
+  const allArchived = useMemo(
+    () => selectedIds.length > 0 && selectedIds.every((id) => contacts[positions.positionOf.get(id) ?? -1]?.archived === true),
+    [selectedIds, contacts, positions],
+  );
+  const anyInGroup = useMemo(
+    () => selectedIds.some((id) => inSomeGroup()[positions.positionOf.get(id) ?? -1] === 1),
+    [selectedIds, inSomeGroup, positions],
+  );
   const untouchedGroups = useMemo(() => {
     if (groupDialog !== "remove") return new Set<string>();
     const chosen = new Set(selectedIds);
@@ -148,12 +157,14 @@ export function ContactsPage() {
             <ContactsTable
               rows={rows}
               selection={selection}
-              allSelected={allShownSelected(selection, rows)}
+              allSelected={allSelected}
+              photoUrls={photoUrls}
               sortKey={view.sortKey}
               sortDir={view.sortDir}
               onSort={viewActions.sortBy}
               onToggleRow={toggleRow}
               onToggleAll={() => setSelection(toggleAllShown(selection, rows))}
+              onRowsRendered={preferPhotoReads}
             />
             <PagingLine
               shown={rows.length}

@@ -1,39 +1,47 @@
-import { memo, useDeferredValue } from "react";
+import { memo, useEffect } from "react";
 import { Link } from "react-router-dom";
 import type { Contact } from "../model";
-import { Avatar, joinClasses } from "../shell/kit";
+import { AvatarFace, joinClasses } from "../shell/kit";
 import type { SortDir, SortKey } from "./contactsView";
 import { SortHeader } from "./SortHeader";
+import { useRowWindow } from "./useRowWindow";
 
 export interface ContactsTableProps {
   rows: readonly Contact[];
   selection: ReadonlySet<string>;
   allSelected: boolean;
+  /** Contact id → display URL of the contact's photo. */
+  photoUrls: ReadonlyMap<string, string>;
   sortKey: SortKey;
   sortDir: SortDir;
   onSort: (key: SortKey) => void;
   onToggleRow: (id: string) => void;
   onToggleAll: () => void;
+  /** The contacts of the rows rendered now, in order. */
+  onRowsRendered?: (ids: string[]) => void;
 }
 
 const cell = "truncate px-3 py-2.5";
-
-/** Rows that follow a change at once: more than any window shows. The rows
- * after them follow in a deferred render, so a keystroke at 50,000 contacts
- * updates what is on screen without waiting for the rest. */
-export const urgentRows = 50;
+const columnCount = 5;
 
 function orDash(text: string | undefined): string {
   return text ? text : "—";
 }
 
+// A row renders again only when its own contact, its tick or its photo
+// changes.
 const ContactRow = memo(function ContactRow({
   contact,
+  rowIndex,
   selected,
+  photoUrl,
   onToggle,
 }: {
   contact: Contact;
+  /** The row's place in the table, its header row counted. */
+  rowIndex: number;
   selected: boolean;
+  photoUrl: string | undefined;
   onToggle: (id: string) => void;
 }) {
   const fullName = `${contact.firstName} ${contact.lastName}`;
@@ -41,6 +49,7 @@ const ContactRow = memo(function ContactRow({
   return (
     <tr
       data-contact-id={contact.id}
+      aria-rowindex={rowIndex}
       className={joinClasses(
         "border-t border-edge-soft transition-colors duration-150",
         selected ? "bg-brand-tint/70" : "hover:bg-slate-50",
@@ -62,7 +71,7 @@ const ContactRow = memo(function ContactRow({
           title={fullName}
           className="flex min-w-0 items-center gap-2.5 font-medium text-slate-900 hover:text-indigo-700"
         >
-          <Avatar size="sm" firstName={contact.firstName} lastName={contact.lastName} contactId={contact.id} />
+          <AvatarFace size="sm" firstName={contact.firstName} lastName={contact.lastName} picture={photoUrl} />
           <span className="truncate">{fullName}</span>
           {contact.archived && (
             <span className="shrink-0 text-[10px] font-semibold uppercase tracking-wider text-slate-500">archiviert</span>
@@ -82,19 +91,46 @@ const ContactRow = memo(function ContactRow({
   );
 });
 
-export function ContactsTable({ rows, selection, allSelected, sortKey, sortDir, onSort, onToggleRow, onToggleAll }: ContactsTableProps) {
-  const laterRows = useDeferredValue(rows);
-  // Until the deferred render catches up, the rows below the urgent ones are
-  // those of the previous result, never more than the new result has.
-  const shown = laterRows === rows ? rows : rows.slice(0, urgentRows).concat(laterRows.slice(urgentRows, rows.length));
+/** Stands in for the rows above or below the rendered ones. */
+function SpacerRow({ height }: { height: number }) {
+  return (
+    <tr aria-hidden="true">
+      <td colSpan={columnCount} style={{ height, padding: 0 }} />
+    </tr>
+  );
+}
+
+/** The table renders only the rows in and near the view; the rest is spacer,
+ * so the page keeps its full height and showing 50,000 rows costs what
+ * showing 200 does. */
+export function ContactsTable({
+  rows,
+  selection,
+  allSelected,
+  photoUrls,
+  sortKey,
+  sortDir,
+  onSort,
+  onToggleRow,
+  onToggleAll,
+  onRowsRendered,
+}: ContactsTableProps) {
+  const { body, window: shown, rowHeight } = useRowWindow(rows.length);
+  const { start, end } = shown;
+  const rendered = rows.slice(start, end);
+
+  useEffect(() => {
+    onRowsRendered?.(rows.slice(start, end).map((contact) => contact.id));
+  }, [rows, start, end, onRowsRendered]);
+
   const header = (key: SortKey, label: string, width: string) => (
     <SortHeader label={label} active={sortKey === key} dir={sortDir} onClick={() => onSort(key)} className={width} />
   );
   return (
     <div data-tour="contacts-table" className="overflow-hidden rounded-2xl border border-edge bg-white shadow-soft">
-      <table className="w-full table-fixed text-sm">
+      <table aria-rowcount={rows.length + 1} className="w-full table-fixed text-sm">
         <thead className="bg-canvas">
-          <tr>
+          <tr aria-rowindex={1}>
             <th scope="col" data-tour="bulk-select" className="w-11 px-3 py-2.5 text-left">
               <input
                 type="checkbox"
@@ -112,12 +148,21 @@ export function ContactsTable({ rows, selection, allSelected, sortKey, sortDir, 
             {header("company", "Firma", "w-[24%]")}
           </tr>
         </thead>
-        <tbody>
-          {shown.map((contact, index) => (
+        <tbody ref={body}>
+          {start > 0 && <SpacerRow height={start * rowHeight} />}
+          {rendered.map((contact, offset) => (
             // Keyed by place: a new search or sort then rewrites the rows'
-            // texts instead of building 200 rows anew. Rows keep no state.
-            <ContactRow key={index} contact={contact} selected={selection.has(contact.id)} onToggle={onToggleRow} />
+            // texts instead of building them anew. Rows keep no state.
+            <ContactRow
+              key={start + offset}
+              contact={contact}
+              rowIndex={start + offset + 2}
+              selected={selection.has(contact.id)}
+              photoUrl={photoUrls.get(contact.id)}
+              onToggle={onToggleRow}
+            />
           ))}
+          {end < rows.length && <SpacerRow height={(rows.length - end) * rowHeight} />}
         </tbody>
       </table>
     </div>

@@ -61,3 +61,25 @@ describe("groupSizes", () => {
     expect(groupSizes(contactPositions(contacts), groups, mask, members)).toEqual(groupsBySize(groups, searched));
   });
 });
+
+describe("contactPositions", () => {
+  const contacts = [contact("a"), contact("b", { archived: true }), contact("c")];
+  const first = contactPositions(contacts);
+
+  it("keeps the id index when the ids stand in the same places", () => {
+    const changed = contacts.map((c) => (c.id === "c" ? { ...c, archived: true } : c));
+    const next = contactPositions(changed, first);
+    expect(next.positionOf).toBe(first.positionOf);
+    expect([...next.active]).toEqual([1, 0, 0]);
+  });
+
+  it.each([
+    ["moved", [contacts[2], contacts[0], contacts[1]], ["c", "a", "b"]],
+    ["removed", [contacts[0], contacts[2]], ["a", "c"]],
+    ["replaced", [contacts[0], contacts[1], contact("d")], ["a", "b", "d"]],
+  ])("builds a new index when a contact was %s", (_, changed, order) => {
+    const next = contactPositions(changed, first);
+    expect(next.positionOf).not.toBe(first.positionOf);
+    expect([...next.positionOf]).toEqual(order.map((id, i) => [id, i]));
+  });
+});

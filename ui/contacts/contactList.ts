@@ -16,19 +16,27 @@ export interface ContactPositions {
   active: Uint8Array;
 }
 
-export function contactPositions(contacts: readonly Contact[]): ContactPositions {
-  const positionOf = new Map<string, number>();
+/** The positions of the contacts. The id index of `previous` is kept when
+ * the ids stand in the same order, as after a change of some contacts'
+ * fields: at 50,000 contacts it is the costly part. */
+export function contactPositions(contacts: readonly Contact[], previous?: ContactPositions | null): ContactPositions {
   const active = new Uint8Array(contacts.length);
-  for (let i = 0; i < contacts.length; i++) {
-    positionOf.set(contacts[i].id, i);
-    if (!contacts[i].archived) active[i] = 1;
-  }
+  for (let i = 0; i < contacts.length; i++) if (!contacts[i].archived) active[i] = 1;
+  if (previous != null && sameIdsInOrder(previous.contacts, contacts)) return { contacts, positionOf: previous.positionOf, active };
+  const positionOf = new Map<string, number>();
+  for (let i = 0; i < contacts.length; i++) positionOf.set(contacts[i].id, i);
   return { contacts, positionOf, active };
+}
+
+function sameIdsInOrder(before: readonly Contact[], after: readonly Contact[]): boolean {
+  if (before.length !== after.length) return false;
+  for (let i = 0; i < after.length; i++) if (before[i] !== after[i] && before[i].id !== after[i].id) return false;
+  return true;
 }
 
 /** Each group's members as positions, in member order; ids of contacts that
  * do not exist are left out. */
-export function memberPositions(groups: readonly Group[], positions: ContactPositions): Map<Group, Int32Array> {
+export function memberPositions(groups: readonly Group[], positions: Pick<ContactPositions, "positionOf">): Map<Group, Int32Array> {
   const members = new Map<Group, Int32Array>();
   for (const group of groups) {
     const list: number[] = [];

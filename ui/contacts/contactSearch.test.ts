@@ -77,3 +77,26 @@ describe("searches one after the other", () => {
     }
   });
 });
+
+describe("searches after contacts changed in their places", () => {
+  it("mark exactly what a fresh search marks, also after a second change", () => {
+    const first = [contact("a", { lastName: "Schmidt" }), contact("b", { lastName: "Schulz" }), contact("c", { lastName: "Fischer" }), contact("d", { lastName: "Kurz" })];
+    const groups = [group("g", "Schachclub", ["d"])];
+    const members = memberPositions(groups, contactPositions(first));
+    const texts = () => groupSearchTexts(groups, members, first.length);
+    const names = () => groupsByContact(groups);
+    const cache = new SearchCache();
+    const searches = ["s", "sch", "schm", "", "kurz"];
+    for (const search of searches) searchMask(first, search, false, texts, names, cache);
+
+    const second = first.map((c) => (c.id === "a" ? { ...c, archived: true } : c.id === "c" ? { ...c, lastName: "Schober" } : c));
+    const third = second.map((c) => (c.id === "b" ? { ...c, lastName: "Meier" } : c.id === "a" ? { ...c, archived: false } : c));
+    // Between the two changes only one query is asked for again.
+    for (const [contacts, asked] of [[second, ["s"]], [third, [...searches, "scho"]]] as const) {
+      for (const search of asked) {
+        const cached = searchMask(contacts, search, false, texts, names, cache);
+        expect(Array.from(cached), search).toEqual(Array.from(searchMask(contacts, search, false, texts, names)));
+      }
+    }
+  });
+});

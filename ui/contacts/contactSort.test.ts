@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import type { Contact } from "../model";
 import { contact } from "../model/testing/records";
 import { contactsAt } from "./contactList";
-import { contactSortKey, sortedPositions } from "./contactSort";
+import { contactSortKey, sortContacts as sortContactsAgain, sortedPositions } from "./contactSort";
 import type { SortDir, SortKey } from "./contactsView";
 
 const ids = (contacts: readonly Contact[]) => contacts.map((c) => c.id);
@@ -59,5 +59,25 @@ describe("sortContacts", () => {
     // "é" written as one code point and as e with a combining accent.
     const input = [contact("composed", { firstName: "", lastName: "Ren\u00e9" }), contact("a", { firstName: "", lastName: "Ahrens" }), contact("decomposed", { firstName: "", lastName: "Rene\u0301" })];
     expect(ids(sortContacts(input, "name", "desc"))).toEqual(["composed", "decomposed", "a"]);
+  });
+});
+
+describe("sorting again after a change", () => {
+  const stored = [contact("b", { lastName: "Berg" }), contact("a", { lastName: "Adler" }), contact("c", { lastName: "Cramer" })];
+  const sorted = sortContactsAgain(stored, "name", "asc");
+
+  it("keeps the order when no contact's key changed", () => {
+    const archived = stored.map((c) => (c.id === "a" ? { ...c, archived: true } : c));
+    expect(sortContactsAgain(archived, "name", "asc", sorted).order).toBe(sorted.order);
+  });
+
+  it.each([
+    ["a key changed", stored.map((c) => (c.id === "a" ? { ...c, lastName: "Zander" } : c)), "name", "asc", ["b", "c", "a"]],
+    ["a contact moved", [stored[1], stored[0], stored[2]], "name", "asc", ["a", "b", "c"]],
+    ["the direction changed", stored, "name", "desc", ["c", "b", "a"]],
+    ["the column changed", stored, "email", "asc", ["b", "a", "c"]],
+  ] as [string, Contact[], SortKey, SortDir, string[]][])("sorts anew when %s", (_, contacts, key, dir, order) => {
+    const again = sortContactsAgain(contacts, key, dir, sorted);
+    expect(ids(contactsAt(contacts, again.order))).toEqual(order);
   });
 });

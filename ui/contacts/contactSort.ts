@@ -4,10 +4,20 @@ import type { Contact } from "../model";
 import type { SortDir, SortKey } from "./contactsView";
 import { prepareTextOrder, textOrder } from "./sortOrder";
 
+// The name key is built once per contact record; records are never changed,
+// only replaced.
+const nameKeys = new WeakMap<Contact, string>();
+
 export function contactSortKey(contact: Contact, key: SortKey): string {
   switch (key) {
-    case "name":
-      return `${contact.lastName ?? ""} ${contact.firstName ?? ""}`.trim();
+    case "name": {
+      let text = nameKeys.get(contact);
+      if (text === undefined) {
+        text = `${contact.lastName ?? ""} ${contact.firstName ?? ""}`.trim();
+        nameKeys.set(contact, text);
+      }
+      return text;
+    }
     case "email":
       return contact.email ?? "";
     case "company":
@@ -20,10 +30,44 @@ export function contactSortKey(contact: Contact, key: SortKey): string {
  * below twice the number of distinct keys, so a counting sort orders the
  * positions in one pass, stable by construction. */
 export function sortedPositions(contacts: readonly Contact[], key: SortKey, dir: SortDir): Int32Array {
+  return orderOf(key, dir, contacts.map((contact) => contactSortKey(contact, key)));
+}
+
+/** A sorted list with what it was sorted from. */
+export interface SortedContacts {
+  contacts: readonly Contact[];
+  key: SortKey;
+  dir: SortDir;
+  keys: readonly string[];
+  order: Int32Array;
+}
+
+/** `sortedPositions` that keeps the order of `previous` when the same
+ * contacts stand in the same places with the same keys, as after a change
+ * that touched no sorted field (archiving, groups). */
+export function sortContacts(contacts: readonly Contact[], key: SortKey, dir: SortDir, previous?: SortedContacts | null): SortedContacts {
+  if (previous != null && previous.key === key && previous.dir === dir && sameKeysInPlace(previous, contacts)) {
+    return { contacts, key, dir, keys: previous.keys, order: previous.order };
+  }
   const keys = contacts.map((contact) => contactSortKey(contact, key));
+  return { contacts, key, dir, keys, order: orderOf(key, dir, keys) };
+}
+
+/** Only the records that were replaced need their keys looked at. */
+function sameKeysInPlace(previous: SortedContacts, contacts: readonly Contact[]): boolean {
+  const before = previous.contacts;
+  if (before.length !== contacts.length) return false;
+  for (let i = 0; i < contacts.length; i++) {
+    if (before[i] === contacts[i]) continue;
+    if (before[i].id !== contacts[i].id || previous.keys[i] !== contactSortKey(contacts[i], previous.key)) return false;
+  }
+  return true;
+}
+
+function orderOf(key: SortKey, dir: SortDir, keys: readonly string[]): Int32Array {
   const { rankOf, size } = textOrder(key, keys);
   const empty = size;
-  const ranks = new Int32Array(contacts.length);
+  const ranks = new Int32Array(keys.length);
   for (let i = 0; i < keys.length; i++) {
     const text = keys[i];
     ranks[i] = text === "" ? empty : dir === "asc" ? rankOf.get(text)! : size - 1 - rankOf.get(text)!;
@@ -31,7 +75,7 @@ export function sortedPositions(contacts: readonly Contact[], key: SortKey, dir:
   const starts = new Int32Array(size + 2);
   for (let i = 0; i < ranks.length; i++) starts[ranks[i] + 1]++;
   for (let rank = 1; rank < starts.length; rank++) starts[rank] += starts[rank - 1];
-  const order = new Int32Array(contacts.length);
+  const order = new Int32Array(keys.length);
   for (let i = 0; i < ranks.length; i++) order[starts[ranks[i]]++] = i;
   return order;
 }

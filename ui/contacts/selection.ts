@@ -30,7 +30,7 @@ export function keepInResult(selection: Selection, inResult: (id: string) => boo
 
 /** Checked when at least one row is shown and every shown row is selected. */
 export function allShownSelected(selection: Selection, shown: readonly Contact[]): boolean {
-  return shown.length > 0 && shown.every((contact) => selection.has(contact.id));
+  return shown.length > 0 && selection.size >= shown.length && shown.every((contact) => selection.has(contact.id));
 }
 
 /** The header checkbox: unchecks all shown rows when they are all selected,

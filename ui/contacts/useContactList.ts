@@ -1,5 +1,6 @@
-import { useEffect, useMemo, useState } from "react";
+import { useEffect, useMemo } from "react";
 import type { Contact, Group, GroupSize } from "../model";
+import { startAfterNextFrame } from "../store";
 import {
   contactPositions,
   contactsAt,
@@ -11,8 +12,8 @@ import {
   type ContactPositions,
 } from "./contactList";
 import { SearchCache, groupSearchTexts, searchMask, warmSearchTexts } from "./contactSearch";
-import { prepareSortOrders, sortedPositions } from "./contactSort";
-import type { ContactsViewState } from "./contactsView";
+import { prepareSortOrders, sortContacts, type SortedContacts } from "./contactSort";
+import type { ContactsViewState, SortDir, SortKey } from "./contactsView";
 import { groupChips, shownChips } from "./groupChips";
 
 export interface ContactList {
@@ -25,8 +26,8 @@ export interface ContactList {
   shownChips: GroupSize[];
   /** The groups of the filter that still exist. */
   activeGroups: Group[];
-  /** Contact id → its groups, built on first use. */
-  groupIndex: () => ReadonlyMap<string, readonly Group[]>;
+  /** 1 at the position of every contact some group lists, built on first use. */
+  inSomeGroup: () => Uint8Array;
 }
 
 /** Computed on first use, then kept. */
@@ -34,6 +35,51 @@ function lazily<T>(compute: () => T): () => T {
   let value: { current: T } | null = null;
   return () => (value ??= { current: compute() }).current;
 }
+
+/** The function's last result, given again for the same arguments. Kept
+ * beyond the page's mount, so that coming back to the list at 50,000
+ * contacts finds its index, members and order ready. */
+function keepLast<A extends unknown[], R>(compute: (...args: A) => R): (...args: A) => R {
+  let last: { args: A; value: R } | null = null;
+  return (...args: A) => {
+    if (last !== null && args.every((arg, i) => arg === last!.args[i])) return last.value;
+    const value = compute(...args);
+    last = { args, value };
+    return value;
+  };
+}
+
+let lastPositions: ContactPositions | null = null;
+let lastSort: SortedContacts | null = null;
+
+/** The positions, keeping the last id index while the ids stand in place. */
+function positionsOf(contacts: readonly Contact[]): ContactPositions {
+  if (lastPositions?.contacts !== contacts) lastPositions = contactPositions(contacts, lastPositions);
+  return lastPositions;
+}
+
+/** The order, keeping the last one while no contact's key has changed. */
+function sortingOf(contacts: readonly Contact[], key: SortKey, dir: SortDir): SortedContacts {
+  if (lastSort?.contacts !== contacts || lastSort.key !== key || lastSort.dir !== dir) lastSort = sortContacts(contacts, key, dir, lastSort);
+  return lastSort;
+}
+
+// Members need only the id index, which a change of fields keeps.
+const membersOf = keepLast((groups: readonly Group[], positionOf: ReadonlyMap<string, number>) =>
+  memberPositions(groups, { positionOf }),
+);
+const groupIndexOf = keepLast((groups: readonly Group[]) => lazily(() => groupsByContact(groups)));
+const inSomeGroupOf = keepLast((members: ReadonlyMap<Group, Int32Array>, size: number) =>
+  lazily(() => {
+    const listed = new Uint8Array(size);
+    for (const positions of members.values()) for (const position of positions) listed[position] = 1;
+    return listed;
+  }),
+);
+const groupTextsOf = keepLast((groups: readonly Group[], members: ReadonlyMap<Group, Int32Array>, size: number) =>
+  lazily(() => groupSearchTexts(groups, members, size)),
+);
+const searches = new SearchCache();
 
 /** What the list shows for the view; each part is computed again only when
  * its own inputs change. */
@@ -43,27 +89,28 @@ export function useContactList(
   view: ContactsViewState,
   chipsExpanded: boolean,
 ): ContactList {
-  const positions = useMemo(() => contactPositions(contacts), [contacts]);
-  const members = useMemo(() => memberPositions(groups, positions), [groups, positions]);
-  const groupIndex = useMemo(() => lazily(() => groupsByContact(groups)), [groups]);
-  const groupTexts = useMemo(
-    () => lazily(() => groupSearchTexts(groups, members, contacts.length)),
-    [groups, members, contacts.length],
+  const positions = positionsOf(contacts);
+  const members = membersOf(groups, positions.positionOf);
+  const groupIndex = groupIndexOf(groups);
+  const groupTexts = groupTextsOf(groups, members, contacts.length);
+
+  // Ready before the user types or clicks a header, at 50,000 contacts too;
+  // begun once the rows are on screen, and in slices.
+  useEffect(() => startAfterNextFrame(() => warmSearchTexts(contacts)), [contacts]);
+  useEffect(() => startAfterNextFrame(() => prepareSortOrders(contacts)), [contacts]);
+  useEffect(
+    () =>
+      startAfterNextFrame(() => {
+        groupTexts();
+        return () => {};
+      }),
+    [groupTexts],
   );
 
-  // Ready before the user types or clicks a header, at 50,000 contacts too.
-  useEffect(() => warmSearchTexts(contacts), [contacts]);
-  useEffect(() => prepareSortOrders(contacts), [contacts]);
-  useEffect(() => {
-    const timer = setTimeout(groupTexts, 0);
-    return () => clearTimeout(timer);
-  }, [groupTexts]);
-
-  const sorted = useMemo(() => sortedPositions(contacts, view.sortKey, view.sortDir), [contacts, view.sortKey, view.sortDir]);
-  const [searches] = useState(() => new SearchCache());
+  const sorted = sortingOf(contacts, view.sortKey, view.sortDir).order;
   const mask = useMemo(
     () => searchMask(contacts, view.search, view.showArchived, groupTexts, groupIndex, searches),
-    [contacts, view.search, view.showArchived, groupTexts, groupIndex, searches],
+    [contacts, view.search, view.showArchived, groupTexts, groupIndex],
   );
 
   // A remembered view may name groups that have gone since: they filter
@@ -80,5 +127,6 @@ export function useContactList(
   const visibleChips = useMemo(() => shownChips(chips, chipsExpanded, view.activeGroups), [chips, chipsExpanded, view.activeGroups]);
   const rows = useMemo(() => contactsAt(contacts, result, view.visible), [contacts, result, view.visible]);
 
-  return { positions, result, rows, chips, shownChips: visibleChips, activeGroups, groupIndex };
+  const inSomeGroup = inSomeGroupOf(members, contacts.length);
+  return { positions, result, rows, chips, shownChips: visibleChips, activeGroups, inSomeGroup };
 }

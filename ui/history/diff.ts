@@ -48,10 +48,18 @@ export function diffList(kind: ChangeKind, before: readonly HistoryRecord[], aft
     afterEnd--;
   }
 
-  const remaining = new Map<string, HistoryRecord>();
-  for (let i = start; i < beforeEnd; i++) remaining.set(before[i].id, before[i]);
   const changes: HistoryChange[] = [];
-  for (let i = start; i < afterEnd; i++) {
+  // A change of fields keeps every record in its place: those need no index
+  // either, which at 50,000 contacts costs more than all the comparisons.
+  let inPlace = start;
+  for (; inPlace < beforeEnd && inPlace < afterEnd && before[inPlace].id === after[inPlace].id; inPlace++) {
+    const old = before[inPlace];
+    const record = after[inPlace];
+    if (old !== record && !sameRecord(old, record)) changes.push({ kind, id: record.id, before: old, after: record });
+  }
+  const remaining = new Map<string, HistoryRecord>();
+  for (let i = inPlace; i < beforeEnd; i++) remaining.set(before[i].id, before[i]);
+  for (let i = inPlace; i < afterEnd; i++) {
     const record = after[i];
     const old = remaining.get(record.id);
     if (old === undefined) {

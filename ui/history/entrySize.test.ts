@@ -56,6 +56,16 @@ describe("shrinking an entry", () => {
     const mixed = { ...big, changes: [...big.changes, { kind: "group" as const, id: "g", before: group("g"), after: null }] };
     expect(shrinkEntry(mixed).summary).toEqual({ contacts: 1, groups: 1, events: 0 });
   });
+
+  it.each([
+    ["thousands of changed contacts", Array.from({ length: 12_000 }, (_, i) => ({ kind: "contact" as const, id: `c${i}`, before: contact(`c${i}`), after: contact(`c${i}`, { archived: true }) }))],
+    ["a text under the limit in characters but over it in bytes", [{ kind: "contact" as const, id: "c", before: null, after: contact("c", { notes: "ä".repeat(1_100_000) }) }]],
+    ["a text that grows past the limit by its escapes", [{ kind: "contact" as const, id: "c", before: null, after: contact("c", { notes: '"'.repeat(1_100_000) }) }]],
+  ])("keeps %s only as counts", (_case, changes) => {
+    const shrunk = shrinkEntry(historyEntry("e", changes));
+    expect(shrunk.changes).toEqual([]);
+    expect(shrunk.summary).toEqual({ contacts: changes.length, groups: 0, events: 0 });
+  });
 });
 
 describe("trimming a newest-first list", () => {

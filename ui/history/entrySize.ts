@@ -84,11 +84,56 @@ export interface FittedEntry {
   bytes: number;
 }
 
+/** At most the length of the value's compact JSON text: its texts, keys and
+ * punctuation without any escapes, a number as one digit. */
+function jsonLengthAtLeast(value: unknown): number {
+  switch (typeof value) {
+    case "string":
+      return value.length + 2;
+    case "number":
+      return 1;
+    case "boolean":
+      return 4;
+    case "object": {
+      if (value === null) return 4;
+      let length = 1;
+      if (Array.isArray(value)) {
+        for (const element of value) length += jsonLengthAtLeast(element) + 1;
+        return length + (value.length === 0 ? 1 : 0);
+      }
+      let fields = 0;
+      for (const key in value) {
+        const field = (value as Record<string, unknown>)[key];
+        if (field === undefined || typeof field === "function") continue;
+        length += key.length + 3 + jsonLengthAtLeast(field) + 1;
+        fields++;
+      }
+      return length + (fields === 0 ? 1 : 0);
+    }
+    default:
+      return 0;
+  }
+}
+
+/** Whether the changes alone already pass the limit. The line holds each
+ * change's text, and a UTF-8 text is never shorter than its UTF-16 length,
+ * so the entry is then too large: a bulk change of thousands of contacts is
+ * known so after about the limit's worth of them, without making its line. */
+function changesPass(changes: readonly HistoryChange[], limit: number): boolean {
+  let length = 0;
+  for (const change of changes) {
+    length += jsonLengthAtLeast(change);
+    if (length > limit) return true;
+  }
+  return false;
+}
+
 /** Serialises the entry once, and shrinks it to counts when its line would
  * pass `historyEntryMaxBytes`. */
 export function fitEntry(entry: HistoryEntry): FittedEntry {
-  let line = entryLine(entry);
-  let bytes = utf8Length(line);
+  const tooLarge = changesPass(entry.changes, historyEntryMaxBytes);
+  let line = tooLarge ? "" : entryLine(entry);
+  let bytes = tooLarge ? Infinity : utf8Length(line);
   if (bytes > historyEntryMaxBytes) {
     entry = { id: entry.id, at: entry.at, label: entry.label, changes: [], summary: countChanges(entry.changes) };
     line = entryLine(entry);

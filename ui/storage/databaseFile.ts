@@ -2,6 +2,7 @@ import * as fs from "../bridge/fs";
 import { isDatabaseShape, repairDatabase } from "../model";
 import type { Database, RepairResult } from "../model";
 import { indentedJsonPieces } from "./indentedBytes";
+import { takeReadAhead } from "./readAhead";
 
 export const invalidFormatMessage = "Ungültiges Datenformat";
 
@@ -35,8 +36,11 @@ export function parseDatabaseText(text: string): ParsedDatabase {
  * (silently) or cannot be read, parsed or accepted (logged). */
 export async function readDatabaseFile(path: string): Promise<ParsedDatabase | undefined> {
   try {
+    const early = takeReadAhead(path);
     if (!(await fs.exists(path))) return undefined;
-    return parseDatabaseText(await fs.readTextFile(path));
+    // A read ahead that failed is tried once more: the file exists now.
+    const text = early === null ? await fs.readTextFile(path) : await early.catch(() => fs.readTextFile(path));
+    return parseDatabaseText(text);
   } catch (error) {
     console.error(`Datei ${path} unlesbar:`, error);
     return undefined;

@@ -4,6 +4,7 @@
 export { ensureDataDirs } from "./dataDirs";
 export { saveDatabase } from "./saveDatabase";
 export { loadDatabase, unreadableDataMessage, type LoadResult, type LoadSource } from "./loadDatabase";
+export { readDatabaseAhead } from "./readAhead";
 export { listBackupFiles } from "./backupFiles";
 export { parseDatabaseText, readDatabaseFile, invalidFormatMessage, type ParsedDatabase } from "./databaseFile";
 export { migrateAvatars, migratedCopy } from "./migrateAvatars";

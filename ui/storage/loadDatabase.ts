@@ -6,6 +6,7 @@ import { ensureDataDirs } from "./dataDirs";
 import { readDatabaseFile, type ParsedDatabase } from "./databaseFile";
 import { writeGroupMigrationBackup } from "./groupMigrationBackup";
 import { migrateAvatars } from "./migrateAvatars";
+import { dropReadAhead } from "./readAhead";
 import { backupPath, dataBackupFile, dataFile } from "./paths";
 import { saveDatabase, saveRecoveredDatabase } from "./saveDatabase";
 
@@ -49,6 +50,14 @@ async function finishLoad(parsed: ParsedDatabase, source: LoadSource, recoveredF
  * new empty database; a database that was recovered, repaired or migrated
  * is saved again. Fails with a German text when no file could be read. */
 export async function loadDatabase(): Promise<LoadResult> {
+  try {
+    return await loadFirstReadable();
+  } finally {
+    dropReadAhead();
+  }
+}
+
+async function loadFirstReadable(): Promise<LoadResult> {
   await ensureDataDirs();
   const hasData = await fs.exists(dataFile);
   const hasCopy = await fs.exists(dataBackupFile);

@@ -68,6 +68,19 @@ export function refreshAvatarUrls(urls: AvatarUrls, before: Database, after: Dat
   return { urls: map, load };
 }
 
+let lastFiles: { contacts: readonly Contact[]; files: Map<string, string | undefined> } | null = null;
+
+/** Contact id → photo file name; kept for the last contacts list, since the
+ * photos of a start arrive in many batches over the same contacts. */
+function photoFiles(contacts: readonly Contact[]): ReadonlyMap<string, string | undefined> {
+  if (lastFiles?.contacts !== contacts) {
+    const files = new Map<string, string | undefined>();
+    for (const contact of contacts) files.set(contact.id, contact.avatarFile);
+    lastFiles = { contacts, files };
+  }
+  return lastFiles.files;
+}
+
 /** The loaded URLs that still fit the contacts: each only when its contact
  * still has that photo and no entry yet. The rest are freed. */
 export function placeLoadedUrls(
@@ -76,8 +89,7 @@ export function placeLoadedUrls(
   loaded: readonly [string, string, string | undefined][],
 ): Map<string, string> | null {
   if (loaded.length === 0) return null;
-  const files = new Map<string, string | undefined>();
-  for (const contact of contacts) files.set(contact.id, contact.avatarFile);
+  const files = photoFiles(contacts);
   let map: Map<string, string> | null = null;
   for (const [id, file, url] of loaded) {
     if (url === undefined) continue;

@@ -1,6 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { contact, database, deepFreeze } from "../model/testing/records";
 import { addressBook, anna, ben, fields } from "./testing/fixtures";
+import { frameWaitMs } from "./afterFrame";
 import { freshStore, type FreshStore } from "./testing/freshStore";
 
 let t: FreshStore;
@@ -26,8 +27,21 @@ describe("start", () => {
     await t.state().init();
     expect(t.state()).toMatchObject({ loaded: true, loading: false, error: null, notice: null });
     expect(t.state().db.contacts.map((c) => c.id)).toEqual(["anna", "ben"]);
-    await vi.advanceTimersByTimeAsync(0);
+    // Once the first page has been drawn.
+    expect(t.mem.list("backups")).toEqual([]);
+    await vi.advanceTimersByTimeAsync(frameWaitMs);
     expect(t.mem.list("backups")).toContain("auto-2026-05-04.json");
+  });
+
+  it("reads the photos once the first page has been drawn", async () => {
+    t.mem.writeText("data.json", JSON.stringify(database({ contacts: [contact("a", { avatarFile: "a.jpg" }), contact("b", { avatarFile: "b.jpg" })] })));
+    t.mem.writeText("avatars/a.jpg", "jpg");
+    await t.state().init();
+    expect(t.state().loaded).toBe(true);
+    expect(t.state().avatarUrls.size).toBe(0);
+    await vi.advanceTimersByTimeAsync(frameWaitMs);
+    expect([...t.state().avatarUrls.keys()]).toEqual(["a"]);
+    expect(t.state().avatarUrls.get("a")).toMatch(/^blob:/);
   });
 
   it("does nothing when called again", async () => {
@@ -116,6 +130,8 @@ describe("photo clean-up", () => {
     );
     for (const name of ["c1.jpg", "c2.jpg", "c3.jpg", "h.jpg", "orphan.jpg"]) t.mem.writeText(`avatars/${name}`, name);
     await t.state().init();
+    // The history is read once the first page has been drawn.
+    await vi.advanceTimersByTimeAsync(frameWaitMs);
   }
 
   it("removes only what neither a contact, the log, the undo slot nor a state of this run names", async () => {

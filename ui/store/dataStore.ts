@@ -14,7 +14,8 @@ import {
   type Database,
 } from "../model";
 import { errorMessage } from "../history";
-import { loadAvatarUrl, loadAvatarUrls, loadDatabase, saveAvatarImage, writeDailyBackup } from "../storage";
+import { loadAvatarUrl, loadDatabase, saveAvatarImage, writeDailyBackup } from "../storage";
+import { afterNextFrame } from "./afterFrame";
 import { flushSave, reportSavesTo } from "./autosave";
 import { carryAvatarUrl, placeLoadedUrls, refreshAvatarUrls, releaseDroppedUrls, type AvatarUrls } from "./avatarUrls";
 import { applyChange, applyUndoableChange, type Build } from "./changeWrapper";
@@ -25,6 +26,7 @@ import { eventPatch, newEvent, removeEvent } from "./eventChanges";
 import { addMembers, addToGroups, newGroup, removeFromGroups, removeGroup, removeMember, updateGroupFields } from "./groupChanges";
 import { appendContacts, commitImportChange, draftsToContacts, resolveConflictChange } from "./importChanges";
 import { scheduleAvatarCleanup } from "./photoCleanup";
+import { PhotoReads } from "./photoReads";
 import { contactDisplayName, contactNameById, eventNameById, findById, groupNameById, quoted, updateById } from "./records";
 import { startNotice } from "./startNotices";
 import type {
@@ -111,6 +113,26 @@ export interface DataState {
 
 const contactCount = (count: number): string => countPhrase(count, "Kontakt", "Kontakte");
 
+/** The photos read in the background; each batch is placed where it still
+ * fits the contacts. */
+const photoReads = new PhotoReads(loadAvatarUrl, (photos) => {
+  const state = useDataStore.getState();
+  const urls = placeLoadedUrls(state.avatarUrls, state.db.contacts, photos);
+  if (urls !== null) useDataStore.setState({ avatarUrls: urls });
+});
+
+/** Reads the photos of these contacts before the others still waiting: the
+ * list names the rows it shows. */
+export function preferPhotoReads(contactIds: readonly string[]): void {
+  photoReads.prefer(contactIds);
+}
+
+function photosOf(contacts: Database["contacts"]): [string, string][] {
+  const photos: [string, string][] = [];
+  for (const contact of contacts) if (contact.avatarFile) photos.push([contact.id, contact.avatarFile]);
+  return photos;
+}
+
 export const useDataStore = create<DataState>()((set, get) => {
   /** A plain change as one update of the store. */
   const change = (label: (db: Database) => string, build: Build): void => {
@@ -119,19 +141,6 @@ export const useDataStore = create<DataState>()((set, get) => {
   /** An undoable change as one update of the store. */
   const undoable = (label: (db: Database) => string, build: Build): void => {
     set((state) => applyUndoableChange(state, label(state.db), build));
-  };
-
-  /** Loads the photos that a whole-database change brought back or changed,
-   * and places those that still fit when they arrive. */
-  const loadPhotos = (load: readonly [string, string][]): void => {
-    if (load.length === 0) return;
-    void Promise.all(load.map(([id, file]) => loadAvatarUrl(file).then((url) => [id, file, url] as [string, string, string | undefined]))).then(
-      (loaded) => {
-        const state = get();
-        const urls = placeLoadedUrls(state.avatarUrls, state.db.contacts, loaded);
-        if (urls !== null) set({ avatarUrls: urls });
-      },
-    );
   };
 
   /** A change that hands over a whole database; the photo URLs follow it. */
@@ -150,7 +159,8 @@ export const useDataStore = create<DataState>()((set, get) => {
       return { ...result, avatarUrls: refresh.urls };
     });
     releaseDroppedUrls(before, after);
-    loadPhotos(load);
+    // The photos that came back or changed, placed when they arrive.
+    photoReads.add(load);
   };
 
   /** A merge: undoable, and the target's photo URL follows the photo the
@@ -189,13 +199,11 @@ export const useDataStore = create<DataState>()((set, get) => {
       if (loaded || loading) return;
       set({ loading: true, error: null });
       let db: Database;
-      let avatarUrls: Map<string, string>;
       let notice: string | null;
       try {
         const result = await loadDatabase();
         db = result.db;
         notice = startNotice(result);
-        avatarUrls = await loadAvatarUrls(db.contacts);
       } catch (error) {
         set({ error: errorMessage(error), loading: false });
         return;
@@ -203,9 +211,14 @@ export const useDataStore = create<DataState>()((set, get) => {
       // The file on disk holds this state now; its photos stay until a later
       // start, whatever changes meanwhile.
       rememberWrittenPhotos(db);
-      set({ db, avatarUrls, loaded: true, loading: false, notice });
-      void writeDailyBackup(db);
-      scheduleAvatarCleanup({ contacts: () => get().db.contacts, undo: () => get().undo });
+      set({ db, loaded: true, loading: false, notice });
+      // The first page is drawn first: reading the photos, the day's backup
+      // and the history would each hold its rows back.
+      void afterNextFrame().then(() => {
+        photoReads.add(photosOf(get().db.contacts));
+        void writeDailyBackup(db);
+        scheduleAvatarCleanup({ contacts: () => get().db.contacts, undo: () => get().undo });
+      });
     },
 
     dismissNotice() {

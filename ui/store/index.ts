@@ -1,7 +1,8 @@
 // The data store: the address book of the running UI and every action that
 // changes it.
 
-export { useDataStore, flushSave, type DataState } from "./dataStore";
+export { useDataStore, flushSave, preferPhotoReads, type DataState } from "./dataStore";
+export { afterNextFrame, startAfterNextFrame } from "./afterFrame";
 export { scheduleSave } from "./autosave";
 export { saveDebounceMs, saveRetryMs } from "./saveChain";
 export { applyChange, applyUndoableChange, sameDatabase, undoWindowMs, type Build, type ChangeState } from "./changeWrapper";

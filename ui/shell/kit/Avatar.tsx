@@ -24,7 +24,21 @@ export interface AvatarProps {
 
 export function Avatar({ firstName, lastName, contactId, src, size = "md", className }: AvatarProps) {
   const storedUrl = useAvatarUrl(src == null ? contactId : undefined);
-  const picture = src ?? storedUrl;
+  return <AvatarFace firstName={firstName} lastName={lastName} picture={src ?? storedUrl} size={size} className={className} />;
+}
+
+export interface AvatarFaceProps {
+  firstName: string;
+  lastName: string;
+  /** The picture to show; the initials without one. */
+  picture?: string;
+  size?: AvatarSize;
+  className?: string;
+}
+
+/** The avatar's disc for a picture already at hand: it reads no store, so a
+ * list of many rows can hand each its photo from one subscription. */
+export function AvatarFace({ firstName, lastName, picture, size = "md", className }: AvatarFaceProps) {
   return (
     <span
       className={joinClasses(

@@ -1,0 +1,103 @@
+// @vitest-environment jsdom
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { act, cleanup, fireEvent, render } from "@testing-library/react";
+import { MemoryRouter } from "react-router-dom";
+import type { Contact } from "../model";
+import { contact } from "../model/testing/records";
+import { ContactsTable } from "./ContactsTable";
+
+// The test document has no layout: the main area gets a height, rows get
+// theirs, and the table body sits below the page's head, moved up by the
+// main area's scroll offset.
+const viewHeight = 800;
+const rowHeight = 53;
+const bodyTop = 200;
+
+function box(top: number, height: number): DOMRect {
+  return { top, height, bottom: top + height, left: 0, right: 0, width: 0, x: 0, y: top, toJSON: () => ({}) } as DOMRect;
+}
+
+let scrolled = 0;
+beforeEach(() => {
+  scrolled = 0;
+  vi.spyOn(HTMLElement.prototype, "clientHeight", "get").mockImplementation(function (this: HTMLElement) {
+    return this.tagName === "MAIN" ? viewHeight : 0;
+  });
+  vi.spyOn(Element.prototype, "getBoundingClientRect").mockImplementation(function (this: Element) {
+    if (this.tagName === "TBODY") return box(bodyTop - scrolled, 0);
+    if (this.tagName === "TR") return box(0, rowHeight);
+    return box(0, viewHeight);
+  });
+});
+afterEach(() => {
+  cleanup();
+  vi.restoreAllMocks();
+});
+
+const contacts: Contact[] = Array.from({ length: 5000 }, (_, i) => contact(`c${i}`, { firstName: `P${i}` }));
+
+function show(rows: readonly Contact[], onRowsRendered = vi.fn(), onToggleRow = vi.fn()) {
+  render(
+    <MemoryRouter>
+      <main>
+        <ContactsTable
+          rows={rows}
+          selection={new Set(["c2"])}
+          allSelected={false}
+          photoUrls={new Map([["c1", "blob:c1"]])}
+          sortKey="name"
+          sortDir="asc"
+          onSort={() => {}}
+          onToggleRow={onToggleRow}
+          onToggleAll={() => {}}
+          onRowsRendered={onRowsRendered}
+        />
+      </main>
+    </MemoryRouter>,
+  );
+  return { onRowsRendered, onToggleRow };
+}
+
+const rendered = () => Array.from(document.querySelectorAll("tr[data-contact-id]"));
+const spacers = () => Array.from(document.querySelectorAll<HTMLElement>('tbody tr[aria-hidden="true"] td')).map((cell) => cell.style.height);
+
+describe("the windowed contact table", () => {
+  it("renders the rows in and near the view and stands in for the others, so the table has its full height", () => {
+    const { onRowsRendered } = show(contacts);
+    const rows = rendered();
+    expect(rows.length).toBeGreaterThanOrEqual(Math.ceil((viewHeight - bodyTop) / rowHeight));
+    expect(rows.length).toBeLessThan(60);
+    expect(rows[0].getAttribute("data-contact-id")).toBe("c0");
+    expect(rows[0].getAttribute("aria-rowindex")).toBe("2");
+    expect(spacers()).toEqual([`${(5000 - rows.length) * rowHeight}px`]);
+    expect(document.querySelector("table")?.getAttribute("aria-rowcount")).toBe("5001");
+    expect(onRowsRendered).toHaveBeenLastCalledWith(rows.map((row) => row.getAttribute("data-contact-id")));
+    // The photo comes from the map handed down, the tick from the selection.
+    expect(rows[1].querySelector("img")?.getAttribute("src")).toBe("blob:c1");
+    expect((rows[2].querySelector("input") as HTMLInputElement).checked).toBe(true);
+  });
+
+  it("follows the main area's scrolling", () => {
+    show(contacts);
+    const main = document.querySelector("main")!;
+    scrolled = bodyTop + 3000 * rowHeight;
+    act(() => {
+      fireEvent.scroll(main);
+    });
+    const rows = rendered();
+    const first = Number(rows[0].getAttribute("data-contact-id")!.slice(1));
+    expect(first).toBeLessThanOrEqual(3000 - 12);
+    expect(first).toBeGreaterThan(2900);
+    expect(rows.map((row) => row.getAttribute("data-contact-id"))).toContain("c3014");
+    expect(rows[0].getAttribute("aria-rowindex")).toBe(String(first + 2));
+    const [above, below] = spacers();
+    expect(above).toBe(`${first * rowHeight}px`);
+    expect(below).toBe(`${(5000 - first - rows.length) * rowHeight}px`);
+  });
+
+  it("ticks a row it renders", () => {
+    const { onToggleRow } = show(contacts);
+    fireEvent.click(rendered()[5].querySelector("input")!);
+    expect(onToggleRow).toHaveBeenCalledWith("c5");
+  });
+});
