@@ -151,22 +151,23 @@ test("a row opened right after a scroll brings the list back at that offset", as
   const contacts = Array.from({ length: 450 }, (_, i) => contact(`c${String(i).padStart(3, "0")}`, `P${String(i).padStart(3, "0")}`));
   const app = await startApp({ files: { "data.json": databaseFile({ contacts }) } });
   try {
-    await app.waitForElement('tr[data-contact-id="c199"]');
+    await app.waitForElement('tr[data-contact-id="c010"]');
     // Scroll and open a row the scroll brought into view in one go, before
-    // the scroll's event can have come.
+    // the scroll's event can have come (so within the rows the list drew
+    // for the top of the page).
     const opened = /** @type {{ offset: number, id: string }} */ (
       await app.script(`const main = document.querySelector("main");
-        main.scrollTop = 3000;
+        main.scrollTop = 600;
         const view = main.getBoundingClientRect();
         const row = [...document.querySelectorAll("tr[data-contact-id]")].find((tr) => tr.getBoundingClientRect().top > view.top + view.height / 2);
         row.querySelector("a").click();
         return { offset: main.scrollTop, id: row.dataset.contactId };`)
     );
-    assert.equal(opened.offset, 3000);
+    assert.equal(opened.offset, 600);
     await app.waitForElement('[data-tour="contact-card"]');
     await (await app.waitForXpath('//a[normalize-space()="Alle Kontakte"]')).click();
     await app.waitForElement(`tr[data-contact-id="${opened.id}"]`);
-    await waitUntil(async () => (await app.script('return document.querySelector("main").scrollTop')) === 3000, {
+    await waitUntil(async () => (await app.script('return document.querySelector("main").scrollTop')) === 600, {
       message: "the list at its offset again",
     });
   } finally {

@@ -36,7 +36,7 @@ afterEach(() => {
 
 const contacts: Contact[] = Array.from({ length: 5000 }, (_, i) => contact(`c${i}`, { firstName: `P${i}` }));
 
-function show(rows: readonly Contact[], onRowsRendered = vi.fn(), onToggleRow = vi.fn()) {
+function show(rows: readonly Contact[], onRowsRendered = vi.fn(), onToggleRow = vi.fn(), revealId: string | null = null) {
   render(
     <MemoryRouter>
       <main>
@@ -51,6 +51,7 @@ function show(rows: readonly Contact[], onRowsRendered = vi.fn(), onToggleRow = 
           onToggleRow={onToggleRow}
           onToggleAll={() => {}}
           onRowsRendered={onRowsRendered}
+          revealId={revealId}
         />
       </main>
     </MemoryRouter>,
@@ -93,6 +94,24 @@ describe("the windowed contact table", () => {
     const [above, below] = spacers();
     expect(above).toBe(`${first * rowHeight}px`);
     expect(below).toBe(`${(5000 - first - rows.length) * rowHeight}px`);
+  });
+
+  it("brings the row it is to reveal into the view, once", () => {
+    show(contacts, vi.fn(), vi.fn(), "c3000");
+    const view = document.querySelector("main")!;
+    expect(view.scrollTop).toBe(bodyTop + 3000 * rowHeight - (viewHeight - rowHeight) / 2);
+    scrolled = view.scrollTop;
+    act(() => {
+      fireEvent.scroll(view);
+    });
+    expect(rendered().map((row) => row.getAttribute("data-contact-id"))).toContain("c3000");
+    // The user scrolls away: the row is not brought back.
+    scrolled = 0;
+    view.scrollTop = 0;
+    act(() => {
+      fireEvent.scroll(view);
+    });
+    expect(view.scrollTop).toBe(0);
   });
 
   it("ticks a row it renders", () => {

@@ -1,4 +1,4 @@
-import { memo, useEffect } from "react";
+import { memo, useEffect, useLayoutEffect, useMemo, useRef } from "react";
 import { Link } from "react-router-dom";
 import type { Contact } from "../model";
 import { AvatarFace, joinClasses } from "../shell/kit";
@@ -19,6 +19,9 @@ export interface ContactsTableProps {
   onToggleAll: () => void;
   /** The contacts of the rows rendered now, in order. */
   onRowsRendered?: (ids: string[]) => void;
+  /** A contact whose row is brought into view once, when it is not rendered:
+   * the guided tour points at it. */
+  revealId?: string | null;
 }
 
 const cell = "truncate px-3 py-2.5";
@@ -114,10 +117,19 @@ export function ContactsTable({
   onToggleRow,
   onToggleAll,
   onRowsRendered,
+  revealId = null,
 }: ContactsTableProps) {
-  const { body, window: shown, rowHeight } = useRowWindow(rows.length);
+  const { body, window: shown, rowHeight, scrollToRow } = useRowWindow(rows.length);
   const { start, end } = shown;
   const rendered = rows.slice(start, end);
+
+  const revealIndex = useMemo(() => (revealId === null ? -1 : rows.findIndex((contact) => contact.id === revealId)), [rows, revealId]);
+  const revealed = useRef<string | null>(null);
+  useLayoutEffect(() => {
+    if (revealIndex < 0 || revealed.current === revealId) return;
+    revealed.current = revealId;
+    if (revealIndex < start || revealIndex >= end) scrollToRow(revealIndex);
+  }, [revealId, revealIndex, start, end, scrollToRow]);
 
   useEffect(() => {
     onRowsRendered?.(rows.slice(start, end).map((contact) => contact.id));

@@ -14,6 +14,9 @@ export interface RowWindowState {
   /** The rows to render; every row while there is no layout to measure. */
   window: RowWindow;
   rowHeight: number;
+  /** Scrolls the main area so that the row stands in the middle of the view;
+   * the window follows with the scroll. */
+  scrollToRow: (index: number) => void;
 }
 
 /** The rows of a table body that lie in or near the view of the layout's
@@ -52,6 +55,14 @@ export function useRowWindow(count: number): RowWindowState {
 
   useLayoutEffect(measure);
 
+  const scrollToRow = useCallback((index: number) => {
+    const element = body.current;
+    const view = element?.closest("main");
+    if (!element || !view || view.clientHeight === 0) return;
+    const rowsTop = element.getBoundingClientRect().top - view.getBoundingClientRect().top + view.scrollTop;
+    view.scrollTop = Math.max(0, rowsTop + index * knownRowHeight - (view.clientHeight - knownRowHeight) / 2);
+  }, []);
+
   useLayoutEffect(() => {
     const view = body.current?.closest("main");
     if (!view) return;
@@ -68,5 +79,5 @@ export function useRowWindow(count: number): RowWindowState {
 
   const start = hasLayout ? Math.min(measured.start, count) : 0;
   const end = hasLayout ? Math.min(measured.end, count) : count;
-  return { body, window: { start, end }, rowHeight };
+  return { body, window: { start, end }, rowHeight, scrollToRow };
 }

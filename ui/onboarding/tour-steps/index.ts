@@ -10,5 +10,5 @@ export {
   tourTarget,
   type TourAnchor,
 } from "./anchors";
-export { buildTourContext } from "./tourContext";
+export { buildTourContext, tourContactId } from "./tourContext";
 export { buildTourSteps } from "./tourSteps";
