@@ -36,11 +36,13 @@ export function parseDatabaseText(text: string): ParsedDatabase {
  * (silently) or cannot be read, parsed or accepted (logged). */
 export async function readDatabaseFile(path: string): Promise<ParsedDatabase | undefined> {
   try {
-    const early = takeReadAhead(path);
+    // A read ahead that came back holds the file as it is: nothing writes
+    // it before the load ends. One that failed (no file yet) leaves the
+    // question to the usual way.
+    const early = await takeReadAhead(path)?.catch(() => null);
+    if (typeof early === "string") return parseDatabaseText(early);
     if (!(await fs.exists(path))) return undefined;
-    // A read ahead that failed is tried once more: the file exists now.
-    const text = early === null ? await fs.readTextFile(path) : await early.catch(() => fs.readTextFile(path));
-    return parseDatabaseText(text);
+    return parseDatabaseText(await fs.readTextFile(path));
   } catch (error) {
     console.error(`Datei ${path} unlesbar:`, error);
     return undefined;
