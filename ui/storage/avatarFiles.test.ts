@@ -2,7 +2,7 @@ import { resolveObjectURL } from "node:buffer";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { osErrorText } from "../bridge/testing/memoryFs";
 import { contact } from "../model/testing/records";
-import { loadAvatarUrl, loadAvatarUrls, pruneAvatarFiles, saveAvatarImage } from "./avatarFiles";
+import { loadAvatarUrl, pruneAvatarFiles, saveAvatarImage } from "./avatarFiles";
 import { dataUrlBytes, ImageDecodeError } from "./dataUrl";
 import { captureConsoleErrors, useStorageFs } from "./testing/storageFs";
 
@@ -104,28 +104,6 @@ describe("loadAvatarUrl", () => {
     expect(await loadAvatarUrl(name)).toBeUndefined();
     expect(fsx().mem.calls).toEqual([]);
     expect(lines).toEqual([`Bild ${name} nicht lesbar: Ungültiger Dateiname`]);
-  });
-});
-
-describe("loadAvatarUrls", () => {
-  it("maps the contacts whose photo loaded to their URLs", async () => {
-    captureConsoleErrors();
-    fsx().mem.writeText("avatars/a-1.jpg", "A");
-    fsx().mem.writeText("avatars/c-1.jpg", "C");
-    const urls = await loadAvatarUrls([
-      contact("a", { avatarFile: "a-1.jpg" }),
-      contact("b", { avatarFile: "b-gone.jpg" }),
-      contact("c", { avatarFile: "c-1.jpg", archived: true }),
-      contact("d"),
-      contact("e", { avatarFile: "../data.json" }),
-    ]);
-    expect([...urls.keys()]).toEqual(["a", "c"]);
-    expect(await blobOf(urls.get("c")!)).toEqual({ type: "image/jpeg", bytes: [67] });
-  });
-
-  it("gives an empty map when no contact has a photo", async () => {
-    expect(await loadAvatarUrls([contact("a")])).toEqual(new Map());
-    expect(fsx().mem.calls).toEqual([]);
   });
 });
 

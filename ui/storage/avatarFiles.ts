@@ -93,19 +93,6 @@ export async function loadAvatarUrl(name: string): Promise<string | undefined> {
   }
 }
 
-/** Contact id → display URL for every contact whose photo loaded; all
- * photos are read at once. Never fails. */
-export async function loadAvatarUrls(contacts: readonly Contact[]): Promise<Map<string, string>> {
-  const loads: Promise<[string, string | undefined]>[] = [];
-  for (const contact of contacts) {
-    const file = contact.avatarFile;
-    if (file) loads.push(loadAvatarUrl(file).then((url) => [contact.id, url]));
-  }
-  const urls = new Map<string, string>();
-  for (const [id, url] of await Promise.all(loads)) if (url !== undefined) urls.set(id, url);
-  return urls;
-}
-
 /** A value, or a function that gives its present state. */
 export type Current<T> = T | (() => T);
 

@@ -28,7 +28,6 @@ export {
   avatarsDir,
   ensureAvatarDir,
   loadAvatarUrl,
-  loadAvatarUrls,
   pruneAvatarFiles,
   saveAvatarImage,
   type Current,
