@@ -2,13 +2,13 @@ import { describe, expect, it } from "vitest";
 import type { Contact } from "../model";
 import { contact } from "../model/testing/records";
 import { contactsAt } from "./contactList";
-import { contactSortKey, sortContacts as sortContactsAgain, sortedPositions } from "./contactSort";
+import { contactSortKey, sortContacts as sortContactsAgain } from "./contactSort";
 import type { SortDir, SortKey } from "./contactsView";
 
 const ids = (contacts: readonly Contact[]) => contacts.map((c) => c.id);
 
 function sortContacts(contacts: readonly Contact[], key: SortKey, dir: SortDir): Contact[] {
-  return contactsAt(contacts, sortedPositions(contacts, key, dir));
+  return contactsAt(contacts, sortContactsAgain(contacts, key, dir).order);
 }
 
 describe("contactSortKey", () => {

@@ -25,14 +25,6 @@ export function contactSortKey(contact: Contact, key: SortKey): string {
   }
 }
 
-/** The positions ordered by the key in German collation; empty keys last in
- * both directions; equal keys in stored order. The ranks are whole numbers
- * below twice the number of distinct keys, so a counting sort orders the
- * positions in one pass, stable by construction. */
-export function sortedPositions(contacts: readonly Contact[], key: SortKey, dir: SortDir): Int32Array {
-  return orderOf(key, dir, contacts.map((contact) => contactSortKey(contact, key)));
-}
-
 /** A sorted list with what it was sorted from. */
 export interface SortedContacts {
   contacts: readonly Contact[];
@@ -42,9 +34,10 @@ export interface SortedContacts {
   order: Int32Array;
 }
 
-/** `sortedPositions` that keeps the order of `previous` when the same
- * contacts stand in the same places with the same keys, as after a change
- * that touched no sorted field (archiving, groups). */
+/** The positions ordered by the key in German collation; empty keys last in
+ * both directions; equal keys in stored order. The order of `previous` is
+ * kept when the same contacts stand in the same places with the same keys,
+ * as after a change that touched no sorted field (archiving, groups). */
 export function sortContacts(contacts: readonly Contact[], key: SortKey, dir: SortDir, previous?: SortedContacts | null): SortedContacts {
   if (previous != null && previous.key === key && previous.dir === dir && sameKeysInPlace(previous, contacts)) {
     return { contacts, key, dir, keys: previous.keys, order: previous.order };
@@ -64,6 +57,8 @@ function sameKeysInPlace(previous: SortedContacts, contacts: readonly Contact[])
   return true;
 }
 
+/** The ranks are whole numbers below twice the number of distinct keys, so
+ * a counting sort orders the positions in one pass, stable by construction. */
 function orderOf(key: SortKey, dir: SortDir, keys: readonly string[]): Int32Array {
   const { rankOf, size } = textOrder(key, keys);
   const empty = size;
