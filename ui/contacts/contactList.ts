@@ -22,16 +22,26 @@ export interface ContactPositions {
 export function contactPositions(contacts: readonly Contact[], previous?: ContactPositions | null): ContactPositions {
   const active = new Uint8Array(contacts.length);
   for (let i = 0; i < contacts.length; i++) if (!contacts[i].archived) active[i] = 1;
-  if (previous != null && sameIdsInOrder(previous.contacts, contacts)) return { contacts, positionOf: previous.positionOf, active };
+  if (previous != null && replacedInPlace(previous.contacts, contacts) !== null) {
+    return { contacts, positionOf: previous.positionOf, active };
+  }
   const positionOf = new Map<string, number>();
   for (let i = 0; i < contacts.length; i++) positionOf.set(contacts[i].id, i);
   return { contacts, positionOf, active };
 }
 
-function sameIdsInOrder(before: readonly Contact[], after: readonly Contact[]): boolean {
-  if (before.length !== after.length) return false;
-  for (let i = 0; i < after.length; i++) if (before[i] !== after[i] && before[i].id !== after[i].id) return false;
-  return true;
+/** The places where `after` holds another record for the same contact as
+ * `before` (a change of some contacts' fields), or null when contacts came,
+ * went or moved. */
+export function replacedInPlace(before: readonly Contact[], after: readonly Contact[]): Int32Array | null {
+  if (before.length !== after.length) return null;
+  const replaced: number[] = [];
+  for (let i = 0; i < after.length; i++) {
+    if (before[i] === after[i]) continue;
+    if (before[i].id !== after[i].id) return null;
+    replaced.push(i);
+  }
+  return Int32Array.from(replaced);
 }
 
 /** Each group's members as positions, in member order; ids of contacts that

@@ -1,6 +1,7 @@
 // The search over positions: which contacts a query keeps.
 
 import { contactSearchSeparator as separator, contactSearchText, matchesContactSearch, type Contact, type Group } from "../model";
+import { replacedInPlace } from "./contactList";
 
 /** The lower-cased names of each contact's groups, joined, by position. */
 export function groupSearchTexts(groups: readonly Group[], members: ReadonlyMap<Group, Int32Array>, size: number): (string | undefined)[] {
@@ -94,19 +95,6 @@ export class SearchCache {
       this.stale.delete(oldest);
     }
   }
-}
-
-/** The places where `after` holds another record for the same contact as
- * `before`, or null when contacts came, went or moved. */
-function replacedInPlace(before: readonly Contact[], after: readonly Contact[]): Int32Array | null {
-  if (before.length !== after.length) return null;
-  const replaced: number[] = [];
-  for (let i = 0; i < after.length; i++) {
-    if (before[i] === after[i]) continue;
-    if (before[i].id !== after[i].id) return null;
-    replaced.push(i);
-  }
-  return Int32Array.from(replaced);
 }
 
 /** 1 at the position of every contact that the archive toggle and the search

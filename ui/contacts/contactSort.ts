@@ -1,6 +1,7 @@
 // The order of the list's columns over positions.
 
 import type { Contact } from "../model";
+import { replacedInPlace } from "./contactList";
 import type { SortDir, SortKey } from "./contactsView";
 import { prepareTextOrder, textOrder } from "./sortOrder";
 
@@ -48,12 +49,9 @@ export function sortContacts(contacts: readonly Contact[], key: SortKey, dir: So
 
 /** Only the records that were replaced need their keys looked at. */
 function sameKeysInPlace(previous: SortedContacts, contacts: readonly Contact[]): boolean {
-  const before = previous.contacts;
-  if (before.length !== contacts.length) return false;
-  for (let i = 0; i < contacts.length; i++) {
-    if (before[i] === contacts[i]) continue;
-    if (before[i].id !== contacts[i].id || previous.keys[i] !== contactSortKey(contacts[i], previous.key)) return false;
-  }
+  const replaced = replacedInPlace(previous.contacts, contacts);
+  if (replaced === null) return false;
+  for (const position of replaced) if (previous.keys[position] !== contactSortKey(contacts[position], previous.key)) return false;
   return true;
 }
 
