@@ -297,7 +297,7 @@ class RepairRun {
     const serial = this.groupCount++;
     const contactIds: string[] = [];
     for (const member of asArray(rawMembers)) {
-      const memberId = typeof member === "string" ? member.trim() : "";
+      const memberId = givenId(member);
       const lastGroup = this.contactIds.get(memberId);
       if (lastGroup === undefined) {
         repaired = true;
