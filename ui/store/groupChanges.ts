@@ -64,6 +64,23 @@ export function removeMember(db: Database, groupId: string, contactId: string, n
   return withList(db, "groups", groups);
 }
 
+/** Every listed group with the members that `members` gives it: one whose
+ * members come back as the same list stays as it is, the others get the
+ * time. */
+function withMembersOf(
+  db: Database,
+  groupIds: ReadonlySet<string>,
+  now: string,
+  members: (contactIds: string[]) => string[],
+): Database {
+  const groups = mapChanged(db.groups, (group) => {
+    if (!groupIds.has(group.id)) return group;
+    const contactIds = members(group.contactIds);
+    return contactIds === group.contactIds ? group : patchRecord(group, { contactIds }, now);
+  });
+  return withList(db, "groups", groups);
+}
+
 /** Every listed group gains the listed contacts it lacks; a group that
  * gains nobody stays as it is. */
 export function addToGroups(
@@ -72,12 +89,7 @@ export function addToGroups(
   groupIds: ReadonlySet<string>,
   now: string,
 ): Database {
-  const groups = mapChanged(db.groups, (group) => {
-    if (!groupIds.has(group.id)) return group;
-    const contactIdsAfter = joinedMembers(group.contactIds, contactIds);
-    return contactIdsAfter === group.contactIds ? group : patchRecord(group, { contactIds: contactIdsAfter }, now);
-  });
-  return withList(db, "groups", groups);
+  return withMembersOf(db, groupIds, now, (members) => joinedMembers(members, contactIds));
 }
 
 /** In every listed group the listed contacts leave the members; a group that
@@ -88,10 +100,8 @@ export function removeFromGroups(
   groupIds: ReadonlySet<string>,
   now: string,
 ): Database {
-  const groups = mapChanged(db.groups, (group) => {
-    if (!groupIds.has(group.id)) return group;
-    const kept = group.contactIds.filter((id) => !contactIds.has(id));
-    return kept.length === group.contactIds.length ? group : patchRecord(group, { contactIds: kept }, now);
+  return withMembersOf(db, groupIds, now, (members) => {
+    const kept = members.filter((id) => !contactIds.has(id));
+    return kept.length === members.length ? members : kept;
   });
-  return withList(db, "groups", groups);
 }
