@@ -121,7 +121,7 @@ export function ContactsTable({
 }: ContactsTableProps) {
   const { body, window: shown, rowHeight, scrollToRow } = useRowWindow(rows.length);
   const { start, end } = shown;
-  const rendered = rows.slice(start, end);
+  const rendered = useMemo(() => rows.slice(start, end), [rows, start, end]);
 
   const revealIndex = useMemo(() => (revealId === null ? -1 : rows.findIndex((contact) => contact.id === revealId)), [rows, revealId]);
   const revealed = useRef<string | null>(null);
@@ -132,8 +132,8 @@ export function ContactsTable({
   }, [revealId, revealIndex, start, end, scrollToRow]);
 
   useEffect(() => {
-    onRowsRendered?.(rows.slice(start, end).map((contact) => contact.id));
-  }, [rows, start, end, onRowsRendered]);
+    onRowsRendered?.(rendered.map((contact) => contact.id));
+  }, [rendered, onRowsRendered]);
 
   const header = (key: SortKey, label: string, width: string) => (
     <SortHeader label={label} active={sortKey === key} dir={sortDir} onClick={() => onSort(key)} className={width} />
