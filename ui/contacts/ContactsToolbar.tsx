@@ -1,7 +1,7 @@
 import { forwardRef } from "react";
 import { Archive, Search, X } from "lucide-react";
 import { shortcutCaps } from "../shell";
-import { Button, KeyCaps } from "../shell/kit";
+import { Button, KeyCaps, joinClasses, textFieldCalmClasses, textFieldClasses } from "../shell/kit";
 
 export interface ContactsToolbarProps {
   search: string;
@@ -11,6 +11,13 @@ export interface ContactsToolbarProps {
   canReset: boolean;
   onReset: () => void;
 }
+
+// The kit's text field, with room for the magnifier and the key caps.
+const searchFieldClasses = joinClasses(
+  textFieldClasses,
+  textFieldCalmClasses,
+  "w-full pl-9 pr-14 [&::-webkit-search-cancel-button]:hidden",
+);
 
 /** The search box, the archive toggle and the reset of the filter. */
 export const ContactsToolbar = forwardRef<HTMLInputElement, ContactsToolbarProps>(function ContactsToolbar(
@@ -34,7 +41,7 @@ export const ContactsToolbar = forwardRef<HTMLInputElement, ContactsToolbarProps
               onSearch("");
             }
           }}
-          className="h-9 w-full rounded-xl border border-edge bg-white pl-9 pr-14 text-sm shadow-soft transition duration-200 ease-brand placeholder:text-slate-400 focus:border-indigo-400 focus:outline-none focus:ring-4 focus:ring-brand-edge focus:ring-offset-0 [&::-webkit-search-cancel-button]:hidden"
+          className={searchFieldClasses}
         />
         {search === "" && <KeyCaps caps={shortcutCaps("search")} className="pointer-events-none absolute right-3 top-1/2 -translate-y-1/2" />}
       </div>

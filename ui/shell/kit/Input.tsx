@@ -8,6 +8,13 @@ export interface InputProps extends InputHTMLAttributes<HTMLInputElement> {
   error?: string;
 }
 
+/** The kit's one-line text field: its height, frame, shadow and its own
+ * focus ring in place of the global one. */
+export const textFieldClasses =
+  "h-9 rounded-xl border bg-white px-3 text-sm shadow-soft transition duration-200 ease-brand placeholder:text-slate-400 focus:outline-none focus:ring-4 focus:ring-offset-0";
+/** The text field's frame and ring colours while its input is not in error. */
+export const textFieldCalmClasses = "border-edge focus:border-indigo-400 focus:ring-brand-edge";
+
 export const Input = forwardRef<HTMLInputElement, InputProps>(function Input(
   { label, hint, error, id, className, ...rest },
   ref,
@@ -24,10 +31,8 @@ export const Input = forwardRef<HTMLInputElement, InputProps>(function Input(
         aria-invalid={error ? true : rest["aria-invalid"]}
         aria-describedby={message ? messageId : rest["aria-describedby"]}
         className={joinClasses(
-          "h-9 rounded-xl border bg-white px-3 text-sm shadow-soft transition duration-200 ease-brand placeholder:text-slate-400 focus:outline-none focus:ring-4 focus:ring-offset-0",
-          error
-            ? "border-rose-300 focus:border-rose-400 focus:ring-rose-100"
-            : "border-edge focus:border-indigo-400 focus:ring-brand-edge",
+          textFieldClasses,
+          error ? "border-rose-300 focus:border-rose-400 focus:ring-rose-100" : textFieldCalmClasses,
           className,
         )}
       />

@@ -1,6 +1,6 @@
 export { joinClasses, type ClassValue } from "./joinClasses";
 export { Button, buttonSizes, buttonVariants, type ButtonProps, type ButtonSize, type ButtonVariant } from "./Button";
-export { Input, type InputProps } from "./Input";
+export { Input, textFieldCalmClasses, textFieldClasses, type InputProps } from "./Input";
 export { Textarea, type TextareaProps } from "./Textarea";
 export { Card } from "./Card";
 export { Badge, badgeTones, type BadgeProps, type BadgeTone } from "./Badge";
