@@ -2,7 +2,7 @@
 // changes it.
 
 export { useDataStore, flushSave, preferPhotoReads, type DataState } from "./dataStore";
-export { afterNextFrame, startAfterNextFrame } from "./afterFrame";
+export { startAfterNextFrame } from "./afterFrame";
 export { scheduleSave } from "./autosave";
 export { saveDebounceMs, saveRetryMs } from "./saveChain";
 export { applyChange, applyUndoableChange, sameDatabase, undoWindowMs, type Build, type ChangeState } from "./changeWrapper";

@@ -6,7 +6,7 @@
 /** Contact id, photo file name, and the display URL or nothing. */
 export type LoadedPhoto = [string, string, string | undefined];
 
-export const photoReadsInFlight = 12;
+const photoReadsInFlight = 12;
 /** Loaded photos are handed on in batches of this size, or when no further
  * read is running, or this long after the first of a batch arrived. */
 const batchSize = 24;
