@@ -2,7 +2,7 @@
 // before the entry, whatever happened to it since. The caller is told which
 // records had been changed again, so it can warn before it goes ahead.
 
-import { isPlainObject, isUsableContact, mapChanged, repairJoining, type Attendee, type Database } from "../model";
+import { givenId, isPlainObject, isUsableContact, mapChanged, repairJoining, type Attendee, type Database } from "../model";
 import { sameRecord } from "./diff";
 import type { ChangeKind, HistoryChange, HistoryEntry, HistoryRecord, RevertResult } from "./types";
 import { changeTitle } from "./displayTexts";
@@ -48,7 +48,7 @@ export function dropDanglingRefs(db: Database): Database {
  * value from the log that is no record, or a contact that the repair would
  * drop for having neither a name nor anything else. */
 function readableChange(change: HistoryChange): HistoryChange | null {
-  const id = typeof change.id === "string" ? change.id.trim() : "";
+  const id = givenId(change.id);
   if (id === "") return null;
   const before = change.before;
   if (before === null) return id === change.id ? change : { ...change, id };

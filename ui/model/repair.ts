@@ -79,8 +79,9 @@ function photoFileName(value: unknown): { name: string | undefined; unsafe: bool
   return { name, unsafe: false };
 }
 
-/** Ids are read trimmed, both a record's own and those that refer to it. */
-function givenId(value: unknown): string {
+/** Ids are read trimmed, both a record's own and those that refer to it;
+ * anything but a text gives "". */
+export function givenId(value: unknown): string {
   return typeof value === "string" ? value.trim() : "";
 }
 
