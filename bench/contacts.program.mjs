@@ -23,7 +23,7 @@ import path from "node:path";
 import { By } from "selenium-webdriver";
 import { startApp, waitUntil } from "../e2e/harness.mjs";
 import { clickUntil, fmt, frameEnv, longestFrameGap, probe, probeClick } from "./lib/pageProbes.mjs";
-import { loadGenerator, median } from "./lib/programs.mjs";
+import { loadGenerator, median, waitForDaysBackup } from "./lib/programs.mjs";
 
 const contactCount = 50_000;
 const smallCount = 20;
@@ -59,19 +59,6 @@ async function timeToFirstRows(app) {
     )
   );
   return { rows: firstRows - launched, loaded: (layoutShown || firstRows) - launched };
-}
-
-/** Waits until the start's background work is over: the day's backup is
- * written (the history and the photo clean-up have nothing to do here).
- * @param {import("../e2e/harness.mjs").App} app */
-async function waitForDaysBackup(app) {
-  await waitUntil(
-    async () => {
-      const entries = /** @type {{ name: string }[]} */ (await app.invoke("plugin:fs|read_dir", { path: "backups" }));
-      return entries.some((entry) => /^auto-\d{4}-\d\d-\d\d\.json$/.test(entry.name)) && !entries.some((entry) => entry.name.endsWith(".tmp"));
-    },
-    { interval: 200, timeout: 120_000, message: "the day's backup" },
-  );
 }
 
 /** JSON.parse of the very file, in the page's engine, best of five.
@@ -141,7 +128,9 @@ async function main() {
   const start = (/** @type {string} */ data) => startApp({ binary, env: frameEnv, files: { "data.json": data }, waitForPage: false });
 
   // The day's first starts, then later ones, the small book's first in each
-  // pair: a busy spell of the machine then tends to hit both alike.
+  // pair: a busy spell of the machine then tends to hit both alike. The
+  // day's backup ends the start's background work here (the books have no
+  // photos and no history).
   let small = await start(smallText);
   const smallFirst = await timeToFirstRows(small);
   await waitForDaysBackup(small);

@@ -11,6 +11,7 @@ namespace pellavo {
 class AppHandle;
 class DroppedFileStore;
 }  // namespace pellavo
+typedef struct _GtkWidget GtkWidget;
 
 // Hooks of the test build only: the program built for the end-to-end tests
 // links test_hooks_on.cpp, the real program test_hooks_off.cpp, in which
@@ -27,8 +28,6 @@ class DroppedFileStore;
 //     window's frame clock to "frames.txt" (CLOCK_MONOTONIC, microseconds, one
 //     a line), for the benchmarks: a frame is drawn only when the main loop
 //     is free, so the gaps show how long the window did not answer.
-typedef struct _GtkWidget GtkWidget;
-
 namespace pellavo::test_hooks {
 
 // nullopt: show the real dialog. Otherwise the preset answer, or an error

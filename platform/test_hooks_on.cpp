@@ -75,10 +75,7 @@ std::optional<bridge::Answer> dialog_answer(std::string_view dialog, const bridg
     append_line(*dir / "dialogs.jsonl", bridge::Json{{"dialog", dialog}, {"args", args}}.dump());
 
     const auto answers_file = *dir / "dialog-answers.json";
-    std::ifstream in(answers_file);
-    std::stringstream text;
-    text << in.rdbuf();
-    bridge::Json answers = bridge::Json::parse(text.str(), nullptr, false);
+    bridge::Json answers = bridge::Json::parse(read_text(answers_file), nullptr, false);
     if (answers.is_discarded() || !answers.is_array() || answers.empty()) {
         return bridge::Answer::failure("Keine Testantwort für den Dialog „" + std::string(dialog) + "“.", 400);
     }

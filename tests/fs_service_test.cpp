@@ -17,6 +17,20 @@ using pellavo::bridge::Answer;
 using pellavo::bridge::Call;
 using pellavo::bridge::Json;
 
+Call fs_call(std::string_view command, Json args, const std::string& body = {}) {
+    Call c;
+    c.name = "plugin:fs|" + std::string(command);
+    c.args = std::move(args);
+    c.body = pellavo::bridge::body_of({body.begin(), body.end()});
+    return c;
+}
+
+// Runs one command on `service` and returns its one answer.
+Answer answer_from(FsService& service, std::string_view command, Json args, const std::string& body = {}) {
+    const Call c = fs_call(command, std::move(args), body);
+    return answer_of([&](pellavo::bridge::Reply reply) { service.handle(command, c, std::move(reply)); });
+}
+
 class FsServiceTest : public ::testing::Test {
 protected:
     ScratchFolder home;
@@ -26,13 +40,8 @@ protected:
 
     void SetUp() override { std::filesystem::create_directories(base); }
 
-    // Runs one command and returns its one answer.
-    Answer call(std::string_view command, Json args, std::string body = {}) {
-        Call c;
-        c.name = "plugin:fs|" + std::string(command);
-        c.args = std::move(args);
-        c.body = pellavo::bridge::body_of({body.begin(), body.end()});
-        return answer_of([&](pellavo::bridge::Reply reply) { service.handle(command, c, std::move(reply)); });
+    Answer call(std::string_view command, Json args, const std::string& body = {}) {
+        return answer_from(service, command, std::move(args), body);
     }
 };
 
@@ -131,10 +140,6 @@ TEST_F(FsServiceTest, AnswersStatusesByKindOfFailure) {
     }
 }
 
-}  // namespace
-
-namespace {
-
 // --- off the main thread -------------------------------------------------------
 
 TEST_F(FsServiceTest, CallsAnsweredFromTheWorkerKeepTheirOrderAndTheirErrors) {
@@ -162,11 +167,7 @@ TEST_F(FsServiceTest, CallsAnsweredFromTheWorkerKeepTheirOrderAndTheirErrors) {
     std::vector<std::string> answers;
     const auto main_thread = std::this_thread::get_id();
     for (const Step& step : steps) {
-        Call c;
-        c.name = std::string("plugin:fs|") + step.command;
-        c.args = step.args;
-        c.body = pellavo::bridge::body_of({step.body.begin(), step.body.end()});
-        service.handle(step.command, c, [&answers, main_thread](Answer answer) {
+        service.handle(step.command, fs_call(step.command, step.args, step.body), [&answers, main_thread](Answer answer) {
             EXPECT_EQ(std::this_thread::get_id(), main_thread);
             if (answer.kind == Answer::Kind::Bytes) answers.emplace_back(answer.bytes.begin(), answer.bytes.end());
             else if (answer.kind == Answer::Kind::Error) answers.push_back(answer.error);
@@ -174,10 +175,7 @@ TEST_F(FsServiceTest, CallsAnsweredFromTheWorkerKeepTheirOrderAndTheirErrors) {
         });
     }
     EXPECT_TRUE(answers.empty());  // nothing answered before the main loop runs
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (answers.size() < std::size(steps) && std::chrono::steady_clock::now() < end) {
-        if (!g_main_context_iteration(nullptr, FALSE)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    run_main_loop_until([&] { return answers.size() >= std::size(steps); });
     ASSERT_EQ(answers.size(), std::size(steps));
     for (std::size_t i = 0; i < std::size(steps); ++i) {
         EXPECT_EQ(answers[i].size(), steps[i].expected.size()) << i << " " << steps[i].command;
@@ -227,28 +225,18 @@ TEST_F(ReadAheadTest, ServesNothingOnceTheFolderOrTheFileChanged) {
 
 TEST_F(ReadAheadTest, TheServiceNeverAnswersWhatIsNoLongerOnDisk) {
     FsService with_read_ahead{pellavo::fs::DataFolder(base.string()), worker, start()};
-    const auto run = [&](std::string_view command, Json args, std::string body = {}) {
-        Call c;
-        c.name = "plugin:fs|" + std::string(command);
-        c.args = std::move(args);
-        c.body = pellavo::bridge::body_of({body.begin(), body.end()});
-        return answer_of([&](pellavo::bridge::Reply reply) { with_read_ahead.handle(command, c, std::move(reply)); });
-    };
     // The page saves before its first read: the read sees the saved file.
-    run("write_file", {{"path", "data.json.tmp"}}, "{\"version\":3,\"saved\":true}");
-    run("rename", {{"oldPath", "data.json.tmp"}, {"newPath", "data.json"}});
-    const Answer read = run("read_file", {{"path", "data.json"}});
+    answer_from(with_read_ahead, "write_file", {{"path", "data.json.tmp"}}, "{\"version\":3,\"saved\":true}");
+    answer_from(with_read_ahead, "rename", {{"oldPath", "data.json.tmp"}, {"newPath", "data.json"}});
+    const Answer read = answer_from(with_read_ahead, "read_file", {{"path", "data.json"}});
     EXPECT_EQ(std::string(read.bytes.begin(), read.bytes.end()), "{\"version\":3,\"saved\":true}");
 }
 
 TEST_F(ReadAheadTest, TheServiceAnswersTheFirstReadFromIt) {
     FsService with_read_ahead{pellavo::fs::DataFolder(base.string()), worker, start()};
-    Call c;
-    c.name = "plugin:fs|read_text_file";
-    c.args = {{"path", "data.json"}};
-    const Answer first = answer_of([&](pellavo::bridge::Reply reply) { with_read_ahead.handle("read_text_file", c, std::move(reply)); });
+    const Answer first = answer_from(with_read_ahead, "read_text_file", {{"path", "data.json"}});
     EXPECT_EQ(std::string(first.bytes.begin(), first.bytes.end()), R"({"version":3,"contacts":[]})");
-    const Answer second = answer_of([&](pellavo::bridge::Reply reply) { with_read_ahead.handle("read_file", c, std::move(reply)); });
+    const Answer second = answer_from(with_read_ahead, "read_file", {{"path", "data.json"}});
     EXPECT_EQ(second.bytes, first.bytes);
 }
 

@@ -20,7 +20,6 @@ using bridge::Json;
 
 Call call_of(std::string name, Json args) { return Call{std::move(name), std::move(args), {}, "main", "app://localhost"}; }
 
-// The save dialog returned these paths in this run.
 FileWorker& worker() {
     static FileWorker shared;
     return shared;
@@ -31,6 +30,7 @@ Answer dispatch(const Call& call, const SaveChoices& choices) {
     return answer_of([&](bridge::Reply reply) { EXPECT_TRUE(dispatch_command(call, std::move(reply), choices, worker())); });
 }
 
+// The save dialog returned these paths in this run.
 SaveChoices chosen(std::initializer_list<std::string> paths) {
     SaveChoices choices;
     for (const std::string& path : paths) choices.remember(path);

@@ -526,7 +526,7 @@ TEST_F(UpdaterServiceTest, NeverInstallsAPackageThatDoesNotVerify) {
         const Answer answer = call(*service, "download_and_install", {{"rid", check.json["rid"]}, {"onEvent", 7}});
         EXPECT_EQ(answer.error, c.error) << c.what;
         EXPECT_EQ(read_text(program), "old program") << c.what;
-        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << c.what;
+        EXPECT_EQ(entries_in(dir.path()), 1u) << c.what;
     }
 }
 
@@ -571,7 +571,7 @@ TEST_F(UpdaterServiceTest, RefusesAPackageAboveTheLimitAsItStreams) {
         const Answer answer = call(*service, "download_and_install", {{"rid", check.json["rid"]}, {"onEvent", 7}});
         EXPECT_EQ(answer.error, "Update fehlgeschlagen: Das Update ist größer als 64 KiB.");
         EXPECT_EQ(read_text(program), "old program");
-        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);  // no download left behind
+        EXPECT_EQ(entries_in(dir.path()), 1u);  // no download left behind
         std::size_t received = 0;
         for (const Json& event : events) {
             if (event["event"] == "Progress") received += event["data"]["chunkLength"].get<std::size_t>();

@@ -6,6 +6,7 @@ import os from "node:os";
 import path from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 import ts from "typescript";
+import { waitUntil } from "../../e2e/harness.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 
@@ -30,4 +31,17 @@ export async function loadGenerator() {
 export function median(values) {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[Math.floor(sorted.length / 2)];
+}
+
+/** Waits until the day's backup, which the program's start writes, stands in
+ * place with no temporary file left beside it.
+ * @param {import("../../e2e/harness.mjs").App} app */
+export async function waitForDaysBackup(app) {
+  await waitUntil(
+    async () => {
+      const entries = /** @type {{ name: string }[]} */ (await app.invoke("plugin:fs|read_dir", { path: "backups" }));
+      return entries.some((entry) => /^auto-\d{4}-\d\d-\d\d\.json$/.test(entry.name)) && !entries.some((entry) => entry.name.endsWith(".tmp"));
+    },
+    { interval: 200, timeout: 120_000, message: "the day's backup" },
+  );
 }

@@ -296,11 +296,14 @@ void on_body_piece(GObject* source, GAsyncResult* result, gpointer data) {
     GError* raw_error = nullptr;
     const gssize count = g_input_stream_read_finish(G_INPUT_STREAM(source), result, &raw_error);
     const GErrorPtr error(raw_error);
-    try {
+    // Held here as well: routing and the next read take `incoming`, and a
+    // failure on their way must still finish the request.
+    const GObjectPtr<WebKitURISchemeRequest> request = ref_object(incoming->request.get());
+    guarded(request.get(), [&] {
         if (count < 0) {
             std::fprintf(stderr, "ipc: reading a request body failed: %s\n", error ? error->message : "?");
             // Never a call with a part of its bytes: it might write a cut file.
-            return send_answer(incoming->request.get(), bridge::Answer::failure("Die Anfrage konnte nicht gelesen werden.", 400));
+            return send_answer(request.get(), bridge::Answer::failure("Die Anfrage konnte nicht gelesen werden.", 400));
         }
         if (count == 0) {
             incoming->decoded.body.resize(incoming->filled);
@@ -309,10 +312,7 @@ void on_body_piece(GObject* source, GAsyncResult* result, gpointer data) {
         }
         incoming->filled += static_cast<std::size_t>(count);
         read_body_piece(std::move(incoming));
-    } catch (const std::exception& failure) {
-        std::fprintf(stderr, "ipc: %s\n", failure.what());
-        if (incoming) send_answer(incoming->request.get(), bridge::Answer::failure("Interner Fehler.", 500));
-    }
+    });
 }
 
 void read_body_piece(IncomingPtr incoming) {

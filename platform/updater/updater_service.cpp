@@ -295,7 +295,6 @@ constexpr const char* kInstallFailed = "Update fehlgeschlagen: ";
 
 struct DownloadOperation {
     StatePtr state;
-    PendingUpdate update;
     Signature signature;
     PublicKey key;
     std::uint32_t channel = 0;
@@ -388,7 +387,6 @@ void start_download(const StatePtr& state, const Json& args, bridge::Reply& repl
 
     auto operation = std::make_shared<DownloadOperation>();
     operation->state = state;
-    operation->update = pending->second;
     operation->signature = std::move(signature.value());
     operation->key = *state->key;
     operation->channel = *channel;
