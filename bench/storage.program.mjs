@@ -5,7 +5,8 @@
 // the program's page, over the real bridge and the real disk. Each round
 // measures, back to back:
 // - send: the save's bytes written once through the bridge ("plugin:fs|write_file");
-// - save: `saveDatabase` (serialised, written, read back, compared, copied, renamed);
+// - save: `saveDatabase` (serialised in slices and written in pieces of about
+//   a MiB as they are made, read back, compared, copied, renamed);
 // - read: "data.json" read once as text through the bridge;
 // - parse: JSON.parse of that text;
 // - load: `loadDatabase` of the clean file, with its repair.
@@ -126,15 +127,22 @@ function longestGap(frames, span) {
 /** @param {number} worst @param {number} median */
 const gapText = (worst, median) => `${worst.toFixed(0).padStart(4)} ms (${median.toFixed(0)} ms)`;
 
-/** @param {BridgeCall[]} calls @param {number} total */
+/** The save's calls, a run of calls of one command on one line.
+ * @param {BridgeCall[]} calls @param {number} total */
 function describeSave(calls, total) {
   const lines = [];
   let previousEnd = 0;
   let inPage = 0;
-  for (const call of calls) {
-    inPage += Math.max(0, call.start - previousEnd);
-    previousEnd = call.end;
-    lines.push(`  ${line(call.command, call.end - call.start)}`);
+  for (let i = 0; i < calls.length; ) {
+    let j = i;
+    let spent = 0;
+    for (; j < calls.length && calls[j].command === calls[i].command; j++) {
+      inPage += Math.max(0, calls[j].start - previousEnd);
+      previousEnd = calls[j].end;
+      spent += calls[j].end - calls[j].start;
+    }
+    lines.push(`  ${line(j - i > 1 ? `${calls[i].command} × ${j - i}` : calls[i].command, spent)}`);
+    i = j;
   }
   inPage += Math.max(0, total - previousEnd);
   lines.push(`  ${line("between the calls (serialise, compare)", inPage)}`);

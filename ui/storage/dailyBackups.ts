@@ -35,7 +35,7 @@ function isDatedBackupName(name: string): boolean {
  * as the day's copy; a failed write takes its temporary file with it. */
 async function writeDayCopy(db: Database, path: string): Promise<void> {
   try {
-    await writeAndVerifyPieces(dailyBackupTempPath, await indentedDatabasePieces(db));
+    await writeAndVerifyPieces(dailyBackupTempPath, indentedDatabasePieces(db));
     await fs.rename(dailyBackupTempPath, path);
   } catch (error) {
     try {

@@ -1,7 +1,7 @@
 import * as fs from "../bridge/fs";
 import { isDatabaseShape, repairDatabase } from "../model";
 import type { Database, RepairResult } from "../model";
-import { indentedJsonPieces } from "./indentedBytes";
+import { jsonBytePieces } from "./jsonPieces";
 import { takeReadAhead } from "./readAhead";
 
 export const invalidFormatMessage = "Ungültiges Datenformat";
@@ -11,16 +11,16 @@ export interface ParsedDatabase extends RepairResult {
   text: string;
 }
 
-/** "data.json": compact JSON in one line. */
-export function compactDatabaseText(db: Database): string {
-  return JSON.stringify(db);
+/** "data.json": compact JSON in one line, the bytes of `JSON.stringify(db)`.
+ * Both forms come as UTF-8 in pieces of about a MiB, made in slices so that
+ * the page stays responsive. */
+export function compactDatabasePieces(db: Database): AsyncIterable<Uint8Array> {
+  return jsonBytePieces(db as unknown as Record<string, unknown>, "compact");
 }
 
-/** The daily backups: indented by two blanks, for people to read. The UTF-8
- * bytes of that text in pieces, made in slices so that the page stays
- * responsive. */
-export function indentedDatabasePieces(db: Database): Promise<Uint8Array[]> {
-  return indentedJsonPieces(db as unknown as Record<string, unknown>);
+/** The daily backups: indented by two blanks, for people to read. */
+export function indentedDatabasePieces(db: Database): AsyncIterable<Uint8Array> {
+  return jsonBytePieces(db as unknown as Record<string, unknown>, "indented");
 }
 
 /** Parses and repairs a database file's text. Fails with the parser's error,

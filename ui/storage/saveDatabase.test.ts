@@ -4,6 +4,7 @@ import { contact, database } from "../model/testing/records";
 import { saveDatabase } from "./saveDatabase";
 import { useStorageFs } from "./testing/storageFs";
 import { readBackMismatchMessage } from "./verifiedWrite";
+import { pieceBytes } from "./jsonPieces";
 
 const fsx = useStorageFs();
 
@@ -41,6 +42,39 @@ describe("saveDatabase", () => {
       "rename data.json.tmp data.json",
     ]);
     expect(fsx().textFiles("")).toEqual({ "data.json": JSON.stringify(db), "data.json.bak": oldText });
+  });
+
+  describe("a database of several pieces", () => {
+    // About 2.5 pieces of compact text.
+    const large = database({
+      contacts: Array.from({ length: 1_700 }, (_, i) => contact(`c${i}`, { notes: "Grüße ".repeat(170) + i })),
+    });
+
+    it("is written a piece at a time, read back once, then copied and renamed", async () => {
+      seedSavedState();
+      await saveDatabase(large);
+      expect(fsx().changes()).toEqual([
+        "write_file data.json.tmp",
+        "write_text_file data.json.tmp",
+        "write_text_file data.json.tmp",
+        "copy_file data.json data.json.bak",
+        "rename data.json.tmp data.json",
+      ]);
+      expect(fsx().log().filter((line) => line.startsWith("read_file"))).toEqual(["read_file data.json.tmp"]);
+      const writes = fsx().mem.calls.filter((call) => call.command === "write_text_file");
+      expect(writes.map((call) => call.args.append)).toEqual([true, true]);
+      expect(fsx().textFiles("")).toEqual({ "data.json": JSON.stringify(large), "data.json.bak": oldText });
+    });
+
+    it("fails at a failed middle piece with the host's text, and leaves data.json and data.json.bak as they were", async () => {
+      seedSavedState();
+      fsx().mem.failOnce("write_text_file", "ENOSPC");
+      await expect(saveDatabase(large)).rejects.toBe("„data.json.tmp“ konnte nicht geschrieben werden: " + osErrorText("ENOSPC"));
+      expect(fsx().changes()).toEqual(["write_file data.json.tmp", "write_text_file data.json.tmp"]);
+      expect(fsx().mem.files.get("data.json.tmp")?.length).toBe(pieceBytes);
+      expect(fsx().mem.readText("data.json")).toBe(oldText);
+      expect(fsx().mem.readText("data.json.bak")).toBe(oldBak);
+    });
   });
 
   it("makes the folders and no previous copy on a first save", async () => {

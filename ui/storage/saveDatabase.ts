@@ -1,13 +1,13 @@
 import * as fs from "../bridge/fs";
 import type { Database } from "../model";
 import { ensureDataDirs } from "./dataDirs";
-import { compactDatabaseText } from "./databaseFile";
+import { compactDatabasePieces } from "./databaseFile";
 import { dataBackupFile, dataBackupTempFile, dataFile, dataTempFile } from "./paths";
-import { writeAndVerify } from "./verifiedWrite";
+import { writeAndVerifyPieces } from "./verifiedWrite";
 
 async function writeVerifiedTemp(db: Database): Promise<void> {
   await ensureDataDirs();
-  await writeAndVerify(dataTempFile, compactDatabaseText(db));
+  await writeAndVerifyPieces(dataTempFile, compactDatabasePieces(db));
 }
 
 /** Saves the database as "data.json": written to "data.json.tmp", read back

@@ -69,4 +69,50 @@ describe("writeAndVerifyPieces", () => {
     fsx().readBackAs("t.tmp", '{\n  "a": "Grüsse"\n}');
     await expect(writeAndVerifyPieces("t.tmp", pieces)).rejects.toThrow(readBackMismatchMessage);
   });
+
+  it("makes the next piece while the one before is written, with one write in flight at a time", async () => {
+    const events: string[] = [];
+    let inFlight = 0;
+    fsx().beforeCall(async (command) => {
+      if (!command.startsWith("write")) return;
+      inFlight++;
+      events.push(`${inFlight} in flight`);
+      await new Promise((resolve) => setTimeout(resolve, 5));
+      inFlight--;
+    });
+    async function* made() {
+      for (const [i, piece] of pieces.entries()) {
+        events.push(`made ${i} with ${inFlight} in flight`);
+        yield piece;
+        await new Promise((resolve) => setTimeout(resolve, 1));
+      }
+    }
+    await writeAndVerifyPieces("t.tmp", made());
+    expect(fsx().mem.readText("t.tmp")).toBe('{\n  "a": "Grüße"\n}');
+    expect(events).toEqual([
+      "made 0 with 0 in flight",
+      "1 in flight",
+      "made 1 with 1 in flight",
+      "1 in flight",
+      "made 2 with 1 in flight",
+      "1 in flight",
+    ]);
+  });
+
+  it("fails with the maker's error once the write under way has ended, when a piece cannot be made", async () => {
+    let writing = false;
+    fsx().beforeCall(async (command) => {
+      if (!command.startsWith("write")) return;
+      writing = true;
+      await new Promise((resolve) => setTimeout(resolve, 5));
+      writing = false;
+    });
+    async function* broken() {
+      yield pieces[0];
+      throw new Error("kaputt");
+    }
+    await expect(writeAndVerifyPieces("t.tmp", broken())).rejects.toThrow("kaputt");
+    expect(writing).toBe(false);
+    expect(fsx().log()).toEqual(["write_file t.tmp"]);
+  });
 });

@@ -3,8 +3,6 @@ import * as fs from "../bridge/fs";
 export const readBackMismatchMessage =
   "Die geschriebene Datei stimmt nicht mit den Daten überein — vermutlich ist die Festplatte voll. Es wurde nichts überschrieben.";
 
-const utf8 = new TextEncoder();
-
 /** Byte for byte, four at a time where both views sit at the same place
  * within a word and hold at least one whole word past it; byte by byte
  * otherwise. */
@@ -59,19 +57,37 @@ export function samePieces(a: readonly Uint8Array[], b: readonly Uint8Array[]): 
   return true;
 }
 
+/** Writes the pieces one after another, each as it comes: the first
+ * replaces the file, the others are added at its end. At most one write is
+ * in flight, so the next piece is made while the one before is written. A
+ * failed write, or a failure to make a piece, ends it once no write of its
+ * own is still under way. Gives the pieces written. */
+async function writePieces(path: string, pieces: AsyncIterable<Uint8Array> | Iterable<Uint8Array>): Promise<Uint8Array[]> {
+  const written: Uint8Array[] = [];
+  let writing: Promise<void> = Promise.resolve();
+  try {
+    for await (const piece of pieces) {
+      await writing;
+      writing = written.length === 0 ? fs.writeFile(path, piece) : fs.writeTextBytes(path, piece, { append: true });
+      // Awaited before the next write or at the end; until then its failure
+      // is no unhandled one.
+      writing.catch(() => {});
+      written.push(piece);
+    }
+    if (written.length === 0) writing = fs.writeFile(path, new Uint8Array());
+    await writing;
+  } catch (error) {
+    await writing.catch(() => {});
+    throw error;
+  }
+  return written;
+}
+
 /** Writes the pieces of a UTF-8 text one after another (the first replaces
  * the file, the others are added at its end), reads the file back and fails
  * unless it holds exactly their bytes. No call carries the whole text, so
- * the page never stalls on handing over a large file. */
-export async function writeAndVerifyPieces(path: string, pieces: readonly Uint8Array[]): Promise<void> {
-  await fs.writeFile(path, pieces[0] ?? new Uint8Array());
-  for (let i = 1; i < pieces.length; i++) await fs.writeTextBytes(path, pieces[i], { append: true });
-  if (!samePieces(await fs.readFilePieces(path), pieces)) throw new Error(readBackMismatchMessage);
-}
-
-/** Writes the text as UTF-8 and reads the file back; fails unless it holds
- * exactly those bytes. The bytes are compared rather than the decoded text:
- * the same check, without decoding the whole file again. */
-export function writeAndVerify(path: string, text: string): Promise<void> {
-  return writeAndVerifyPieces(path, [utf8.encode(text)]);
+ * neither the page nor the window stalls on handing over a large file. */
+export async function writeAndVerifyPieces(path: string, pieces: AsyncIterable<Uint8Array> | Iterable<Uint8Array>): Promise<void> {
+  const written = await writePieces(path, pieces);
+  if (!samePieces(await fs.readFilePieces(path), written)) throw new Error(readBackMismatchMessage);
 }
