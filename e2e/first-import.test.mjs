@@ -46,6 +46,24 @@ async function visibleDropPoint(app) {
   return /** @type {{ x: number, y: number }} */ (point);
 }
 
+/**
+ * Waits until the tour's card has glided to its place: it moves for 300 ms
+ * after each step and after each move of its target.
+ * @param {import("./harness.mjs").App} app
+ */
+async function tourCardStill(app) {
+  const read = () =>
+    app.script(`const card = document.querySelector('[role="dialog"][aria-labelledby]:has([aria-label="Rundgang beenden"])');
+      if (!card) return null;
+      const box = card.getBoundingClientRect();
+      return box.left + "," + box.top;`);
+  await waitUntil(async () => {
+    const before = await read();
+    await sleep(400);
+    return before !== null && before === (await read());
+  }, { message: "the tour's card standing still" });
+}
+
 /** @param {import("./harness.mjs").App} app */
 async function queueShown(app) {
   const found = await app.requireDriver().findElements(By.xpath('//*[@role="dialog"]//h2[starts-with(., "Unterschiedliche Angaben klären")]'));
@@ -84,8 +102,10 @@ test("the first import inside the tour, with a real pointer, keeps every person"
     await app.clickWhenReady(button("OK"));
     await sleep(500);
     assert.equal(await queueShown(app), false, "the queue waits while the tour runs");
+    await tourCardStill(app);
     await app.clickWhenReady(button("Weiter"));
     await app.waitForXpath('//*[@role="dialog"]//h2[normalize-space()="Hier wohnen deine Kontakte"]');
+    await tourCardStill(app);
     await app.clickWhenReady('//button[@aria-label="Rundgang beenden"]');
     await app.clickWhenReady(button("Los geht"));
     await waitUntil(() => queueShown(app), { message: "the held queue after the tour" });

@@ -326,10 +326,16 @@ export class App {
       const [element] = await driver.findElements(By.xpath(xpath));
       if (!element) return false;
       try {
+        // A click lands where the element was when it was measured: one on
+        // a card still gliding to its place would miss it.
+        const before = await element.getRect();
+        await sleep(100);
+        const after = await element.getRect();
+        if (before.x !== after.x || before.y !== after.y) return false;
         await element.click();
         return true;
       } catch (error) {
-        if (error instanceof Error && error.name === "ElementNotInteractableError") return false;
+        if (error instanceof Error && (error.name === "ElementNotInteractableError" || error.name === "StaleElementReferenceError")) return false;
         throw error;
       }
     }, { message: `a click on ${xpath}` });
