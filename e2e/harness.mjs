@@ -249,12 +249,16 @@ export class App {
     }
   }
 
-  /** Waits until the page from the app origin has loaded. */
+  /** Waits until the page from the app origin has loaded and its interface has started. */
   async waitForPage() {
     const driver = this.requireDriver();
+    // The interface's code comes in after the load event; its event receiver
+    // says it has started (a test's stand-in set before would be replaced).
     await waitUntil(
       async () =>
-        driver.executeScript("return document.readyState === 'complete' && location.origin === 'app://localhost'"),
+        driver.executeScript(
+          "return document.readyState === 'complete' && location.origin === 'app://localhost' && window.__PELLAVO_IPC__ !== undefined",
+        ),
       { message: "the page to load" },
     );
   }

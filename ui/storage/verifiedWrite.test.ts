@@ -73,19 +73,27 @@ describe("writeAndVerifyPieces", () => {
   it("makes the next piece while the one before is written, with one write in flight at a time", async () => {
     const events: string[] = [];
     let inFlight = 0;
+    let release = () => {};
     fsx().beforeCall(async (command) => {
       if (!command.startsWith("write")) return;
       inFlight++;
       events.push(`${inFlight} in flight`);
-      await new Promise((resolve) => setTimeout(resolve, 5));
+      // Held until the next piece has been made.
+      await new Promise<void>((resolve) => (release = resolve));
       inFlight--;
     });
+    const writeUnderWay = async () => {
+      while (inFlight === 0) await new Promise((resolve) => setTimeout(resolve, 0));
+    };
     async function* made() {
       for (const [i, piece] of pieces.entries()) {
+        if (i > 0) await writeUnderWay();
         events.push(`made ${i} with ${inFlight} in flight`);
+        release();
         yield piece;
-        await new Promise((resolve) => setTimeout(resolve, 1));
       }
+      await writeUnderWay();
+      release();
     }
     await writeAndVerifyPieces("t.tmp", made());
     expect(fsx().mem.readText("t.tmp")).toBe('{\n  "a": "Grüße"\n}');
