@@ -95,14 +95,16 @@ describe("BackupSection", () => {
     });
 
     it("disables both buttons while the save dialog is open", async () => {
-      let answer: (path: string | null) => void = () => {};
+      let answer: ((path: string | null) => void) | null = null;
       host.mem.otherCommands.set("plugin:dialog|save", () => new Promise((resolve) => (answer = resolve)));
       const { user } = openCard(addressBook);
       await user.click(button("Backup exportieren"));
       await waitFor(() => expect(button("Backup exportieren").disabled).toBe(true));
       expect(button("Backup wiederherstellen").disabled).toBe(true);
 
-      answer(null);
+      // The buttons go off before the dialog is asked for.
+      await waitFor(() => expect(answer).not.toBeNull());
+      answer!(null);
       await waitFor(() => expect(button("Backup exportieren").disabled).toBe(false));
       expect(button("Backup wiederherstellen").disabled).toBe(false);
     });
