@@ -21,6 +21,22 @@ const secondList = "Vorname;Nachname;E-Mail;Telefon\r\nCarla;Weiß;carla@example
 const button = (text) => `//button[starts-with(normalize-space(), ${JSON.stringify(text)})]`;
 
 /**
+ * What `read` gives once it gives the same twice, `ms` apart; null is no
+ * answer yet.
+ * @param {() => Promise<unknown>} read
+ * @param {number} ms
+ * @param {string} message
+ */
+async function settled(read, ms, message) {
+  return waitUntil(async () => {
+    const before = JSON.stringify(await read());
+    await sleep(ms);
+    const after = await read();
+    return after !== null && JSON.stringify(after) === before ? after : null;
+  }, { message });
+}
+
+/**
  * A point of the drop zone that the tour's card leaves free, once the zone
  * stands still (the tour scrolls its target into view).
  * @param {import("./harness.mjs").App} app
@@ -37,13 +53,7 @@ async function visibleDropPoint(app) {
         }
       }
       return null;`);
-  const point = await waitUntil(async () => {
-    const before = /** @type {{ x: number, y: number } | null} */ (await read());
-    await sleep(200);
-    const after = /** @type {{ x: number, y: number } | null} */ (await read());
-    return before && after && before.x === after.x && before.y === after.y ? after : null;
-  }, { message: "a free point of the drop zone" });
-  return /** @type {{ x: number, y: number }} */ (point);
+  return /** @type {{ x: number, y: number }} */ (await settled(read, 200, "a free point of the drop zone"));
 }
 
 /**
@@ -56,12 +66,8 @@ async function tourCardStill(app) {
     app.script(`const card = document.querySelector('[role="dialog"][aria-labelledby]:has([aria-label="Rundgang beenden"])');
       if (!card) return null;
       const box = card.getBoundingClientRect();
-      return box.left + "," + box.top;`);
-  await waitUntil(async () => {
-    const before = await read();
-    await sleep(400);
-    return before !== null && before === (await read());
-  }, { message: "the tour's card standing still" });
+      return { left: box.left, top: box.top };`);
+  await settled(read, 400, "the tour's card standing still");
 }
 
 /** @param {import("./harness.mjs").App} app */
