@@ -21,39 +21,49 @@ const secondList = "Vorname;Nachname;E-Mail;Telefon\r\nCarla;Weiß;carla@example
 const button = (text) => `//button[starts-with(normalize-space(), ${JSON.stringify(text)})]`;
 
 /**
- * What `read` gives once it gives the same twice, `ms` apart; null is no
- * answer yet.
+ * What `read` gives once it gives the same twice, `ms` and two drawn frames
+ * apart; null is no answer yet.
+ * @param {import("./harness.mjs").App} app
  * @param {() => Promise<unknown>} read
  * @param {number} ms
  * @param {string} message
  */
-async function settled(read, ms, message) {
+async function settled(app, read, ms, message) {
   return waitUntil(async () => {
     const before = JSON.stringify(await read());
     await sleep(ms);
+    await app.framesDrawn(2);
     const after = await read();
     return after !== null && JSON.stringify(after) === before ? after : null;
   }, { message });
 }
 
 /**
- * A point of the drop zone that the tour's card leaves free, once the zone
- * stands still (the tour scrolls its target into view).
+ * A point where a drop reaches the zone, passing over the tour's layers as
+ * the zone's own test does, once the tour shows the zone (it scrolls it into
+ * view and moves its card beside it) and nothing moves any more.
  * @param {import("./harness.mjs").App} app
  * @returns {Promise<{ x: number, y: number }>}
  */
 async function visibleDropPoint(app) {
   const read = () =>
-    app.script(`const zone = [...document.querySelectorAll('[data-tour="settings-csv"] button')]
-        .find((element) => element.textContent.includes("hierher ziehen")).getBoundingClientRect();
-      const card = [...document.querySelectorAll('[role="dialog"]')].at(-1).getBoundingClientRect();
-      for (let y = zone.top + 10; y < zone.bottom - 10; y += 10) {
-        for (let x = zone.left + 10; x < zone.right - 10; x += 10) {
-          if (x < card.left || x > card.right || y < card.top || y > card.bottom) return { x: Math.round(x), y: Math.round(y) };
+    app.script(`if (!document.querySelector('[data-testid="tour-spotlight"]')) return null;
+      const zone = [...document.querySelectorAll('[data-tour="settings-csv"] button')]
+        .find((element) => element.textContent.includes("hierher ziehen"));
+      const box = zone.getBoundingClientRect();
+      const card = document.querySelector('[role="dialog"][aria-labelledby]:has([aria-label="Rundgang beenden"])').getBoundingClientRect();
+      const reaches = (x, y) => {
+        const first = document.elementsFromPoint(x, y).find((element) => !element.hasAttribute("data-drop-through"));
+        return first !== undefined && zone.contains(first);
+      };
+      for (let y = Math.max(box.top, 0) + 10; y < Math.min(box.bottom, innerHeight) - 10; y += 10) {
+        for (let x = box.left + 10; x < box.right - 10; x += 10) {
+          if (reaches(x, y)) return { x: Math.round(x), y: Math.round(y), card: [card.left, card.top], zone: [box.left, box.top] };
         }
       }
       return null;`);
-  return /** @type {{ x: number, y: number }} */ (await settled(read, 200, "a free point of the drop zone"));
+  const found = /** @type {{ x: number, y: number }} */ (await settled(app, read, 200, "a free point of the drop zone"));
+  return { x: found.x, y: found.y };
 }
 
 /**
@@ -67,7 +77,7 @@ async function tourCardStill(app) {
       if (!card) return null;
       const box = card.getBoundingClientRect();
       return { left: box.left, top: box.top };`);
-  await settled(read, 400, "the tour's card standing still");
+  await settled(app, read, 400, "the tour's card standing still");
 }
 
 /** @param {import("./harness.mjs").App} app */

@@ -334,6 +334,7 @@ export class App {
         // a card still gliding to its place would miss it.
         const before = await element.getRect();
         await sleep(100);
+        await this.framesDrawn(2);
         const after = await element.getRect();
         if (before.x !== after.x || before.y !== after.y) return false;
         await element.click();
@@ -342,7 +343,38 @@ export class App {
         if (error instanceof Error && (error.name === "ElementNotInteractableError" || error.name === "StaleElementReferenceError")) return false;
         throw error;
       }
-    }, { message: `a click on ${xpath}` });
+    }, { message: `a click on ${xpath}` }).catch(async (error) => {
+      throw new Error(`${error.message}; on screen: ${await this.screenSummary()}`);
+    });
+  }
+
+  /**
+   * Resolves once the page has drawn `count` more frames. Right after a start
+   * the page may draw nothing for seconds while its compositor comes up: a
+   * transition stands still then, and what stood still before then may move
+   * once it draws.
+   * @param {number} [count]
+   */
+  async framesDrawn(count = 2) {
+    const script = `const done = arguments[arguments.length - 1];
+      let left = arguments[0];
+      const step = () => (--left <= 0 ? done(true) : requestAnimationFrame(step));
+      requestAnimationFrame(step);`;
+    await withTimeout(this.requireDriver().executeAsyncScript(script, count), COMMAND_TIMEOUT_MS, "frames drawn");
+  }
+
+  /** The dialogs' headings and the buttons on screen, for a failure's message. */
+  async screenSummary() {
+    try {
+      return JSON.stringify(await this.script(`const text = (element) => element.textContent.replace(/\\s+/g, " ").trim().slice(0, 60);
+        return {
+          route: location.hash,
+          dialogs: [...document.querySelectorAll('[role="dialog"], [role="alertdialog"]')].map((dialog) => text(dialog.querySelector("h2") ?? dialog)),
+          buttons: [...document.querySelectorAll("button")].filter((button) => button.getClientRects().length > 0).map(text).slice(0, 40),
+        };`));
+    } catch (error) {
+      return `unreadable (${String(error)})`;
+    }
   }
 
   /**
