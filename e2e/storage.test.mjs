@@ -217,3 +217,19 @@ test("the start writes the day's backup, indented, and thins the older ones", as
     await app.cleanUp();
   }
 });
+
+test("the database the start handed over goes with the first page: a reload reads the file as it is now", async () => {
+  const app = await startApp({ files: { "data.json": JSON.stringify(database([contact("c1", "Anna", "Alt")])) } });
+  try {
+    assert.deepEqual(await shownContacts(app, 1), [["c1", "Anna Alt"]]);
+    await daysBackupWritten(app);
+    const now = JSON.stringify(database([contact("c2", "Berta", "Neu"), contact("c3", "Carl", "Neu")]));
+    await app.invoke("plugin:fs|write_text_file", { path: "data.json" }, new TextEncoder().encode(now));
+    await app.requireDriver().navigate().refresh();
+    await app.waitForElement("tr[data-contact-id]");
+    assert.deepEqual(await shownContacts(app, 2), [["c2", "Berta Neu"], ["c3", "Carl Neu"]]);
+  } finally {
+    await app.quit();
+    await app.cleanUp();
+  }
+});

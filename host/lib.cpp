@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -62,6 +64,9 @@ public:
 };
 
 constexpr const char* kDatabaseFile = "data.json";
+// How long the start waits for the database's page script before the page
+// takes the bridge's way instead.
+constexpr std::chrono::milliseconds preload_wait{400};
 
 // The database file, read ahead from process start (see fs::ReadAhead).
 std::shared_ptr<fs::ReadAhead> start_read_ahead(const config::Identity& identity) {
@@ -138,6 +143,10 @@ int run(int argc, char** argv) {
     ShellBuilder builder;
     builder.arguments(arguments).automation(automation);
     builder.setup([read_ahead](AppHandle& app) { setup_hook(app, read_ahead.get()); });
+    builder.first_document_script([read_ahead]() -> std::optional<std::string> {
+        // Worth a short wait: the page would wait for the same bytes.
+        return read_ahead ? read_ahead->take_preload_script(preload_wait) : std::nullopt;
+    });
     const auto app = builder.app();
     const auto save_choices = std::make_shared<SaveChoices>();
     builder.service("fs", make_fs_service(identity, file_worker, read_ahead));

@@ -223,6 +223,31 @@ TEST_F(ReadAheadTest, ServesNothingOnceTheFolderOrTheFileChanged) {
     EXPECT_EQ(start()->take("data.json"), std::nullopt);
 }
 
+TEST_F(ReadAheadTest, ThePageScriptIsGivenOnceAndThenReadsGoToDisk) {
+    auto read_ahead = start();
+    const auto script = read_ahead->take_preload_script(std::chrono::seconds(5));
+    ASSERT_TRUE(script);
+    EXPECT_EQ(*script, R"(window.__pellavoPreload = {"version":3,"contacts":[]};)");
+    EXPECT_EQ(read_ahead->take_preload_script(std::chrono::seconds(5)), std::nullopt);
+    EXPECT_EQ(read_ahead->take("data.json"), std::nullopt);
+
+    auto read_first = start();
+    EXPECT_TRUE(read_first->take("data.json"));
+    EXPECT_EQ(read_first->take_preload_script(std::chrono::seconds(5)), std::nullopt);
+
+    auto invalidated = start();
+    invalidated->invalidate();
+    EXPECT_EQ(invalidated->take_preload_script(std::chrono::seconds(5)), std::nullopt);
+
+    // A file that is no JSON object still reaches the page, through a read.
+    write_text(base / "data.json", R"({"version":3,"contacts":[)");
+    auto broken = start();
+    EXPECT_EQ(broken->take_preload_script(std::chrono::seconds(5)), std::nullopt);
+    const auto bytes = broken->take("data.json");
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(std::string(bytes->begin(), bytes->end()), R"({"version":3,"contacts":[)");
+}
+
 TEST_F(ReadAheadTest, TheServiceNeverAnswersWhatIsNoLongerOnDisk) {
     FsService with_read_ahead{pellavo::fs::DataFolder(base.string()), worker, start()};
     // The page saves before its first read: the read sees the saved file.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -32,6 +33,12 @@ public:
     // path, after a change, or when the file is no longer as it was read.
     // Waits for the reading thread when it has not finished yet.
     std::optional<std::vector<std::uint8_t>> take(std::string_view path);
+    // The page script that hands the file's value to the page's first
+    // document (see fs_database_preload.h), for the start: only while nothing
+    // was taken or changed and the file is as it was read, and only when
+    // the reading thread has it ready within `wait`. Taking it uses the read
+    // ahead up: the page's reads of the file then go to disk.
+    std::optional<std::string> take_preload_script(std::chrono::milliseconds wait);
     // Something in the data folder changed: the bytes are dropped.
     void invalidate();
 
@@ -46,6 +53,7 @@ private:
     bool taken_ = false;    // the first read of the path came
     bool invalid_ = false;  // the data folder changed
     std::optional<std::vector<std::uint8_t>> bytes_;
+    std::optional<std::string> script_;
     FileStamp stamp_;
     std::thread thread_;
 };

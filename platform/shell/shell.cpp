@@ -129,6 +129,33 @@ void add_user_script(WebKitUserContentManager* manager, const std::string& sourc
     webkit_user_script_unref(script);
 }
 
+// Runs in the first document that commits and in no later one: a reload or
+// a restarted web process starts without it. The web process has run
+// document-start scripts by the time the UI process hears of the commit.
+void add_first_document_script(WebKitWebView* view, WebKitUserContentManager* manager, const std::string& source) {
+    struct Pending {
+        WebKitUserScript* script;
+        gulong handler;
+    };
+    WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(manager, script);
+    auto* pending = new Pending{script, 0};
+    const auto on_load_changed = +[](WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
+        if (event != WEBKIT_LOAD_COMMITTED) return;
+        auto* pending = static_cast<Pending*>(data);
+        webkit_user_content_manager_remove_script(webkit_web_view_get_user_content_manager(view), pending->script);
+        g_signal_handler_disconnect(view, pending->handler);
+    };
+    const auto free_pending = +[](gpointer data, GClosure*) {
+        auto* pending = static_cast<Pending*>(data);
+        webkit_user_script_unref(pending->script);
+        delete pending;
+    };
+    pending->handler = g_signal_connect_data(view, "load-changed", G_CALLBACK(on_load_changed), pending, free_pending,
+                                             GConnectFlags(0));
+}
+
 void set_window_icon(GtkWindow* window, const std::vector<std::uint8_t>& pixels) {
     if (pixels.size() != static_cast<std::size_t>(config::window_icon_size * config::window_icon_size * 4)) return;
     GObjectPtr<GdkPixbuf> icon(gdk_pixbuf_new_from_data(pixels.data(), GDK_COLORSPACE_RGB, TRUE, 8,
@@ -145,6 +172,11 @@ ShellBuilder::ShellBuilder() : app_(std::make_shared<AppHandle>()) {}
 
 ShellBuilder& ShellBuilder::setup(SetupHook hook) {
     setup_ = std::move(hook);
+    return *this;
+}
+
+ShellBuilder& ShellBuilder::first_document_script(FirstDocumentScript script) {
+    first_document_script_ = std::move(script);
     return *this;
 }
 
@@ -246,12 +278,16 @@ Result<int> ShellBuilder::run(config::AppContext context) {
                              }),
                              &app);
 
+    // The hook's work (the migration) may change what the first document is
+    // given. Both run before the loop, so before the page's first request is
+    // answered; a wait for the first document's script meanwhile overlaps
+    // the start of the web process.
+    if (setup_) setup_(app);
     webkit_web_view_load_uri(view, (std::string(app_page_prefix) + window_config.start_url).c_str());
     gtk_widget_show_all(window);
-
-    // In the same step as the window: the page's first request is answered
-    // only once the loop runs, so the hook has ended before it.
-    if (setup_) setup_(app);
+    if (first_document_script_) {
+        if (auto source = first_document_script_()) add_first_document_script(view, content.get(), *source);
+    }
 
     gtk_main();
     if (app.window_) gtk_widget_destroy(GTK_WIDGET(app.window_));

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@
 namespace pellavo {
 
 using SetupHook = std::function<void(AppHandle&)>;
+// A script for the page's first document only, asked for once the set-up
+// hook has run; nothing for none.
+using FirstDocumentScript = std::function<std::optional<std::string>()>;
 
 // Builds and runs the window shell: one window "main" with its web view, the
 // app and ipc schemes, the services and the command handler.
@@ -27,6 +31,7 @@ public:
     std::shared_ptr<AppHandle> app() const { return app_; }
 
     ShellBuilder& setup(SetupHook hook);
+    ShellBuilder& first_document_script(FirstDocumentScript script);
     ShellBuilder& service(const std::string& name, std::shared_ptr<Service> service);
     ShellBuilder& command_handler(bridge::CommandHandler handler);
     // The thread that the shell's own file work (the dropped-file read)
@@ -43,6 +48,7 @@ public:
 private:
     std::shared_ptr<AppHandle> app_;
     SetupHook setup_;
+    FirstDocumentScript first_document_script_;
     std::vector<std::pair<std::string, std::shared_ptr<Service>>> services_;
     bridge::CommandHandler handler_;
     std::shared_ptr<FileWorker> file_worker_;

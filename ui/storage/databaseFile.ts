@@ -7,8 +7,9 @@ import { takeReadAhead } from "./readAhead";
 export const invalidFormatMessage = "Ungültiges Datenformat";
 
 export interface ParsedDatabase extends RepairResult {
-  /** The text as it was read. */
-  text: string;
+  /** The file's text as it was read, for the backup an older file gets
+   * before it is migrated. */
+  readText: () => Promise<string>;
 }
 
 /** "data.json": compact JSON in one line, the bytes of `JSON.stringify(db)`.
@@ -26,10 +27,14 @@ export function indentedDatabasePieces(db: Database): AsyncIterable<Uint8Array> 
 /** Parses and repairs a database file's text. Fails with the parser's error,
  * or with "Ungültiges Datenformat" for a value of the wrong shape. */
 export function parseDatabaseText(text: string): ParsedDatabase {
-  const value: unknown = JSON.parse(text);
+  return acceptDatabaseValue(JSON.parse(text), async () => text);
+}
+
+/** Checks and repairs a parsed database value. */
+function acceptDatabaseValue(value: unknown, readText: () => Promise<string>): ParsedDatabase {
   if (!isDatabaseShape(value)) throw new Error(invalidFormatMessage);
   const { db, report } = repairDatabase(value);
-  return { db, report, text };
+  return { db, report, readText };
 }
 
 /** The parsed database of the file, or nothing when the file does not exist
@@ -40,7 +45,8 @@ export async function readDatabaseFile(path: string): Promise<ParsedDatabase | u
     // it before the load ends. One that failed (no file yet) leaves the
     // question to the usual way.
     const early = await takeReadAhead(path)?.catch(() => null);
-    if (typeof early === "string") return parseDatabaseText(early);
+    if (early && "text" in early) return parseDatabaseText(early.text);
+    if (early) return acceptDatabaseValue(early.value, () => fs.readTextFile(path));
     if (!(await fs.exists(path))) return undefined;
     return parseDatabaseText(await fs.readTextFile(path));
   } catch (error) {

@@ -2,6 +2,7 @@ import { describe, expect, it } from "vitest";
 import { osErrorText } from "../bridge/testing/memoryFs";
 import { contact, database, group } from "../model/testing/records";
 import { loadDatabase, unreadableDataMessage } from "./loadDatabase";
+import { readDatabaseAhead } from "./readAhead";
 import { captureConsoleErrors, useStorageFs } from "./testing/storageFs";
 
 const fsx = useStorageFs();
@@ -229,5 +230,40 @@ describe("loadDatabase moving inline photos into files", () => {
     const second = await loadDatabase();
     expect(second.db.contacts[0].avatarDataUrl).toBeUndefined();
     expect(second.db.contacts[0].avatarFile).toMatch(/^a-.*\.jpg$/);
+  });
+});
+
+describe("loadDatabase of the value the host handed the page", () => {
+  const preload = (value: unknown) => Object.assign(globalThis, { __pellavoPreload: value });
+
+  it("takes it once without reading data.json, and the next load reads the file", async () => {
+    seed({ "data.json": text("on-disk") });
+    preload(JSON.parse(text("handed")));
+    readDatabaseAhead();
+    expect("__pellavoPreload" in globalThis).toBe(false);
+    const first = await loadDatabase();
+    expect(first.db.contacts.map((c) => c.id)).toEqual(["handed"]);
+    expect(fsx().log()).not.toContain("read_text_file data.json");
+
+    readDatabaseAhead();
+    expect((await loadDatabase()).db.contacts.map((c) => c.id)).toEqual(["on-disk"]);
+  });
+
+  it("an older file's one-time copy is the file's own text", async () => {
+    const original = JSON.stringify({ version: 2, contacts: [{ ...contact("a"), tags: ["Team"] }], groups: [], events: [] }).replace("{", "{ ");
+    seed({ "data.json": original });
+    preload(JSON.parse(original));
+    readDatabaseAhead();
+    expect((await loadDatabase()).tagsConverted).toBe(1);
+    expect(fsx().mem.readText("backups/vor-der-gruppen-umstellung.json")).toBe(original);
+  });
+
+  it("a value that is no database falls back like an unreadable file", async () => {
+    seed({ "data.json": text("a"), "data.json.bak": text("bak") });
+    preload({ contacts: "none" });
+    readDatabaseAhead();
+    const errors = captureConsoleErrors();
+    const result = await loadDatabase();
+    expect([result.source, errors.length]).toEqual(["bak", 1]);
   });
 });

@@ -28,11 +28,11 @@ export const unreadableDataMessage =
   "Die Datendatei ist beschädigt und keine Sicherung konnte gelesen werden. Bitte die App schließen und die Datei data.json im Datenordner prüfen. Sie steht aus Platzgründen in einer Zeile; lesbar wird sie mit „jq . data.json“ im Terminal. Die Tagessicherungen in backups/ sind bereits eingerückt.";
 
 async function finishLoad(parsed: ParsedDatabase, source: LoadSource, recoveredFrom?: string): Promise<LoadResult> {
-  const { db, report, text } = parsed;
+  const { db, report, readText } = parsed;
   // A missing or non-numeric version has become the current one in the
   // repair, so only a stated lower number counts as older.
   const older = db.version < schemaVersion;
-  if (older && report.tagsConverted > 0) await writeGroupMigrationBackup(text);
+  if (older && report.tagsConverted > 0) await writeGroupMigrationBackup(await readText());
   const migrated = await migrateAvatars(db);
   if (migrated || hasRepairs(report) || report.tagsConverted > 0 || source !== "file") {
     // After a recovery from the copy, "data.json.bak" may be the only good

@@ -1,25 +1,43 @@
 // "data.json" asked for as soon as the page starts, before the load's own
-// checks: its bytes then travel while the interface sets itself up. Only the
-// load takes the text, once; nothing writes the file before the load ends.
+// checks: its bytes then travel while the interface sets itself up. The
+// host may have handed the first document the file's value already (a page
+// script sets it on the window before anything else runs); then nothing
+// travels. Only the load takes either, once; nothing writes the file before
+// the load ends.
 
 import * as fs from "../bridge/fs";
 import { dataFile } from "./paths";
 
-let ahead: Promise<string> | null = null;
+/** The file as the load gets it: its text, or its value parsed by the engine. */
+export type EarlyDatabase = { text: string } | { value: unknown };
+
+const preloadGlobal = "__pellavoPreload";
+
+let ahead: Promise<EarlyDatabase> | null = null;
+
+/** The value the host handed over, once; a later document has none. */
+function takePreloaded(): { value: unknown } | null {
+  const holder = globalThis as unknown as Record<string, unknown>;
+  if (!Object.prototype.hasOwnProperty.call(holder, preloadGlobal)) return null;
+  const value = holder[preloadGlobal];
+  delete holder[preloadGlobal];
+  return typeof value === "object" && value !== null ? { value } : null;
+}
 
 /** Starts reading "data.json"; a failure (no file yet) is left to the load. */
 export function readDatabaseAhead(): void {
   if (ahead !== null) return;
-  ahead = fs.readTextFile(dataFile);
+  const preloaded = takePreloaded();
+  ahead = preloaded ? Promise.resolve(preloaded) : fs.readTextFile(dataFile).then((text) => ({ text }));
   ahead.catch(() => {});
 }
 
-/** The text read ahead for this path, or null; given out only once. */
-export function takeReadAhead(path: string): Promise<string> | null {
+/** What was read ahead for this path, or null; given out only once. */
+export function takeReadAhead(path: string): Promise<EarlyDatabase> | null {
   if (path !== dataFile || ahead === null) return null;
-  const text = ahead;
+  const early = ahead;
   ahead = null;
-  return text;
+  return early;
 }
 
 /** Drops a read the load did not need. */
