@@ -52,6 +52,8 @@ describe("fs", () => {
     assert.deepEqual(await app.invoke("plugin:fs|read_text_file", { path: "log.jsonl" }), new Uint8Array([...text, ...text]));
     assert.equal(await app.invoke("plugin:fs|exists", { path: "nested/large.bin" }), true);
     assert.equal(await app.invoke("plugin:fs|exists", { path: "missing" }), false);
+    // The large answer rested between its runs of pieces without a word from GLib.
+    assert.equal(app.driverOutput.includes("CRITICAL"), false, app.driverOutput.slice(0, 400));
   });
 
   test("copy, rename, list and remove work through the bridge", async () => {

@@ -116,7 +116,12 @@ static gboolean pellavo_wake_dispatch(GSource* source, GSourceFunc, gpointer) {
     g_source_set_ready_time(source, -1);
     return G_SOURCE_CONTINUE;
 }
-static GSourceFuncs pellavo_wake_funcs = {nullptr, nullptr, pellavo_wake_dispatch, nullptr, nullptr, nullptr};
+// The pollable source gives its child a dummy callback, which a source of
+// its own kind takes only with a closure callback (else GLib warns on every
+// rest and the child keeps no callback).
+static gboolean pellavo_wake_closure_callback(gpointer) { return G_SOURCE_CONTINUE; }
+static GSourceFuncs pellavo_wake_funcs = {nullptr, nullptr, pellavo_wake_dispatch, nullptr,
+                                          pellavo_wake_closure_callback, nullptr};
 
 static GSource* pellavo_answer_stream_create_source(GPollableInputStream* stream, GCancellable* cancellable) {
     auto* self = reinterpret_cast<PellavoAnswerStream*>(stream);
