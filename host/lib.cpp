@@ -2,10 +2,10 @@
 
 #include <pthread.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <chrono>
 #include <memory>
 #include <optional>
 #include <string_view>
