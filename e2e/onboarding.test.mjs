@@ -5,7 +5,7 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
 import { By } from "selenium-webdriver";
-import { startApp } from "./harness.mjs";
+import { startApp, waitUntil } from "./harness.mjs";
 
 /** @param {import("./harness.mjs").App} app @param {string} text */
 async function clickButton(app, text) {
@@ -35,9 +35,16 @@ test("the first start's welcome, a tour with sample data to its end, and no welc
       (db) => db.contacts.length === 0 && db.groups.length === 0 && db.events.length === 0,
       "the sample data gone again",
     );
-    const marker = await app.readDataFile("onboarding.json");
-    assert.ok(marker !== null, "the welcome's marker is written");
-    assert.equal(typeof JSON.parse(marker.toString("utf8")).seenTour, "number");
+    // The marker is written in place: a read during its write finds it short.
+    const marker = await waitUntil(async () => {
+      const bytes = await app.readDataFile("onboarding.json");
+      try {
+        return bytes === null ? null : JSON.parse(bytes.toString("utf8"));
+      } catch {
+        return null;
+      }
+    }, { message: "the welcome's marker written" });
+    assert.equal(typeof marker.seenTour, "number");
 
     await app.quit();
     app = await app.restart();
