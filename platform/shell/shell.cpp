@@ -122,11 +122,16 @@ void speak_german(WebKitWebContext* context) {
     webkit_web_context_set_preferred_languages(context, languages);
 }
 
-void add_user_script(WebKitUserContentManager* manager, const std::string& source) {
+// Added for the top frame at document start; the caller owns the reference.
+WebKitUserScript* add_document_start_script(WebKitUserContentManager* manager, const std::string& source) {
     WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(manager, script);
-    webkit_user_script_unref(script);
+    return script;
+}
+
+void add_user_script(WebKitUserContentManager* manager, const std::string& source) {
+    webkit_user_script_unref(add_document_start_script(manager, source));
 }
 
 // Runs in the first document that commits and in no later one: a reload or
@@ -137,10 +142,7 @@ void add_first_document_script(WebKitWebView* view, WebKitUserContentManager* ma
         WebKitUserScript* script;
         gulong handler;
     };
-    WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-    webkit_user_content_manager_add_script(manager, script);
-    auto* pending = new Pending{script, 0};
+    auto* pending = new Pending{add_document_start_script(manager, source), 0};
     const auto on_load_changed = +[](WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
         if (event != WEBKIT_LOAD_COMMITTED) return;
         auto* pending = static_cast<Pending*>(data);
