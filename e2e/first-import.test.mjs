@@ -20,6 +20,9 @@ const secondList = "Vorname;Nachname;E-Mail;Telefon\r\nCarla;Weiß;carla@example
 /** @param {string} text */
 const button = (text) => `//button[starts-with(normalize-space(), ${JSON.stringify(text)})]`;
 
+// The tour's card: the dialog with the tour's close button.
+const tourCard = '[role="dialog"][aria-labelledby]:has([aria-label="Rundgang beenden"])';
+
 /**
  * What `read` gives once it gives the same twice, `ms` and two drawn frames
  * apart; null is no answer yet.
@@ -51,13 +54,15 @@ async function visibleDropPoint(app) {
       const zone = [...document.querySelectorAll('[data-tour="settings-csv"] button')]
         .find((element) => element.textContent.includes("hierher ziehen"));
       const box = zone.getBoundingClientRect();
-      const card = document.querySelector('[role="dialog"][aria-labelledby]:has([aria-label="Rundgang beenden"])').getBoundingClientRect();
+      const card = document.querySelector(${JSON.stringify(tourCard)}).getBoundingClientRect();
       const reaches = (x, y) => {
         const first = document.elementsFromPoint(x, y).find((element) => !element.hasAttribute("data-drop-through"));
         return first !== undefined && zone.contains(first);
       };
       for (let y = Math.max(box.top, 0) + 10; y < Math.min(box.bottom, innerHeight) - 10; y += 10) {
         for (let x = box.left + 10; x < box.right - 10; x += 10) {
+          // The card's and the zone's places ride along, so that the point
+          // counts as settled only once neither moves.
           if (reaches(x, y)) return { x: Math.round(x), y: Math.round(y), card: [card.left, card.top], zone: [box.left, box.top] };
         }
       }
@@ -73,7 +78,7 @@ async function visibleDropPoint(app) {
  */
 async function tourCardStill(app) {
   const read = () =>
-    app.script(`const card = document.querySelector('[role="dialog"][aria-labelledby]:has([aria-label="Rundgang beenden"])');
+    app.script(`const card = document.querySelector(${JSON.stringify(tourCard)});
       if (!card) return null;
       const box = card.getBoundingClientRect();
       return { left: box.left, top: box.top };`);
