@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import { headerKey } from "./headerAliases";
 import { mapColumns } from "./mapColumns";
 
-const mapped = (headers: string[]) => Object.fromEntries(mapColumns(headers));
+const mapped = (headers: string[]) => Object.fromEntries(mapColumns(headers).fields);
 
 describe("headerKey", () => {
   it.each([
@@ -55,65 +55,143 @@ describe("mapColumns", () => {
     ["Bemerkung", "notes"],
     ["Archiviert", "archived"],
   ])("maps %s to %s", (header, field) => {
-    expect(mapped([header])).toEqual({ [field]: header });
+    expect(mapped([header])).toEqual({ [field]: [header] });
   });
 
   it("maps Vorname, Name and E-Mail to first name, whole name and e-mail", () => {
-    expect(mapped(["Vorname", "Name", "E-Mail"])).toEqual({ firstName: "Vorname", fullName: "Name", email: "E-Mail" });
+    expect(mapped(["Vorname", "Name", "E-Mail"])).toEqual({ firstName: ["Vorname"], fullName: ["Name"], email: ["E-Mail"] });
   });
 
   it("lets an exact alias beat a beginning, and matches tel only exactly", () => {
-    expect(mapped(["Telefon privat"])).toEqual({ phone: "Telefon privat" });
-    expect(mapped(["Telefon privat", "Tel."])).toEqual({ phone: "Tel." });
+    expect(mapped(["Telefon privat"])).toEqual({ phone: ["Telefon privat"] });
+    expect(mapped(["Telefon privat", "Tel."])).toEqual({ phone: ["Tel.", "Telefon privat"] });
     expect(mapped(["Telefax"])).toEqual({});
     expect(mapped(["Gebäude"])).toEqual({});
   });
 
   it("finds part matches last", () => {
-    expect(mapped(["Geburtsort"])).toEqual({ city: "Geburtsort" });
-    expect(mapped(["Firmenname"])).toEqual({ fullName: "Firmenname" });
-    expect(mapped(["Firmenname", "Name"])).toEqual({ fullName: "Name" });
+    expect(mapped(["Geburtsort"])).toEqual({ city: ["Geburtsort"] });
+    expect(mapped(["Firmenname"])).toEqual({ fullName: ["Firmenname"] });
+    expect(mapped(["Firmenname", "Name"])).toEqual({ fullName: ["Name"] });
   });
 
-  it("gives the field to an exact column wherever it stands", () => {
-    expect(mapped(["E-Mail 2"])).toEqual({ email: "E-Mail 2" });
-    expect(mapped(["E-Mail 2", "Name", "E-Mail"])).toEqual({ email: "E-Mail", fullName: "Name" });
+  it("tries an exact column first wherever it stands", () => {
+    expect(mapped(["E-Mail 2"])).toEqual({ email: ["E-Mail 2"] });
+    expect(mapped(["E-Mail 2", "Name", "E-Mail"])).toEqual({ email: ["E-Mail", "E-Mail 2"], fullName: ["Name"] });
   });
 
   it("records the fields in the order of their mapping: exact, beginning, part", () => {
     const mapping = mapColumns(["Geburtsort", "Telefon privat", "Nachname", "E-Mail"]);
-    expect([...mapping.keys()]).toEqual(["email", "lastName", "phone", "city"]);
+    expect([...mapping.fields.keys()]).toEqual(["email", "lastName", "phone", "city"]);
   });
 
-  it("lets a header feed one field only, and the leftmost free column win", () => {
-    expect(mapped(["Mobil", "Mobil privat"])).toEqual({ mobile: "Mobil" });
-    expect(mapped(["E-Mail privat", "E-Mail Büro"])).toEqual({ email: "E-Mail privat" });
+  it("lets a header feed one field only, and tries the leftmost free column first", () => {
+    expect(mapped(["Mobil", "Mobil privat"])).toEqual({ mobile: ["Mobil", "Mobil privat"] });
+    expect(mapped(["E-Mail privat", "E-Mail Büro"])).toEqual({ email: ["E-Mail privat", "E-Mail Büro"] });
   });
 
   it.each([
-    ["a label or type beside its value", ["E-mail 1 - Label", "E-mail 1 - Value", "Phone 1 - Type", "Phone 1 - Value"], { email: "E-mail 1 - Value", phone: "Phone 1 - Value" }],
-    ["a phonetic spelling", ["Phonetic First Name", "Phonetic Last Name", "Phone 1 - Value"], { phone: "Phone 1 - Value" }],
-    ["parts of a name that are no whole name", ["Vorname", "Name Prefix", "Name Suffix", "Nickname", "Middle Name", "Weitere Vornamen"], { firstName: "Vorname" }],
-    ["another person's name and number", ["Name des/der Vorgesetzten", "Telefon Assistent", "Telefon geschäftlich"], { phone: "Telefon geschäftlich" }],
-    ["the name shown with an e-mail address", ["E-Mail-Adresse", "E-Mail: Angezeigter Name"], { email: "E-Mail-Adresse" }],
-    ["a formatted whole address", ["Address 1 - Formatted", "Address 1 - Street"], { street: "Address 1 - Street" }],
+    ["a label or type beside its value", ["E-mail 1 - Label", "E-mail 1 - Value", "Phone 1 - Type", "Phone 1 - Value"], { email: ["E-mail 1 - Value"], phone: ["Phone 1 - Value"] }],
+    ["a phonetic spelling", ["Phonetic First Name", "Phonetic Last Name", "Phone 1 - Value"], { phone: ["Phone 1 - Value"] }],
+    ["parts of a name that are no whole name", ["Vorname", "Name Prefix", "Name Suffix", "Nickname", "Middle Name", "Weitere Vornamen"], { firstName: ["Vorname"] }],
+    ["another person's name and number", ["Name des/der Vorgesetzten", "Telefon Assistent", "Telefon geschäftlich"], { phone: ["Telefon geschäftlich"] }],
+    ["the name and kind shown with an e-mail address", ["E-Mail-Adresse", "E-Mail: Angezeigter Name", "E-Mail-Typ", "E-mail Display Name", "E-mail 2 Type"], { email: ["E-Mail-Adresse"] }],
+    ["fax and pager numbers", ["Telefax", "Fax geschäftlich", "Business Fax", "Pager", "Faxtelefon", "Telex"], {}],
+    ["a post box, a state and a further address line", ["Straße", "Business Address PO Box", "Postfach privat", "Bundesland/Kanton privat", "Address 1 - Extended Address"], { street: ["Straße"] }],
   ])("passes over %s", (_, headers, fields) => {
     expect(mapped(headers)).toEqual(fields);
   });
 
-  it("takes postcode, city and country of the street's own address when the list has them", () => {
-    expect(mapped(["Straße privat", "PLZ", "Ort", "Ort privat"])).toEqual({ street: "Straße privat", zip: "PLZ", city: "Ort privat" });
-    expect(mapped(["Straße", "Ort", "Ort privat"])).toEqual({ street: "Straße", city: "Ort" });
-    const moved = mapColumns(["Ort", "Straße geschäftlich", "Ort geschäftlich", "Nachname"]);
-    expect([...moved]).toEqual([
-      ["lastName", "Nachname"],
-      ["city", "Ort geschäftlich"],
-      ["street", "Straße geschäftlich"],
+  it.each([
+    ["a second e-mail address", ["Nachname", "E-mail 2 Address"], { lastName: ["Nachname"], email: ["E-mail 2 Address"] }],
+    ["an e-mail address beside a street", ["E-mail Address", "E-mail 2 Address", "Business Street"], { email: ["E-mail Address", "E-mail 2 Address"], street: ["Business Street"] }],
+    ["a phone number beside an address", ["Telefon privat", "Home Phone", "Land"], { phone: ["Telefon privat", "Home Phone"], country: ["Land"] }],
+    ["a phone number that names a country", ["Telefon Ausland", "Telefon Firma"], { phone: ["Telefon Ausland", "Telefon Firma"] }],
+    ["a mobile number headed as a phone", ["Telefon (mobil)", "Telefon"], { phone: ["Telefon"], mobile: ["Telefon (mobil)"] }],
+  ])("gives %s to its own field only", (_, headers, fields) => {
+    expect(mapped(headers)).toEqual(fields);
+  });
+
+  it.each([
+    [
+      "Outlook's English export",
+      ["Assistant's Phone", "Business Fax", "Business Phone", "Business Phone 2", "Callback", "Car Phone", "Company Main Phone", "Home Fax", "Home Phone", "Home Phone 2", "ISDN", "Mobile Phone", "Other Fax", "Other Phone", "Pager", "Primary Phone", "Radio Phone", "TTY/TDD Phone"],
+      { mobile: ["Mobile Phone"], phone: ["Business Phone", "Home Phone", "Primary Phone", "Other Phone", "Business Phone 2", "Car Phone", "Company Main Phone", "Home Phone 2", "Radio Phone", "TTY/TDD Phone"] },
+    ],
+    [
+      "Outlook's German export",
+      ["Telefon Assistent", "Fax geschäftlich", "Telefon geschäftlich", "Telefon geschäftlich 2", "Rückmeldung", "Autotelefon", "Telefon Firma", "Fax privat", "Telefon (privat)", "Telefon (privat 2)", "ISDN", "Mobiltelefon", "Weiteres Fax", "Weiteres Telefon", "Pager", "Haupttelefon", "Mobiltelefon 2", "Telefon für Hörbehinderte"],
+      {
+        mobile: ["Mobiltelefon", "Mobiltelefon 2"],
+        phone: ["Telefon geschäftlich", "Telefon (privat)", "Haupttelefon", "Weiteres Telefon", "Telefon geschäftlich 2", "Telefon Firma", "Telefon (privat 2)", "Telefon für Hörbehinderte", "Autotelefon"],
+      },
+    ],
+    ["a plain list", ["Telefon privat", "Telefonnummer", "Handy", "Tel. 2", "Telefon_1"], { phone: ["Telefonnummer", "Telefon privat", "Telefon_1"], mobile: ["Handy"] }],
+  ])("orders the phone columns of %s: plain, business, private, main, other, the rest", (_, headers, fields) => {
+    expect(mapped(headers)).toEqual(fields);
+  });
+
+  it("names the column that gives each number's kind", () => {
+    const mapping = mapColumns(["Phone 1 - Label", "Phone 1 - Value", "Phone 2 - Type", "Phone 2 - Value", "Phone 3 - Value", "Telefon"]);
+    expect([...mapping.numberKinds]).toEqual([
+      ["Phone 1 - Value", "Phone 1 - Label"],
+      ["Phone 2 - Value", "Phone 2 - Type"],
+    ]);
+  });
+});
+
+describe("mapColumns addresses", () => {
+  const addresses = (headers: string[]) => mapColumns(headers).addresses;
+
+  it.each([
+    ["a plain list", ["Straße", "PLZ", "Ort", "Land"], [{ street: "Straße", zip: "PLZ", city: "Ort", country: "Land" }]],
+    [
+      "Outlook's German export, the plain Ort being the contact's location",
+      ["Straße geschäftlich", "Straße geschäftlich 2", "Ort geschäftlich", "Region geschäftlich", "Postleitzahl geschäftlich", "Land/Region geschäftlich", "Straße privat", "Ort privat", "Bundesland/Kanton privat", "Postleitzahl privat", "Land/Region privat", "Weitere Straße", "Weiterer Ort", "Weiteres/r Bundesland/Kanton", "Weitere Postleitzahl", "Weiteres/r Land/Region", "Ort", "Postfach geschäftlich"],
+      [
+        { street: "Straße geschäftlich", city: "Ort geschäftlich", zip: "Postleitzahl geschäftlich", country: "Land/Region geschäftlich" },
+        { street: "Straße privat", city: "Ort privat", zip: "Postleitzahl privat", country: "Land/Region privat" },
+        { street: "Weitere Straße", city: "Weiterer Ort", zip: "Weitere Postleitzahl", country: "Weiteres/r Land/Region" },
+      ],
+    ],
+    [
+      "Outlook's English export, home before other though later in the file",
+      ["Other Street", "Other City", "Other Postal Code", "Home Street", "Home Street 2", "Home City", "Home State", "Home Postal Code", "Home Country/Region", "Business Street", "Business City", "Business Postal Code", "Business Country/Region", "Business Address PO Box"],
+      [
+        { street: "Business Street", city: "Business City", zip: "Business Postal Code", country: "Business Country/Region" },
+        { street: "Home Street", city: "Home City", zip: "Home Postal Code", country: "Home Country/Region" },
+        { street: "Other Street", city: "Other City", zip: "Other Postal Code" },
+      ],
+    ],
+    [
+      "Google's export, numbered, with the formatted address",
+      ["Address 1 - Label", "Address 1 - Formatted", "Address 1 - Street", "Address 1 - City", "Address 1 - PO Box", "Address 1 - Region", "Address 1 - Postal Code", "Address 1 - Country", "Address 1 - Extended Address", "Address 2 - Type", "Address 2 - Formatted", "Address 2 - Street", "Address 2 - City", "Address 2 - Postal Code"],
+      [
+        { formatted: "Address 1 - Formatted", street: "Address 1 - Street", city: "Address 1 - City", zip: "Address 1 - Postal Code", country: "Address 1 - Country" },
+        { formatted: "Address 2 - Formatted", street: "Address 2 - Street", city: "Address 2 - City", zip: "Address 2 - Postal Code" },
+      ],
+    ],
+    ["a plain address before a private one", ["Straße", "Ort", "Ort privat"], [{ street: "Straße", city: "Ort" }, { city: "Ort privat" }]],
+    ["plain columns filling what a street's own address lacks", ["Straße privat", "PLZ", "Ort", "Ort privat"], [{ street: "Straße privat", zip: "PLZ", city: "Ort privat" }]],
+  ])("groups the address columns of %s", (_, headers, expected) => {
+    expect(addresses(headers)).toEqual(expected);
+  });
+
+  it("lists every address's columns under their fields, the street's formatted column after it, in the order of mapping", () => {
+    expect([...mapColumns(["Ort", "Straße geschäftlich", "Ort geschäftlich", "Nachname"]).fields]).toEqual([
+      ["lastName", ["Nachname"]],
+      ["city", ["Ort geschäftlich"]],
+      ["street", ["Straße geschäftlich"]],
+    ]);
+    expect([...mapColumns(["Nachname", "Address 1 - Formatted", "Address 1 - Street", "Address 1 - City", "Address 2 - Street"]).fields]).toEqual([
+      ["lastName", ["Nachname"]],
+      ["street", ["Address 1 - Street", "Address 1 - Formatted", "Address 2 - Street"]],
+      ["city", ["Address 1 - City"]],
     ]);
   });
 
   it("takes header texts that name object members as plain texts", () => {
-    expect(mapped(["__proto__", "constructor", "Vorname", "toString"])).toEqual({ firstName: "Vorname" });
-    expect(mapColumns([]).size).toBe(0);
+    expect(mapped(["__proto__", "constructor", "Vorname", "toString"])).toEqual({ firstName: ["Vorname"] });
+    expect(mapColumns([]).fields.size).toBe(0);
   });
 });
