@@ -30,10 +30,12 @@ function isFurtherLine(key: string, keys: ReadonlySet<string>): boolean {
 /** The addresses among the columns, in the order they are tried: a plain
  * one (Straße, PLZ, Ort), then business, private and other ones, then
  * numbered ones in column order. Each has at most one column for each
- * part, chosen like the fields of a whole list. Plain columns beside
- * qualified addresses, without a street of their own, fill the parts those
- * addresses lack; otherwise they feed nothing (in an export with business
- * and private addresses, a column "Ort" is the contact's location). */
+ * part, chosen like the fields of a whole list. When some address has a
+ * street column, the columns of addresses without one fill only the parts
+ * that the addresses with a street lack, the plain ones first, and feed
+ * nothing else: in an export with business and private addresses, a
+ * column "Ort" is the contact's location, and "Straße, Ort geschäftlich"
+ * is one address. */
 export function addressColumns(keys: readonly string[], columns: readonly number[]): AddressIndices[] {
   const keySet = new Set(keys);
   // Numbered addresses are compared by their part alone: "address1city"
@@ -62,24 +64,19 @@ export function addressColumns(keys: readonly string[], columns: readonly number
     }
   }
 
-  const addresses = new Map<string, AddressIndices>();
-  for (const [name, group] of groups) {
+  const ranked = [...groups.values()].sort((a, b) => a.rank - b.rank || a.first - b.first);
+  const addresses = ranked.map((group) => {
     const address: AddressIndices = Object.fromEntries(assignColumns(partKeys, group.columns, addressFields));
     if (group.formatted !== undefined) address.formatted = group.formatted;
-    addresses.set(name, address);
-  }
-
-  const plain = addresses.get("");
-  if (plain !== undefined && addresses.size > 1 && plain.street === undefined && plain.formatted === undefined) {
-    addresses.delete("");
-    for (const address of addresses.values()) {
-      for (const part of addressFields) if (address[part] === undefined && plain[part] !== undefined) address[part] = plain[part];
+    return address;
+  });
+  const withStreet = addresses.filter((address) => address.street !== undefined || address.formatted !== undefined);
+  if (withStreet.length === 0) return addresses.filter((address) => Object.keys(address).length > 0);
+  for (const lender of addresses) {
+    if (withStreet.includes(lender)) continue;
+    for (const address of withStreet) {
+      for (const part of addressFields) if (address[part] === undefined && lender[part] !== undefined) address[part] = lender[part];
     }
   }
-
-  return [...addresses]
-    .map(([name, address]) => ({ address, group: groups.get(name) as Group }))
-    .sort((a, b) => a.group.rank - b.group.rank || a.group.first - b.group.first)
-    .map(({ address }) => address)
-    .filter((address) => Object.keys(address).length > 0);
+  return withStreet;
 }

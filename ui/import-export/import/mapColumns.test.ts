@@ -171,8 +171,10 @@ describe("mapColumns addresses", () => {
         { formatted: "Address 2 - Formatted", street: "Address 2 - Street", city: "Address 2 - City", zip: "Address 2 - Postal Code" },
       ],
     ],
-    ["a plain address before a private one", ["Straße", "Ort", "Ort privat"], [{ street: "Straße", city: "Ort" }, { city: "Ort privat" }]],
     ["plain columns filling what a street's own address lacks", ["Straße privat", "PLZ", "Ort", "Ort privat"], [{ street: "Straße privat", zip: "PLZ", city: "Ort privat" }]],
+    ["a private city beside a plain address that has one", ["Straße", "Ort", "Ort privat"], [{ street: "Straße", city: "Ort" }]],
+    ["a business city beside a plain street", ["Straße", "Ort geschäftlich"], [{ street: "Straße", city: "Ort geschäftlich" }]],
+    ["cities without any street, the plain one first", ["Ort privat", "Ort"], [{ city: "Ort" }, { city: "Ort privat" }]],
   ])("groups the address columns of %s", (_, headers, expected) => {
     expect(addresses(headers)).toEqual(expected);
   });

@@ -56,11 +56,12 @@ const isLocated = (address: Address) =>
 
 /** The row's address, its parts all from one address, never mixed from two. */
 export function rowAddress(row: RowRecord, addresses: readonly AddressColumns[]): RowAddress {
-  const all = addresses.flatMap((columns) => addressesIn(row, columns));
+  const all = addresses.length === 1 ? addressesIn(row, addresses[0]) : addresses.flatMap((columns) => addressesIn(row, columns));
   const located = all.filter(isLocated);
   const address = located[0] ?? all.find((candidate) => candidate.country !== undefined) ?? {};
-  const seen = new Set([addressText(address).toLowerCase()]);
   const further: string[] = [];
+  if (located.length < 2) return { address, further };
+  const seen = new Set([addressText(address).toLowerCase()]);
   for (const other of located.slice(1)) {
     const text = addressText(other);
     if (seen.has(text.toLowerCase())) continue;

@@ -82,6 +82,7 @@ export function pickNumbers(entries: readonly NumberEntry[]): RowNumbers {
       fed.add(entry);
     }
   }
+  if (fed.size === entries.length) return picked;
   const seen = new Set(Array.from(fed, (entry) => numberKey(entry.value)));
   for (const entry of entries) {
     const key = numberKey(entry.value);

@@ -37,7 +37,8 @@ function splitGroups(text: string | undefined): string[] {
 }
 
 /** The values without repeats that differ in letter case only. */
-function distinctIgnoringCase(values: readonly string[]): string[] {
+function distinctIgnoringCase(values: string[]): string[] {
+  if (values.length < 2) return values;
   const seen = new Set<string>();
   return values.filter((value) => {
     const key = value.toLowerCase();
@@ -131,7 +132,7 @@ export function rowsToDrafts(rows: readonly RowRecord[], mapping: ColumnMapping)
       else if (lastName === "") lastName = lastNameBeside(firstName, fullName);
     }
 
-    const emails = distinctIgnoringCase(emailHeaders.flatMap((header) => cellValues(row, header)));
+    const emails = distinctIgnoringCase(emailHeaders.length === 1 ? cellValues(row, emailHeaders[0]) : emailHeaders.flatMap((header) => cellValues(row, header)));
     const entries = numberEntries(row, numberColumns);
     const { phone, mobile, further: furtherNumbers } = pickNumbers(entries);
     const companies = distinctIgnoringCase(cellValues(row, companyHeader));
@@ -157,12 +158,12 @@ export function rowsToDrafts(rows: readonly RowRecord[], mapping: ColumnMapping)
     if (company !== undefined) contact.company = company;
     const { address, further: furtherAddresses } = rowAddress(row, mapping.addresses);
     Object.assign(contact, address);
-    const notes = notesWith(cellValue(row, notesHeader), [
-      ...emails.slice(1).map((value) => `Weitere E-Mail: ${value}`),
-      ...furtherNumbers.map((value) => `Weitere Telefonnummer: ${value}`),
-      ...companies.slice(1).map((value) => `Weitere Firma: ${value}`),
-      ...furtherAddresses.map((value) => `Weitere Adresse: ${value}`),
-    ]);
+    const further: string[] = [];
+    for (let i = 1; i < emails.length; i++) further.push(`Weitere E-Mail: ${emails[i]}`);
+    for (const value of furtherNumbers) further.push(`Weitere Telefonnummer: ${value}`);
+    for (let i = 1; i < companies.length; i++) further.push(`Weitere Firma: ${companies[i]}`);
+    for (const value of furtherAddresses) further.push(`Weitere Adresse: ${value}`);
+    const notes = notesWith(cellValue(row, notesHeader), further);
     if (notes !== undefined) contact.notes = notes;
     const birthday = parseBirthdayCell(cellValue(row, birthdayHeader));
     if (birthday !== undefined) contact.birthday = birthday;
