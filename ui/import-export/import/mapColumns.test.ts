@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import { headerKey } from "./headerAliases";
 import { mapColumns } from "./mapColumns";
 
-const mapped = (headers: string[]) => Object.fromEntries(mapColumns(headers).fields);
+const mapped = (headers: string[]) => Object.fromEntries(mapColumns(headers));
 
 describe("headerKey", () => {
   it.each([
@@ -55,51 +55,83 @@ describe("mapColumns", () => {
     ["Bemerkung", "notes"],
     ["Archiviert", "archived"],
   ])("maps %s to %s", (header, field) => {
-    expect(mapped([header])).toEqual({ [field]: [header] });
+    expect(mapped([header])).toEqual({ [field]: header });
   });
 
   it("maps Vorname, Name and E-Mail to first name, whole name and e-mail", () => {
-    expect(mapped(["Vorname", "Name", "E-Mail"])).toEqual({ firstName: ["Vorname"], fullName: ["Name"], email: ["E-Mail"] });
+    expect(mapped(["Vorname", "Name", "E-Mail"])).toEqual({ firstName: "Vorname", fullName: "Name", email: "E-Mail" });
   });
 
   it("lets an exact alias beat a beginning, and matches tel only exactly", () => {
-    expect(mapped(["Telefon privat"])).toEqual({ phone: ["Telefon privat"] });
-    expect(mapped(["Telefon privat", "Tel."])).toEqual({ phone: ["Tel.", "Telefon privat"] });
+    expect(mapped(["Telefon privat"])).toEqual({ phone: "Telefon privat" });
+    expect(mapped(["Telefon privat", "Tel."])).toEqual({ phone: "Tel." });
     expect(mapped(["Telefax"])).toEqual({});
     expect(mapped(["Gebäude"])).toEqual({});
   });
 
   it("finds part matches last", () => {
-    expect(mapped(["Geburtsort"])).toEqual({ city: ["Geburtsort"] });
-    expect(mapped(["Firmenname"])).toEqual({ fullName: ["Firmenname"] });
-    expect(mapped(["Firmenname", "Name"])).toEqual({ fullName: ["Name"] });
+    expect(mapped(["Geburtsort"])).toEqual({ city: "Geburtsort" });
+    expect(mapped(["Firmenname"])).toEqual({ fullName: "Firmenname" });
+    expect(mapped(["Firmenname", "Name"])).toEqual({ fullName: "Name" });
   });
 
-  it("tries an exact column first wherever it stands", () => {
-    expect(mapped(["E-Mail 2"])).toEqual({ email: ["E-Mail 2"] });
-    expect(mapped(["E-Mail 2", "Name", "E-Mail"])).toEqual({ email: ["E-Mail", "E-Mail 2"], fullName: ["Name"] });
+  it("gives the field to an exact column wherever it stands", () => {
+    expect(mapped(["E-Mail 2"])).toEqual({ email: "E-Mail 2" });
+    expect(mapped(["E-Mail 2", "Name", "E-Mail"])).toEqual({ email: "E-Mail", fullName: "Name" });
   });
 
   it("records the fields in the order of their mapping: exact, beginning, part", () => {
     const mapping = mapColumns(["Geburtsort", "Telefon privat", "Nachname", "E-Mail"]);
-    expect([...mapping.fields.keys()]).toEqual(["email", "lastName", "phone", "city"]);
+    expect([...mapping.keys()]).toEqual(["email", "lastName", "phone", "city"]);
   });
 
-  it("lets a header feed one field only, and tries the leftmost free column first", () => {
-    expect(mapped(["Mobil", "Mobil privat"])).toEqual({ mobile: ["Mobil", "Mobil privat"] });
-    expect(mapped(["E-Mail privat", "E-Mail Büro"])).toEqual({ email: ["E-Mail privat", "E-Mail Büro"] });
+  it("lets a header feed one field only, and the leftmost free column win", () => {
+    expect(mapped(["Mobil", "Mobil privat"])).toEqual({ mobile: "Mobil" });
+    expect(mapped(["E-Mail privat", "E-Mail Büro"])).toEqual({ email: "E-Mail privat" });
   });
 
   it.each([
-    ["a label or type beside its value", ["E-mail 1 - Label", "E-mail 1 - Value", "Phone 1 - Type", "Phone 1 - Value"], { email: ["E-mail 1 - Value"], phone: ["Phone 1 - Value"] }],
-    ["a phonetic spelling", ["Phonetic First Name", "Phonetic Last Name", "Phone 1 - Value"], { phone: ["Phone 1 - Value"] }],
-    ["parts of a name that are no whole name", ["Vorname", "Name Prefix", "Name Suffix", "Nickname", "Middle Name", "Weitere Vornamen"], { firstName: ["Vorname"] }],
-    ["another person's name and number", ["Name des/der Vorgesetzten", "Telefon Assistent", "Telefon geschäftlich"], { phone: ["Telefon geschäftlich"] }],
-    ["the name and kind shown with an e-mail address", ["E-Mail-Adresse", "E-Mail: Angezeigter Name", "E-Mail-Typ", "E-mail Display Name", "E-mail 2 Type"], { email: ["E-Mail-Adresse"] }],
+    ["a label or type beside its value", ["E-mail 1 - Label", "E-mail 1 - Value", "Phone 1 - Type", "Phone 1 - Value"], { email: "E-mail 1 - Value", phone: "Phone 1 - Value" }],
+    ["a phonetic spelling", ["Phonetic First Name", "Phonetic Last Name", "Phone 1 - Value"], { phone: "Phone 1 - Value" }],
+    ["parts of a name that are no whole name", ["Vorname", "Name Prefix", "Name Suffix", "Nickname", "Middle Name", "Weitere Vornamen"], { firstName: "Vorname" }],
+    ["another person's name and number", ["Name des/der Vorgesetzten", "Telefon Assistent", "Telefon geschäftlich"], { phone: "Telefon geschäftlich" }],
+    ["the name shown with an e-mail address", ["E-Mail-Adresse", "E-Mail: Angezeigter Name"], { email: "E-Mail-Adresse" }],
+    ["a formatted whole address", ["Address 1 - Formatted", "Address 1 - Street"], { street: "Address 1 - Street" }],
+    ["the kind and display name shown with an e-mail address", ["E-Mail-Adresse", "E-Mail-Typ", "E-mail Display Name", "E-mail 2 Type"], { email: "E-Mail-Adresse" }],
     ["fax and pager numbers", ["Telefax", "Fax geschäftlich", "Business Fax", "Pager", "Faxtelefon", "Telex"], {}],
-    ["a post box, a state and a further address line", ["Straße", "Business Address PO Box", "Postfach privat", "Bundesland/Kanton privat", "Address 1 - Extended Address"], { street: ["Straße"] }],
+    ["a post box, a state and a further address line", ["Straße", "Business Address PO Box", "Postfach privat", "Bundesland/Kanton privat", "Address 1 - Extended Address"], { street: "Straße" }],
   ])("passes over %s", (_, headers, fields) => {
     expect(mapped(headers)).toEqual(fields);
+  });
+
+  it("takes postcode, city and country of the street's own address when the list has them", () => {
+    expect(mapped(["Straße privat", "PLZ", "Ort", "Ort privat"])).toEqual({ street: "Straße privat", zip: "PLZ", city: "Ort privat" });
+    expect(mapped(["Straße", "Ort", "Ort privat"])).toEqual({ street: "Straße", city: "Ort" });
+    const moved = mapColumns(["Ort", "Straße geschäftlich", "Ort geschäftlich", "Nachname"]);
+    expect([...moved]).toEqual([
+      ["lastName", "Nachname"],
+      ["city", "Ort geschäftlich"],
+      ["street", "Straße geschäftlich"],
+    ]);
+  });
+
+  it("takes header texts that name object members as plain texts", () => {
+    expect(mapped(["__proto__", "constructor", "Vorname", "toString"])).toEqual({ firstName: "Vorname" });
+    expect(mapColumns([]).size).toBe(0);
+  });
+});
+
+describe("mapColumns with several columns for a field", () => {
+  const columnsOf = (headers: string[]) => Object.fromEntries(mapColumns(headers).columns);
+
+  it.each([
+    [["Telefon privat", "Tel."], { phone: ["Tel.", "Telefon privat"] }],
+    [["E-Mail 2", "Name", "E-Mail"], { email: ["E-Mail", "E-Mail 2"], fullName: ["Name"] }],
+    [["Mobil", "Mobil privat"], { mobile: ["Mobil", "Mobil privat"] }],
+    [["E-Mail privat", "E-Mail Büro", "E-Mail_1"], { email: ["E-Mail privat", "E-Mail Büro", "E-Mail_1"] }],
+    [["Vorname", "Firma", "Firma 2"], { firstName: ["Vorname"], company: ["Firma"] }],
+  ])("tries the further columns of %j after the first, and no further name or company", (headers, fields) => {
+    expect(columnsOf(headers)).toEqual(fields);
   });
 
   it.each([
@@ -109,7 +141,7 @@ describe("mapColumns", () => {
     ["a phone number that names a country", ["Telefon Ausland", "Telefon Firma"], { phone: ["Telefon Ausland", "Telefon Firma"] }],
     ["a mobile number headed as a phone", ["Telefon (mobil)", "Telefon"], { phone: ["Telefon"], mobile: ["Telefon (mobil)"] }],
   ])("gives %s to its own field only", (_, headers, fields) => {
-    expect(mapped(headers)).toEqual(fields);
+    expect(columnsOf(headers)).toEqual(fields);
   });
 
   it.each([
@@ -128,7 +160,7 @@ describe("mapColumns", () => {
     ],
     ["a plain list", ["Telefon privat", "Telefonnummer", "Handy", "Tel. 2", "Telefon_1"], { phone: ["Telefonnummer", "Telefon privat", "Telefon_1"], mobile: ["Handy"] }],
   ])("orders the phone columns of %s: plain, business, private, main, other, the rest", (_, headers, fields) => {
-    expect(mapped(headers)).toEqual(fields);
+    expect(columnsOf(headers)).toEqual(fields);
   });
 
   it("names the column that gives each number's kind", () => {
@@ -180,20 +212,15 @@ describe("mapColumns addresses", () => {
   });
 
   it("lists every address's columns under their fields, the street's formatted column after it, in the order of mapping", () => {
-    expect([...mapColumns(["Ort", "Straße geschäftlich", "Ort geschäftlich", "Nachname"]).fields]).toEqual([
+    expect([...mapColumns(["Ort", "Straße geschäftlich", "Ort geschäftlich", "Nachname"]).columns]).toEqual([
       ["lastName", ["Nachname"]],
       ["city", ["Ort geschäftlich"]],
       ["street", ["Straße geschäftlich"]],
     ]);
-    expect([...mapColumns(["Nachname", "Address 1 - Formatted", "Address 1 - Street", "Address 1 - City", "Address 2 - Street"]).fields]).toEqual([
+    expect([...mapColumns(["Nachname", "Address 1 - Formatted", "Address 1 - Street", "Address 1 - City", "Address 2 - Street"]).columns]).toEqual([
       ["lastName", ["Nachname"]],
       ["street", ["Address 1 - Street", "Address 1 - Formatted", "Address 2 - Street"]],
       ["city", ["Address 1 - City"]],
     ]);
-  });
-
-  it("takes header texts that name object members as plain texts", () => {
-    expect(mapped(["__proto__", "constructor", "Vorname", "toString"])).toEqual({ firstName: ["Vorname"] });
-    expect(mapColumns([]).fields.size).toBe(0);
   });
 });

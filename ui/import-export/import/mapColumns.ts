@@ -98,18 +98,22 @@ export function mapColumns(headers: readonly string[]): ColumnMapping {
     }
   }
 
-  return {
-    fields: new Map([...fieldColumns].map(([field, list]) => [field, list.map((column) => headers[column])] as const)),
+  const columnHeaders = new Map(
+    [...fieldColumns].map(([field, list]) => [field, list.map((column) => headers[column])] as const),
+  );
+  const firstHeaders = new Map([...columnHeaders].map(([field, list]) => [field, list[0]] as const));
+  return Object.assign(firstHeaders, {
+    columns: columnHeaders,
     addresses: addresses.map((address) => addressHeaders(address, headers)),
     numberKinds,
-  };
+  });
 }
 
 /** Every header that the mapping reads: the columns of its fields and the
  * columns that name the kinds of numbers. */
 export function headersRead(mapping: ColumnMapping): Set<string> {
   const read = new Set<string>();
-  for (const list of mapping.fields.values()) for (const header of list) read.add(header);
+  for (const list of mapping.columns.values()) for (const header of list) read.add(header);
   for (const header of mapping.numberKinds.values()) read.add(header);
   return read;
 }

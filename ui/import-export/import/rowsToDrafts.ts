@@ -66,22 +66,22 @@ function mappedColumns(mapping: ColumnMapping, kindsFed: ReadonlyMap<string, Rea
     const other: NumberField = field === "phone" ? "mobile" : "phone";
     const ownFeeds = (header: string) => kindsFed.get(header)?.has(field) ?? true;
     return [
-      ...(mapping.fields.get(field) ?? []).filter(ownFeeds),
-      ...(mapping.fields.get(other) ?? []).filter((header) => kindsFed.get(header)?.has(field) === true),
+      ...(mapping.columns.get(field) ?? []).filter(ownFeeds),
+      ...(mapping.columns.get(other) ?? []).filter((header) => kindsFed.get(header)?.has(field) === true),
     ];
   };
   const mapped: MappedColumn[] = [];
   const add = (field: ImportField, headers: readonly string[]) => {
     for (const header of headers) mapped.push({ label: importFieldLabels[field], header });
   };
-  for (const [field, headers] of mapping.fields) {
+  for (const [field, headers] of mapping.columns) {
     if (field !== "phone" && field !== "mobile") {
       add(field, headers);
       continue;
     }
-    if (field === "phone" && !mapping.fields.has("mobile")) add("mobile", numberHeaders("mobile"));
+    if (field === "phone" && !mapping.columns.has("mobile")) add("mobile", numberHeaders("mobile"));
     add(field, numberHeaders(field));
-    if (field === "mobile" && !mapping.fields.has("phone")) add("phone", numberHeaders("phone"));
+    if (field === "mobile" && !mapping.columns.has("phone")) add("phone", numberHeaders("phone"));
   }
   return mapped;
 }
@@ -97,7 +97,7 @@ export function rowsToDrafts(rows: readonly RowRecord[], mapping: ColumnMapping)
   let unnamed = 0;
 
   // Each field's columns, looked up once for all rows.
-  const firstOf = (field: ImportField) => mapping.fields.get(field)?.[0];
+  const firstOf = (field: ImportField) => mapping.columns.get(field)?.[0];
   const firstNameHeader = firstOf("firstName");
   const lastNameHeader = firstOf("lastName");
   const fullNameHeader = firstOf("fullName");
@@ -106,9 +106,9 @@ export function rowsToDrafts(rows: readonly RowRecord[], mapping: ColumnMapping)
   const birthdayHeader = firstOf("birthday");
   const archivedHeader = firstOf("archived");
   const groupsHeader = firstOf("groups");
-  const emailHeaders = mapping.fields.get("email") ?? [];
+  const emailHeaders = mapping.columns.get("email") ?? [];
   const numberColumns: NumberColumn[] = (["mobile", "phone"] as const).flatMap((field) =>
-    (mapping.fields.get(field) ?? []).map((header) => {
+    (mapping.columns.get(field) ?? []).map((header) => {
       const kindHeader = mapping.numberKinds.get(header);
       return kindHeader === undefined ? { header, field } : { header, field, kindHeader };
     }),

@@ -10,7 +10,7 @@ export function findHeaderRow(rows: readonly (readonly string[])[]): number {
   const end = Math.min(rows.length, headerSearchRows);
   for (let i = 0; i < end; i++) {
     const filled = rows[i].map((cell) => cell.trim()).filter((cell) => cell !== "");
-    if (filled.length >= 2 && mapColumns(filled).fields.size >= 2) return i;
+    if (filled.length >= 2 && mapColumns(filled).size >= 2) return i;
   }
   return 0;
 }

@@ -54,12 +54,14 @@ export interface AddressColumns {
   country?: string;
 }
 
-export interface ColumnMapping {
+/** Import field → the header text of the first column that feeds it, in
+ * the order the fields were mapped; with every column of each field and
+ * how a row reads them. A header text feeds at most one field. */
+export interface ColumnMapping extends ReadonlyMap<ImportField, string> {
   /** Import field → the header texts of the columns that feed it, in the
-   * order they are tried; the fields in the order they were mapped. A
-   * header text feeds at most one field. The address fields list the
-   * columns of every address in `addresses`. */
-  readonly fields: ReadonlyMap<ImportField, readonly string[]>;
+   * order they are tried, fields in mapping order. The address fields list
+   * the columns of every address in `addresses`. */
+  readonly columns: ReadonlyMap<ImportField, readonly string[]>;
   /** The addresses in the order they are tried: a row's first one with a
    * street, postcode or city gives all four of its parts. */
   readonly addresses: readonly AddressColumns[];
