@@ -59,16 +59,16 @@ const notAddressMarks = ["pobox", "postfach", "extended", "bundesland"];
  * (an exact match is not asked).
  * - A column that names an e-mail feeds the e-mail only, and not when it
  *   holds the address's kind or display name.
- * - A column that says what kind another one is ("Phone 1 - Type") holds
- *   group names at most; a formatted address holds the whole address in
- *   one, no street.
+ * - A column that says what kind another one is ("Phone 1 - Type",
+ *   "Telefon-Typ") holds group names at most; a formatted address holds
+ *   the whole address in one, no street.
  * - Phonetic spellings feed nothing; phone columns feed the phone or the
  *   mobile number only ("Telefon mobil" the mobile one), fax and pager
  *   columns nothing.
  * - Another person's columns feed no name or number. */
 export function mayFeedByPart(key: string, field: ImportField): boolean {
   if (key.includes("mail")) return field === "email" && !mailDetailMarks.some((mark) => key.includes(mark));
-  if (key.endsWith("label") || key.endsWith("type")) return field === "groups";
+  if (key.endsWith("label") || key.endsWith("type") || key.endsWith("typ")) return field === "groups";
   if (key.endsWith("formatted") || key.startsWith("phonetic")) return false;
   if (notCalledMarks.some((mark) => key.includes(mark))) return false;
   if (key.startsWith("tel") || numberMarks.some((mark) => key.includes(mark))) {

@@ -99,6 +99,7 @@ describe("mapColumns", () => {
     ["a formatted whole address", ["Address 1 - Formatted", "Address 1 - Street"], { street: "Address 1 - Street" }],
     ["the kind and display name shown with an e-mail address", ["E-Mail-Adresse", "E-Mail-Typ", "E-mail Display Name", "E-mail 2 Type"], { email: "E-Mail-Adresse" }],
     ["fax and pager numbers", ["Telefax", "Fax geschäftlich", "Business Fax", "Pager", "Faxtelefon", "Telex"], {}],
+    ["the kind of a number", ["Telefon", "Telefon-Typ", "Phone 2 - Type"], { phone: "Telefon" }],
     ["a post box, a state and a further address line", ["Straße", "Business Address PO Box", "Postfach privat", "Bundesland/Kanton privat", "Address 1 - Extended Address"], { street: "Straße" }],
   ])("passes over %s", (_, headers, fields) => {
     expect(mapped(headers)).toEqual(fields);

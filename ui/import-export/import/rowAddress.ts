@@ -11,10 +11,10 @@ export interface Address {
 export interface RowAddress {
   /** The parts of the row's first address that has a street, postcode or
    * city; without such an address, the first country. */
-  address: Address;
+  address: Readonly<Address>;
   /** The row's other addresses with a street, postcode or city, as note
    * texts. */
-  further: string[];
+  further: readonly string[];
 }
 
 function setPart(address: Address, part: keyof Address, value: string | undefined): void {
@@ -54,8 +54,11 @@ export function addressText(address: Address): string {
 const isLocated = (address: Address) =>
   address.street !== undefined || address.zip !== undefined || address.city !== undefined;
 
+const noAddress: RowAddress = { address: {}, further: [] };
+
 /** The row's address, its parts all from one address, never mixed from two. */
 export function rowAddress(row: RowRecord, addresses: readonly AddressColumns[]): RowAddress {
+  if (addresses.length === 0) return noAddress;
   const all = addresses.length === 1 ? addressesIn(row, addresses[0]) : addresses.flatMap((columns) => addressesIn(row, columns));
   const located = all.filter(isLocated);
   const address = located[0] ?? all.find((candidate) => candidate.country !== undefined) ?? {};

@@ -75,6 +75,7 @@ function numberKey(value: string): string {
  * number with its label. */
 export function pickNumbers(entries: readonly NumberEntry[]): RowNumbers {
   const picked: RowNumbers = { further: [] };
+  if (entries.length === 0) return picked;
   const fed = new Set<NumberEntry>();
   for (const entry of entries) {
     if (entry.kind !== "notCalled" && picked[entry.kind] === undefined) {
