@@ -41,7 +41,8 @@ function addressFieldColumns(addresses: readonly AddressIndices[]): Map<ImportFi
 /** Maps the headers, given in column order, onto import fields. Each field
  * first gets the column that the alias passes find for it; e-mail and phone
  * fields then get every further column of theirs, and the address fields
- * the columns of every address. A header text feeds at most one field. */
+ * the columns of every address. A header text feeds at most one field
+ * (a phone column with a kind column the phone or the mobile number). */
 export function mapColumns(headers: readonly string[]): ColumnMapping {
   const keys = headers.map(headerKey);
   // A repeated header text names one column only.
@@ -60,14 +61,13 @@ export function mapColumns(headers: readonly string[]): ColumnMapping {
     if (taken.has(column)) continue;
     const field = multiFields.find((candidate) => firstMatch(keys[column], candidate) !== undefined);
     if (field === undefined) continue;
-    further.set(field, [...(further.get(field) ?? []), column]);
+    const list = further.get(field) ?? [];
+    list.push(column);
+    further.set(field, list);
     taken.add(column);
   }
 
-  const addresses = addressColumns(
-    keys,
-    columns.filter((column) => !taken.has(column)),
-  );
+  const addresses = addressColumns(keys, columns.filter((column) => !taken.has(column)));
   const byAddress = addressFieldColumns(addresses);
 
   const fieldColumns = new Map<ImportField, number[]>();

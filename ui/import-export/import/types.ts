@@ -56,7 +56,9 @@ export interface AddressColumns {
 
 /** Import field → the header text of the first column that feeds it, in
  * the order the fields were mapped; with every column of each field and
- * how a row reads them. A header text feeds at most one field. */
+ * how a row reads them. A header text feeds at most one field, except
+ * that a phone column with a kind column feeds the phone or the mobile
+ * number as each row says. */
 export interface ColumnMapping extends ReadonlyMap<ImportField, string> {
   /** Import field → the header texts of the columns that feed it, in the
    * order they are tried, fields in mapping order. The address fields list
