@@ -1,229 +1,232 @@
-// The CSV exports of the two address books users bring most, each with one
-// contact: every field comes from the column that holds its value.
+// The CSV exports of the address books users bring most, read as the
+// settings page reads them: each person arrives with every address, number
+// and e-mail address of the row, in the right field or in the notes.
 import { describe, expect, it } from "vitest";
+import type { ContactFields } from "../../store/types";
 import { readImportFile } from "./importFile";
-import { mapColumns } from "./mapColumns";
 import { importResults } from "./report";
+import { googleEarlierHeaders, googleHeaders, outlookEnglishHeaders, outlookGermanHeaders } from "./testing/exportColumns";
 import { importFile, windows1252Bytes } from "./testing/fixtures";
-import type { ImportFile } from "./types";
+
+type Cells = Readonly<Record<string, string>>;
 
 function csvLine(cells: readonly string[]): string {
   return cells.map((cell) => `"${cell.replaceAll('"', '""')}"`).join(",");
 }
 
-async function readExport(file: ImportFile) {
-  const result = await readImportFile(file);
-  expect(result.kind).toBe("csv");
-  const headers = result.kind === "csv" ? [...result.rows[0].keys()] : [];
-  return { mapping: [...mapColumns(headers)], ...importResults([result], new Set()) };
+/** An export with the given header row and one row; cells not given are
+ * empty, as in a real export. Outlook writes Windows-1252, Google UTF-8
+ * with a byte-order mark. */
+function exportFile(headers: readonly string[], cells: Cells) {
+  for (const header of Object.keys(cells)) if (!headers.includes(header)) throw new Error(`no column ${header}`);
+  const text = `${csvLine(headers)}\r\n${csvLine(headers.map((header) => cells[header] ?? ""))}\r\n`;
+  return headers === googleHeaders || headers === googleEarlierHeaders
+    ? importFile("contacts.csv", new TextEncoder().encode("\uFEFF" + text), "text/csv")
+    : importFile("outlook.csv", windows1252Bytes(text));
 }
 
-const googleColumns: readonly (readonly [string, string])[] = [
-  ["First Name", "Jörg"],
-  ["Middle Name", "Karl"],
-  ["Last Name", "Müller"],
-  ["Phonetic First Name", "Jörk"],
-  ["Phonetic Middle Name", ""],
-  ["Phonetic Last Name", "Müla"],
-  ["Name Prefix", "Dr."],
-  ["Name Suffix", "jun."],
-  ["Nickname", "Jöggi"],
-  ["File As", "Müller, Jörg"],
-  ["Organization Name", "Müller GmbH"],
-  ["Organization Title", "Geschäftsführer"],
-  ["Organization Department", "Vertrieb"],
-  ["Birthday", "1975-04-03"],
-  ["Notes", "Kennt Anna vom Chor"],
-  ["Photo", ""],
-  ["Labels", "* myContacts ::: Freunde ::: * starred"],
-  ["E-mail 1 - Label", "* Home"],
-  ["E-mail 1 - Value", "joerg@example.de"],
-  ["E-mail 2 - Label", "Work"],
-  ["E-mail 2 - Value", "j.mueller@example.com"],
-  ["Phone 1 - Label", "Mobile"],
-  ["Phone 1 - Value", "+49 170 1234567"],
-  ["Phone 2 - Label", "Home"],
-  ["Phone 2 - Value", "0221 123456"],
-  ["Address 1 - Label", "* Home"],
-  ["Address 1 - Formatted", "Hauptstraße 5\n50667 Köln\nDE"],
-  ["Address 1 - Street", "Hauptstraße 5"],
-  ["Address 1 - City", "Köln"],
-  ["Address 1 - PO Box", ""],
-  ["Address 1 - Region", "NRW"],
-  ["Address 1 - Postal Code", "50667"],
-  ["Address 1 - Country", "DE"],
-  ["Address 1 - Extended Address", ""],
-];
+async function readExport(headers: readonly string[], cells: Cells) {
+  const result = await readImportFile(exportFile(headers, cells));
+  expect(result.kind).toBe("csv");
+  return importResults([result], new Set());
+}
 
-// Outlook writes its German export in Windows-1252; the columns are its own.
-const outlookColumns: readonly (readonly [string, string])[] = [
-  ["Anrede", "Herr"],
-  ["Vorname", "Jörg"],
-  ["Weitere Vornamen", "Karl"],
-  ["Nachname", "Müller"],
-  ["Suffix", "jun."],
-  ["Firma", "Müller GmbH"],
-  ["Abteilung", "Vertrieb"],
-  ["Position", "Geschäftsführer"],
-  ["Straße geschäftlich", "Industriestraße 12"],
-  ["Straße geschäftlich 2", "Halle 3"],
-  ["Straße geschäftlich 3", ""],
-  ["Ort geschäftlich", "Köln"],
-  ["Region geschäftlich", "NRW"],
-  ["Postleitzahl geschäftlich", "50667"],
-  ["Land/Region geschäftlich", "Deutschland"],
-  ["Straße privat", "Gartenweg 3"],
-  ["Straße privat 2", ""],
-  ["Straße privat 3", ""],
-  ["Ort privat", "Bonn"],
-  ["Bundesland/Kanton privat", "NRW"],
-  ["Postleitzahl privat", "53111"],
-  ["Land/Region privat", "Deutschland"],
-  ["Weitere Straße", ""],
-  ["Weiterer Ort", ""],
-  ["Weitere Postleitzahl", ""],
-  ["Weiteres Land/Region", ""],
-  ["Telefon Assistent", "0221 999"],
-  ["Fax geschäftlich", "0221 124"],
-  ["Telefon geschäftlich", "0221 123"],
-  ["Telefon geschäftlich 2", "0221 125"],
-  ["Rückmeldung", ""],
-  ["Autotelefon", ""],
-  ["Telefon Firma", "0221 100"],
-  ["Fax privat", ""],
-  ["Telefon privat", "0228 456"],
-  ["Telefon privat 2", ""],
-  ["ISDN", ""],
-  ["Mobiltelefon", "0170 1234567"],
-  ["Weiteres Fax", ""],
-  ["Weiteres Telefon", ""],
-  ["Pager", ""],
-  ["Haupttelefon", "0221 100"],
-  ["Mobiltelefon 2", ""],
-  ["Telefon für Hörbehinderte", ""],
-  ["Telex", ""],
-  ["Abrechnungsinformation", ""],
-  ["Benutzer 1", ""],
-  ["Benutzer 2", ""],
-  ["Benutzer 3", ""],
-  ["Benutzer 4", ""],
-  ["Beruf", "Kaufmann"],
-  ["Büro", "2.14"],
-  ["E-Mail-Adresse", "joerg@example.de"],
-  ["E-Mail-Typ", "SMTP"],
-  ["E-Mail: Angezeigter Name", "Jörg Müller (joerg@example.de)"],
-  ["E-Mail 2: Adresse", "j.mueller@example.com"],
-  ["E-Mail 2: Typ", "SMTP"],
-  ["E-Mail 2: Angezeigter Name", "Jörg Müller (j.mueller@example.com)"],
-  ["E-Mail 3: Adresse", ""],
-  ["E-Mail 3: Typ", ""],
-  ["E-Mail 3: Angezeigter Name", ""],
-  ["Geburtstag", "3.4.1975"],
-  ["Geschlecht", "Männlich"],
-  ["Hobby", "Chor"],
-  ["Initialen", "J.M."],
-  ["Internet-Frei/Gebucht", ""],
-  ["Jahrestag", "0.0.00"],
-  ["Kategorien", "Kunden;Freunde"],
-  ["Kinder", ""],
-  ["Konto", ""],
-  ["Name des/der Vorgesetzten", "Petra Schmidt"],
-  ["Notizen", "Kennt Anna vom Chor"],
-  ["Organisations-Nr.", ""],
-  ["Ort", "Gebäude B"],
-  ["Partner", "Maria"],
-  ["Postfach", ""],
-  ["Priorität", "Normal"],
-  ["Privat", "Aus"],
-  ["Reisekilometer", ""],
-  ["Sprache", ""],
-  ["Stichwörter", ""],
-  ["Vertraulichkeit", "Normal"],
-  ["Verzeichnisserver", ""],
-  ["Webseite", "https://example.de"],
-];
+interface ExportCase {
+  name: string;
+  headers: readonly string[];
+  cells: Cells;
+  contact: ContactFields;
+  groups: string[];
+}
 
-const csvOf = (columns: readonly (readonly [string, string])[]) =>
-  `${csvLine(columns.map(([header]) => header))}\r\n${csvLine(columns.map(([, value]) => value))}\r\n`;
+const person = (fields: Omit<ContactFields, "archived">): ContactFields => ({ ...fields, archived: false });
 
 describe("address book exports", () => {
-  it("maps Google Contacts' export", async () => {
-    const file = importFile("contacts.csv", new TextEncoder().encode("\uFEFF" + csvOf(googleColumns)), "text/csv");
-    const { mapping, contacts } = await readExport(file);
-    expect(mapping).toEqual([
-      ["firstName", "First Name"],
-      ["lastName", "Last Name"],
-      ["birthday", "Birthday"],
-      ["groups", "Labels"],
-      ["notes", "Notes"],
-      ["email", "E-mail 1 - Value"],
-      ["phone", "Phone 1 - Value"],
-      ["company", "Organization Name"],
-      ["street", "Address 1 - Street"],
-      ["zip", "Address 1 - Postal Code"],
-      ["city", "Address 1 - City"],
-      ["country", "Address 1 - Country"],
-    ]);
-    expect(contacts).toEqual([
-      {
-        contact: {
-          firstName: "Jörg",
-          lastName: "Müller",
-          email: "joerg@example.de",
-          phone: "+49 170 1234567",
-          company: "Müller GmbH",
-          street: "Hauptstraße 5",
-          city: "Köln",
-          zip: "50667",
-          country: "DE",
-          notes: "Kennt Anna vom Chor",
-          birthday: "1975-04-03",
-          archived: false,
-        },
-        groups: ["Freunde"],
-        source: { label: "contacts.csv" },
+  it.each<ExportCase>([
+    {
+      name: "Outlook (English): business phone and address first, the home ones and the second e-mail in the notes",
+      headers: outlookEnglishHeaders,
+      cells: {
+        "First Name": "Anna", "Last Name": "Berger", Company: "Berger & Co",
+        "Business Street": "12 High Street", "Business City": "Leeds", "Business Postal Code": "LS1 4AP", "Business Country/Region": "United Kingdom",
+        "Business Address PO Box": "PO Box 12",
+        "Home Street": "3 Mill Lane", "Home City": "York", "Home Postal Code": "YO1 7EP", "Home Country/Region": "United Kingdom",
+        "Business Phone": "+44 113 496 0000", "Home Phone": "+44 1904 000000", "Mobile Phone": "+44 7700 900123", "Business Fax": "+44 113 496 0001",
+        "E-mail Address": "anna@berger.example", "E-mail Type": "SMTP", "E-mail Display Name": "Anna Berger (anna@berger.example)",
+        "E-mail 2 Address": "anna.berger@mail.example", "E-mail 2 Type": "SMTP",
+        Birthday: "0/0/00", Anniversary: "0/0/00", Notes: "Met at the fair", Private: "False", Sensitivity: "Normal", Priority: "Normal",
       },
-    ]);
+      contact: person({
+        firstName: "Anna", lastName: "Berger", company: "Berger & Co",
+        email: "anna@berger.example", phone: "+44 113 496 0000", mobile: "+44 7700 900123",
+        street: "12 High Street", zip: "LS1 4AP", city: "Leeds", country: "United Kingdom",
+        notes: "Met at the fair\n\nWeitere E-Mail: anna.berger@mail.example\nWeitere Telefonnummer: +44 1904 000000\nWeitere Adresse: 3 Mill Lane, YO1 7EP York, United Kingdom",
+      }),
+      groups: [],
+    },
+    {
+      name: "Outlook (English): an empty primary phone and first e-mail leave the home phone and the second e-mail",
+      headers: outlookEnglishHeaders,
+      cells: {
+        "First Name": "Tom", "Last Name": "Hill",
+        "Home Street": "8 Park Road", "Home City": "Bath", "Home Postal Code": "BA1 1AA", "Home Country/Region": "United Kingdom",
+        "Primary Phone": "", "Home Phone": "01225 000000", "E-mail 2 Address": "tom@hill.example", "E-mail 2 Type": "SMTP", Birthday: "0/0/00",
+      },
+      contact: person({
+        firstName: "Tom", lastName: "Hill", email: "tom@hill.example", phone: "01225 000000",
+        street: "8 Park Road", zip: "BA1 1AA", city: "Bath", country: "United Kingdom",
+      }),
+      groups: [],
+    },
+    {
+      name: "Outlook (German): business address and phone, every other number and e-mail and the private address in the notes",
+      headers: outlookGermanHeaders,
+      cells: {
+        Anrede: "Herr", Vorname: "Jörg", "Weitere Vornamen": "Karl", Nachname: "Müller", Suffix: "jun.", Firma: "Müller GmbH", Abteilung: "Vertrieb", Position: "Geschäftsführer",
+        "Straße geschäftlich": "Industriestraße 12", "Straße geschäftlich 2": "Halle 3", "Ort geschäftlich": "Köln", "Region geschäftlich": "NRW",
+        "Postleitzahl geschäftlich": "50667", "Land/Region geschäftlich": "Deutschland",
+        "Straße privat": "Gartenweg 3", "Ort privat": "Bonn", "Bundesland/Kanton privat": "NRW", "Postleitzahl privat": "53111", "Land/Region privat": "Deutschland",
+        "Telefon Assistent": "0221 999", "Fax geschäftlich": "0221 124", "Telefon geschäftlich": "0221 123", "Telefon geschäftlich 2": "0221 125",
+        "Telefon Firma": "0221 100", "Telefon (privat)": "0228 456", Mobiltelefon: "0170 1234567", Haupttelefon: "0221 100",
+        Beruf: "Kaufmann", Büro: "2.14", "E-Mail-Adresse": "joerg@example.de", "E-Mail-Typ": "SMTP", "E-Mail: Angezeigter Name": "Jörg Müller (joerg@example.de)",
+        "E-Mail 2: Adresse": "j.mueller@example.com", "E-Mail 2: Typ": "SMTP", "E-Mail 2: Angezeigter Name": "Jörg Müller (j.mueller@example.com)",
+        Geburtstag: "3.4.1975", Geschlecht: "Männlich", Hobby: "Chor", Initialen: "J.M.", Jahrestag: "0.0.00", Kategorien: "Kunden;Freunde",
+        "Name des/der Vorgesetzten": "Petra Schmidt", Notizen: "Kennt Anna vom Chor", Ort: "Gebäude B", Partner: "Maria",
+        Priorität: "Normal", Privat: "Aus", Vertraulichkeit: "Normal", Webseite: "https://example.de",
+      },
+      contact: person({
+        firstName: "Jörg", lastName: "Müller", company: "Müller GmbH",
+        email: "joerg@example.de", phone: "0221 123", mobile: "0170 1234567",
+        street: "Industriestraße 12", zip: "50667", city: "Köln", country: "Deutschland", birthday: "1975-04-03",
+        notes:
+          "Kennt Anna vom Chor\n\nWeitere E-Mail: j.mueller@example.com\nWeitere Telefonnummer: 0228 456\nWeitere Telefonnummer: 0221 100\n" +
+          "Weitere Telefonnummer: 0221 125\nWeitere Adresse: Gartenweg 3, 53111 Bonn, Deutschland",
+      }),
+      groups: ["Kunden", "Freunde"],
+    },
+    {
+      name: "Outlook (German): a private contact with the private address and phone only, no birthday from 0.0.00",
+      headers: outlookGermanHeaders,
+      cells: {
+        Vorname: "Petra", Nachname: "Schulz", "Straße privat": "Lindenweg 7", "Ort privat": "Leipzig", "Postleitzahl privat": "04109",
+        "Land/Region privat": "Deutschland", "Telefon (privat)": "0341 2345", "E-Mail-Adresse": "petra@example.de", "E-Mail-Typ": "SMTP",
+        Geburtstag: "0.0.00", Jahrestag: "0.0.00", Priorität: "Normal", Privat: "Aus", Vertraulichkeit: "Normal",
+      },
+      contact: person({
+        firstName: "Petra", lastName: "Schulz", email: "petra@example.de", phone: "0341 2345",
+        street: "Lindenweg 7", zip: "04109", city: "Leipzig", country: "Deutschland",
+      }),
+      groups: [],
+    },
+    {
+      name: "Outlook (German): the other address, the main number before the other one",
+      headers: outlookGermanHeaders,
+      cells: {
+        Vorname: "Ute", Nachname: "Lang", "Weitere Straße": "Am Markt 1", "Weiterer Ort": "Halle", "Weitere Postleitzahl": "06108",
+        "Weiteres/r Bundesland/Kanton": "Sachsen-Anhalt", "Weiteres/r Land/Region": "Deutschland", "Weiteres Telefon": "0345 1", Haupttelefon: "0345 2",
+      },
+      contact: person({
+        firstName: "Ute", lastName: "Lang", phone: "0345 2", street: "Am Markt 1", zip: "06108", city: "Halle", country: "Deutschland",
+        notes: "Weitere Telefonnummer: 0345 1",
+      }),
+      groups: [],
+    },
+    {
+      name: "Google: labels decide mobile and phone, a cell of two e-mail addresses, a fax in the notes",
+      headers: googleHeaders,
+      cells: {
+        "First Name": "Jörg", "Middle Name": "Karl", "Last Name": "Müller", "Phonetic First Name": "Jörk", "Name Prefix": "Dr.", Nickname: "Jöggi",
+        "File As": "Müller, Jörg", "Organization Name": "Müller GmbH", "Organization Title": "Geschäftsführer", Birthday: "1975-04-03",
+        Notes: "Kennt Anna vom Chor", Labels: "* myContacts ::: Freunde ::: * starred",
+        "E-mail 1 - Label": "* Home", "E-mail 1 - Value": "joerg@example.de ::: jm@example.org", "E-mail 2 - Label": "Work", "E-mail 2 - Value": "j.mueller@example.com",
+        "Phone 1 - Label": "Home", "Phone 1 - Value": "0221 123456", "Phone 2 - Label": "* Mobile", "Phone 2 - Value": "+49 170 1234567",
+        "Phone 3 - Label": "Work Fax", "Phone 3 - Value": "0221 124",
+        "Address 1 - Label": "Home", "Address 1 - Formatted": "Hauptstraße 5\n50667 Köln\nDE", "Address 1 - Street": "Hauptstraße 5",
+        "Address 1 - City": "Köln", "Address 1 - Region": "NRW", "Address 1 - Postal Code": "50667", "Address 1 - Country": "DE",
+      },
+      contact: person({
+        firstName: "Jörg", lastName: "Müller", company: "Müller GmbH",
+        email: "joerg@example.de", phone: "0221 123456", mobile: "+49 170 1234567",
+        street: "Hauptstraße 5", zip: "50667", city: "Köln", country: "DE", birthday: "1975-04-03",
+        notes: "Kennt Anna vom Chor\n\nWeitere E-Mail: jm@example.org\nWeitere E-Mail: j.mueller@example.com\nWeitere Telefonnummer: 0221 124 (Work Fax)",
+      }),
+      groups: ["Freunde"],
+    },
+    {
+      name: "Google: the formatted address as the street, a German mobile label, two numbers in one cell, a second address",
+      headers: googleHeaders,
+      cells: {
+        "First Name": "Lena", "Last Name": "Vogt",
+        "Phone 1 - Label": "Handy", "Phone 1 - Value": "0171 111 ::: 0171 222", "Phone 2 - Label": "Work", "Phone 2 - Value": "030 333",
+        "Address 1 - Label": "Work", "Address 1 - Formatted": "Friedrichstraße 10\n10117 Berlin\nDeutschland",
+        "Address 2 - Label": "Home", "Address 2 - Street": "Seestraße 4", "Address 2 - City": "Potsdam", "Address 2 - Postal Code": "14467",
+      },
+      contact: person({
+        firstName: "Lena", lastName: "Vogt", phone: "030 333", mobile: "0171 111", street: "Friedrichstraße 10, 10117 Berlin, Deutschland",
+        notes: "Weitere Telefonnummer: 0171 222\nWeitere Adresse: Seestraße 4, 14467 Potsdam",
+      }),
+      groups: [],
+    },
+    {
+      name: "Google (earlier form): types decide, an empty first e-mail, a pager, two companies in one cell",
+      headers: googleEarlierHeaders,
+      cells: {
+        Name: "Karl Heinz Schmidt", "Given Name": "Karl Heinz", "Family Name": "Schmidt", "Given Name Yomi": "Karu", Location: "Raum 4",
+        "E-mail 1 - Type": "* Home", "E-mail 2 - Type": "Work", "E-mail 2 - Value": "k.schmidt@example.de",
+        "Phone 1 - Type": "Mobile", "Phone 1 - Value": "0172 5", "Phone 2 - Type": "Main", "Phone 2 - Value": "0511 6",
+        "Phone 3 - Type": "Pager", "Phone 3 - Value": "0511 7",
+        "Address 1 - Type": "Work", "Address 1 - Street": "Kröpcke 1", "Address 1 - City": "Hannover", "Address 1 - Postal Code": "30159",
+        "Address 1 - Country": "Deutschland", "Organization 1 - Type": "Work", "Organization 1 - Name": "Schmidt KG ::: Chor e. V.",
+        "Organization 1 - Job Description": "Einkauf",
+      },
+      contact: person({
+        firstName: "Karl Heinz", lastName: "Schmidt", company: "Schmidt KG",
+        email: "k.schmidt@example.de", phone: "0511 6", mobile: "0172 5",
+        street: "Kröpcke 1", zip: "30159", city: "Hannover", country: "Deutschland",
+        notes: "Weitere Telefonnummer: 0511 7 (Pager)\nWeitere Firma: Chor e. V.",
+      }),
+      groups: [],
+    },
+  ])("$name", async ({ headers, cells, contact, groups }) => {
+    const { contacts } = await readExport(headers, cells);
+    expect(contacts.map((draft) => [draft.contact, draft.groups])).toEqual([[contact, groups]]);
   });
 
-  it("maps Outlook's German export, with the business address and phone", async () => {
-    const file = importFile("outlook.csv", windows1252Bytes(csvOf(outlookColumns)));
-    const { mapping, contacts, lines } = await readExport(file);
-    expect(mapping).toEqual([
-      ["email", "E-Mail-Adresse"],
-      ["mobile", "Mobiltelefon"],
-      ["firstName", "Vorname"],
-      ["lastName", "Nachname"],
-      ["company", "Firma"],
-      ["city", "Ort geschäftlich"],
-      ["birthday", "Geburtstag"],
-      ["groups", "Kategorien"],
-      ["notes", "Notizen"],
-      ["phone", "Telefon geschäftlich"],
-      ["street", "Straße geschäftlich"],
-      ["zip", "Postleitzahl geschäftlich"],
-      ["country", "Land/Region geschäftlich"],
+  it("names each field's columns in the Zuordnung line, and leaves out only the columns not read", async () => {
+    const google = await readExport(googleHeaders, {
+      "First Name": "Lena", "Last Name": "Vogt", "Phone 1 - Label": "Mobile", "Phone 1 - Value": "0171 1",
+      "Phone 2 - Label": "Home", "Phone 2 - Value": "030 2", "Phone 3 - Value": "030 3",
+    });
+    expect(google.lines.slice(1)).toEqual([
+      "Zuordnung: Vorname ← „First Name“, Nachname ← „Last Name“, Geburtstag ← „Birthday“, Gruppen ← „Labels“, Notizen ← „Notes“, " +
+        "E-Mail ← „E-mail 1 - Value“, „E-mail 2 - Value“, Mobil ← „Phone 1 - Value“, Telefon ← „Phone 2 - Value“, „Phone 3 - Value“, " +
+        "Firma ← „Organization Name“, " +
+        "Straße ← „Address 1 - Street“, „Address 1 - Formatted“, „Address 2 - Street“, „Address 2 - Formatted“, " +
+        "PLZ ← „Address 1 - Postal Code“, „Address 2 - Postal Code“, Ort ← „Address 1 - City“, „Address 2 - City“, " +
+        "Land ← „Address 1 - Country“, „Address 2 - Country“",
+      "Nicht übernommen: Middle Name, Phonetic First Name, Phonetic Middle Name, Phonetic Last Name, Name Prefix, Name Suffix, Nickname, " +
+        "File As, Organization Title, Organization Department, Photo, E-mail 1 - Label, E-mail 2 - Label, Address 1 - Label, Address 1 - PO Box, " +
+        "Address 1 - Region, Address 1 - Extended Address, Address 2 - Label, Address 2 - PO Box, Address 2 - Region, Address 2 - Extended Address, " +
+        "Website 1 - Label, Website 1 - Value",
     ]);
-    expect(contacts.map((draft) => [draft.contact, draft.groups])).toEqual([
-      [
-        {
-          firstName: "Jörg",
-          lastName: "Müller",
-          email: "joerg@example.de",
-          phone: "0221 123",
-          mobile: "0170 1234567",
-          company: "Müller GmbH",
-          street: "Industriestraße 12",
-          city: "Köln",
-          zip: "50667",
-          country: "Deutschland",
-          notes: "Kennt Anna vom Chor",
-          birthday: "1975-04-03",
-          archived: false,
-        },
-        ["Kunden", "Freunde"],
-      ],
+
+    const outlook = await readExport(outlookGermanHeaders, { Vorname: "Petra", Nachname: "Schulz" });
+    expect(outlook.lines.slice(1)).toEqual([
+      "Zuordnung: E-Mail ← „E-Mail-Adresse“, „E-Mail 2: Adresse“, „E-Mail 3: Adresse“, Mobil ← „Mobiltelefon“, " +
+        "Vorname ← „Vorname“, Nachname ← „Nachname“, Firma ← „Firma“, " +
+        "Ort ← „Ort geschäftlich“, „Ort privat“, „Weiterer Ort“, Geburtstag ← „Geburtstag“, Gruppen ← „Kategorien“, Notizen ← „Notizen“, " +
+        "Telefon ← „Telefon geschäftlich“, „Telefon (privat)“, „Haupttelefon“, „Weiteres Telefon“, „Telefon geschäftlich 2“, „Telefon Firma“, " +
+        "„Telefon (privat 2)“, „Telefon für Hörbehinderte“, „Autotelefon“, „Funktelefon“, " +
+        "Straße ← „Straße geschäftlich“, „Straße privat“, „Weitere Straße“, " +
+        "PLZ ← „Postleitzahl geschäftlich“, „Postleitzahl privat“, „Weitere Postleitzahl“, " +
+        "Land ← „Land/Region geschäftlich“, „Land/Region privat“, „Weiteres/r Land/Region“",
+      "Nicht übernommen: Anrede, Weitere Vornamen, Suffix, Abteilung, Position, Straße geschäftlich 2, Straße geschäftlich 3, Region geschäftlich, " +
+        "Straße privat 2, Straße privat 3, Bundesland/Kanton privat, Weitere Straße 2, Weitere Straße 3, Weiteres/r Bundesland/Kanton, " +
+        "Telefon Assistent, Fax geschäftlich, Rückmeldung, Fax privat, ISDN, Weiteres Fax, Pager, Telex, Abrechnungsinformation, " +
+        "Benutzer 1, Benutzer 2, Benutzer 3, Benutzer 4, Beruf, Büro, Empfohlen von, E-Mail-Typ, E-Mail: Angezeigter Name, E-Mail 2: Typ, " +
+        "E-Mail 2: Angezeigter Name, E-Mail 3: Typ, E-Mail 3: Angezeigter Name, Geschlecht, Hobby, Initialen, Internet-Frei/Gebucht, Jahrestag, " +
+        "Kinder, Konto, Name Assistent, Name des/der Vorgesetzten, Organisations-Nr., Ort, Partner, Postfach geschäftlich, Postfach privat, " +
+        "Priorität, Privat, Regierungs-Nr., Reisekilometer, Sprache, Stichwörter, Vertraulichkeit, Verzeichnisserver, Webseite, Weiteres Postfach",
     ]);
-    expect(lines.find((line) => line.startsWith("Nicht übernommen"))).toMatch(/^Nicht übernommen: Anrede, Weitere Vornamen, .*, Ort, .*Webseite$/);
   });
 });

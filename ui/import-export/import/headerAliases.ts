@@ -29,30 +29,55 @@ export const headerAliases: readonly (readonly [ImportField, readonly string[]])
  * Gebäude). */
 export const exactOnlyAliases: ReadonlySet<string> = new Set(["tel", "geb"]);
 
-const nameFields: ReadonlySet<ImportField> = new Set(["firstName", "lastName", "fullName"]);
+const numberFields: ReadonlySet<ImportField> = new Set(["phone", "mobile"]);
+const addressFields: ReadonlySet<ImportField> = new Set(["street", "zip", "city", "country"]);
 
 /** Name columns beside the whole name that are not it: the parts of a name
- * other than first and last name, and the name shown with an e-mail
- * address ("E-Mail: Angezeigter Name"). */
+ * other than first and last name. */
 const notWholeNameKeys: ReadonlySet<string> = new Set(["nameprefix", "namesuffix", "nickname", "middlename", "weiterevornamen"]);
 
 /** Columns about another person: an assistant's phone or name, a manager's
  * name ("Name des/der Vorgesetzten"). */
 const otherPersonMarks = ["assistent", "assistant", "vorgesetzt", "manager"];
+const otherPersonFields: ReadonlySet<ImportField> = new Set(["phone", "mobile", "fullName"]);
+
+/** An e-mail column that says what kind its address is or whose name goes
+ * with it ("E-Mail-Typ", "E-mail Display Name", "E-Mail: Angezeigter Name"). */
+const mailDetailMarks = ["typ", "label", "name", "display", "angezeigt"];
+
+/** Phone numbers of any kind; a fax or pager number feeds no field. */
+const numberMarks = ["phone", "telefon", "mobil", "handy", "rufnummer"];
+const notCalledMarks = ["fax", "pager"];
+const mobileMarks = ["mobil", "handy"];
+
+/** Address columns that hold no street, postcode, city or country: a post
+ * office box, Google's extra address line, a state ("Bundesland/Kanton
+ * privat", which holds "land"). */
+const notAddressMarks = ["pobox", "postfach", "extended", "bundesland"];
 
 /** Whether a header may feed the field by a beginning or a part of its key
- * (an exact match is not asked). A column that says what kind another one
- * is ("E-mail 1 - Label", "Phone 1 - Type") holds group names at most;
- * phonetic spellings feed no phone (their key begins with "phone") and no
- * name; a formatted address holds the whole address in one, no street. */
+ * (an exact match is not asked).
+ * - A column that names an e-mail feeds the e-mail only, and not when it
+ *   holds the address's kind or display name.
+ * - A column that says what kind another one is ("Phone 1 - Type",
+ *   "Telefon-Typ") holds group names at most; a formatted address holds
+ *   the whole address in one, no street.
+ * - Phonetic spellings feed nothing; phone columns feed the phone or the
+ *   mobile number only ("Telefon mobil" the mobile one), fax and pager
+ *   columns nothing.
+ * - Another person's columns feed no name or number. */
 export function mayFeedByPart(key: string, field: ImportField): boolean {
-  if (key.endsWith("label") || key.endsWith("type")) return field === "groups";
-  if (key.endsWith("formatted")) return false;
-  if (key.startsWith("phonetic") && (field === "phone" || nameFields.has(field))) return false;
-  if (field === "phone" || field === "fullName") {
-    if (otherPersonMarks.some((mark) => key.includes(mark))) return false;
+  if (key.includes("mail")) return field === "email" && !mailDetailMarks.some((mark) => key.includes(mark));
+  if (key.endsWith("label") || key.endsWith("type") || key.endsWith("typ")) return field === "groups";
+  if (key.endsWith("formatted") || key.startsWith("phonetic")) return false;
+  if (notCalledMarks.some((mark) => key.includes(mark))) return false;
+  if (key.startsWith("tel") || numberMarks.some((mark) => key.includes(mark))) {
+    if (!numberFields.has(field)) return false;
+    if (field === "phone" && mobileMarks.some((mark) => key.includes(mark))) return false;
   }
-  if (field === "fullName" && (notWholeNameKeys.has(key) || key.startsWith("email"))) return false;
+  if (otherPersonFields.has(field) && otherPersonMarks.some((mark) => key.includes(mark))) return false;
+  if (field === "fullName" && notWholeNameKeys.has(key)) return false;
+  if (addressFields.has(field) && notAddressMarks.some((mark) => key.includes(mark))) return false;
   return true;
 }
 

@@ -1,4 +1,5 @@
 export type {
+  AddressColumns,
   ColumnMapping,
   DraftRowsResult,
   DraftSource,

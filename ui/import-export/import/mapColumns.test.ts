@@ -97,6 +97,10 @@ describe("mapColumns", () => {
     ["another person's name and number", ["Name des/der Vorgesetzten", "Telefon Assistent", "Telefon geschäftlich"], { phone: "Telefon geschäftlich" }],
     ["the name shown with an e-mail address", ["E-Mail-Adresse", "E-Mail: Angezeigter Name"], { email: "E-Mail-Adresse" }],
     ["a formatted whole address", ["Address 1 - Formatted", "Address 1 - Street"], { street: "Address 1 - Street" }],
+    ["the kind and display name shown with an e-mail address", ["E-Mail-Adresse", "E-Mail-Typ", "E-mail Display Name", "E-mail 2 Type"], { email: "E-Mail-Adresse" }],
+    ["fax and pager numbers", ["Telefax", "Fax geschäftlich", "Business Fax", "Pager", "Faxtelefon", "Telex"], {}],
+    ["the kind of a number", ["Telefon", "Telefon-Typ", "Phone 2 - Type"], { phone: "Telefon" }],
+    ["a post box, a state and a further address line", ["Straße", "Business Address PO Box", "Postfach privat", "Bundesland/Kanton privat", "Address 1 - Extended Address"], { street: "Straße" }],
   ])("passes over %s", (_, headers, fields) => {
     expect(mapped(headers)).toEqual(fields);
   });
@@ -115,5 +119,109 @@ describe("mapColumns", () => {
   it("takes header texts that name object members as plain texts", () => {
     expect(mapped(["__proto__", "constructor", "Vorname", "toString"])).toEqual({ firstName: "Vorname" });
     expect(mapColumns([]).size).toBe(0);
+  });
+});
+
+describe("mapColumns with several columns for a field", () => {
+  const columnsOf = (headers: string[]) => Object.fromEntries(mapColumns(headers).columns);
+
+  it.each([
+    [["Telefon privat", "Tel."], { phone: ["Tel.", "Telefon privat"] }],
+    [["E-Mail 2", "Name", "E-Mail"], { email: ["E-Mail", "E-Mail 2"], fullName: ["Name"] }],
+    [["Mobil", "Mobil privat"], { mobile: ["Mobil", "Mobil privat"] }],
+    [["E-Mail privat", "E-Mail Büro", "E-Mail_1"], { email: ["E-Mail privat", "E-Mail Büro", "E-Mail_1"] }],
+    [["Vorname", "Firma", "Firma 2"], { firstName: ["Vorname"], company: ["Firma"] }],
+  ])("tries the further columns of %j after the first, and no further name or company", (headers, fields) => {
+    expect(columnsOf(headers)).toEqual(fields);
+  });
+
+  it.each([
+    ["a second e-mail address", ["Nachname", "E-mail 2 Address"], { lastName: ["Nachname"], email: ["E-mail 2 Address"] }],
+    ["an e-mail address beside a street", ["E-mail Address", "E-mail 2 Address", "Business Street"], { email: ["E-mail Address", "E-mail 2 Address"], street: ["Business Street"] }],
+    ["a phone number beside an address", ["Telefon privat", "Home Phone", "Land"], { phone: ["Telefon privat", "Home Phone"], country: ["Land"] }],
+    ["a phone number that names a country", ["Telefon Ausland", "Telefon Firma"], { phone: ["Telefon Ausland", "Telefon Firma"] }],
+    ["a mobile number headed as a phone", ["Telefon (mobil)", "Telefon"], { phone: ["Telefon"], mobile: ["Telefon (mobil)"] }],
+  ])("gives %s to its own field only", (_, headers, fields) => {
+    expect(columnsOf(headers)).toEqual(fields);
+  });
+
+  it.each([
+    [
+      "Outlook's English export",
+      ["Assistant's Phone", "Business Fax", "Business Phone", "Business Phone 2", "Callback", "Car Phone", "Company Main Phone", "Home Fax", "Home Phone", "Home Phone 2", "ISDN", "Mobile Phone", "Other Fax", "Other Phone", "Pager", "Primary Phone", "Radio Phone", "TTY/TDD Phone"],
+      { mobile: ["Mobile Phone"], phone: ["Business Phone", "Home Phone", "Primary Phone", "Other Phone", "Business Phone 2", "Car Phone", "Company Main Phone", "Home Phone 2", "Radio Phone", "TTY/TDD Phone"] },
+    ],
+    [
+      "Outlook's German export",
+      ["Telefon Assistent", "Fax geschäftlich", "Telefon geschäftlich", "Telefon geschäftlich 2", "Rückmeldung", "Autotelefon", "Telefon Firma", "Fax privat", "Telefon (privat)", "Telefon (privat 2)", "ISDN", "Mobiltelefon", "Weiteres Fax", "Weiteres Telefon", "Pager", "Haupttelefon", "Mobiltelefon 2", "Telefon für Hörbehinderte"],
+      {
+        mobile: ["Mobiltelefon", "Mobiltelefon 2"],
+        phone: ["Telefon geschäftlich", "Telefon (privat)", "Haupttelefon", "Weiteres Telefon", "Telefon geschäftlich 2", "Telefon Firma", "Telefon (privat 2)", "Telefon für Hörbehinderte", "Autotelefon"],
+      },
+    ],
+    ["a plain list", ["Telefon privat", "Telefonnummer", "Handy", "Tel. 2", "Telefon_1"], { phone: ["Telefonnummer", "Telefon privat", "Telefon_1"], mobile: ["Handy"] }],
+  ])("orders the phone columns of %s: plain, business, private, main, other, the rest", (_, headers, fields) => {
+    expect(columnsOf(headers)).toEqual(fields);
+  });
+
+  it("names the column that gives each number's kind", () => {
+    const mapping = mapColumns(["Phone 1 - Label", "Phone 1 - Value", "Phone 2 - Type", "Phone 2 - Value", "Phone 3 - Value", "Telefon"]);
+    expect([...mapping.numberKinds]).toEqual([
+      ["Phone 1 - Value", "Phone 1 - Label"],
+      ["Phone 2 - Value", "Phone 2 - Type"],
+    ]);
+  });
+});
+
+describe("mapColumns addresses", () => {
+  const addresses = (headers: string[]) => mapColumns(headers).addresses;
+
+  it.each([
+    ["a plain list", ["Straße", "PLZ", "Ort", "Land"], [{ street: "Straße", zip: "PLZ", city: "Ort", country: "Land" }]],
+    [
+      "Outlook's German export, the plain Ort being the contact's location",
+      ["Straße geschäftlich", "Straße geschäftlich 2", "Ort geschäftlich", "Region geschäftlich", "Postleitzahl geschäftlich", "Land/Region geschäftlich", "Straße privat", "Ort privat", "Bundesland/Kanton privat", "Postleitzahl privat", "Land/Region privat", "Weitere Straße", "Weiterer Ort", "Weiteres/r Bundesland/Kanton", "Weitere Postleitzahl", "Weiteres/r Land/Region", "Ort", "Postfach geschäftlich"],
+      [
+        { street: "Straße geschäftlich", city: "Ort geschäftlich", zip: "Postleitzahl geschäftlich", country: "Land/Region geschäftlich" },
+        { street: "Straße privat", city: "Ort privat", zip: "Postleitzahl privat", country: "Land/Region privat" },
+        { street: "Weitere Straße", city: "Weiterer Ort", zip: "Weitere Postleitzahl", country: "Weiteres/r Land/Region" },
+      ],
+    ],
+    [
+      "Outlook's English export, home before other though later in the file",
+      ["Other Street", "Other City", "Other Postal Code", "Home Street", "Home Street 2", "Home City", "Home State", "Home Postal Code", "Home Country/Region", "Business Street", "Business City", "Business Postal Code", "Business Country/Region", "Business Address PO Box"],
+      [
+        { street: "Business Street", city: "Business City", zip: "Business Postal Code", country: "Business Country/Region" },
+        { street: "Home Street", city: "Home City", zip: "Home Postal Code", country: "Home Country/Region" },
+        { street: "Other Street", city: "Other City", zip: "Other Postal Code" },
+      ],
+    ],
+    [
+      "Google's export, numbered, with the formatted address",
+      ["Address 1 - Label", "Address 1 - Formatted", "Address 1 - Street", "Address 1 - City", "Address 1 - PO Box", "Address 1 - Region", "Address 1 - Postal Code", "Address 1 - Country", "Address 1 - Extended Address", "Address 2 - Type", "Address 2 - Formatted", "Address 2 - Street", "Address 2 - City", "Address 2 - Postal Code"],
+      [
+        { formatted: "Address 1 - Formatted", street: "Address 1 - Street", city: "Address 1 - City", zip: "Address 1 - Postal Code", country: "Address 1 - Country" },
+        { formatted: "Address 2 - Formatted", street: "Address 2 - Street", city: "Address 2 - City", zip: "Address 2 - Postal Code" },
+      ],
+    ],
+    ["plain columns filling what a street's own address lacks", ["Straße privat", "PLZ", "Ort", "Ort privat"], [{ street: "Straße privat", zip: "PLZ", city: "Ort privat" }]],
+    ["a private city beside a plain address that has one", ["Straße", "Ort", "Ort privat"], [{ street: "Straße", city: "Ort" }]],
+    ["a business city beside a plain street", ["Straße", "Ort geschäftlich"], [{ street: "Straße", city: "Ort geschäftlich" }]],
+    ["cities without any street, the plain one first", ["Ort privat", "Ort"], [{ city: "Ort" }, { city: "Ort privat" }]],
+  ])("groups the address columns of %s", (_, headers, expected) => {
+    expect(addresses(headers)).toEqual(expected);
+  });
+
+  it("lists every address's columns under their fields, the street's formatted column after it, in the order of mapping", () => {
+    expect([...mapColumns(["Ort", "Straße geschäftlich", "Ort geschäftlich", "Nachname"]).columns]).toEqual([
+      ["lastName", ["Nachname"]],
+      ["city", ["Ort geschäftlich"]],
+      ["street", ["Straße geschäftlich"]],
+    ]);
+    expect([...mapColumns(["Nachname", "Address 1 - Formatted", "Address 1 - Street", "Address 1 - City", "Address 2 - Street"]).columns]).toEqual([
+      ["lastName", ["Nachname"]],
+      ["street", ["Address 1 - Street", "Address 1 - Formatted", "Address 2 - Street"]],
+      ["city", ["Address 1 - City"]],
+    ]);
   });
 });

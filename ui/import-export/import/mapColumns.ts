@@ -1,87 +1,119 @@
-import { exactOnlyAliases, headerAliases, headerKey, mayFeedByPart } from "./headerAliases";
-import type { ColumnMapping, ImportField } from "./types";
+import { addressColumns, type AddressIndices } from "./addressColumns";
+import { aliasKeys, assignColumns, firstMatch } from "./aliasPasses";
+import { headerKey } from "./headerAliases";
+import { kindColumnOf, orderNumberColumns } from "./numberColumns";
+import type { AddressColumns, ColumnMapping, ImportField } from "./types";
 
-type KeyTest = (key: string, alias: string) => boolean;
+const allFields: readonly ImportField[] = [...aliasKeys.keys()];
+const addressFields: readonly ImportField[] = ["street", "zip", "city", "country"];
+const addressFieldSet: ReadonlySet<ImportField> = new Set(addressFields);
+/** Fields that further columns may feed, in table order: a second e-mail
+ * address or phone number of the row when the first is empty, else into
+ * the notes. */
+const multiFields: readonly ImportField[] = ["email", "mobile", "phone"];
 
-// Exact matches everywhere first, then beginnings, then parts: a header that
-// is exactly "Tel." must win over "Telefon privat" even though both begin
-// with an alias of the same field.
-const passes: readonly { test: KeyTest; exact: boolean }[] = [
-  { test: (key, alias) => key === alias, exact: true },
-  { test: (key, alias) => key.startsWith(alias), exact: false },
-  { test: (key, alias) => key.includes(alias), exact: false },
-];
-
-const aliasKeys: ReadonlyMap<ImportField, readonly string[]> = new Map(
-  headerAliases.map(([field, aliases]) => [field, aliases.map(headerKey)] as const),
-);
-
-const streetAddressFields = ["zip", "city", "country"] as const;
-
-/** Moves the postcode, city and country to the columns of the street's own
- * address, when the street's header names one and the list has them: with
- * "Straße geschäftlich" as the street, "Ort geschäftlich" is the city and
- * not a column "Ort" beside it (in an Outlook export, the contact's
- * location). A field moves only to a column no other field takes. */
-function followStreet(
-  mapping: Map<ImportField, string>,
-  headers: readonly string[],
-  keys: readonly string[],
-  used: Set<string>,
-  streetAlias: string | undefined,
-): void {
-  const street = mapping.get("street");
-  if (street === undefined || streetAlias === undefined) return;
-  const streetKey = headerKey(street);
-  const at = streetKey.indexOf(streetAlias);
-  const before = streetKey.slice(0, at);
-  const after = streetKey.slice(at + streetAlias.length);
-  if (before === "" && after === "") return;
-  for (const field of streetAddressFields) {
-    for (const alias of aliasKeys.get(field) ?? []) {
-      const column = keys.indexOf(before + alias + after);
-      if (column < 0) continue;
-      const header = headers[column];
-      const current = mapping.get(field);
-      if (header !== current && !used.has(header)) {
-        if (current !== undefined) used.delete(current);
-        mapping.set(field, header);
-        used.add(header);
-      }
-      break;
-    }
-  }
+function addressHeaders(address: AddressIndices, headers: readonly string[]): AddressColumns {
+  const columns: AddressColumns = {};
+  for (const [part, column] of Object.entries(address) as [keyof AddressColumns, number][]) columns[part] = headers[column];
+  return columns;
 }
 
-/** Maps the headers, given in column order, onto import fields. A header
- * text feeds at most one field. */
+/** The columns of each address field, in the order of the addresses: the
+ * street's formatted column after its street column. */
+function addressFieldColumns(addresses: readonly AddressIndices[]): Map<ImportField, number[]> {
+  const byField = new Map<ImportField, number[]>();
+  const add = (field: ImportField, column: number | undefined) => {
+    if (column === undefined) return;
+    const list = byField.get(field) ?? [];
+    if (!list.includes(column)) list.push(column);
+    byField.set(field, list);
+  };
+  for (const address of addresses) {
+    add("street", address.street);
+    add("street", address.formatted);
+    add("zip", address.zip);
+    add("city", address.city);
+    add("country", address.country);
+  }
+  return byField;
+}
+
+/** Maps the headers, given in column order, onto import fields. Each field
+ * first gets the column that the alias passes find for it; e-mail and phone
+ * fields then get every further column of theirs, and the address fields
+ * the columns of every address. A header text feeds at most one field
+ * (a phone column with a kind column the phone or the mobile number). */
 export function mapColumns(headers: readonly string[]): ColumnMapping {
   const keys = headers.map(headerKey);
-  const used = new Set<string>();
-  const mapping = new Map<ImportField, string>();
-  let streetAlias: string | undefined;
+  // A repeated header text names one column only.
+  const firstOfText = new Map<string, number>();
+  headers.forEach((header, i) => {
+    if (!firstOfText.has(header)) firstOfText.set(header, i);
+  });
+  const columns = [...firstOfText.values()].sort((a, b) => a - b);
 
-  const leftmostFree = (field: ImportField, alias: string, test: KeyTest, exact: boolean): number => {
-    for (let i = 0; i < keys.length; i++) {
-      if (!used.has(headers[i]) && test(keys[i], alias) && (exact || mayFeedByPart(keys[i], field))) return i;
-    }
-    return -1;
-  };
+  const first = assignColumns(keys, columns, allFields);
+  const taken = new Set<number>();
+  for (const [field, column] of first) if (!addressFieldSet.has(field)) taken.add(column);
 
-  for (const { test, exact } of passes) {
-    for (const [field, aliases] of aliasKeys) {
-      if (mapping.has(field)) continue;
-      for (const alias of aliases) {
-        if (!exact && exactOnlyAliases.has(alias)) continue;
-        const column = leftmostFree(field, alias, test, exact);
-        if (column < 0) continue;
-        mapping.set(field, headers[column]);
-        used.add(headers[column]);
-        if (field === "street") streetAlias = alias;
-        break;
-      }
+  const further = new Map<ImportField, number[]>();
+  for (const column of columns) {
+    if (taken.has(column)) continue;
+    const field = multiFields.find((candidate) => firstMatch(keys[column], candidate) !== undefined);
+    if (field === undefined) continue;
+    const list = further.get(field) ?? [];
+    list.push(column);
+    further.set(field, list);
+    taken.add(column);
+  }
+
+  const addresses = addressColumns(keys, columns.filter((column) => !taken.has(column)));
+  const byAddress = addressFieldColumns(addresses);
+
+  const fieldColumns = new Map<ImportField, number[]>();
+  for (const [field, column] of first) {
+    if (addressFieldSet.has(field)) {
+      const list = byAddress.get(field);
+      if (list !== undefined) fieldColumns.set(field, list);
+    } else if (field === "email") {
+      fieldColumns.set(field, [column, ...(further.get(field) ?? [])]);
+    } else if (field === "phone" || field === "mobile") {
+      fieldColumns.set(field, orderNumberColumns(keys, [column, ...(further.get(field) ?? [])], field));
+    } else {
+      fieldColumns.set(field, [column]);
     }
   }
-  followStreet(mapping, headers, keys, used, streetAlias);
-  return mapping;
+  for (const field of addressFields) {
+    const list = byAddress.get(field);
+    if (list !== undefined && !fieldColumns.has(field)) fieldColumns.set(field, list);
+  }
+
+  const columnOfKey = new Map<string, number>();
+  for (const column of columns) if (!columnOfKey.has(keys[column])) columnOfKey.set(keys[column], column);
+  const numberKinds = new Map<string, string>();
+  for (const field of ["mobile", "phone"] as const) {
+    for (const column of fieldColumns.get(field) ?? []) {
+      const kind = kindColumnOf(keys[column], columnOfKey);
+      if (kind !== undefined) numberKinds.set(headers[column], headers[kind]);
+    }
+  }
+
+  const columnHeaders = new Map(
+    [...fieldColumns].map(([field, list]) => [field, list.map((column) => headers[column])] as const),
+  );
+  const firstHeaders = new Map([...columnHeaders].map(([field, list]) => [field, list[0]] as const));
+  return Object.assign(firstHeaders, {
+    columns: columnHeaders,
+    addresses: addresses.map((address) => addressHeaders(address, headers)),
+    numberKinds,
+  });
+}
+
+/** Every header that the mapping reads: the columns of its fields and the
+ * columns that name the kinds of numbers. */
+export function headersRead(mapping: ColumnMapping): Set<string> {
+  const read = new Set<string>();
+  for (const list of mapping.columns.values()) for (const header of list) read.add(header);
+  for (const header of mapping.numberKinds.values()) read.add(header);
+  return read;
 }

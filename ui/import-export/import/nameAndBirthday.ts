@@ -9,12 +9,15 @@ export function splitFullName(text: string): { firstName: string; lastName: stri
 }
 
 const isoStart = /^(\d{4}-\d{2}-\d{2})/;
+/** A zero day or month: how exports write an empty date ("0.0.00",
+ * "00.00.0000", "0000-00-00"). */
+const emptyDate = /-00(-|$)/;
 
 /** YYYY-MM-DD from an ISO text (a time behind it is dropped) or from a
- * day-first date with full stops or slashes. No calendar test is made. */
+ * day-first date with full stops or slashes. No calendar test is made, but
+ * a date with a zero day or month is none. */
 export function parseBirthdayCell(text: string | undefined): string | undefined {
   if (text === undefined || text === "") return undefined;
-  const iso = isoStart.exec(text);
-  if (iso) return iso[1];
-  return dayFirstDate(text);
+  const date = isoStart.exec(text)?.[1] ?? dayFirstDate(text);
+  return date === undefined || emptyDate.test(date) ? undefined : date;
 }

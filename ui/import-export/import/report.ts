@@ -1,9 +1,9 @@
 import { countPhrase } from "../../model";
-import { mapColumns } from "./mapColumns";
+import { headersRead, mapColumns } from "./mapColumns";
 import { rowsToDrafts } from "./rowsToDrafts";
 import { sheetKey } from "./sheetChoices";
 import { sheetGroupName, yearFromName } from "./sheetNames";
-import type { DraftSource, ImportDraft, ImportFileResult, ImportLines, RowRecord } from "./types";
+import type { DraftSource, ImportDraft, ImportFileResult, ImportLines, MappedColumn, RowRecord } from "./types";
 
 const rowsPhrase = (count: number) => countPhrase(count, "Zeile", "Zeilen");
 const contactsPhrase = (count: number) => countPhrase(count, "Kontakt", "Kontakte");
@@ -20,6 +20,19 @@ function prefixFirst(lines: string[], prefix: string): string[] {
 
 function append<T>(target: T[], items: readonly T[]): void {
   for (const item of items) target.push(item);
+}
+
+/** "Telefon ← „Telefon geschäftlich“, „Telefon (privat)“, Mobil ← …": each
+ * field once, with its columns in the order they are tried. */
+function mappingText(mapped: readonly MappedColumn[]): string {
+  const parts: string[] = [];
+  let label: string | undefined;
+  for (const column of mapped) {
+    const quoted = `„${column.header}“`;
+    parts.push(column.label === label ? quoted : `${column.label} ← ${quoted}`);
+    label = column.label;
+  }
+  return parts.join(", ");
 }
 
 /** The drafts and report lines of one CSV file or one sheet. */
@@ -60,10 +73,8 @@ export function rowsReport(
     );
   }
   if (groupName !== undefined) lines.push(`Alle kommen in die Gruppe „${groupName}“.`);
-  if (read.mapped.length > 0) {
-    lines.push(`Zuordnung: ${read.mapped.map(({ label, header }) => `${label} ← „${header}“`).join(", ")}`);
-  }
-  const fed = new Set(mapping.values());
+  if (read.mapped.length > 0) lines.push(`Zuordnung: ${mappingText(read.mapped)}`);
+  const fed = headersRead(mapping);
   const unused = headers.filter((header) => !fed.has(header));
   if (unused.length > 0) lines.push(`Nicht übernommen: ${unused.join(", ")}`);
   return { contacts, lines };

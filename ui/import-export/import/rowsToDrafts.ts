@@ -1,7 +1,10 @@
 import type { ContactFields } from "../../store/types";
+import { cellValue, cellValues } from "./cellValues";
 import { importFieldLabels } from "./headerAliases";
 import { parseBirthdayCell, splitFullName } from "./nameAndBirthday";
-import type { ColumnMapping, DraftRowsResult, ImportDraft, RowRecord } from "./types";
+import { rowAddress } from "./rowAddress";
+import { numberEntries, pickNumbers, type NumberColumn, type NumberEntry } from "./rowNumbers";
+import type { ColumnMapping, DraftRowsResult, ImportDraft, ImportField, MappedColumn, RowRecord } from "./types";
 
 const maxUnnamedExamples = 3;
 
@@ -9,8 +12,6 @@ const maxUnnamedExamples = 3;
 const baseLetters = new Intl.Collator(undefined, { sensitivity: "base" });
 
 const archivedWords = new Set(["true", "ja", "1"]);
-
-const optionalTextFields = ["street", "city", "zip", "country", "notes"] as const;
 
 /** The last name from a whole name when the first name has a column of its
  * own: the whole name without the words that repeat the first name. */
@@ -20,13 +21,6 @@ function lastNameBeside(firstName: string, fullName: string): string {
   if (rest.length === 0) return "";
   if (rest.length < words.length) return rest.join(" ");
   return fullName;
-}
-
-/** The cell's trimmed text, or nothing when it is empty or unmapped. */
-function cellValue(row: RowRecord, header: string | undefined): string | undefined {
-  if (header === undefined) return undefined;
-  const text = row.get(header)?.trim();
-  return text === undefined || text === "" ? undefined : text;
 }
 
 /** Group names split at ";", ",", "|" and ":::" (Google's labels), trimmed,
@@ -42,26 +36,92 @@ function splitGroups(text: string | undefined): string[] {
   return [...names];
 }
 
+/** The values without repeats that differ in letter case only. */
+function distinctIgnoringCase(values: string[]): string[] {
+  if (values.length < 2) return values;
+  const seen = new Set<string>();
+  return values.filter((value) => {
+    const key = value.toLowerCase();
+    if (seen.has(key)) return false;
+    seen.add(key);
+    return true;
+  });
+}
+
+/** The notes of the file's column, then, as a paragraph of their own, one
+ * line for each value that feeds no field. */
+function notesWith(notes: string | undefined, further: readonly string[]): string | undefined {
+  if (further.length === 0) return notes;
+  const lines = further.join("\n");
+  return notes === undefined ? lines : `${notes}\n\n${lines}`;
+}
+
+type NumberField = "phone" | "mobile";
+
+/** The mapping's pairs of field label and header. A phone column whose
+ * kind the row names stands under each field it fed, or under its own
+ * field when it fed none. */
+function mappedColumns(mapping: ColumnMapping, kindsFed: ReadonlyMap<string, ReadonlySet<NumberField>>): MappedColumn[] {
+  const numberHeaders = (field: NumberField): string[] => {
+    const other: NumberField = field === "phone" ? "mobile" : "phone";
+    const ownFeeds = (header: string) => kindsFed.get(header)?.has(field) ?? true;
+    return [
+      ...(mapping.columns.get(field) ?? []).filter(ownFeeds),
+      ...(mapping.columns.get(other) ?? []).filter((header) => kindsFed.get(header)?.has(field) === true),
+    ];
+  };
+  const mapped: MappedColumn[] = [];
+  const add = (field: ImportField, headers: readonly string[]) => {
+    for (const header of headers) mapped.push({ label: importFieldLabels[field], header });
+  };
+  for (const [field, headers] of mapping.columns) {
+    if (field !== "phone" && field !== "mobile") {
+      add(field, headers);
+      continue;
+    }
+    if (field === "phone" && !mapping.columns.has("mobile")) add("mobile", numberHeaders("mobile"));
+    add(field, numberHeaders(field));
+    if (field === "mobile" && !mapping.columns.has("phone")) add("phone", numberHeaders("phone"));
+  }
+  return mapped;
+}
+
 /** Turns rows into drafts through the mapping, counting the rows that give
- * none. */
+ * none. A field fed by several columns takes the first value of the row;
+ * a row's further e-mail addresses, numbers, companies and addresses go
+ * into its notes. */
 export function rowsToDrafts(rows: readonly RowRecord[], mapping: ColumnMapping): DraftRowsResult {
   const contacts: ImportDraft[] = [];
   const unnamedExamples: string[] = [];
   let skipped = 0;
   let unnamed = 0;
 
-  // Each field's header, looked up once for all rows.
-  const firstNameHeader = mapping.get("firstName");
-  const lastNameHeader = mapping.get("lastName");
-  const fullNameHeader = mapping.get("fullName");
-  const emailHeader = mapping.get("email");
-  const phoneHeader = mapping.get("phone");
-  const mobileHeader = mapping.get("mobile");
-  const companyHeader = mapping.get("company");
-  const birthdayHeader = mapping.get("birthday");
-  const archivedHeader = mapping.get("archived");
-  const groupsHeader = mapping.get("groups");
-  const optionalHeaders = optionalTextFields.map((field) => [field, mapping.get(field)] as const);
+  // Each field's columns, looked up once for all rows.
+  const firstOf = (field: ImportField) => mapping.columns.get(field)?.[0];
+  const firstNameHeader = firstOf("firstName");
+  const lastNameHeader = firstOf("lastName");
+  const fullNameHeader = firstOf("fullName");
+  const companyHeader = firstOf("company");
+  const notesHeader = firstOf("notes");
+  const birthdayHeader = firstOf("birthday");
+  const archivedHeader = firstOf("archived");
+  const groupsHeader = firstOf("groups");
+  const emailHeaders = mapping.columns.get("email") ?? [];
+  const numberColumns: NumberColumn[] = (["mobile", "phone"] as const).flatMap((field) =>
+    (mapping.columns.get(field) ?? []).map((header) => {
+      const kindHeader = mapping.numberKinds.get(header);
+      return kindHeader === undefined ? { header, field } : { header, field, kindHeader };
+    }),
+  );
+  const kindsFed = new Map<string, Set<NumberField>>();
+  const noteKinds = (entries: readonly NumberEntry[]) => {
+    for (const { header, kind } of entries) {
+      if (kind === "notCalled" || !mapping.numberKinds.has(header)) continue;
+      const kinds = kindsFed.get(header) ?? new Set<NumberField>();
+      kinds.add(kind);
+      kindsFed.set(header, kinds);
+    }
+  };
 
   for (const row of rows) {
     let firstName = cellValue(row, firstNameHeader) ?? "";
@@ -72,10 +132,12 @@ export function rowsToDrafts(rows: readonly RowRecord[], mapping: ColumnMapping)
       else if (lastName === "") lastName = lastNameBeside(firstName, fullName);
     }
 
-    const email = cellValue(row, emailHeader);
-    const phone = cellValue(row, phoneHeader);
-    const mobile = cellValue(row, mobileHeader);
-    const company = cellValue(row, companyHeader);
+    const emails = distinctIgnoringCase(emailHeaders.length === 1 ? cellValues(row, emailHeaders[0]) : emailHeaders.flatMap((header) => cellValues(row, header)));
+    const entries = numberEntries(row, numberColumns);
+    const { phone, mobile, further: furtherNumbers } = pickNumbers(entries);
+    const companies = distinctIgnoringCase(cellValues(row, companyHeader));
+    const [email] = emails;
+    const [company] = companies;
 
     if (firstName === "" && lastName === "") {
       const example = company ?? email ?? phone ?? mobile;
@@ -87,16 +149,22 @@ export function rowsToDrafts(rows: readonly RowRecord[], mapping: ColumnMapping)
       }
       continue;
     }
+    noteKinds(entries);
 
     const contact: ContactFields = { firstName, lastName, archived: false };
     if (email !== undefined) contact.email = email;
     if (phone !== undefined) contact.phone = phone;
     if (mobile !== undefined) contact.mobile = mobile;
     if (company !== undefined) contact.company = company;
-    for (const [field, fieldHeader] of optionalHeaders) {
-      const text = cellValue(row, fieldHeader);
-      if (text !== undefined) contact[field] = text;
-    }
+    const { address, further: furtherAddresses } = rowAddress(row, mapping.addresses);
+    Object.assign(contact, address);
+    const further: string[] = [];
+    for (let i = 1; i < emails.length; i++) further.push(`Weitere E-Mail: ${emails[i]}`);
+    for (const value of furtherNumbers) further.push(`Weitere Telefonnummer: ${value}`);
+    for (let i = 1; i < companies.length; i++) further.push(`Weitere Firma: ${companies[i]}`);
+    for (const value of furtherAddresses) further.push(`Weitere Adresse: ${value}`);
+    const notes = notesWith(cellValue(row, notesHeader), further);
+    if (notes !== undefined) contact.notes = notes;
     const birthday = parseBirthdayCell(cellValue(row, birthdayHeader));
     if (birthday !== undefined) contact.birthday = birthday;
     contact.archived = archivedWords.has(cellValue(row, archivedHeader)?.toLowerCase() ?? "");
@@ -104,6 +172,5 @@ export function rowsToDrafts(rows: readonly RowRecord[], mapping: ColumnMapping)
     contacts.push({ contact, groups: splitGroups(cellValue(row, groupsHeader)) });
   }
 
-  const mapped = [...mapping].map(([field, header]) => ({ label: importFieldLabels[field], header }));
-  return { contacts, skipped, unnamed, unnamedExamples, mapped };
+  return { contacts, skipped, unnamed, unnamedExamples, mapped: mappedColumns(mapping, kindsFed) };
 }

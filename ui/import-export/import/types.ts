@@ -42,9 +42,36 @@ export type ImportField =
   | "notes"
   | "archived";
 
-/** Import field → the header text of the column that feeds it, in the
- * order the fields were mapped. */
-export type ColumnMapping = ReadonlyMap<ImportField, string>;
+/** The columns of one address (business, private, Google's "Address 1 -
+ * …"), at most one for each part. */
+export interface AddressColumns {
+  street?: string;
+  /** The whole address in one cell, a line for each part: the street when
+   * the street column holds nothing. */
+  formatted?: string;
+  zip?: string;
+  city?: string;
+  country?: string;
+}
+
+/** Import field → the header text of the first column that feeds it, in
+ * the order the fields were mapped; with every column of each field and
+ * how a row reads them. A header text feeds at most one field, except
+ * that a phone column with a kind column feeds the phone or the mobile
+ * number as each row says. */
+export interface ColumnMapping extends ReadonlyMap<ImportField, string> {
+  /** Import field → the header texts of the columns that feed it, in the
+   * order they are tried, fields in mapping order. The address fields list
+   * the columns of every address in `addresses`. */
+  readonly columns: ReadonlyMap<ImportField, readonly string[]>;
+  /** The addresses in the order they are tried: a row's first one with a
+   * street, postcode or city gives all four of its parts. */
+  readonly addresses: readonly AddressColumns[];
+  /** A phone column → the column that names, row by row, what kind of
+   * number it holds ("Phone 1 - Value" → "Phone 1 - Label"): mobile,
+   * phone, fax or pager. */
+  readonly numberKinds: ReadonlyMap<string, string>;
+}
 
 export interface MappedColumn {
   /** German label of the field. */

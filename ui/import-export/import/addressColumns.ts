@@ -1,0 +1,82 @@
+import { assignColumns, firstMatch } from "./aliasPasses";
+import { qualifierOf, type Qualifier } from "./columnQualifiers";
+import type { AddressColumns } from "./types";
+
+const addressFields = ["street", "zip", "city", "country"] as const;
+
+/** An address as column indices. */
+export type AddressIndices = { [part in keyof AddressColumns]: number };
+
+/** Google's "Address 1 - Street": the address's number, then its part. */
+const numberedAddress = /^address(\d+)(.+)$/;
+
+const qualifierRank: Readonly<Record<Qualifier, number>> = { business: 1, home: 2, other: 3 };
+const numberedRank = 4;
+
+interface Group {
+  rank: number;
+  first: number;
+  columns: number[];
+  formatted?: number;
+}
+
+/** A further line of an address that has a column of the same header
+ * without the number ("Straße geschäftlich 2", "Business Street 3"). */
+function isFurtherLine(key: string, keys: ReadonlySet<string>): boolean {
+  const numbered = /^(.*\D)\d+$/.exec(key);
+  return numbered !== null && keys.has(numbered[1]);
+}
+
+/** The addresses among the columns, in the order they are tried: a plain
+ * one (Straße, PLZ, Ort), then business, private and other ones, then
+ * numbered ones in column order. Each has at most one column for each
+ * part, chosen like the fields of a whole list. When some address has a
+ * street column, the columns of addresses without one fill only the parts
+ * that the addresses with a street lack, the plain ones first, and feed
+ * nothing else: in an export with business and private addresses, a
+ * column "Ort" is the contact's location, and "Straße, Ort geschäftlich"
+ * is one address. */
+export function addressColumns(keys: readonly string[], columns: readonly number[]): AddressIndices[] {
+  const keySet = new Set(keys);
+  // Numbered addresses are compared by their part alone: "address1city"
+  // begins with the street's alias "address".
+  const partKeys = [...keys];
+  const groups = new Map<string, Group>();
+  for (const column of columns) {
+    const key = keys[column];
+    const numbered = numberedAddress.exec(key);
+    const partKey = numbered === null ? key : numbered[2];
+    const formatted = numbered !== null && partKey === "formatted";
+    if (!formatted && !addressFields.some((field) => firstMatch(partKey, field) !== undefined)) continue;
+    if (isFurtherLine(key, keySet)) continue;
+    const qualifier = numbered === null ? qualifierOf(key) : undefined;
+    const name = numbered !== null ? `#${numbered[1]}` : (qualifier ?? "");
+    let group = groups.get(name);
+    if (group === undefined) {
+      const rank = numbered !== null ? numberedRank : qualifier === undefined ? 0 : qualifierRank[qualifier];
+      group = { rank, first: column, columns: [] };
+      groups.set(name, group);
+    }
+    if (formatted) group.formatted ??= column;
+    else {
+      group.columns.push(column);
+      partKeys[column] = partKey;
+    }
+  }
+
+  const ranked = [...groups.values()].sort((a, b) => a.rank - b.rank || a.first - b.first);
+  const addresses = ranked.map((group) => {
+    const address: AddressIndices = Object.fromEntries(assignColumns(partKeys, group.columns, addressFields));
+    if (group.formatted !== undefined) address.formatted = group.formatted;
+    return address;
+  });
+  const withStreet = addresses.filter((address) => address.street !== undefined || address.formatted !== undefined);
+  if (withStreet.length === 0) return addresses.filter((address) => Object.keys(address).length > 0);
+  for (const lender of addresses) {
+    if (withStreet.includes(lender)) continue;
+    for (const address of withStreet) {
+      for (const part of addressFields) if (address[part] === undefined && lender[part] !== undefined) address[part] = lender[part];
+    }
+  }
+  return withStreet;
+}

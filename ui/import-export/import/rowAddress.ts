@@ -1,0 +1,75 @@
+import { cellValues, oneLine } from "./cellValues";
+import type { AddressColumns, RowRecord } from "./types";
+
+export interface Address {
+  street?: string;
+  zip?: string;
+  city?: string;
+  country?: string;
+}
+
+export interface RowAddress {
+  /** The parts of the row's first address that has a street, postcode or
+   * city; without such an address, the first country. */
+  address: Readonly<Address>;
+  /** The row's other addresses with a street, postcode or city, as note
+   * texts. */
+  further: readonly string[];
+}
+
+function setPart(address: Address, part: keyof Address, value: string | undefined): void {
+  if (value !== undefined) address[part] = value;
+}
+
+/** The addresses of one set of columns in the row: one, or several when
+ * its cells hold several values, taken in the same place in each cell. The
+ * formatted address stands in for an empty street, its lines as one. */
+function addressesIn(row: RowRecord, columns: AddressColumns): Address[] {
+  const streets = cellValues(row, columns.street);
+  const formatted = cellValues(row, columns.formatted);
+  const zips = cellValues(row, columns.zip);
+  const cities = cellValues(row, columns.city);
+  const countries = cellValues(row, columns.country);
+  const count = Math.max(streets.length, formatted.length, zips.length, cities.length, countries.length);
+  const addresses: Address[] = [];
+  for (let i = 0; i < count; i++) {
+    const address: Address = {};
+    setPart(address, "street", streets[i] ?? (formatted[i] === undefined ? undefined : oneLine(formatted[i])));
+    setPart(address, "zip", zips[i]);
+    setPart(address, "city", cities[i]);
+    setPart(address, "country", countries[i]);
+    addresses.push(address);
+  }
+  return addresses;
+}
+
+/** "Hauptstraße 5, 50667 Köln, Deutschland" */
+export function addressText(address: Address): string {
+  const place = [address.zip, address.city].filter((part) => part !== undefined).join(" ");
+  return [address.street === undefined ? "" : oneLine(address.street), place, address.country ?? ""]
+    .filter((part) => part !== "")
+    .join(", ");
+}
+
+const isLocated = (address: Address) =>
+  address.street !== undefined || address.zip !== undefined || address.city !== undefined;
+
+const noAddress: RowAddress = { address: {}, further: [] };
+
+/** The row's address, its parts all from one address, never mixed from two. */
+export function rowAddress(row: RowRecord, addresses: readonly AddressColumns[]): RowAddress {
+  if (addresses.length === 0) return noAddress;
+  const all = addresses.length === 1 ? addressesIn(row, addresses[0]) : addresses.flatMap((columns) => addressesIn(row, columns));
+  const located = all.filter(isLocated);
+  const address = located[0] ?? all.find((candidate) => candidate.country !== undefined) ?? {};
+  const further: string[] = [];
+  if (located.length < 2) return { address, further };
+  const seen = new Set([addressText(address).toLowerCase()]);
+  for (const other of located.slice(1)) {
+    const text = addressText(other);
+    if (seen.has(text.toLowerCase())) continue;
+    seen.add(text.toLowerCase());
+    further.push(text);
+  }
+  return { address, further };
+}
