@@ -25,7 +25,7 @@ describe("sidebar", () => {
 
     fireEvent.click(toggle);
     expect(screen.getByRole("button", { name: "Tastenkürzel im Menü ausblenden" }).getAttribute("aria-expanded")).toBe("true");
-    expect(within(menu).getByRole("link", { name: "Kontakte" }).textContent).toContain("⌘1");
+    expect(within(menu).getByRole("link", { name: "Kontakte" }).textContent).toContain("Strg1");
     expect(localStorage.getItem("pellavo.sidebarCollapsed")).toBe("false");
   });
 
@@ -34,16 +34,23 @@ describe("sidebar", () => {
     const links = within(screen.getByRole("navigation")).getAllByRole("link");
     expect(links.map((link) => link.getAttribute("data-tour"))).toEqual(["nav-contacts", "nav-groups", "nav-events", "nav-history", "nav-settings"]);
     expect(links.map((link) => link.getAttribute("aria-current"))).toEqual(["page", null, null, null, null]);
-    expect(links[0].title).toBe("Kontakte (⌘ 1)");
-    expect(links[4].title).toBe("Einstellungen (⌘ ,)");
+    expect(links[0].title).toBe("Kontakte (Strg 1)");
+    expect(links[4].title).toBe("Einstellungen (Strg ,)");
   });
 
-  it("opens the shortcuts dialog from its button", () => {
+  it("opens the shortcuts dialog from its button, naming the key of this platform", () => {
     renderLayout();
     const button = screen.getByRole("button", { name: "Tastenkürzel" });
-    expect(button.title).toBe("Tastenkürzel (⌘ /)");
+    expect(button.title).toBe("Tastenkürzel (Strg /)");
     fireEvent.click(button);
-    expect(screen.getByRole("dialog", { name: "Tastenkürzel" }).textContent).toContain("Dialog schließen, Suche leeren");
+    const dialog = screen.getByRole("dialog", { name: "Tastenkürzel" });
+    expect(dialog.textContent).toContain("Strg ist die Steuerungstaste unten links.");
+    expect(dialog.textContent).not.toContain("⌘");
+    expect(Array.from(dialog.querySelectorAll("li"), (row) => Array.from(row.querySelectorAll("kbd"), (cap) => cap.textContent).join(" ")).slice(0, 2)).toEqual([
+      "Strg K",
+      "Strg N",
+    ]);
+    expect(dialog.textContent).toContain("Dialog schließen, Suche leeren");
   });
 });
 
