@@ -317,7 +317,7 @@ describe("new contact", () => {
       await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
       expect(state().db.contacts).toHaveLength(1);
       expect(state().db.contacts[0].avatarFile).toBeUndefined();
-      expect(screen.getByRole("alert").textContent).toMatch(
+      expect(screen.getByText(/^„Nina“ wurde angelegt/).closest('[role="alert"]')?.textContent).toMatch(
         /^„Nina“ wurde angelegt, aber das Foto konnte nicht gespeichert werden: „avatars\/.+“ konnte nicht geschrieben werden: No space left on device \(os error 28\)$/,
       );
     } finally {

@@ -55,23 +55,32 @@ describe("sidebar", () => {
 });
 
 describe("banners", () => {
-  it("shows the notice until it is closed", () => {
+  // Each live region is in the page before its text, which screen readers
+  // then announce.
+  it("shows the notice in a polite live region until it is closed", async () => {
     useDataStore.setState({ notice: "Die Datendatei war beschädigt." });
     renderLayout();
-    expect(screen.getByText("Die Datendatei war beschädigt.")).toBeTruthy();
+    const region = document.querySelector<HTMLElement>('main > [role="status"]')!;
+    expect(region.getAttribute("aria-live")).toBe("polite");
+    expect(region.textContent).toBe("");
+    expect(await within(region).findByText("Die Datendatei war beschädigt.")).toBeTruthy();
     fireEvent.click(screen.getByRole("button", { name: "Hinweis schließen" }));
-    expect(screen.queryByText("Die Datendatei war beschädigt.")).toBeNull();
+    expect(region.textContent).toBe("");
     expect(useDataStore.getState().notice).toBeNull();
   });
 
-  it("shows the save error with its reason until a save succeeds, without a close button", () => {
-    useDataStore.setState({ saveError: "„data.json.tmp“ konnte nicht geschrieben werden: Permission denied (os error 13)" });
+  it("shows the save error as an alert with its reason until a save succeeds, without a close button", async () => {
     renderLayout();
+    const region = document.querySelector<HTMLElement>('main > [role="alert"]')!;
+    await act(async () => {
+      await new Promise((frame) => requestAnimationFrame(frame));
+    });
+    act(() => useDataStore.setState({ saveError: "„data.json.tmp“ konnte nicht geschrieben werden: Permission denied (os error 13)" }));
     const text =
       "Änderungen konnten nicht gespeichert werden („data.json.tmp“ konnte nicht geschrieben werden: Permission denied (os error 13)). Es wird automatisch erneut versucht — bitte die App nicht schließen, ohne vorher ein Backup zu exportieren.";
-    expect(screen.getByText(text)).toBeTruthy();
+    expect(region.textContent).toBe(text);
     expect(screen.queryByRole("button", { name: "Hinweis schließen" })).toBeNull();
     act(() => useDataStore.setState({ saveError: null }));
-    expect(screen.queryByText(text)).toBeNull();
+    expect(region.textContent).toBe("");
   });
 });

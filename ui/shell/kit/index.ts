@@ -28,3 +28,4 @@ export {
 export { focusNeighbours, overscanRows, rowPieces, rowWindow, windowStep, type RowPiece, type RowWindow } from "./rowWindow";
 export { rowHeightMemory, useRowWindow, type RowHeightMemory, type RowWindowOptions, type RowWindowState } from "./useRowWindow";
 export { ListGap } from "./ListGap";
+export { LiveRegion, type LiveRegionKind, type LiveRegionProps } from "./LiveRegion";
