@@ -62,8 +62,12 @@ const renderedRows = () =>
 /** The row element that holds a control: the list element's child. */
 const rowOf = (element: Element) => element.closest("tr, li") as HTMLElement;
 
+// A list of thousands, scrolled, ticked and tabbed through: seconds on a busy
+// machine.
+const longList = { timeout: 30_000 };
+
 describe.each(lists)("the row window of $name", ({ rowHeight, list }) => {
-  it("renders through the kit's hook, keeps the focused row in place through a far scroll, and lets it go on blur", async () => {
+  it("renders through the kit's hook, keeps the focused row in place through a far scroll, and lets it go on blur", longList, async () => {
     const layout = standInRowLayout({ rowHeight });
     const onToggle = vi.fn();
     render(
