@@ -9,8 +9,10 @@
 // - a keystroke in the search box to the updated list, per key, beside the
 //   same keys over the small book (what a keystroke costs the machine);
 // - a click on a column header to the re-sorted list, per click;
-// - "Alle anzeigen" at 50,000 contacts, the header tick box over all of
-//   them, opening the last contact from the full list and going back;
+// - "Alle anzeigen" at 50,000 contacts, a scroll down the full list as a
+//   mouse wheel scrolls, with a row's tick box focused, the header tick box
+//   over all of them, opening the last contact from the full list and going
+//   back;
 // - a bulk archive of more than 10,000 selected contacts with the list's
 //   update;
 // each action with the longest gap between two frames while it ran, and
@@ -104,6 +106,44 @@ const shownCount = (app) => app.script('return Number(document.querySelector("ta
 /** @param {import("../e2e/harness.mjs").App} app @param {number} top */
 const scrollTop = (app, top) => app.script("const main = document.querySelector('main'); main.scrollTop = arguments[0]; return main.scrollTop", top);
 
+/** Scrolls the main area down from the top by `step` pixels a frame over
+ * `frames` frames, as a mouse wheel does, with the first row's tick box
+ * focused: the frames' longest gap and mean, and whether the box kept the
+ * focus.
+ * @param {import("../e2e/harness.mjs").App} app @param {number} frames @param {number} step */
+async function scrollDown(app, frames, step) {
+  return /** @type {{ longest: number, mean: number, focusKept: boolean }} */ (
+    await app.requireDriver().executeAsyncScript(
+      `const [frames, step, done] = arguments;
+       const main = document.querySelector("main");
+       main.scrollTop = 0;
+       const box = document.querySelector("tr[data-contact-id] input");
+       box.focus();
+       const begin = performance.now();
+       let last = begin;
+       let longest = 0;
+       let frame = 0;
+       const tick = () => {
+         const now = performance.now();
+         longest = Math.max(longest, now - last);
+         last = now;
+         if (frame++ < frames) {
+           main.scrollTop += step;
+           requestAnimationFrame(tick);
+         } else {
+           const focusKept = document.activeElement === box;
+           box.blur();
+           main.scrollTop = 0;
+           done({ longest, mean: (now - begin) / frames, focusKept });
+         }
+       };
+       requestAnimationFrame(tick);`,
+      frames,
+      step,
+    )
+  );
+}
+
 /** Types a word into the search box and takes it back, key by key.
  * @param {import("../e2e/harness.mjs").App} app */
 async function typeKeys(app) {
@@ -169,6 +209,7 @@ async function main() {
     // The whole list, its header tick box, its last contact and back.
     const showAll = await probeClick(app, await buttonNamed(app, "Alle anzeigen"));
     const allRows = await shownCount(app);
+    const scrolled = await scrollDown(app, 60, 160);
     await scrollTop(app, 0);
     const tickAll = await probeClick(app, await app.findElement('[data-tour="bulk-select"] input'));
     const untick = await probeClick(app, await buttonNamed(app, "Auswahl aufheben"));
@@ -216,6 +257,9 @@ async function main() {
     }
     console.log(`sort median / max:                           ${fmt(median(sorts.map((s) => s.settled)))} / ${fmt(Math.max(...sorts.map((s) => s.settled)))}   (goal < 200 ms)`);
     console.log(`"Alle anzeigen", ${allRows} rows:              ${fmt(showAll.settled)}  (goal < 300 ms), ${gap(showAll)}`);
+    console.log(
+      `scrolling the full list, 160 px a frame, a row focused: frames ${fmt(scrolled.mean)} apart, longest gap ${fmt(scrolled.longest)} (goal < 100 ms); focus kept: ${scrolled.focusKept ? "yes" : "NO"}`,
+    );
     console.log(`header tick box over ${allRows} rows:           ${fmt(tickAll.settled)}, ${gap(tickAll)}`);
     console.log(`"Auswahl aufheben" of ${allRows}:               ${fmt(untick.settled)}, ${gap(untick)}`);
     console.log(`opening the last contact of the full list:  ${fmt(open.ms)}, ${gap(open)}`);

@@ -565,7 +565,7 @@ export class App {
     } catch (error) {
       const saved = last ? `${last.contacts.length} contacts saved` : "nothing saved";
       const alerts = await this.script(
-        'return [...document.querySelectorAll("[role=alert]")].map((node) => node.textContent).join(" | ")',
+        'return [...document.querySelectorAll("[role=alert]")].map((node) => node.textContent).filter((text) => text !== "").join(" | ")',
       ).catch(String);
       throw new Error(`${String(error)} (${saved}; alerts on the page: ${JSON.stringify(alerts)})`);
     }

@@ -1,6 +1,7 @@
 // Keyboard and language in the real program: dialogs keep the focus with
-// real key events, the interface stays German on a machine without a German
-// locale, and the list's actions hit exactly what the user chose and saw.
+// real key events, a long list keeps it on its row wherever it scrolls, the
+// interface stays German on a machine without a German locale, and the
+// list's actions hit exactly what the user chose and saw.
 
 import assert from "node:assert/strict";
 import { test } from "node:test";
@@ -170,6 +171,45 @@ test("a row opened right after a scroll brings the list back at that offset", as
     await waitUntil(async () => (await app.script('return document.querySelector("main").scrollTop')) === 600, {
       message: "the list at its offset again",
     });
+  } finally {
+    await app.quit();
+    await app.cleanUp();
+  }
+});
+
+test("a focused tick box of 5,000 rows keeps the focus through a scroll to the end and back: Space ticks it, Tab and Enter open it from afar", async () => {
+  const contacts = Array.from({ length: 5000 }, (_, i) => contact(`c${String(i).padStart(4, "0")}`, `P${String(i).padStart(4, "0")}`));
+  const app = await startApp({ files: { "data.json": databaseFile({ contacts }) } });
+  try {
+    await (await app.waitForXpath('//button[normalize-space()="Alle anzeigen"]')).click();
+    await waitUntil(async () => (await app.script('return document.querySelector("table").getAttribute("aria-rowcount")')) === "5001", {
+      message: "all 5,000 rows shown",
+    });
+    // The click scrolled down to the paging line.
+    await app.script('document.querySelector("main").scrollTop = 0');
+    const box = await app.waitForXpath('//tr[@data-contact-id="c0010"]//input[normalize-space(@aria-label)="P0010 auswählen"]');
+    await app.script("arguments[0].focus()", box);
+    /** What has the focus: its element's name and its row. */
+    const focused = () => app.script('const active = document.activeElement; return `${active.tagName} ${active.closest("tr")?.dataset.contactId}`');
+    /** @param {string} where @param {string} rowId */
+    const scrollTo = async (where, rowId) => {
+      await app.script(`const main = document.querySelector("main"); main.scrollTop = ${where === "end" ? "main.scrollHeight" : "0"}`);
+      await app.waitForElement(`tr[data-contact-id="${rowId}"]`);
+      assert.equal(await focused(), "INPUT c0010", `the tick box keeps the focus at the ${where}`);
+    };
+
+    await scrollTo("end", "c4999");
+    await scrollTo("top", "c0000");
+    await app.pressKeys("space");
+    await app.waitForXpath('//span[normalize-space()="1 ausgewählt"]');
+    assert.equal(await box.isSelected(), true);
+
+    await scrollTo("end", "c4999");
+    await app.pressKeys("Tab");
+    await waitUntil(async () => (await focused()) === "A c0010", { message: "Tab to the row's own link" });
+    await app.pressKeys("Return");
+    const card = await app.waitForElement('[data-tour="contact-card"]');
+    assert.equal(await (await card.findElement(By.css("h1"))).getText(), "P0010");
   } finally {
     await app.quit();
     await app.cleanUp();

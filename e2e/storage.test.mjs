@@ -105,7 +105,7 @@ test("an older file is migrated and saved, and the saved file survives a restart
       ["c-juergen", "Jürgen Groß"],
       ["c-zoe", "Zoë Ångström 😀"],
     ]);
-    assert.ok(await pageShows(app, "Aus deinen 2 Schlagworten sind Gruppen geworden"));
+    await waitUntil(() => pageShows(app, "Aus deinen 2 Schlagworten sind Gruppen geworden"), { message: "the notice" });
 
     const saved = await dataFile(app, "data.json");
     const text = saved.toString("utf8");
@@ -135,6 +135,8 @@ test("an older file is migrated and saved, and the saved file survives a restart
     assert.deepEqual(await shownContacts(again, 3), shown);
     assert.deepEqual(await dataFile(again, "data.json"), saved);
     assert.deepEqual(await dataFile(again, "backups/vor-der-gruppen-umstellung.json"), Buffer.from(legacyText));
+    // A notice comes into its live region a frame after the region.
+    await again.framesDrawn(2);
     assert.equal(await pageShows(again, "Schlagwort"), false);
     // The photo file's bytes reach the page and decode.
     const shownPhoto = again;
@@ -168,11 +170,10 @@ test("a broken data.json beside a good copy: the copy loads, the notice shows, a
       ["c-berta", "Berta Brandt"],
       ["c-carl", "Carl Dörr"],
     ]);
-    assert.ok(
-      await pageShows(
-        app,
-        "Die Datendatei war beschädigt. Deine Daten wurden automatisch aus der Sicherung wiederhergestellt (data.json.bak).",
-      ),
+    // The notice comes into its live region a frame after the region.
+    await waitUntil(
+      () => pageShows(app, "Die Datendatei war beschädigt. Deine Daten wurden automatisch aus der Sicherung wiederhergestellt (data.json.bak)."),
+      { message: "the notice" },
     );
     assert.deepEqual(await dataFile(app, "data.json"), Buffer.from(goodText));
     assert.deepEqual(await dataFile(app, "data.json.bak"), Buffer.from(broken));
@@ -183,6 +184,7 @@ test("a broken data.json beside a good copy: the copy loads, the notice shows, a
     // The next start reads data.json itself.
     again = await app.restart();
     assert.equal((await shownContacts(again, 2)).length, 2);
+    await again.framesDrawn(2);
     assert.equal(await pageShows(again, "Die Datendatei war beschädigt."), false);
     assert.deepEqual(await dataFile(again, "data.json"), Buffer.from(goodText));
   } finally {

@@ -33,6 +33,8 @@ function show(db: Database, entries = ["/contacts"]): { probe: Probe; user: Retu
 const state = () => useDataStore.getState();
 const subtitle = () => screen.getByRole("heading", { level: 1 }).nextElementSibling?.textContent;
 const rowIds = () => Array.from(document.querySelectorAll("tr[data-contact-id]")).map((row) => row.getAttribute("data-contact-id"));
+/** The rows the table shows, rendered or not: it renders those in and near the view. */
+const shownRows = () => Number(document.querySelector("table")?.getAttribute("aria-rowcount")) - 1;
 const button = (name: string | RegExp) => screen.getByRole("button", { name }) as HTMLButtonElement;
 const searchBox = () => screen.getByPlaceholderText("Suchen nach Name, E-Mail, Telefon, Firma, Gruppe…") as HTMLInputElement;
 const rowBox = (first: string, last = "") =>
@@ -147,18 +149,19 @@ const manyRows = { timeout: 30_000 };
 describe("sorting and paging", () => {
   it("pages by 200, shows all, and goes back to 200 on a change of sort, keeping the selection", manyRows, async () => {
     const { user } = show(database({ contacts: many(450) }));
-    expect(rowIds()).toHaveLength(200);
+    expect(shownRows()).toBe(200);
     expect(screen.getByText("200 von 450 angezeigt")).toBeTruthy();
     await user.click(button("Weitere 200 anzeigen"));
-    expect(rowIds()).toHaveLength(400);
+    expect(shownRows()).toBe(400);
     expect(button("Weitere 50 anzeigen")).toBeTruthy();
     await user.click(button("Alle anzeigen"));
-    expect(rowIds()).toHaveLength(450);
+    expect(shownRows()).toBe(450);
     expect(screen.queryByText(/angezeigt/)).toBeNull();
-    fireEvent.click(rowBox("P449"));
+    // Ticked at the top, then sorted to the end, beyond the 200 shown.
+    fireEvent.click(rowBox("P000"));
     await user.click(button("Name"));
     expect(button("Name").getAttribute("aria-sort")).toBe("descending");
-    expect(rowIds()).toHaveLength(200);
+    expect(shownRows()).toBe(200);
     expect(rowIds()[0]).toBe("c449");
     expect(screen.getByText("1 ausgewählt")).toBeTruthy();
   });
@@ -314,7 +317,7 @@ describe("new contact", () => {
       await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
       expect(state().db.contacts).toHaveLength(1);
       expect(state().db.contacts[0].avatarFile).toBeUndefined();
-      expect(screen.getByRole("alert").textContent).toMatch(
+      expect(screen.getByText(/^„Nina“ wurde angelegt/).closest('[role="alert"]')?.textContent).toMatch(
         /^„Nina“ wurde angelegt, aber das Foto konnte nicht gespeichert werden: „avatars\/.+“ konnte nicht geschrieben werden: No space left on device \(os error 28\)$/,
       );
     } finally {

@@ -1,33 +1,19 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { act, cleanup, fireEvent, render } from "@testing-library/react";
+import { cleanup, fireEvent, render } from "@testing-library/react";
 import { MemoryRouter } from "react-router-dom";
 import type { Contact } from "../model";
 import { contact } from "../model/testing/records";
+import { standInRowLayout, type RowLayout } from "../shell/testing/rowLayout";
 import { ContactsTable } from "./ContactsTable";
 
-// The test document has no layout: the main area gets a height, rows get
-// theirs, and the table body sits below the page's head, moved up by the
-// main area's scroll offset.
 const viewHeight = 800;
 const rowHeight = 53;
 const bodyTop = 200;
 
-function box(top: number, height: number): DOMRect {
-  return { top, height, bottom: top + height, left: 0, right: 0, width: 0, x: 0, y: top, toJSON: () => ({}) } as DOMRect;
-}
-
-let scrolled = 0;
+let layout: RowLayout;
 beforeEach(() => {
-  scrolled = 0;
-  vi.spyOn(HTMLElement.prototype, "clientHeight", "get").mockImplementation(function (this: HTMLElement) {
-    return this.tagName === "MAIN" ? viewHeight : 0;
-  });
-  vi.spyOn(Element.prototype, "getBoundingClientRect").mockImplementation(function (this: Element) {
-    if (this.tagName === "TBODY") return box(bodyTop - scrolled, 0);
-    if (this.tagName === "TR") return box(0, rowHeight);
-    return box(0, viewHeight);
-  });
+  layout = standInRowLayout({ viewHeight, rowHeight, listTop: bodyTop });
 });
 afterEach(() => {
   cleanup();
@@ -80,11 +66,7 @@ describe("the windowed contact table", () => {
 
   it("follows the main area's scrolling", () => {
     show(contacts);
-    const main = document.querySelector("main")!;
-    scrolled = bodyTop + 3000 * rowHeight;
-    act(() => {
-      fireEvent.scroll(main);
-    });
+    layout.scrollTo(bodyTop + 3000 * rowHeight);
     const rows = rendered();
     const first = Number(rows[0].getAttribute("data-contact-id")!.slice(1));
     expect(first).toBeLessThanOrEqual(3000 - 12);
@@ -100,17 +82,10 @@ describe("the windowed contact table", () => {
     show(contacts, vi.fn(), vi.fn(), "c3000");
     const view = document.querySelector("main")!;
     expect(view.scrollTop).toBe(bodyTop + 3000 * rowHeight - (viewHeight - rowHeight) / 2);
-    scrolled = view.scrollTop;
-    act(() => {
-      fireEvent.scroll(view);
-    });
+    layout.scrollTo(view.scrollTop);
     expect(rendered().map((row) => row.getAttribute("data-contact-id"))).toContain("c3000");
     // The user scrolls away: the row is not brought back.
-    scrolled = 0;
-    view.scrollTop = 0;
-    act(() => {
-      fireEvent.scroll(view);
-    });
+    layout.scrollTo(0);
     expect(view.scrollTop).toBe(0);
   });
 

@@ -1,10 +1,9 @@
 import { memo, useEffect, useLayoutEffect, useMemo, useRef } from "react";
 import { Link } from "react-router-dom";
 import type { Contact } from "../model";
-import { AvatarFace, joinClasses } from "../shell/kit";
+import { AvatarFace, joinClasses, rowHeightMemory, useRowWindow } from "../shell/kit";
 import type { SortDir, SortKey } from "./contactsView";
 import { SortHeader } from "./SortHeader";
-import { useRowWindow } from "./useRowWindow";
 
 export interface ContactsTableProps {
   rows: readonly Contact[];
@@ -26,6 +25,7 @@ export interface ContactsTableProps {
 
 const cell = "truncate px-3 py-2.5";
 const columnCount = 5;
+const contactRowHeight = rowHeightMemory(53);
 
 function orDash(text: string | undefined): string {
   return text ? text : "—";
@@ -94,7 +94,7 @@ const ContactRow = memo(function ContactRow({
   );
 });
 
-/** Stands in for the rows above or below the rendered ones. */
+/** Stands in for rows that are not rendered. */
 function SpacerRow({ height }: { height: number }) {
   return (
     <tr aria-hidden="true">
@@ -103,9 +103,9 @@ function SpacerRow({ height }: { height: number }) {
   );
 }
 
-/** The table renders only the rows in and near the view; the rest is spacer,
- * so the page keeps its full height and showing 50,000 rows costs what
- * showing 200 does. */
+/** The table renders only the rows in and near the view and the row that
+ * holds the focus; the rest is spacer, so the page keeps its full height and
+ * showing 50,000 rows costs what showing 200 does. */
 export function ContactsTable({
   rows,
   selection,
@@ -119,9 +119,14 @@ export function ContactsTable({
   onRowsRendered,
   revealId = null,
 }: ContactsTableProps) {
-  const { body, window: shown, rowHeight, scrollToRow } = useRowWindow(rows.length);
+  const { list, pieces, window: shown, rowHeight, scrollToRow } = useRowWindow<HTMLTableSectionElement>(rows.length, {
+    rowHeight: contactRowHeight,
+  });
   const { start, end } = shown;
-  const rendered = useMemo(() => rows.slice(start, end), [rows, start, end]);
+  const rendered = useMemo(
+    () => pieces.flatMap((piece) => (piece.kind === "row" ? [rows[piece.index]] : [])),
+    [pieces, rows],
+  );
 
   const revealIndex = useMemo(() => (revealId === null ? -1 : rows.findIndex((contact) => contact.id === revealId)), [rows, revealId]);
   const revealed = useRef<string | null>(null);
@@ -160,21 +165,23 @@ export function ContactsTable({
             {header("company", "Firma", "w-[24%]")}
           </tr>
         </thead>
-        <tbody ref={body}>
-          {start > 0 && <SpacerRow height={start * rowHeight} />}
-          {rendered.map((contact, offset) => (
-            // Keyed by place: a new search or sort then rewrites the rows'
-            // texts instead of building them anew. Rows keep no state.
-            <ContactRow
-              key={start + offset}
-              contact={contact}
-              rowIndex={start + offset + 2}
-              selected={selection.has(contact.id)}
-              photoUrl={photoUrls.get(contact.id)}
-              onToggle={onToggleRow}
-            />
-          ))}
-          {end < rows.length && <SpacerRow height={(rows.length - end) * rowHeight} />}
+        <tbody ref={list}>
+          {pieces.map((piece) => {
+            if (piece.kind === "gap") return <SpacerRow key={piece.key} height={piece.rows * rowHeight} />;
+            const contact = rows[piece.index];
+            return (
+              // Keyed by place: a new search or sort then rewrites the rows'
+              // texts instead of building them anew. Rows keep no state.
+              <ContactRow
+                key={piece.index}
+                contact={contact}
+                rowIndex={piece.index + 2}
+                selected={selection.has(contact.id)}
+                photoUrl={photoUrls.get(contact.id)}
+                onToggle={onToggleRow}
+              />
+            );
+          })}
         </tbody>
       </table>
     </div>

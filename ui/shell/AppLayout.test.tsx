@@ -25,7 +25,7 @@ describe("sidebar", () => {
 
     fireEvent.click(toggle);
     expect(screen.getByRole("button", { name: "Tastenkürzel im Menü ausblenden" }).getAttribute("aria-expanded")).toBe("true");
-    expect(within(menu).getByRole("link", { name: "Kontakte" }).textContent).toContain("⌘1");
+    expect(within(menu).getByRole("link", { name: "Kontakte" }).textContent).toContain("Strg1");
     expect(localStorage.getItem("pellavo.sidebarCollapsed")).toBe("false");
   });
 
@@ -34,37 +34,53 @@ describe("sidebar", () => {
     const links = within(screen.getByRole("navigation")).getAllByRole("link");
     expect(links.map((link) => link.getAttribute("data-tour"))).toEqual(["nav-contacts", "nav-groups", "nav-events", "nav-history", "nav-settings"]);
     expect(links.map((link) => link.getAttribute("aria-current"))).toEqual(["page", null, null, null, null]);
-    expect(links[0].title).toBe("Kontakte (⌘ 1)");
-    expect(links[4].title).toBe("Einstellungen (⌘ ,)");
+    expect(links[0].title).toBe("Kontakte (Strg 1)");
+    expect(links[4].title).toBe("Einstellungen (Strg ,)");
   });
 
-  it("opens the shortcuts dialog from its button", () => {
+  it("opens the shortcuts dialog from its button, naming the key of this platform", () => {
     renderLayout();
     const button = screen.getByRole("button", { name: "Tastenkürzel" });
-    expect(button.title).toBe("Tastenkürzel (⌘ /)");
+    expect(button.title).toBe("Tastenkürzel (Strg /)");
     fireEvent.click(button);
-    expect(screen.getByRole("dialog", { name: "Tastenkürzel" }).textContent).toContain("Dialog schließen, Suche leeren");
+    const dialog = screen.getByRole("dialog", { name: "Tastenkürzel" });
+    expect(dialog.textContent).toContain("Strg ist die Steuerungstaste unten links.");
+    expect(dialog.textContent).not.toContain("⌘");
+    expect(Array.from(dialog.querySelectorAll("li"), (row) => Array.from(row.querySelectorAll("kbd"), (cap) => cap.textContent).join(" ")).slice(0, 2)).toEqual([
+      "Strg K",
+      "Strg N",
+    ]);
+    expect(dialog.textContent).toContain("Dialog schließen, Suche leeren");
   });
 });
 
 describe("banners", () => {
-  it("shows the notice until it is closed", () => {
+  // Each live region is in the page before its text, which screen readers
+  // then announce.
+  it("shows the notice in a polite live region until it is closed", async () => {
     useDataStore.setState({ notice: "Die Datendatei war beschädigt." });
     renderLayout();
-    expect(screen.getByText("Die Datendatei war beschädigt.")).toBeTruthy();
+    const region = document.querySelector<HTMLElement>('main > [role="status"]')!;
+    expect(region.getAttribute("aria-live")).toBe("polite");
+    expect(region.textContent).toBe("");
+    expect(await within(region).findByText("Die Datendatei war beschädigt.")).toBeTruthy();
     fireEvent.click(screen.getByRole("button", { name: "Hinweis schließen" }));
-    expect(screen.queryByText("Die Datendatei war beschädigt.")).toBeNull();
+    expect(region.textContent).toBe("");
     expect(useDataStore.getState().notice).toBeNull();
   });
 
-  it("shows the save error with its reason until a save succeeds, without a close button", () => {
-    useDataStore.setState({ saveError: "„data.json.tmp“ konnte nicht geschrieben werden: Permission denied (os error 13)" });
+  it("shows the save error as an alert with its reason until a save succeeds, without a close button", async () => {
     renderLayout();
+    const region = document.querySelector<HTMLElement>('main > [role="alert"]')!;
+    await act(async () => {
+      await new Promise((frame) => requestAnimationFrame(frame));
+    });
+    act(() => useDataStore.setState({ saveError: "„data.json.tmp“ konnte nicht geschrieben werden: Permission denied (os error 13)" }));
     const text =
       "Änderungen konnten nicht gespeichert werden („data.json.tmp“ konnte nicht geschrieben werden: Permission denied (os error 13)). Es wird automatisch erneut versucht — bitte die App nicht schließen, ohne vorher ein Backup zu exportieren.";
-    expect(screen.getByText(text)).toBeTruthy();
+    expect(region.textContent).toBe(text);
     expect(screen.queryByRole("button", { name: "Hinweis schließen" })).toBeNull();
     act(() => useDataStore.setState({ saveError: null }));
-    expect(screen.queryByText(text)).toBeNull();
+    expect(region.textContent).toBe("");
   });
 });

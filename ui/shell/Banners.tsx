@@ -1,38 +1,46 @@
 import { AlertTriangle, ShieldCheck } from "lucide-react";
 import { useDataStore } from "../store";
-import { CloseButton } from "./kit";
+import { CloseButton, LiveRegion } from "./kit";
 
 const stripClasses = "flex items-center gap-3 border-b px-8 py-2.5 text-sm";
 
-/** The notices of the start (recovery, repairs), until the user closes them. */
+/** The notices of the start (recovery, repairs), until the user closes them;
+ * screen readers read them out once they have finished speaking. */
 export function NoticeBanner() {
   const notice = useDataStore((state) => state.notice);
   const dismissNotice = useDataStore((state) => state.dismissNotice);
-  if (!notice) return null;
   return (
-    <div className={`${stripClasses} border-amber-200 bg-amber-50 text-amber-900`}>
-      <ShieldCheck size={16} aria-hidden="true" className="shrink-0" />
-      <p className="min-w-0 flex-1">{notice}</p>
-      <CloseButton
-        label="Hinweis schließen"
-        onClick={dismissNotice}
-        iconSize={14}
-        className="h-6 w-6 rounded-md hover:bg-amber-900/10"
-      />
-    </div>
+    <LiveRegion kind="status">
+      {notice && (
+        <div className={`${stripClasses} border-amber-200 bg-amber-50 text-amber-900`}>
+          <ShieldCheck size={16} aria-hidden="true" className="shrink-0" />
+          <p className="min-w-0 flex-1">{notice}</p>
+          <CloseButton
+            label="Hinweis schließen"
+            onClick={dismissNotice}
+            iconSize={14}
+            className="h-6 w-6 rounded-md hover:bg-amber-900/10"
+          />
+        </div>
+      )}
+    </LiveRegion>
   );
 }
 
-/** Shown while saving fails; it goes by itself once a save succeeds. */
+/** Shown while saving fails, and read out at once; it goes by itself once a
+ * save succeeds. */
 export function SaveErrorBanner() {
   const saveError = useDataStore((state) => state.saveError);
-  if (!saveError) return null;
   return (
-    <div className={`${stripClasses} border-rose-200 bg-rose-50 text-rose-900`}>
-      <AlertTriangle size={16} aria-hidden="true" className="shrink-0" />
-      <p className="min-w-0 flex-1">
-        {`Änderungen konnten nicht gespeichert werden (${saveError}). Es wird automatisch erneut versucht — bitte die App nicht schließen, ohne vorher ein Backup zu exportieren.`}
-      </p>
-    </div>
+    <LiveRegion kind="alert">
+      {saveError && (
+        <div className={`${stripClasses} border-rose-200 bg-rose-50 text-rose-900`}>
+          <AlertTriangle size={16} aria-hidden="true" className="shrink-0" />
+          <p className="min-w-0 flex-1">
+            {`Änderungen konnten nicht gespeichert werden (${saveError}). Es wird automatisch erneut versucht — bitte die App nicht schließen, ohne vorher ein Backup zu exportieren.`}
+          </p>
+        </div>
+      )}
+    </LiveRegion>
   );
 }

@@ -1,4 +1,5 @@
 import { KeyCaps, Modal } from "./kit";
+import { commandKeys, hostKeyPlatform } from "./keyPlatform";
 import { shortcutTable } from "./shortcuts";
 import { useUiStore } from "./uiStore";
 
@@ -11,7 +12,7 @@ export function ShortcutsDialog() {
 
   return (
     <Modal open={open} onClose={closeShortcuts} size="sm" title="Tastenkürzel">
-      <p className="text-sm text-slate-600">⌘ ist die Befehlstaste links neben der Leertaste.</p>
+      <p className="text-sm text-slate-600">{commandKeys[hostKeyPlatform].where}</p>
       <ul className="mt-3 divide-y divide-edge-soft">
         {shortcutTable.map((entry) => (
           <li key={entry.id} className={rowClasses}>

@@ -1,11 +1,9 @@
-import { useRef } from "react";
 import { Link } from "react-router-dom";
 import { Plus, UserMinus } from "lucide-react";
 import type { Contact } from "../../model";
 import { ExportBar, eventFileSlug } from "../../import-export/exportIndex";
-import { Avatar, Button, EmptyState } from "../../shell/kit";
+import { Avatar, Button, EmptyState, ListGap, rowHeightMemory, useRowWindow } from "../../shell/kit";
 import { contactSubline } from "../groups/nameOrder";
-import { useWindowedRows } from "../groups/useWindowedRows";
 
 export interface EventGuestsSectionProps {
   eventName: string;
@@ -16,8 +14,9 @@ export interface EventGuestsSectionProps {
 }
 
 // Fixed, so that a guest list of tens of thousands renders only the rows
-// near the viewport.
+// near the view.
 const rowHeight = 60;
+const guestRowHeight = rowHeightMemory(rowHeight);
 
 const smallLabel = "shrink-0 rounded-full bg-slate-100 px-1.5 py-0.5 text-[10px] font-semibold uppercase tracking-wider text-slate-500";
 
@@ -54,8 +53,7 @@ function GuestRow({ guest, direct, onRemove }: { guest: Contact; direct: boolean
 }
 
 export function EventGuestsSection({ eventName, guests, directIds, onAdd, onRemove }: EventGuestsSectionProps) {
-  const listRef = useRef<HTMLUListElement>(null);
-  const { start, end } = useWindowedRows(listRef, guests.length, rowHeight);
+  const { list, pieces } = useRowWindow<HTMLUListElement>(guests.length, { rowHeight: guestRowHeight });
   return (
     <section className="flex flex-col gap-3">
       <div className="flex flex-wrap items-center justify-between gap-3">
@@ -71,14 +69,12 @@ export function EventGuestsSection({ eventName, guests, directIds, onAdd, onRemo
       {guests.length === 0 ? (
         <EmptyState title="Noch niemand eingeladen" description="Lade ganze Gruppen oder einzelne Kontakte ein." />
       ) : (
-        <ul
-          ref={listRef}
-          style={{ paddingTop: start * rowHeight, paddingBottom: (guests.length - end) * rowHeight }}
-          className="overflow-hidden rounded-2xl border border-edge bg-white shadow-soft"
-        >
-          {guests.slice(start, end).map((guest) => (
-            <GuestRow key={guest.id} guest={guest} direct={directIds.has(guest.id)} onRemove={onRemove} />
-          ))}
+        <ul ref={list} className="overflow-hidden rounded-2xl border border-edge bg-white shadow-soft">
+          {pieces.map((piece) => {
+            if (piece.kind === "gap") return <ListGap key={piece.key} height={piece.rows * rowHeight} />;
+            const guest = guests[piece.index];
+            return <GuestRow key={`c:${guest.id}`} guest={guest} direct={directIds.has(guest.id)} onRemove={onRemove} />;
+          })}
         </ul>
       )}
     </section>

@@ -131,7 +131,7 @@ describe("EventsPage", () => {
     at("2025-07-05T08:30:00+02:00");
     const { user } = renderEventPages(addressBook(), "/events");
     const headerButton = screen.getByRole("button", { name: /Neues Event/ });
-    expect(headerButton.title).toBe("Neues Event (⌘ N)");
+    expect(headerButton.title).toBe("Neues Event (Strg N)");
     expect(useUiStore.getState().primary?.label).toBe("Neues Event anlegen");
 
     await user.keyboard("{Control>}n{/Control}");

@@ -2,11 +2,10 @@ import { useMemo, useRef, useState } from "react";
 import { Search } from "lucide-react";
 import type { Contact } from "../../model";
 import { useDataStore } from "../../store";
-import { Button, Input, TickBox, joinClasses } from "../../shell/kit";
+import { Button, Input, ListGap, TickBox, joinClasses, rowHeightMemory, useRowWindow } from "../../shell/kit";
 import { ContactRowText } from "./ContactRowText";
 import { emptySelection, keptSelection, selectedIds, toggledSelection, type OrderedSelection } from "./orderedSelection";
 import { allToggleClears, listedContacts, offeredContacts, toggledAll } from "./pickerModel";
-import { useWindowedRows } from "./useWindowedRows";
 
 export interface ContactPickerProps {
   /** Contacts that are not offered. */
@@ -17,8 +16,9 @@ export interface ContactPickerProps {
   confirmLabel?: string;
 }
 
-// Fixed, so that the list can render only the rows near the viewport.
+// Fixed, so that the list can render only the rows near the view.
 const rowHeight = 52;
+const pickerRowHeight = rowHeightMemory(rowHeight);
 
 /** Ticks active contacts out of a searchable list. */
 export function ContactPicker({ excludeIds, onCancel, onConfirm, confirmLabel = "Hinzufügen" }: ContactPickerProps) {
@@ -97,19 +97,17 @@ interface PickerRowsProps {
 }
 
 function PickerRows({ listed, selection, onToggle }: PickerRowsProps) {
-  const listRef = useRef<HTMLUListElement>(null);
-  const { start, end } = useWindowedRows(listRef, listed.length, rowHeight);
+  const box = useRef<HTMLDivElement>(null);
+  const { list, pieces } = useRowWindow<HTMLUListElement>(listed.length, { rowHeight: pickerRowHeight, scroller: box });
   return (
-    <div className="max-h-[50vh] overflow-y-auto">
-      <ul
-        ref={listRef}
-        className="flex flex-col"
-        style={{ paddingTop: start * rowHeight, paddingBottom: (listed.length - end) * rowHeight }}
-      >
-        {listed.slice(start, end).map((contact) => {
+    <div ref={box} className="max-h-[50vh] overflow-y-auto">
+      <ul ref={list} className="flex flex-col">
+        {pieces.map((piece) => {
+          if (piece.kind === "gap") return <ListGap key={piece.key} height={piece.rows * rowHeight} />;
+          const contact = listed[piece.index];
           const ticked = selection.has(contact.id);
           return (
-            <li key={contact.id} style={{ height: rowHeight }}>
+            <li key={`c:${contact.id}`} style={{ height: rowHeight }}>
               <label
                 className={joinClasses(
                   "flex h-full cursor-pointer items-center gap-3 rounded-xl px-3 transition-colors duration-200 ease-brand hover:bg-slate-900/5",

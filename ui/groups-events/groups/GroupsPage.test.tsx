@@ -55,7 +55,7 @@ describe("GroupsPage", () => {
   it("opens the dialog from the header button and by ⌘N, and cancels without a change", async () => {
     const { user } = renderGroupRoutes(database({ contacts, groups: [group("g1", "Chor")] }), "/groups");
     const button = screen.getByRole("button", { name: /^Neue Gruppe/ });
-    expect(button.getAttribute("title")).toBe("Neue Gruppe (⌘ N)");
+    expect(button.getAttribute("title")).toBe("Neue Gruppe (Strg N)");
     await user.click(button);
     await user.click(within(screen.getByRole("dialog")).getByRole("button", { name: "Abbrechen" }));
     expect(screen.queryByRole("dialog")).toBeNull();

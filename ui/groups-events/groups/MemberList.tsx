@@ -1,11 +1,9 @@
-import { useRef } from "react";
 import { Link } from "react-router-dom";
 import { UserMinus } from "lucide-react";
 import type { Contact } from "../../model";
-import { Button, joinClasses } from "../../shell/kit";
+import { Button, ListGap, joinClasses, rowHeightMemory, useRowWindow } from "../../shell/kit";
 import { ContactRowText } from "./ContactRowText";
 import type { OrderedSelection } from "./orderedSelection";
-import { useWindowedRows } from "./useWindowedRows";
 
 interface MemberListProps {
   members: readonly Contact[];
@@ -17,12 +15,12 @@ interface MemberListProps {
 }
 
 // Fixed, so that a group of tens of thousands renders only the rows near the
-// viewport.
+// view.
 const rowHeight = 60;
+const memberRowHeight = rowHeightMemory(rowHeight);
 
 export function MemberList({ members, selection, onToggle, onRemove, onRemoveSelected, onClearSelection }: MemberListProps) {
-  const listRef = useRef<HTMLUListElement>(null);
-  const { start, end } = useWindowedRows(listRef, members.length, rowHeight);
+  const { list, pieces } = useRowWindow<HTMLUListElement>(members.length, { rowHeight: memberRowHeight });
   return (
     <div data-tour="group-members" className="overflow-hidden rounded-2xl border border-edge bg-white shadow-soft">
       {selection.size > 0 && (
@@ -37,13 +35,15 @@ export function MemberList({ members, selection, onToggle, onRemove, onRemoveSel
           </Button>
         </div>
       )}
-      <ul ref={listRef} style={{ paddingTop: start * rowHeight, paddingBottom: (members.length - end) * rowHeight }}>
-        {members.slice(start, end).map((contact) => {
+      <ul ref={list}>
+        {pieces.map((piece) => {
+          if (piece.kind === "gap") return <ListGap key={piece.key} height={piece.rows * rowHeight} />;
+          const contact = members[piece.index];
           const selected = selection.has(contact.id);
           const name = `${contact.firstName} ${contact.lastName}`;
           return (
             <li
-              key={contact.id}
+              key={`c:${contact.id}`}
               style={{ height: rowHeight }}
               className={joinClasses(
                 "flex items-center gap-3 border-b border-edge-soft px-4 last:border-b-0",

@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { act, cleanup, screen, within } from "@testing-library/react";
+import { act, cleanup, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { Route, Routes } from "react-router-dom";
 import { historyWriteChain, parseHistory, useHistoryStore, type HistoryEntry } from "../../history";
@@ -124,15 +124,20 @@ describe("HistoryPage", () => {
     expect(footerLine()).toBe("1 Änderung, 0 Byte von 20.0 MB.");
   });
 
-  it("shows the write failure until dismissed, and the unreadable lines", async () => {
+  it("shows the write failure in an alert region that is there before it, until dismissed, and the unreadable lines", async () => {
     const user = openPage(database(), { error: "Datei gesperrt", skipped: 3 });
-    expect(screen.getByRole("alert").textContent).toBe(
-      "Der Verlauf konnte nicht mitgeschrieben werden (Datei gesperrt). Deine Kontakte sind gespeichert — es fehlen nur Einträge in dieser Liste.",
+    // The last alert region: the layout's save error comes first.
+    const alert = screen.getAllByRole("alert").at(-1)!;
+    expect(alert.textContent).toBe("");
+    await waitFor(() =>
+      expect(alert.textContent).toBe(
+        "Der Verlauf konnte nicht mitgeschrieben werden (Datei gesperrt). Deine Kontakte sind gespeichert — es fehlen nur Einträge in dieser Liste.",
+      ),
     );
     expect(screen.getByText("3 Zeilen im Verlauf waren nicht lesbar. Deine Kontakte sind davon nicht betroffen.")).toBeTruthy();
 
     await user.click(screen.getByRole("button", { name: "Hinweis schließen" }));
-    expect(screen.queryByRole("alert")).toBeNull();
+    expect(alert.textContent).toBe("");
     expect(useHistoryStore.getState().error).toBeNull();
     expect(useHistoryStore.getState().skipped).toBe(3);
   });
@@ -312,7 +317,7 @@ describe("HistoryPage", () => {
       }
     });
 
-    it("says so when the entry's records stand as it left them already", async () => {
+    it("says so, in a polite live region, when the entry's records stand as it left them already", async () => {
       const edited = { ...anna, email: "neu@example.de" };
       record("„Anna Berg“ bearbeitet", database({ contacts: [anna] }), database({ contacts: [edited] }));
       const user = openPage(database({ contacts: [edited] }));
@@ -320,7 +325,8 @@ describe("HistoryPage", () => {
       act(() => useDataStore.setState({ db: database({ contacts: [anna] }) }));
       await user.click(within(dialog()).getByRole("button", { name: "Zurücknehmen" }));
 
-      expect(screen.getByText("Nichts zurückgenommen: Die Einträge stehen schon auf ihrem früheren Stand.")).toBeTruthy();
+      const said = screen.getByText("Nichts zurückgenommen: Die Einträge stehen schon auf ihrem früheren Stand.");
+      expect(said.closest('[role="status"]')?.getAttribute("aria-live")).toBe("polite");
       expect(labels()).toEqual(["„Anna Berg“ bearbeitet"]);
     });
   });

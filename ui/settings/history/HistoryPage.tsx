@@ -3,7 +3,7 @@ import { History } from "lucide-react";
 import { canRevert, revertEntry, useHistoryStore, type HistoryEntry } from "../../history";
 import { messageOf } from "../../shell";
 import { useDataStore } from "../../store";
-import { EmptyState, PageHeader } from "../../shell/kit";
+import { EmptyState, LiveRegion, PageHeader } from "../../shell/kit";
 import { ClearHistoryDialog } from "./ClearHistoryDialog";
 import { HistoryDaySection } from "./HistoryDaySection";
 import { HistoryFooter } from "./HistoryFooter";
@@ -70,12 +70,18 @@ export function HistoryPage() {
       <PageHeader title="Verlauf" subtitle="Jede Änderung — und der Weg zurück" />
 
       <div className="mx-auto flex max-w-3xl flex-col gap-5 px-8 py-6">
-        <div className="rounded-2xl border border-indigo-100 bg-gradient-to-br from-indigo-50 via-white to-violet-50 px-5 py-4 text-sm text-indigo-900 shadow-soft">
-          Jede Änderung lässt sich einzeln zurücknehmen — auch eine von letzter Woche, ohne alles zu verlieren, was danach kam.
+        {/* The notices' live regions are in the page before any notice, so
+            that screen readers hear one when it comes; the notices bring
+            their own space above them. */}
+        <div>
+          <div className="rounded-2xl border border-indigo-100 bg-gradient-to-br from-indigo-50 via-white to-violet-50 px-5 py-4 text-sm text-indigo-900 shadow-soft">
+            Jede Änderung lässt sich einzeln zurücknehmen — auch eine von letzter Woche, ohne alles zu verlieren, was danach kam.
+          </div>
+          <HistoryNotices />
+          <LiveRegion kind="status">
+            {notice !== null && <RevertNotice text={notice} onDismiss={() => setNotice(null)} />}
+          </LiveRegion>
         </div>
-
-        <HistoryNotices />
-        {notice !== null && <RevertNotice text={notice} onDismiss={() => setNotice(null)} />}
 
         {!ready && <p className="text-sm text-slate-500">Verlauf wird gelesen…</p>}
 

@@ -25,3 +25,7 @@ export {
   onboardingDialogZ,
   tourLayerZ,
 } from "./layers";
+export { focusNeighbours, overscanRows, rowPieces, rowWindow, windowStep, type RowPiece, type RowWindow } from "./rowWindow";
+export { rowHeightMemory, useRowWindow, type RowHeightMemory, type RowWindowOptions, type RowWindowState } from "./useRowWindow";
+export { ListGap } from "./ListGap";
+export { LiveRegion, type LiveRegionKind, type LiveRegionProps } from "./LiveRegion";
