@@ -342,10 +342,13 @@ export const useDataStore = create<DataState>()((set, get) => {
       if (add.length === 0 && enrich.length === 0) return;
       const now = nowIso();
       const added = draftsToContacts(add, now);
-      const label = added.length > 0 ? `${contactCount(added.length)} importiert` : `${contactCount(enrich.length)} ergänzt`;
+      const change = commitImportChange(get().db, added, enrich, now);
+      // An import that only confirms what is stored is no change at all.
+      if (change.db === get().db) return;
+      const label = added.length > 0 ? `${contactCount(added.length)} importiert` : `${contactCount(change.enriched)} ergänzt`;
       undoable(
         () => label,
-        (db) => commitImportChange(db, added, enrich, now),
+        () => change.db,
       );
     },
 

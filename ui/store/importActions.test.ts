@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { colorForName } from "../model";
-import { contact, database, deepFreeze, group } from "../model/testing/records";
+import { contact, database, deepFreeze, group, stamp } from "../model/testing/records";
 import { fields } from "./testing/fixtures";
 import { freshStore, type FreshStore } from "./testing/freshStore";
 
@@ -79,6 +79,22 @@ describe("commitImport", () => {
       ],
     });
     expect(contactOf("zoe")).toMatchObject({ city: "Kiel", zip: "89073" });
+  });
+
+  it.each([
+    ["a field", { city: "Kiel" }, [], ["Familie", "Verein"], "2026-05-04T10:00:00.000Z"],
+    ["notes", { notes: "Kommt zum Sommerfest" }, [], ["Familie", "Verein"], "2026-05-04T10:00:00.000Z"],
+    ["a group, which leaves its record as it was", {}, ["Kunden", "familie"], ["Familie", "Verein", "Kunden"], stamp],
+  ])("counts a contact that gains %s as enriched, and only that one", (_, more, groups: string[], memberOf, updatedAt) => {
+    const confirming = { targetId: "zoe", source: { contact: fields("Zoe", "Alt"), groups: ["Verein"] } };
+    t.state().commitImport({
+      add: [],
+      enrich: [{ targetId: "eva", source: { contact: fields("Eva", "Lind", { notes: "Nachbarin", ...more }), groups } }, confirming],
+    });
+    expect(t.labels()).toEqual(["1 Kontakt ergänzt"]);
+    expect(groupsOf("eva")).toEqual(memberOf);
+    expect(contactOf("eva")?.updatedAt).toBe(updatedAt);
+    expect(contactOf("zoe")).toBe(t.state().undo?.db.contacts[1]);
   });
 
   it("is undone as one change", () => {

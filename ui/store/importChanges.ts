@@ -1,7 +1,15 @@
 // Pure changes of the list import: new contacts, fill-ins of stored ones,
 // and the settled conflicts.
 
-import { fillInMerge, newId, setGroupMemberships, type Contact, type Database, type MembershipAssignment } from "../model";
+import {
+  fillInMerge,
+  newId,
+  sameAfterFillIn,
+  setGroupMemberships,
+  type Contact,
+  type Database,
+  type MembershipAssignment,
+} from "../model";
 import { mergeIntoTarget } from "./contactMerge";
 import { namesAny, newContact } from "./contactChanges";
 import type { ConflictResolution, ContactFields, Enrichment, TempDraft } from "./types";
@@ -37,42 +45,81 @@ export function appendContacts(db: Database, added: readonly NewContactDraft[], 
   return setGroupMemberships(withContacts, groupsOfNewContacts(added), now);
 }
 
+/** The lower-cased names of the groups that each of the contacts is in. */
+function groupKeysOf(groups: Database["groups"], ids: ReadonlySet<string>): Map<string, Set<string>> {
+  const keys = new Map<string, Set<string>>();
+  if (ids.size === 0) return keys;
+  for (const group of groups) {
+    const key = group.name.toLowerCase();
+    for (const id of group.contactIds) {
+      if (!ids.has(id)) continue;
+      const held = keys.get(id);
+      if (held === undefined) keys.set(id, new Set([key]));
+      else held.add(key);
+    }
+  }
+  return keys;
+}
+
+export interface ImportChange {
+  /** The very database given when the import changes nothing. */
+  db: Database;
+  /** The stored contacts that gained a field, notes or a group. */
+  enriched: number;
+}
+
 /** Appends the new contacts, fills in the enriched ones (nothing of them is
  * overwritten) and sets the memberships in one pass: a new contact gets
  * exactly its draft's groups, an enriched one joins its draft's groups and
- * leaves none. */
+ * leaves none. A stored contact that the import only confirms (no empty
+ * field filled, no notes added, no group joined) stays as it is, its
+ * `updatedAt` too. */
 export function commitImportChange(
   db: Database,
   added: readonly NewContactDraft[],
   enrich: readonly Enrichment[],
   now: string,
-): Database {
-  const contacts = db.contacts.concat(added.map((item) => item.contact));
-
+): ImportChange {
   const fillIns = new Map<string, Enrichment[]>();
   for (const enrichment of enrich) {
     const list = fillIns.get(enrichment.targetId);
     if (list === undefined) fillIns.set(enrichment.targetId, [enrichment]);
     else list.push(enrichment);
   }
-  const stored = db.contacts.length;
-  const enrichedIds = new Set<string>();
-  for (let i = 0; i < stored; i++) {
-    const list = fillIns.get(contacts[i].id);
+
+  let contacts: Contact[] | undefined;
+  const found = new Set<string>();
+  const filled = new Set<string>();
+  for (let i = 0; fillIns.size > found.size && i < db.contacts.length; i++) {
+    const stored = db.contacts[i];
+    const list = fillIns.get(stored.id);
     if (list === undefined) continue;
-    let contact: Contact = { ...contacts[i], updatedAt: now };
+    found.add(stored.id);
+    let contact = stored;
     for (const { source } of list) contact = fillInMerge(contact, source.contact as unknown as Contact);
-    contacts[i] = contact;
-    enrichedIds.add(contact.id);
+    if (sameAfterFillIn(stored, contact)) continue;
+    contacts ??= db.contacts.slice();
+    contacts[i] = { ...contact, updatedAt: now };
+    filled.add(stored.id);
   }
 
   const assignments = groupsOfNewContacts(added);
+  const joined = new Set<string>();
+  const memberOf = groupKeysOf(db.groups, found);
   for (const { targetId, source } of enrich) {
-    if (enrichedIds.has(targetId) && namesAny(source.groups)) {
-      assignments.push({ contactId: targetId, names: source.groups, addOnly: true });
-    }
+    if (!found.has(targetId)) continue;
+    const held = memberOf.get(targetId);
+    const names = source.groups.filter((name) => name.trim() !== "" && !held?.has(name.trim().toLowerCase()));
+    if (names.length === 0) continue;
+    assignments.push({ contactId: targetId, names, addOnly: true });
+    joined.add(targetId);
   }
-  return setGroupMemberships({ ...db, contacts }, assignments, now);
+
+  if (added.length > 0) contacts = (contacts ?? db.contacts).concat(added.map((item) => item.contact));
+  const withContacts = contacts === undefined ? db : { ...db, contacts };
+  let enriched = filled.size;
+  for (const id of joined) if (!filled.has(id)) enriched++;
+  return { db: setGroupMemberships(withContacts, assignments, now), enriched };
 }
 
 export interface ConflictChange {
