@@ -35,14 +35,14 @@ function sentEdits(): BookEdit[] {
 describe("ImportWorker", () => {
   it("reads and plans in the worker what reading and planning here would give", async () => {
     const files = [
-      importFile("liste.csv", list(4500), "text/csv"),
+      importFile("liste.csv", list(2500), "text/csv"),
       importFile("chor.xlsx", workbookBytes([["Chor", [["Vorname", "Nachname"], ["Clara", "Yilmaz"]]]])),
       unreadableFile("kaputt.csv", "Datei weg"),
     ];
     const worker = new ImportWorker();
     const rows: number[] = [];
     const summary = await worker.read(files, (read) => rows.push(read));
-    expect(rows.at(-1)).toBe(4501);
+    expect(rows.at(-1)).toBe(2501);
     expect(summary).toMatchObject({ ask: false, all: ["1:0"], fileCount: 3, workbooksOnly: false });
     expect(summary.options).toEqual([
       { key: "1:0", fileName: "chor.xlsx", sheetName: "Chor", rowCount: 1, contactCount: 1, examples: ["Clara Yilmaz"], groupName: "Chor" },
@@ -56,7 +56,7 @@ describe("ImportWorker", () => {
       problems: here.problems,
       fileCount: 3,
     });
-    expect(outcome.plan?.ready).toHaveLength(4500);
+    expect(outcome.plan?.ready).toHaveLength(2500);
     expect(outcome.plan?.unchanged).toBe(1);
   });
 

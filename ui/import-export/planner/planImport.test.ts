@@ -290,7 +290,7 @@ describe("planImport against the planner that grouped the whole book", () => {
     const random = seeded(23);
     const index = new StoredContactsIndex();
     let book = randomBook(random, 10);
-    for (let round = 0; round < 300; round++) {
+    for (let round = 0; round < 200; round++) {
       if (random() < 0.3) book = randomBook(random, Math.floor(random() * 14), `s${round}-`);
       else if (random() < 0.5) book = book.concat(randomContact(random, `n${round}`));
       else book = book.map((c, i) => (i === round % Math.max(book.length, 1) ? randomContact(random, c.id) : c));

@@ -8,7 +8,7 @@ import { draftCases } from "./draftCases";
 import { combineDrafts, draftsAsContacts, richestContact, tempDraftsOf, type CombinedDraft } from "./drafts";
 import { storedHolder } from "./heldRows";
 import { groupsToJoin, type GroupsToJoin } from "./joinedGroups";
-import { StoredContactsIndex } from "./storedIndex";
+import { StoredContactsIndex, temporaryIdStart } from "./storedIndex";
 import type { ImportConflict, ImportPlan } from "./types";
 
 export interface PlanOptions {
@@ -27,9 +27,9 @@ function onlyConfirms(target: Contact, combined: CombinedDraft, toJoin: GroupsTo
   return sameAfterFillIn(target, filled) && toJoin(target.id, combined.groups).length === 0;
 }
 
-function idsOfSets(sets: readonly DistinctPersonSet[]): Set<string> {
+function temporaryIdsOfSets(sets: readonly DistinctPersonSet[]): Set<string> {
   const ids = new Set<string>();
-  for (const set of sets) for (const id of set) ids.add(id);
+  for (const set of sets) for (const id of set) if (id.startsWith(temporaryIdStart)) ids.add(id);
   return ids;
 }
 
@@ -43,8 +43,8 @@ export function planImport(
   const index = options.index ?? new StoredContactsIndex();
   index.sync(stored);
   const toJoin = groupsToJoin(options.groups);
-  const setIds = idsOfSets(distinctPersons);
-  const temps = tempDraftsOf(drafts, { has: (id) => index.hasId(id) || setIds.has(id) });
+  const setIds = temporaryIdsOfSets(distinctPersons);
+  const temps = tempDraftsOf(drafts, { has: (id) => index.hasTemporaryId(id) || setIds.has(id) });
   const tempContacts = draftsAsContacts(temps, nowIso);
 
   // A row a stored contact holds field for field is that contact: it joins

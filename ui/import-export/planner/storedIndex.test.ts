@@ -68,15 +68,17 @@ describe("StoredContactsIndex", () => {
 
   it("takes the same changes as splices", () => {
     const index = new StoredContactsIndex();
-    const [a, b, c, d] = ["a", "b", "c", "d"].map((id) => contact(id, { firstName: "Anna", lastName: "Meier", email: `${id}@x` }));
+    const [a, b, c, d] = ["a", "b", "c", "entwurf-0"].map((id) => contact(id, { firstName: "Anna", lastName: "Meier", email: `${id}@x` }));
     index.splice(0, 0, [a, b]);
     index.splice(2, 0, [c]);
+    expect(index.hasTemporaryId("entwurf-0")).toBe(false);
     index.splice(1, 1, [d, b]);
     expect(index.contacts).toEqual([a, d, b, c]);
+    expect(index.hasTemporaryId("entwurf-0")).toBe(true);
     expect(index.under("name", "meier|anna")).toEqual([a, d, b, c]);
     expect(index.under("email", "b@x")).toEqual([b]);
     index.splice(0, 4, []);
     expect(index.under("name", "meier|anna")).toBeUndefined();
-    expect(index.hasId("a")).toBe(false);
+    expect(index.hasTemporaryId("entwurf-0")).toBe(false);
   });
 });

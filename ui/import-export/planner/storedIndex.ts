@@ -51,6 +51,9 @@ export function eachKey(keys: ContactKeys, visit: (reason: DuplicateReason, key:
 
 type KeyLists = Map<string, Contact[]>;
 
+/** How every temporary id of a draft begins. */
+export const temporaryIdStart = "entwurf-";
+
 function listIn(lists: KeyLists, key: string): Contact[] {
   let list = lists.get(key);
   if (list === undefined) lists.set(key, (list = []));
@@ -62,7 +65,8 @@ export class StoredContactsIndex {
   private list: readonly Contact[] = [];
   /** Increasing along the list; not necessarily contiguous. */
   private readonly positions = new Map<Contact, number>();
-  private readonly idCounts = new Map<string, number>();
+  /** Stored ids that look like a draft's temporary id, with their count. */
+  private readonly draftLikeIds = new Map<string, number>();
   private readonly lists: Record<DuplicateReason, KeyLists> = { email: new Map(), phone: new Map(), name: new Map() };
 
   get contacts(): readonly Contact[] {
@@ -84,8 +88,9 @@ export class StoredContactsIndex {
     return this.lists[reason].get(key);
   }
 
-  hasId(id: string): boolean {
-    return this.idCounts.has(id);
+  /** Whether a stored contact has this temporary id ("entwurf-…"). */
+  hasTemporaryId(id: string): boolean {
+    return this.draftLikeIds.has(id);
   }
 
   /** Brings the index in line with the list: only the records that are not
@@ -134,9 +139,11 @@ export class StoredContactsIndex {
     const touched = new Map<Contact[], [KeyLists, string]>();
     for (const contact of removed) {
       this.positions.delete(contact);
-      const count = this.idCounts.get(contact.id)! - 1;
-      if (count === 0) this.idCounts.delete(contact.id);
-      else this.idCounts.set(contact.id, count);
+      if (contact.id.startsWith(temporaryIdStart)) {
+        const count = this.draftLikeIds.get(contact.id)! - 1;
+        if (count === 0) this.draftLikeIds.delete(contact.id);
+        else this.draftLikeIds.set(contact.id, count);
+      }
       eachKey(contactKeys(contact), (reason, key) => {
         const lists = this.lists[reason];
         touched.set(lists.get(key)!, [lists, key]);
@@ -152,7 +159,7 @@ export class StoredContactsIndex {
   private enlist(inserted: readonly Contact[]): void {
     const unsorted = new Set<Contact[]>();
     for (const contact of inserted) {
-      this.idCounts.set(contact.id, (this.idCounts.get(contact.id) ?? 0) + 1);
+      if (contact.id.startsWith(temporaryIdStart)) this.draftLikeIds.set(contact.id, (this.draftLikeIds.get(contact.id) ?? 0) + 1);
       const position = this.positions.get(contact)!;
       eachKey(contactKeys(contact), (reason, key) => {
         const list = listIn(this.lists[reason], key);
