@@ -97,6 +97,20 @@ describe("commitImport", () => {
     expect(contactOf("zoe")).toBe(t.state().undo?.db.contacts[1]);
   });
 
+  it("commits a prepared import with its contacts as made, stamping what it changes with the import's time", () => {
+    const then = "2026-05-01T08:00:00.000Z";
+    const made = contact("neu", { firstName: "Nina", createdAt: then, updatedAt: then });
+    t.state().commitPreparedImport({
+      contacts: [{ contact: made, groups: ["Kunden"] }],
+      enrich: [{ targetId: "zoe", source: { contact: fields("Zoe", "Alt", { city: "Kiel" }), groups: [] } }],
+      now: then,
+    });
+    expect(db().contacts[2]).toBe(made);
+    expect(contactOf("zoe")?.updatedAt).toBe(then);
+    expect(db().groups.find((g) => g.name === "Kunden")).toMatchObject({ contactIds: ["neu"], updatedAt: then });
+    expect(t.labels()).toEqual(["1 Kontakt importiert"]);
+  });
+
   it("is undone as one change", () => {
     const before = db();
     t.state().commitImport({ add: [{ contact: fields("Dora"), groups: ["Neu"] }], enrich: [] });

@@ -12,7 +12,7 @@ import {
 } from "../model";
 import { mergeIntoTarget } from "./contactMerge";
 import { namesAny, newContact } from "./contactChanges";
-import type { ConflictResolution, ContactFields, Enrichment, TempDraft } from "./types";
+import type { ConflictResolution, ContactFields, Enrichment, ImportCommit, PreparedImport, TempDraft } from "./types";
 
 export interface NewContactDraft {
   contact: Contact;
@@ -26,6 +26,12 @@ export function draftsToContacts(
   idFor: (index: number) => string = () => newId(),
 ): NewContactDraft[] {
   return drafts.map((draft, index) => ({ contact: newContact(draft.contact, idFor(index), now), groups: draft.groups }));
+}
+
+/** The commit with its new contacts made, each with a new id and `now` as
+ * both stamps. */
+export function prepareImport({ add, enrich }: ImportCommit, now: string): PreparedImport {
+  return { contacts: add.map((draft) => ({ contact: newContact(draft.contact, newId(), now), groups: draft.groups })), enrich, now };
 }
 
 /** Exactly the named groups for each new contact that names any. */

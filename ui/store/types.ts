@@ -61,6 +61,15 @@ export interface ImportCommit {
   enrich: Enrichment[];
 }
 
+/** An import's commit made ready ahead of time, away from the page's thread
+ * when it is large: the new contacts with their ids, stamped with `now`,
+ * the time the whole commit uses. */
+export interface PreparedImport {
+  contacts: { contact: Contact; groups: string[] }[];
+  enrich: Enrichment[];
+  now: string;
+}
+
 export interface TempDraft {
   /** "entwurf-<n>" (or "entwurf-<k>-<n>"): no stored contact's id. */
   tempId: string;

@@ -4,24 +4,25 @@
 
 import { identitySplice, type Contact, type Database, type DistinctPersonSet, type Group } from "../../model";
 import { inParts } from "./parts";
-import type { BookEdit, ListEdit } from "./protocol";
+import type { BookEdit } from "./protocol";
 
-/** Gives the page its turn between two parts: each part's copying into the
- * message takes a few milliseconds. */
+/** Gives the page its turn between two parts: writing each part's text
+ * takes a few milliseconds. */
 export const nextTurn = (): Promise<void> => new Promise((resolve) => setTimeout(resolve, 0));
 
-/** The edits that turn one list into the other, their inserted records in
- * parts. */
-function editsBetween<T>(before: readonly T[], after: readonly T[], weight: (record: T) => number): ListEdit<T>[] {
+/** The replacement that turns one list into the other, as edits whose
+ * inserted records come in parts; each edit's text is written when it is
+ * sent. */
+function editsBetween<T>(part: "contacts" | "groups", before: readonly T[], after: readonly T[], weight: (record: T) => number): (() => BookEdit)[] {
   const { start, deleteCount, insert } = identitySplice(before, after);
   if (deleteCount === 0 && insert.length === 0) return [];
   const parts = inParts(insert, weight);
-  if (parts.length === 0) return [{ start, deleteCount, insert: [] }];
+  if (parts.length === 0) return [() => ({ part, start, deleteCount, records: "[]" })];
   let at = start;
-  return parts.map((part, i) => {
-    const edit = { start: at, deleteCount: i === 0 ? deleteCount : 0, insert: part };
-    at += part.length;
-    return edit;
+  return parts.map((records, i) => {
+    const edit: BookEdit = { part, start: at, deleteCount: i === 0 ? deleteCount : 0, records: "" };
+    at += records.length;
+    return () => ({ ...edit, records: JSON.stringify(records) });
   });
 }
 
@@ -33,19 +34,19 @@ export class BookSync {
   private groups: readonly Group[] = [];
   private sets: readonly DistinctPersonSet[] | null = null;
 
-  /** Posts what changed since the last call, one part at a time. */
+  /** Posts what changed since the last call, one part a turn. */
   async send(db: Database, post: (edits: BookEdit[]) => void): Promise<void> {
-    const edits: BookEdit[] = [
-      ...editsBetween(this.contacts, db.contacts, () => 1).map((edit): BookEdit => ({ part: "contacts", edit })),
-      ...editsBetween(this.groups, db.groups, groupWeight).map((edit): BookEdit => ({ part: "groups", edit })),
-    ];
-    if (db.distinctPersons !== this.sets) edits.push({ part: "distinctPersons", sets: db.distinctPersons });
+    const edits = [...editsBetween("contacts", this.contacts, db.contacts, () => 1), ...editsBetween("groups", this.groups, db.groups, groupWeight)];
+    if (db.distinctPersons !== this.sets) {
+      const sets = db.distinctPersons;
+      edits.push(() => ({ part: "distinctPersons", sets }));
+    }
     this.contacts = db.contacts;
     this.groups = db.groups;
     this.sets = db.distinctPersons;
     for (let i = 0; i < edits.length; i++) {
       if (i > 0) await nextTurn();
-      post([edits[i]]);
+      post([edits[i]()]);
     }
   }
 }

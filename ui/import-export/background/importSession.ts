@@ -4,7 +4,8 @@
 
 import { errorText } from "../import/errorText";
 import { importResults, readImportFile, sheetChoices, type ImportFile, type ImportFileResult } from "../import";
-import { planImport } from "../planner";
+import { importReportTitle, planImport, planSummaryLines } from "../planner";
+import { prepareImport } from "../../store/importChanges";
 import { BookMirror } from "./bookMirror";
 import { inParts } from "./parts";
 import type { FileBytes, FromWorker, PlanPart, ReadSummary, ToWorker } from "./protocol";
@@ -92,22 +93,20 @@ export class ImportSession {
         ? null
         : planImport(contacts.contacts, read.contacts, distinctPersons, nowIso, { index: contacts, groups });
     if (plan !== null) {
-      const parts: PlanPart[] = [
-        ...inParts(plan.ready).map((ready) => ({ ready })),
-        ...inParts(plan.enrich).map((enrich) => ({ enrich })),
-        ...inParts(plan.pending, (conflict) => conflict.contacts.length).map((pending) => ({ pending })),
+      const prepared = prepareImport({ add: plan.ready, enrich: plan.enrich }, nowIso);
+      const parts = [
+        ...inParts(prepared.contacts).map((made): PlanPart => ({ contacts: JSON.stringify(made) })),
+        ...inParts(prepared.enrich).map((enrich): PlanPart => ({ enrich: JSON.stringify(enrich) })),
+        ...inParts(plan.pending, (conflict) => conflict.contacts.length).map((pending): PlanPart => ({ pending: JSON.stringify(pending) })),
       ];
       for (const part of parts) this.post({ type: "planPart", id, part });
     }
-    this.post({
-      type: "planned",
-      id,
-      hasPlan: plan !== null,
-      collapsedCopies: plan?.collapsedCopies ?? 0,
-      unchanged: plan?.unchanged ?? 0,
-      lines: read.lines,
+    const imported = plan === null ? 0 : plan.ready.length + plan.enrich.length;
+    const report = {
+      title: importReportTitle(imported, plan?.pending.length ?? 0, this.results.length, plan?.unchanged ?? 0),
+      lines: [...(plan === null ? [] : planSummaryLines(plan)), ...read.lines],
       problems: read.problems,
-      fileCount: this.results.length,
-    });
+    };
+    this.post({ type: "planned", id, hasPlan: plan !== null, report });
   }
 }

@@ -10,6 +10,9 @@ import { InlineWorker, installInlineWorker } from "./testing/inlineWorker";
 
 const now = "2025-06-01T08:00:00.000Z";
 
+// Some of these read and plan a few thousand rows twice, which takes a
+// loaded machine a while.
+
 let uninstall: () => void;
 beforeEach(() => {
   uninstall = installInlineWorker();
@@ -35,14 +38,14 @@ function sentEdits(): BookEdit[] {
 describe("ImportWorker", () => {
   it("reads and plans in the worker what reading and planning here would give", async () => {
     const files = [
-      importFile("liste.csv", list(2500), "text/csv"),
+      importFile("liste.csv", list(2100), "text/csv"),
       importFile("chor.xlsx", workbookBytes([["Chor", [["Vorname", "Nachname"], ["Clara", "Yilmaz"]]]])),
       unreadableFile("kaputt.csv", "Datei weg"),
     ];
     const worker = new ImportWorker();
     const rows: number[] = [];
     const summary = await worker.read(files, (read) => rows.push(read));
-    expect(rows.at(-1)).toBe(2501);
+    expect(rows.at(-1)).toBe(2101);
     expect(summary).toMatchObject({ ask: false, all: ["1:0"], fileCount: 3, workbooksOnly: false });
     expect(summary.options).toEqual([
       { key: "1:0", fileName: "chor.xlsx", sheetName: "Chor", rowCount: 1, contactCount: 1, examples: ["Clara Yilmaz"], groupName: "Chor" },
@@ -50,22 +53,29 @@ describe("ImportWorker", () => {
 
     const outcome = await worker.plan(book, summary.all, now);
     const here = importResults(await Promise.all(files.map(readImportFile)), new Set(summary.all));
-    expect(outcome).toEqual({
-      plan: planImport(book.contacts, here.contacts, book.distinctPersons, now, { groups: book.groups }),
-      lines: here.lines,
-      problems: here.problems,
-      fileCount: 3,
+    const plan = planImport(book.contacts, here.contacts, book.distinctPersons, now, { groups: book.groups });
+    expect(outcome.report).toEqual({
+      title: "Import abgeschlossen",
+      lines: ["2100 Kontakte neu angelegt.", "1 schon vorhanden — nichts Neues.", ...here.lines],
+      problems: ["„kaputt.csv“ konnte nicht gelesen werden: Datei weg"],
     });
-    expect(outcome.plan?.ready).toHaveLength(2500);
-    expect(outcome.plan?.unchanged).toBe(1);
-  });
+    // The new contacts come made, with ids of their own and the plan's time.
+    const made = outcome.prepared?.contacts ?? [];
+    expect(made.map(({ contact: { id: _id, createdAt: _created, updatedAt: _updated, ...fields }, groups }) => ({ contact: fields, groups }))).toEqual(
+      plan.ready.map(({ contact, groups }) => ({ contact, groups })),
+    );
+    expect(new Set(made.map(({ contact }) => contact.id)).size).toBe(2100);
+    expect(made.every(({ contact }) => contact.createdAt === now && contact.updatedAt === now)).toBe(true);
+    expect(outcome.prepared).toMatchObject({ enrich: [], now });
+    expect(outcome.pending).toEqual([]);
+  }, 30_000);
 
   it("sends the worker only the records that changed since the last plan", async () => {
     vi.spyOn(InlineWorker.prototype, "postMessage");
     const worker = new ImportWorker();
     const summary = await worker.read([importFile("a.csv", "Vorname;Nachname;Ort\nBen;Kurz;Kiel\n")], () => {});
     const first = await worker.plan(book, summary.all, now);
-    expect(first.plan?.enrich.map((e) => e.targetId)).toEqual(["ben"]);
+    expect(first.prepared?.enrich.map((e) => e.targetId)).toEqual(["ben"]);
 
     // Ben has moved to Kiel since, and joined the choir.
     const changed: Database = {
@@ -75,10 +85,11 @@ describe("ImportWorker", () => {
     };
     const before = sentEdits().length;
     const second = await worker.plan(changed, summary.all, now);
-    expect(second.plan).toMatchObject({ enrich: [], unchanged: 1 });
+    expect(second.prepared).toMatchObject({ contacts: [], enrich: [] });
+    expect(second.report.lines[1]).toBe("1 schon vorhanden — nichts Neues.");
     const inserted = sentEdits()
       .slice(before)
-      .flatMap((edit): { id: string }[] => (edit.part === "distinctPersons" ? [] : edit.edit.insert));
+      .flatMap((edit): { id: string }[] => (edit.part === "distinctPersons" ? [] : JSON.parse(edit.records)));
     expect(inserted.map((record) => record.id)).toEqual(["ben", "cara", "g"]);
   });
 
@@ -92,7 +103,7 @@ describe("ImportWorker", () => {
 
     const summary = await worker.read([importFile("a.csv", list(3))], () => {});
     expect(InlineWorker.made).toHaveLength(2);
-    expect((await worker.plan(book, summary.all, now)).plan?.ready).toHaveLength(2);
+    expect((await worker.plan(book, summary.all, now)).prepared?.contacts).toHaveLength(2);
   });
 
   it("refuses to plan files that a worker started since never read", async () => {

@@ -4,7 +4,7 @@
 // are wanted; it is started on first use and again after a failure.
 
 import type { Database } from "../../model";
-import type { Enrichment, ImportDraft } from "../../store";
+import type { Enrichment, PreparedImport } from "../../store";
 import { errorText } from "../import/errorText";
 import type { ImportFile } from "../import";
 import type { ImportConflict } from "../planner";
@@ -16,9 +16,13 @@ interface Waiting {
   resolve(message: FromWorker): void;
   reject(error: Error): void;
   progress?(rows: number): void;
-  ready: ImportDraft[];
+  contacts: PreparedImport["contacts"];
   enrich: Enrichment[];
   pending: ImportConflict[];
+}
+
+function append<T>(list: T[], text: string): void {
+  for (const element of JSON.parse(text) as T[]) list.push(element);
 }
 
 /** The bytes of each file, read one after another; a file that cannot be
@@ -75,9 +79,8 @@ export class ImportWorker {
       (waiting) => (parts = waiting),
     );
     if (answer.type !== "planned" || parts === undefined) throw new Error("Unerwartete Antwort beim Planen des Imports.");
-    const { hasPlan, collapsedCopies, unchanged, lines, problems, fileCount } = answer;
-    const { ready, enrich, pending } = parts;
-    return { plan: hasPlan ? { ready, enrich, pending, collapsedCopies, unchanged } : null, lines, problems, fileCount };
+    const { contacts, enrich, pending } = parts;
+    return { prepared: answer.hasPlan ? { contacts, enrich, now: nowIso } : null, pending, report: answer.report };
   }
 
   /** Lets the worker drop the files it read. */
@@ -122,7 +125,7 @@ export class ImportWorker {
     const port = this.open();
     const id = this.nextId++;
     const answer = new Promise<FromWorker>((resolve, reject) => {
-      const waiting: Waiting = { resolve, reject, progress, ready: [], enrich: [], pending: [] };
+      const waiting: Waiting = { resolve, reject, progress, contacts: [], enrich: [], pending: [] };
       this.waiting.set(id, waiting);
       started?.(waiting);
     });
@@ -143,9 +146,9 @@ export class ImportWorker {
         return;
       case "planPart": {
         const { part } = message;
-        if ("ready" in part) for (const draft of part.ready) waiting.ready.push(draft);
-        else if ("enrich" in part) for (const enrichment of part.enrich) waiting.enrich.push(enrichment);
-        else for (const conflict of part.pending) waiting.pending.push(conflict);
+        if ("contacts" in part) append(waiting.contacts, part.contacts);
+        else if ("enrich" in part) append(waiting.enrich, part.enrich);
+        else append(waiting.pending, part.pending);
         return;
       }
       case "failed":

@@ -3,9 +3,9 @@
 // a copy of the stored contacts, groups and distinct-person sets that the
 // page brings up to date with the records that changed.
 
-import type { Contact, DistinctPersonSet, Group } from "../../model";
-import type { Enrichment, ImportDraft } from "../../store";
-import type { ImportConflict, ImportPlan } from "../planner";
+import type { DistinctPersonSet } from "../../model";
+import type { PreparedImport } from "../../store";
+import type { ImportConflict } from "../planner";
 
 /** A list file's bytes, or why they could not be read. */
 export type FileBytes = { name: string; type: string } & ({ bytes: ArrayBuffer } | { message: string });
@@ -34,25 +34,27 @@ export interface ReadSummary {
   workbooksOnly: boolean;
 }
 
-/** One replacement in a record list, as a list's `splice` makes it. */
-export interface ListEdit<T> {
-  start: number;
-  deleteCount: number;
-  insert: T[];
-}
-
+/** One replacement in a record list, as a list's `splice` makes it; the
+ * inserted records come as JSON text, which the page writes and the worker
+ * reads far quicker than either copies the records into a message. */
 export type BookEdit =
-  | { part: "contacts"; edit: ListEdit<Contact> }
-  | { part: "groups"; edit: ListEdit<Group> }
+  | { part: "contacts" | "groups"; start: number; deleteCount: number; records: string }
   | { part: "distinctPersons"; sets: DistinctPersonSet[] };
 
-/** The drafts and texts of the chosen files and sheets, and the plan of
- * their drafts, which is null when they gave none. */
-export interface PlanOutcome {
-  plan: ImportPlan | null;
+/** The report of an import, as the settings page shows it. */
+export interface ImportReportTexts {
+  title: string;
   lines: string[];
   problems: string[];
-  fileCount: number;
+}
+
+/** The plan of the chosen files and sheets: the commit made ready (null
+ * when the files gave no drafts), the persons waiting for the user, and the
+ * report. */
+export interface PlanOutcome {
+  prepared: PreparedImport | null;
+  pending: ImportConflict[];
+  report: ImportReportTexts;
 }
 
 export type ToWorker =
@@ -61,13 +63,12 @@ export type ToWorker =
   | { type: "plan"; id: number; selected: string[]; nowIso: string }
   | { type: "forget" };
 
-/** Long lists come in parts, so that no single message takes the page long
- * to take in. */
-export type PlanPart = { ready: ImportDraft[] } | { enrich: Enrichment[] } | { pending: ImportConflict[] };
+/** Long lists come back in parts, as JSON text. */
+export type PlanPart = { contacts: string } | { enrich: string } | { pending: string };
 
 export type FromWorker =
   | { type: "progress"; id: number; rows: number }
   | { type: "read"; id: number; summary: ReadSummary }
   | { type: "planPart"; id: number; part: PlanPart }
-  | { type: "planned"; id: number; collapsedCopies: number; unchanged: number; hasPlan: boolean; lines: string[]; problems: string[]; fileCount: number }
+  | { type: "planned"; id: number; hasPlan: boolean; report: ImportReportTexts }
   | { type: "failed"; id: number; message: string };

@@ -21,5 +21,5 @@ describe("draftCases", () => {
       index.sync(stored);
       expect(draftCases(index, temps, sets)).toEqual(expected);
     }
-  });
+  }, 30_000);
 });

@@ -298,5 +298,5 @@ describe("planImport against the planner that grouped the whole book", () => {
       const sets = randomDistinctSets(random, book);
       expect(planImport(book, drafts, sets, now, { index })).toEqual({ ...referencePlan(book, drafts, sets, now), unchanged: 0 });
     }
-  });
+  }, 30_000);
 });

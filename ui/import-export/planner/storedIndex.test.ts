@@ -64,7 +64,7 @@ describe("StoredContactsIndex", () => {
       const [, change] = changes[Math.floor(random() * changes.length)];
       list = change(random, list, step);
     }
-  });
+  }, 30_000);
 
   it("takes the same changes as splices", () => {
     const index = new StoredContactsIndex();

@@ -191,7 +191,7 @@ describe("SettingsPage", () => {
     it("reports a failed commit and changes nothing", async () => {
       openPage();
       useDataStore.setState({
-        commitImport: () => {
+        commitPreparedImport: () => {
           throw new Error("Speicher voll");
         },
       });

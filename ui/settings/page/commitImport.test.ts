@@ -16,12 +16,11 @@ afterEach(async () => {
   useHistoryStore.setState(initialHistory, true);
 });
 
-const dora = { contact: { firstName: "Dora", lastName: "Neu", archived: false }, groups: [] };
+const dora = { contact: { id: "dora", firstName: "Dora", lastName: "Neu", archived: false, createdAt: "t", updatedAt: "t" }, groups: [] };
 const planned: PlanOutcome = {
-  plan: { ready: [dora], enrich: [], pending: [], collapsedCopies: 0, unchanged: 0 },
-  lines: ["1 Kontakt gelesen (1 Zeile)."],
-  problems: [],
-  fileCount: 1,
+  prepared: { contacts: [dora], enrich: [], now: "t" },
+  pending: [],
+  report: { title: "Import abgeschlossen", lines: ["1 Kontakt neu angelegt.", "1 Kontakt gelesen (1 Zeile)."], problems: [] },
 };
 
 describe("commitImportResults", () => {
@@ -40,22 +39,14 @@ describe("commitImportResults", () => {
     expect(plannedAgainst.map((db) => db.contacts.length)).toEqual([0, 1]);
     expect(plan).toHaveBeenLastCalledWith(plannedAgainst[1], new Set(["0:0"]), expect.any(String));
     expect(useDataStore.getState().db.contacts.map((c) => c.firstName)).toEqual(["Eva", "Dora"]);
-    expect(outcome.report).toEqual({
-      title: "Import abgeschlossen",
-      lines: ["1 Kontakt neu angelegt.", "1 Kontakt gelesen (1 Zeile)."],
-      problems: [],
-    });
+    expect(outcome).toEqual({ report: planned.report, pending: [] });
   });
 
-  it("reports files that gave no drafts without committing anything", async () => {
+  it("commits nothing for files that gave no drafts", async () => {
     useDataStore.setState({ db: database({ contacts: [contact("a")] }), loaded: true });
     const before = useDataStore.getState();
-    const empty = { ...planned, plan: null, lines: ["Keine Datenzeilen enthalten."] };
-    const outcome = await commitImportResults({ plan: async () => empty } as unknown as ImportWorker, new Set());
+    const empty = { ...planned, prepared: null };
+    await commitImportResults({ plan: async () => empty } as unknown as ImportWorker, new Set());
     expect(useDataStore.getState()).toBe(before);
-    expect(outcome).toEqual({
-      report: { title: "Keine Kontakte erkannt", lines: ["Keine Datenzeilen enthalten."], problems: [] },
-      pending: [],
-    });
   });
 });

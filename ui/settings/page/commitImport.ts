@@ -2,8 +2,8 @@
 // in the import's worker against the data as they are at this moment, and
 // stored in one action.
 
-import type { ImportWorker, PlanOutcome } from "../../import-export/background";
-import { importReportTitle, planSummaryLines, type ImportConflict } from "../../import-export/planner";
+import type { ImportWorker } from "../../import-export/background";
+import type { ImportConflict } from "../../import-export/planner";
 import { nowIso, type Database } from "../../model";
 import { useDataStore } from "../../store";
 import type { ActionReport } from "./actionReport";
@@ -26,23 +26,10 @@ function samePlanningData(a: Database, b: Database): boolean {
 export async function commitImportResults(worker: ImportWorker, selected: ReadonlySet<string>): Promise<ImportOutcome> {
   for (;;) {
     const planned = useDataStore.getState().db;
-    const outcome = await worker.plan(planned, selected, nowIso());
-    const { db, commitImport } = useDataStore.getState();
+    const { prepared, pending, report } = await worker.plan(planned, selected, nowIso());
+    const { db, commitPreparedImport } = useDataStore.getState();
     if (!samePlanningData(planned, db)) continue;
-    if (outcome.plan !== null) commitImport({ add: outcome.plan.ready, enrich: outcome.plan.enrich });
-    return outcomeReport(outcome);
+    if (prepared !== null) commitPreparedImport(prepared);
+    return { report, pending };
   }
-}
-
-function outcomeReport({ plan, lines, problems, fileCount }: PlanOutcome): ImportOutcome {
-  const imported = plan === null ? 0 : plan.ready.length + plan.enrich.length;
-  const pending = plan?.pending ?? [];
-  return {
-    report: {
-      title: importReportTitle(imported, pending.length, fileCount, plan?.unchanged ?? 0),
-      lines: [...(plan === null ? [] : planSummaryLines(plan)), ...lines],
-      problems,
-    },
-    pending,
-  };
 }
