@@ -108,25 +108,37 @@ export function hasTextOrder(name: string): boolean {
   return kept.has(name);
 }
 
+/** Whether the order ranks every one of the texts. */
+function ranksAll(order: TextOrder, texts: readonly string[]): boolean {
+  for (const text of texts) if (text !== "" && !order.rankOf.has(text)) return false;
+  return true;
+}
+
 /** Puts the texts in order without holding the page up for long: a merge
  * sort that stops after `budget` comparisons per task and goes on in the
- * next. Does nothing when an order is kept already; the returned function
- * stops it. */
+ * next, then the ties, likewise. Does nothing when an order is kept already,
+ * unless `refresh` is set and the kept order lacks some of the texts: a
+ * change that brought many at once (an import) would have the list sort
+ * them all when it is next shown. An order kept meanwhile by `textOrder`
+ * wins. The returned function stops it. */
 export function prepareTextOrder(
   name: string,
   texts: () => readonly string[],
   budget = 20_000,
   done: () => void = () => {},
+  refresh = false,
 ): () => void {
   let cancelled = false;
   let timer: ReturnType<typeof setTimeout> | undefined;
-  if (kept.has(name)) {
+  const base = kept.get(name);
+  if (base !== undefined && (!refresh || ranksAll(base.order, texts()))) {
     done();
     return () => {};
   }
 
   let source: string[] = [];
   let target: string[] = [];
+  let ties: boolean[] = [];
   let width = 1;
   let start = 0;
   let i = 0;
@@ -136,7 +148,7 @@ export function prepareTextOrder(
 
   const step = () => {
     if (cancelled) return;
-    if (kept.has(name)) return done();
+    if (kept.get(name) !== base) return done();
     if (!started) {
       source = distinctTexts(texts());
       target = new Array(source.length);
@@ -171,8 +183,14 @@ export function prepareTextOrder(
         out = 0;
       }
     }
-    if (width >= n) {
-      if (!kept.has(name)) kept.set(name, ranked(source, tiesOf(source)));
+    // Sorted: the ties, as many comparisons a task.
+    while (width >= n && ties.length < n && spent < budget) {
+      const at = ties.length;
+      ties.push(at > 0 && compareGerman(source[at - 1], source[at]) === 0);
+      spent++;
+    }
+    if (width >= n && ties.length === n) {
+      kept.set(name, ranked(source, ties));
       return done();
     }
     timer = setTimeout(step, 0);

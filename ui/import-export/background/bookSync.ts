@@ -6,9 +6,10 @@ import { identitySplice, type Contact, type Database, type DistinctPersonSet, ty
 import { inParts } from "./parts";
 import type { BookEdit } from "./protocol";
 
-/** Gives the page its turn between two parts: writing each part's text
- * takes a few milliseconds. */
-export const nextTurn = (): Promise<void> => new Promise((resolve) => setTimeout(resolve, 0));
+/** The time the page spends on writing parts before it takes its turn. */
+const turnMs = 8;
+
+const nextTurn = (): Promise<void> => new Promise((resolve) => setTimeout(resolve, 0));
 
 /** The replacement that turns one list into the other, as edits whose
  * inserted records come in parts; each edit's text is written when it is
@@ -34,7 +35,8 @@ export class BookSync {
   private groups: readonly Group[] = [];
   private sets: readonly DistinctPersonSet[] | null = null;
 
-  /** Posts what changed since the last call, one part a turn. */
+  /** Posts what changed since the last call, giving the page its turn
+   * between parts. */
   async send(db: Database, post: (edits: BookEdit[]) => void): Promise<void> {
     const edits = [...editsBetween("contacts", this.contacts, db.contacts, () => 1), ...editsBetween("groups", this.groups, db.groups, groupWeight)];
     if (db.distinctPersons !== this.sets) {
@@ -44,9 +46,13 @@ export class BookSync {
     this.contacts = db.contacts;
     this.groups = db.groups;
     this.sets = db.distinctPersons;
-    for (let i = 0; i < edits.length; i++) {
-      if (i > 0) await nextTurn();
-      post([edits[i]()]);
+    let turnStart = performance.now();
+    for (const edit of edits) {
+      if (performance.now() - turnStart > turnMs) {
+        await nextTurn();
+        turnStart = performance.now();
+      }
+      post([edit()]);
     }
   }
 }
