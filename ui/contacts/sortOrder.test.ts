@@ -73,10 +73,12 @@ describe("textOrder", () => {
 
     it("leaves an order alone that ranks every text, and yields to one kept meanwhile", () => {
       vi.useFakeTimers();
-      textOrder("column", after);
+      const whole = textOrder("column", after);
       const done = vi.fn();
       prepareTextOrder("column", () => before, 50, done, true);
-      expect([done.mock.calls.length, vi.getTimerCount()]).toEqual([1, 0]);
+      vi.runAllTimers();
+      expect(done).toHaveBeenCalledTimes(1);
+      expect(textOrder("column", [])).toBe(whole);
 
       forgetTextOrders();
       textOrder("column", before);
