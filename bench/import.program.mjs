@@ -12,7 +12,9 @@
 // - the contact list after the import: from the click on "Kontakte" to its
 //   first rows, and the longest frame gap in the 3 s after;
 // - the same list chosen once more: to its report, which finds everybody
-//   there already, and its frame gaps.
+//   there already, and its frame gaps;
+// and, beside them, the longest frame gap of the same page doing nothing,
+// which shows what a busy machine allows at the moment.
 // The planner's time over parsing the same file is printed by
 // bench/planner.bench.ts. Under Xvfb the web view draws at its pace only
 // without the DMA-BUF renderer.
@@ -122,6 +124,8 @@ async function main() {
         await waitForDaysBackup(app);
         await app.script("location.hash = '#/settings'");
         await app.waitForElement('[data-tour="settings-csv"] input[type="file"]');
+        // What the machine allows at the moment: the same page doing nothing.
+        const idle = await longestFrameGap(app, 3000);
 
         const first = await chooseFile(app, file);
         const savedAt = await savedSince(app, first.wallReport - 1);
@@ -136,6 +140,7 @@ async function main() {
         await stopProbe(app);
 
         console.log(`\n${rowsText(rows)} rows: ${first.lines.slice(0, 3).join(" ")}`);
+        console.log(`  the page idle before, longest frame gap over 3 s: ${fmt(idle)}`);
         console.log(`  file chosen to report:            ${fmt(first.report - first.start)}`);
         console.log(`    longest frame gap meanwhile:    ${gap(first.gap)}, the window's ${fmt(longestGap(frames, { start: first.wallStart, end: first.wallReport }))}`);
         console.log(`  report to saved:                  ${fmt(savedAt - first.wallReport)}`);
