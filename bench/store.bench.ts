@@ -69,6 +69,16 @@ const imports: Figure[] = [1_000, 10_000, 50_000].map((rows) => {
     run: (s) => s.commitPreparedImport(prepared),
   };
 });
+// A list that brings 45,000 stored persons a field each: their fill-ins
+// are worked out ahead too.
+{
+  const enrich = db.contacts.slice(0, 45_000).map((contact) => ({
+    targetId: contact.id,
+    source: { contact: { firstName: contact.firstName, lastName: contact.lastName, archived: false, notes: "Neu im Verein" }, groups: [] },
+  }));
+  const prepared: PreparedImport = JSON.parse(JSON.stringify(prepareImport({ add: [], enrich }, "2026-01-01T00:00:00.000Z", db.contacts)));
+  imports.push({ name: "commitPreparedImport of 45000 fill-ins", budgetMs: 100, run: (s) => s.commitPreparedImport(prepared) });
+}
 
 function measure(figures: Figure[]): string[] {
   const lines: string[] = [];

@@ -346,9 +346,9 @@ export const useDataStore = create<DataState>()((set, get) => {
       get().commitPreparedImport(prepareImport(commit, nowIso()));
     },
 
-    commitPreparedImport({ contacts, enrich, now }) {
+    commitPreparedImport({ contacts, enrich, now, filled }) {
       if (contacts.length === 0 && enrich.length === 0) return;
-      const change = commitImportChange(get().db, contacts, enrich, now);
+      const change = commitImportChange(get().db, contacts, enrich, now, filled === undefined ? undefined : new Map(filled));
       // An import that only confirms what is stored is no change at all.
       if (change.db === get().db) return;
       const label = contacts.length > 0 ? `${contactCount(contacts.length)} importiert` : `${contactCount(change.enriched)} ergänzt`;

@@ -97,17 +97,26 @@ describe("commitImport", () => {
     expect(contactOf("zoe")).toBe(t.state().undo?.db.contacts[1]);
   });
 
-  it("commits a prepared import with its contacts as made, stamping what it changes with the import's time", () => {
+  it("commits a prepared import with its contacts and fill-ins as made, stamping what it changes with the import's time", () => {
     const then = "2026-05-01T08:00:00.000Z";
     const made = contact("neu", { firstName: "Nina", createdAt: then, updatedAt: then });
+    const filledZoe = { ...contactOf("zoe")!, city: "Kiel", updatedAt: then };
     t.state().commitPreparedImport({
       contacts: [{ contact: made, groups: ["Kunden"] }],
-      enrich: [{ targetId: "zoe", source: { contact: fields("Zoe", "Alt", { city: "Kiel" }), groups: [] } }],
+      enrich: [
+        { targetId: "zoe", source: { contact: fields("Zoe", "Alt", { city: "Kiel" }), groups: [] } },
+        { targetId: "eva", source: { contact: fields("Eva", "Lind"), groups: ["Kunden"] } },
+      ],
+      filled: [
+        ["zoe", filledZoe],
+        ["eva", null],
+      ],
       now: then,
     });
     expect(db().contacts[2]).toBe(made);
-    expect(contactOf("zoe")?.updatedAt).toBe(then);
-    expect(db().groups.find((g) => g.name === "Kunden")).toMatchObject({ contactIds: ["neu"], updatedAt: then });
+    expect(contactOf("zoe")).toBe(filledZoe);
+    expect(contactOf("eva")?.updatedAt).toBe(stamp);
+    expect(db().groups.find((g) => g.name === "Kunden")).toMatchObject({ contactIds: ["neu", "eva"], updatedAt: then });
     expect(t.labels()).toEqual(["1 Kontakt importiert"]);
   });
 

@@ -29,9 +29,11 @@ export function draftsToContacts(
 }
 
 /** The commit with its new contacts made, each with a new id and `now` as
- * both stamps. */
-export function prepareImport({ add, enrich }: ImportCommit, now: string): PreparedImport {
-  return { contacts: add.map((draft) => ({ contact: newContact(draft.contact, newId(), now), groups: draft.groups })), enrich, now };
+ * both stamps; given the stored contacts, with its fill-ins worked out. */
+export function prepareImport({ add, enrich }: ImportCommit, now: string, stored?: readonly Contact[]): PreparedImport {
+  const contacts = add.map((draft) => ({ contact: newContact(draft.contact, newId(), now), groups: draft.groups }));
+  if (stored === undefined) return { contacts, enrich, now };
+  return { contacts, enrich, now, filled: [...fillInTargets(stored, enrich, now)] };
 }
 
 /** Exactly the named groups for each new contact that names any. */
@@ -74,46 +76,59 @@ export interface ImportChange {
   enriched: number;
 }
 
-/** Appends the new contacts, fills in the enriched ones (nothing of them is
- * overwritten) and sets the memberships in one pass: a new contact gets
- * exactly its draft's groups, an enriched one joins its draft's groups and
- * leaves none. A stored contact that the import only confirms (no empty
- * field filled, no notes added, no group joined) stays as it is, its
- * `updatedAt` too. */
-export function commitImportChange(
-  db: Database,
-  added: readonly NewContactDraft[],
-  enrich: readonly Enrichment[],
-  now: string,
-): ImportChange {
+/** The stored contacts that the enrichments name, each filled in from them
+ * in turn (only empty fields filled, notes combined) with `updatedAt` =
+ * now; null for one they would leave as it is. */
+export function fillInTargets(stored: readonly Contact[], enrich: readonly Enrichment[], now: string): Map<string, Contact | null> {
   const fillIns = new Map<string, Enrichment[]>();
   for (const enrichment of enrich) {
     const list = fillIns.get(enrichment.targetId);
     if (list === undefined) fillIns.set(enrichment.targetId, [enrichment]);
     else list.push(enrichment);
   }
+  const filled = new Map<string, Contact | null>();
+  for (let i = 0; filled.size < fillIns.size && i < stored.length; i++) {
+    const contact = stored[i];
+    const list = fillIns.get(contact.id);
+    if (list === undefined || filled.has(contact.id)) continue;
+    let merged = contact;
+    for (const { source } of list) merged = fillInMerge(merged, source.contact as unknown as Contact);
+    filled.set(contact.id, sameAfterFillIn(contact, merged) ? null : { ...merged, updatedAt: now });
+  }
+  return filled;
+}
 
+/** Appends the new contacts, fills in the enriched ones (nothing of them is
+ * overwritten) and sets the memberships in one pass: a new contact gets
+ * exactly its draft's groups, an enriched one joins its draft's groups and
+ * leaves none. A stored contact that the import only confirms (no empty
+ * field filled, no notes added, no group joined) stays as it is, its
+ * `updatedAt` too. The fill-ins may come worked out already, from these
+ * very stored contacts. */
+export function commitImportChange(
+  db: Database,
+  added: readonly NewContactDraft[],
+  enrich: readonly Enrichment[],
+  now: string,
+  filled: ReadonlyMap<string, Contact | null> = fillInTargets(db.contacts, enrich, now),
+): ImportChange {
   let contacts: Contact[] | undefined;
-  const found = new Set<string>();
-  const filled = new Set<string>();
-  for (let i = 0; fillIns.size > found.size && i < db.contacts.length; i++) {
-    const stored = db.contacts[i];
-    const list = fillIns.get(stored.id);
-    if (list === undefined) continue;
-    found.add(stored.id);
-    let contact = stored;
-    for (const { source } of list) contact = fillInMerge(contact, source.contact as unknown as Contact);
-    if (sameAfterFillIn(stored, contact)) continue;
+  let replaced = 0;
+  let changed = 0;
+  for (const record of filled.values()) if (record !== null) changed++;
+  for (let i = 0; replaced < changed && i < db.contacts.length; i++) {
+    const record = filled.get(db.contacts[i].id);
+    if (record === undefined || record === null) continue;
     contacts ??= db.contacts.slice();
-    contacts[i] = { ...contact, updatedAt: now };
-    filled.add(stored.id);
+    contacts[i] = record;
+    replaced++;
   }
 
   const assignments = groupsOfNewContacts(added);
   const joined = new Set<string>();
-  const memberOf = groupKeysOf(db.groups, found);
+  const memberOf = groupKeysOf(db.groups, new Set(filled.keys()));
   for (const { targetId, source } of enrich) {
-    if (!found.has(targetId)) continue;
+    if (!filled.has(targetId)) continue;
     const held = memberOf.get(targetId);
     const names = source.groups.filter((name) => name.trim() !== "" && !held?.has(name.trim().toLowerCase()));
     if (names.length === 0) continue;
@@ -123,8 +138,8 @@ export function commitImportChange(
 
   if (added.length > 0) contacts = (contacts ?? db.contacts).concat(added.map((item) => item.contact));
   const withContacts = contacts === undefined ? db : { ...db, contacts };
-  let enriched = filled.size;
-  for (const id of joined) if (!filled.has(id)) enriched++;
+  let enriched = changed;
+  for (const id of joined) if (filled.get(id) === null) enriched++;
   return { db: setGroupMemberships(withContacts, assignments, now), enriched };
 }
 

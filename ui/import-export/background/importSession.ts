@@ -93,10 +93,11 @@ export class ImportSession {
         ? null
         : planImport(contacts.contacts, read.contacts, distinctPersons, nowIso, { index: contacts, groups });
     if (plan !== null) {
-      const prepared = prepareImport({ add: plan.ready, enrich: plan.enrich }, nowIso);
+      const prepared = prepareImport({ add: plan.ready, enrich: plan.enrich }, nowIso, contacts.contacts);
       const parts = [
         ...inParts(prepared.contacts).map((made): PlanPart => ({ contacts: JSON.stringify(made) })),
         ...inParts(prepared.enrich).map((enrich): PlanPart => ({ enrich: JSON.stringify(enrich) })),
+        ...inParts(prepared.filled ?? []).map((filled): PlanPart => ({ filled: JSON.stringify(filled) })),
         ...inParts(plan.pending, (conflict) => conflict.contacts.length).map((pending): PlanPart => ({ pending: JSON.stringify(pending) })),
       ];
       for (const part of parts) this.post({ type: "planPart", id, part });

@@ -76,6 +76,7 @@ describe("ImportWorker", () => {
     const summary = await worker.read([importFile("a.csv", "Vorname;Nachname;Ort\nBen;Kurz;Kiel\n")], () => {});
     const first = await worker.plan(book, summary.all, now);
     expect(first.prepared?.enrich.map((e) => e.targetId)).toEqual(["ben"]);
+    expect(first.prepared?.filled).toEqual([["ben", { ...book.contacts[1], city: "Kiel", updatedAt: now }]]);
 
     // Ben has moved to Kiel since, and joined the choir.
     const changed: Database = {

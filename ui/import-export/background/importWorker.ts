@@ -18,6 +18,7 @@ interface Waiting {
   progress?(rows: number): void;
   contacts: PreparedImport["contacts"];
   enrich: Enrichment[];
+  filled: NonNullable<PreparedImport["filled"]>;
   pending: ImportConflict[];
 }
 
@@ -79,8 +80,8 @@ export class ImportWorker {
       (waiting) => (parts = waiting),
     );
     if (answer.type !== "planned" || parts === undefined) throw new Error("Unerwartete Antwort beim Planen des Imports.");
-    const { contacts, enrich, pending } = parts;
-    return { prepared: answer.hasPlan ? { contacts, enrich, now: nowIso } : null, pending, report: answer.report };
+    const { contacts, enrich, filled, pending } = parts;
+    return { prepared: answer.hasPlan ? { contacts, enrich, filled, now: nowIso } : null, pending, report: answer.report };
   }
 
   /** Lets the worker drop the files it read. */
@@ -125,7 +126,7 @@ export class ImportWorker {
     const port = this.open();
     const id = this.nextId++;
     const answer = new Promise<FromWorker>((resolve, reject) => {
-      const waiting: Waiting = { resolve, reject, progress, contacts: [], enrich: [], pending: [] };
+      const waiting: Waiting = { resolve, reject, progress, contacts: [], enrich: [], filled: [], pending: [] };
       this.waiting.set(id, waiting);
       started?.(waiting);
     });
@@ -148,6 +149,7 @@ export class ImportWorker {
         const { part } = message;
         if ("contacts" in part) append(waiting.contacts, part.contacts);
         else if ("enrich" in part) append(waiting.enrich, part.enrich);
+        else if ("filled" in part) append(waiting.filled, part.filled);
         else append(waiting.pending, part.pending);
         return;
       }

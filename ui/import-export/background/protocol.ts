@@ -64,7 +64,7 @@ export type ToWorker =
   | { type: "forget" };
 
 /** Long lists come back in parts, as JSON text. */
-export type PlanPart = { contacts: string } | { enrich: string } | { pending: string };
+export type PlanPart = { contacts: string } | { enrich: string } | { filled: string } | { pending: string };
 
 export type FromWorker =
   | { type: "progress"; id: number; rows: number }
