@@ -53,20 +53,22 @@ export function appendContacts(db: Database, added: readonly NewContactDraft[], 
   return setGroupMemberships(withContacts, groupsOfNewContacts(added), now);
 }
 
-/** The lower-cased names of the groups that each of the contacts is in. */
-function groupKeysOf(groups: Database["groups"], ids: ReadonlySet<string>): Map<string, Set<string>> {
-  const keys = new Map<string, Set<string>>();
-  if (ids.size === 0) return keys;
-  for (const group of groups) {
-    const key = group.name.toLowerCase();
-    for (const id of group.contactIds) {
-      if (!ids.has(id)) continue;
-      const held = keys.get(id);
-      if (held === undefined) keys.set(id, new Set([key]));
-      else held.add(key);
+/** For each lower-cased group name that the enrichments name, the ids of the
+ * members of the groups of that name. */
+function membersByName(groups: Database["groups"], enrich: readonly Enrichment[]): Map<string, Set<string>> {
+  const named = new Map<string, Set<string>>();
+  for (const { source } of enrich) {
+    for (const name of source.groups) {
+      const key = name.trim().toLowerCase();
+      if (key !== "" && !named.has(key)) named.set(key, new Set());
     }
   }
-  return keys;
+  if (named.size === 0) return named;
+  for (const group of groups) {
+    const members = named.get(group.name.toLowerCase());
+    if (members !== undefined) for (const id of group.contactIds) members.add(id);
+  }
+  return named;
 }
 
 export interface ImportChange {
@@ -126,11 +128,13 @@ export function commitImportChange(
 
   const assignments = groupsOfNewContacts(added);
   const joined = new Set<string>();
-  const memberOf = groupKeysOf(db.groups, new Set(filled.keys()));
+  const members = membersByName(db.groups, enrich);
   for (const { targetId, source } of enrich) {
     if (!filled.has(targetId)) continue;
-    const held = memberOf.get(targetId);
-    const names = source.groups.filter((name) => name.trim() !== "" && !held?.has(name.trim().toLowerCase()));
+    const names = source.groups.filter((name) => {
+      const inGroup = members.get(name.trim().toLowerCase());
+      return inGroup !== undefined && !inGroup.has(targetId);
+    });
     if (names.length === 0) continue;
     assignments.push({ contactId: targetId, names, addOnly: true });
     joined.add(targetId);
