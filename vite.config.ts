@@ -28,6 +28,9 @@ export default defineConfig({
   define: {
     __PELLAVO_BACKUP_KEY__: JSON.stringify(backupKey()),
   },
+  // The import's worker loads the workbook reader on demand, as the page
+  // does: only module workers can split off chunks.
+  worker: { format: "es" },
   build: {
     outDir: "../dist",
     emptyOutDir: true,

@@ -1,10 +1,12 @@
 import { describe, expect, it } from "vitest";
-import { planImport } from "../ui/import-export/planner";
+import { importResults, parseCsvText, type ImportFile } from "../ui/import-export/import";
+import { planImport, StoredContactsIndex } from "../ui/import-export/planner";
 import { contactDetailFields } from "../ui/model/contactFields";
 import type { Contact, Database } from "../ui/model/types";
 import type { ContactFields, ImportDraft } from "../ui/store/types";
 import { generateDatabase } from "./lib/generateDatabase";
-import { alternating, fixed } from "./lib/timing";
+import { importListCsv } from "./lib/importList";
+import { alternating, fixed, medianMs } from "./lib/timing";
 
 // The import planner over a full address book, measured against JSON.parse of
 // the same database text in the same run, and at half and full size (linear
@@ -127,6 +129,40 @@ describe("import planner", () => {
     console.log(
       `planImport (one number): JSON.parse ${fixed(parseMs, 1)} ms, planImport ${fixed(planMs, 1)} ms, ` +
         `ratio ${fixed(planMs / parseMs)} (target: well under a second)`,
+    );
+  });
+});
+
+describe("an import into 50,000 stored contacts, one in ten rows a stored person", () => {
+  const file: ImportFile = { name: "liste.csv", type: "text/csv", arrayBuffer: async () => new ArrayBuffer(0) };
+  // As a load gives it: from its text.
+  const db: Database = JSON.parse(JSON.stringify(generateDatabase({ contacts: 50_000, groups: 1_000, events: 500, seed: 7 })));
+
+  it.each([1_000, 10_000, 50_000])("%i rows: the plan against parsing the file", (rows) => {
+    const text = importListCsv(db.contacts, rows);
+    const parsed = parseCsvText(text);
+    const drafts = importResults([{ kind: "csv", file, ...parsed }], new Set()).contacts;
+    const plan = (index: StoredContactsIndex) => planImport(db.contacts, drafts, db.distinctPersons, now, { index, groups: db.groups });
+
+    // The first plan of a session builds the index of the stored contacts;
+    // every later one finds it kept.
+    const firstStart = performance.now();
+    const kept = new StoredContactsIndex();
+    const result = plan(kept);
+    const firstMs = performance.now() - firstStart;
+    expect(result.ready.length + result.unchanged).toBe(rows);
+
+    const [parseMs, planMs] = alternating(
+      () => parseCsvText(text),
+      () => plan(kept),
+      turns,
+    );
+    const readMs = medianMs(() => importResults([{ kind: "csv", file, ...parsed }], new Set()), 3, 1);
+    console.log(
+      `import of ${rows} rows: parse ${fixed(parseMs, 1)} ms (drafts from the rows ${fixed(readMs, 1)} ms), ` +
+        `plan ${fixed(planMs, 1)} ms, plan / parse ${fixed(planMs / parseMs)}; the session's first plan with the index ${fixed(firstMs, 1)} ms ` +
+        `(target for 1,000 rows: well under 200 ms); ${result.ready.length} new, ${result.unchanged} there already, ` +
+        `${result.enrich.length} fill-ins, ${result.pending.length} conflicts`,
     );
   });
 });

@@ -23,12 +23,12 @@
 // they show the page's share only. Under Xvfb the web view draws at its pace
 // only without the DMA-BUF renderer: WEBKIT_DISABLE_DMABUF_RENDERER=1.
 
-import { readFileSync } from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { build } from "vite";
 import { sleep, startApp, waitUntil } from "../e2e/harness.mjs";
 import { loadGenerator, median } from "./lib/programs.mjs";
+import { longestGap, windowFrames } from "./lib/windowFrames.mjs";
 
 const contactCount = 50_000;
 const rounds = 9;
@@ -97,31 +97,6 @@ async function runRound(app) {
   );
   if (!outcome.ok) throw new Error(`a round failed in the page: ${outcome.error}`);
   return outcome.times;
-}
-
-// The program's frame times are CLOCK_MONOTONIC, the page's spans wall-clock
-// milliseconds: node's own clocks relate the two.
-const monotonicMinusEpochUs = Number(process.hrtime.bigint() / 1000n) - Date.now() * 1000;
-
-/** The window's frame times so far, CLOCK_MONOTONIC in µs.
- * @param {import("../e2e/harness.mjs").App} app */
-function windowFrames(app) {
-  return readFileSync(path.join(app.hooksDir, "frames.txt"), "utf8").split("\n").filter(Boolean).map(Number);
-}
-
-/** The longest time without a window frame within the span, in ms.
- * @param {number[]} frames @param {Span} span */
-function longestGap(frames, span) {
-  const start = span.start * 1000 + monotonicMinusEpochUs;
-  const end = span.end * 1000 + monotonicMinusEpochUs;
-  let previous = start;
-  let longest = 0;
-  for (const frame of frames) {
-    if (frame < start || frame > end) continue;
-    longest = Math.max(longest, frame - previous);
-    previous = frame;
-  }
-  return Math.max(longest, end - previous) / 1000;
 }
 
 /** @param {number} worst @param {number} median */

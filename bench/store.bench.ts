@@ -1,14 +1,18 @@
 import { afterAll, beforeAll, describe, it, vi } from "vitest";
 import { MemoryFs } from "../ui/bridge/testing/memoryFs";
 import { historyWriteChain, useHistoryStore } from "../ui/history";
+import { importResults, parseCsvText, type ImportFile } from "../ui/import-export/import";
+import { planImport } from "../ui/import-export/planner";
 import type { Database } from "../ui/model";
-import { useDataStore, type DataState } from "../ui/store";
+import { useDataStore, type DataState, type PreparedImport } from "../ui/store";
+import { prepareImport } from "../ui/store/importChanges";
 import { generateDatabase } from "./lib/generateDatabase";
+import { importListCsv } from "./lib/importList";
 import { median } from "./lib/timing";
 
 // Store actions at 50,000 contacts, from the call to the new state: one
 // contact's change against a budget of 5 ms, a bulk action over 10,000
-// selected contacts against 100 ms. The history's append is left aside (its
+// selected contacts and the commit of an import against 100 ms. The history's append is left aside (its
 // `record` does nothing here) and measured apart. Beside each time stands its
 // ratio to one copy of the contact list in the same round, so a slower
 // machine moves both sides alike. The save timer never fires: timers are
@@ -47,6 +51,34 @@ const bulk: Figure[] = [
   { name: "bulkRemoveFromGroups, 20 groups", budgetMs: 100, run: (s) => s.bulkRemoveFromGroups(selected, someGroups) },
   { name: "bulkDeleteContacts (undoable)", budgetMs: 100, run: (s) => s.bulkDeleteContacts(selected) },
 ];
+
+// The commit of an import's plan: lists of 1,000, 10,000 and 50,000 rows, one
+// in ten a stored person, whose newcomers become new contacts. The import's
+// worker makes the new contacts ready; the page commits them in one turn,
+// its history entry included.
+const listFile: ImportFile = { name: "liste.csv", type: "text/csv", arrayBuffer: async () => new ArrayBuffer(0) };
+const imports: Figure[] = [1_000, 10_000, 50_000].map((rows) => {
+  const now = "2026-01-01T00:00:00.000Z";
+  const read = importResults([{ kind: "csv", file: listFile, ...parseCsvText(importListCsv(db.contacts, rows)) }], new Set());
+  const plan = planImport(db.contacts, read.contacts, db.distinctPersons, now, { groups: db.groups });
+  // As the worker hands them over: parsed from their text.
+  const prepared: PreparedImport = JSON.parse(JSON.stringify(prepareImport({ add: plan.ready, enrich: plan.enrich }, now)));
+  return {
+    name: `commitPreparedImport of a list of ${rows} rows (${plan.ready.length} new)`,
+    budgetMs: 100,
+    run: (s) => s.commitPreparedImport(prepared),
+  };
+});
+// A list that brings 45,000 stored persons a field each: their fill-ins
+// are worked out ahead too.
+{
+  const enrich = db.contacts.slice(0, 45_000).map((contact) => ({
+    targetId: contact.id,
+    source: { contact: { firstName: contact.firstName, lastName: contact.lastName, archived: false, notes: "Neu im Verein" }, groups: [] },
+  }));
+  const prepared: PreparedImport = JSON.parse(JSON.stringify(prepareImport({ add: [], enrich }, "2026-01-01T00:00:00.000Z", db.contacts)));
+  imports.push({ name: "commitPreparedImport of 45000 fill-ins", budgetMs: 100, run: (s) => s.commitPreparedImport(prepared) });
+}
 
 function measure(figures: Figure[]): string[] {
   const lines: string[] = [];
@@ -100,13 +132,19 @@ describe("store actions at 50,000 contacts", () => {
       `${db.contacts.length} contacts, ${db.groups.length} groups, ${db.events.length} events; ${selected.length} selected; medians of ${rounds} rounds`,
       ...measure(single),
       ...measure(bulk),
+      ...measure(imports),
     ];
     console.log(lines.join("\n"));
   });
 
   it("the history's share: the same with the entry recorded", () => {
     useHistoryStore.setState({ record, entries: [], ready: true, bytes: 0 });
-    const lines = ["with the history's record (its file work queued, not awaited):", ...measure(single.slice(0, 4)), ...measure(bulk.slice(0, 1))];
+    const lines = [
+      "with the history's record (its file work queued, not awaited):",
+      ...measure(single.slice(0, 4)),
+      ...measure(bulk.slice(0, 1)),
+      ...measure(imports),
+    ];
     console.log(lines.join("\n"));
   });
 });

@@ -1,6 +1,7 @@
-// A list import through the settings page of the real program: a CSV file
+// List imports through the settings page of the real program: a CSV file
 // and a workbook chosen together, read (the workbook reader loads on first
-// use), planned and committed; the report shows and the contacts are saved.
+// use) and planned in the import's worker, and committed; the report shows
+// and the contacts are saved. The same list a second time changes nothing.
 
 import assert from "node:assert/strict";
 import { mkdtemp, rm, writeFile } from "node:fs/promises";
@@ -9,7 +10,7 @@ import path from "node:path";
 import { test } from "node:test";
 import { By } from "selenium-webdriver";
 import * as XLSX from "xlsx";
-import { startApp } from "./harness.mjs";
+import { startApp, waitUntil } from "./harness.mjs";
 
 const csvText = "Vorname;Nachname;E-Mail\nAnna;Lehmann;anna@example.org\nBernd;Kraus;bernd@example.org\n";
 
@@ -47,6 +48,54 @@ test("a CSV file and a workbook imported together through the settings page", as
     assert.deepEqual(names, ["Anna Lehmann", "Bernd Kraus", "Clara Yilmaz"]);
     const groups = db.groups.map((/** @type {{ name: string }} */ g) => g.name);
     assert.ok(groups.includes("Chor"), `the sheet's group among ${JSON.stringify(groups)}`);
+  } finally {
+    await app.quit();
+    await app.cleanUp();
+    await rm(folder, { recursive: true, force: true });
+  }
+});
+
+/** Waits for the import's report and gives its title and paragraphs.
+ * @param {import("./harness.mjs").App} app */
+async function reportShown(app) {
+  await app.waitForXpath('//*[@role="dialog"]//button[normalize-space()="OK"]', 60_000);
+  return /** @type {{ title: string, lines: string[] }} */ (
+    await app.script(`const dialog = document.querySelector("[role=dialog]");
+      return { title: dialog.querySelector("h2").textContent, lines: [...dialog.querySelectorAll("p")].map((p) => p.textContent) };`)
+  );
+}
+
+test("the same list imported twice: the second import finds the persons there already and records nothing", async () => {
+  const folder = await mkdtemp(path.join(os.tmpdir(), "pellavo-import-"));
+  const csvFile = path.join(folder, "kontakte.csv");
+  await writeFile(csvFile, csvText);
+  const app = await startApp();
+  try {
+    await app.waitForElement("[data-tour=nav-settings]");
+    await app.script("location.hash = '#/settings'");
+    const input = await app.waitForElement('[data-tour="settings-csv"] input[type="file"]');
+    await input.sendKeys(csvFile);
+    const first = await reportShown(app);
+    assert.equal(first.lines[0], "2 Kontakte neu angelegt.");
+    await app.clickWhenReady('//*[@role="dialog"]//button[normalize-space()="OK"]');
+    await app.waitForSavedDatabase((db) => db.contacts.length === 2, "the two contacts saved");
+    await waitUntil(async () => String((await app.readDataFile("history.jsonl")) ?? "").split("\n").filter(Boolean).length === 1, {
+      message: "the import's history entry",
+    });
+
+    await input.sendKeys(csvFile);
+    const second = await reportShown(app);
+    assert.equal(second.title, "Import abgeschlossen");
+    assert.deepEqual(second.lines.slice(0, 2), ["0 Kontakte neu angelegt.", "2 schon vorhanden — nichts Neues."]);
+    assert.ok(!second.lines.some((line) => line.includes("ergänzt")), JSON.stringify(second.lines));
+    await app.clickWhenReady('//*[@role="dialog"]//button[normalize-space()="OK"]');
+
+    // The history holds every recorded change at once; the page shows them all.
+    await app.script("location.hash = '#/history'");
+    await app.waitForXpath('//main//*[normalize-space()="2 Kontakte importiert"]');
+    const history = /** @type {string} */ (await app.script("return document.querySelector('main').textContent"));
+    assert.equal(history.split("importiert").length - 1, 1, history);
+    assert.ok(!history.includes("ergänzt"), history);
   } finally {
     await app.quit();
     await app.cleanUp();

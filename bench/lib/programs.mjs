@@ -10,21 +10,34 @@ import { waitUntil } from "../../e2e/harness.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 
-/** bench/lib/generateDatabase.ts, compiled for node on the fly.
- * @returns {Promise<(options: { contacts: number, groups: number, events: number, seed?: number }) => { contacts: Record<string, unknown>[] }>} */
-export async function loadGenerator() {
-  const source = readFileSync(path.join(here, "generateDatabase.ts"), "utf8");
+/** A module of bench/lib written in TypeScript, compiled for node on the
+ * fly; it may import types only.
+ * @param {string} name */
+async function loadLibrary(name) {
+  const source = readFileSync(path.join(here, `${name}.ts`), "utf8");
   const { outputText } = ts.transpileModule(source, {
     compilerOptions: { module: ts.ModuleKind.ESNext, target: ts.ScriptTarget.ES2022 },
   });
-  const folder = await mkdtemp(path.join(os.tmpdir(), "pellavo-bench-gen-"));
+  const folder = await mkdtemp(path.join(os.tmpdir(), "pellavo-bench-lib-"));
   try {
-    const file = path.join(folder, "generateDatabase.mjs");
+    const file = path.join(folder, `${name}.mjs`);
     writeFileSync(file, outputText);
-    return (await import(pathToFileURL(file).href)).generateDatabase;
+    return await import(pathToFileURL(file).href);
   } finally {
     await rm(folder, { recursive: true, force: true });
   }
+}
+
+/** bench/lib/generateDatabase.ts.
+ * @returns {Promise<(options: { contacts: number, groups: number, events: number, seed?: number }) => { contacts: Record<string, unknown>[] }>} */
+export async function loadGenerator() {
+  return (await loadLibrary("generateDatabase")).generateDatabase;
+}
+
+/** bench/lib/importList.ts.
+ * @returns {Promise<(stored: readonly Record<string, unknown>[], rows: number) => string>} */
+export async function loadImportList() {
+  return (await loadLibrary("importList")).importListCsv;
 }
 
 /** @param {number[]} values */

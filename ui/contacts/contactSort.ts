@@ -74,15 +74,16 @@ function orderOf(key: SortKey, dir: SortDir, keys: readonly string[]): Int32Arra
 }
 
 /** Puts the columns in order in the background, one after the other, so
- * that the first click on a header finds its order ready. */
-export function prepareSortOrders(contacts: readonly Contact[]): () => void {
+ * that the first click on a header finds its order ready; with `refresh`,
+ * also columns whose kept order lacks texts of these contacts. */
+export function prepareSortOrders(contacts: readonly Contact[], refresh = false): () => void {
   const keys: SortKey[] = ["name", "email", "company"];
   let stop = () => {};
   let cancelled = false;
   const next = (index: number) => {
     if (cancelled || index >= keys.length) return;
     const key = keys[index];
-    stop = prepareTextOrder(key, () => contacts.map((contact) => contactSortKey(contact, key)), 20_000, () => next(index + 1));
+    stop = prepareTextOrder(key, () => contacts.map((contact) => contactSortKey(contact, key)), 20_000, () => next(index + 1), refresh);
   };
   next(0);
   return () => {

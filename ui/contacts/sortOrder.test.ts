@@ -54,4 +54,41 @@ describe("textOrder", () => {
     expect(hasTextOrder("column")).toBe(true);
     expect(ordered(texts)).toEqual([...texts].sort(compareGerman));
   });
+
+  describe("with refresh, after a change that brought many texts", () => {
+    const before = Array.from({ length: 200 }, (_, i) => `Name ${i}`);
+    const after = [...before, ...Array.from({ length: 300 }, (_, i) => `Neu ${(i * 7919) % 300} ä`)];
+
+    it("brings a kept order up to date in the background", () => {
+      vi.useFakeTimers();
+      textOrder("column", before);
+      const done = vi.fn();
+      prepareTextOrder("column", () => after, 50, done, true);
+      vi.runAllTimers();
+      expect(done).toHaveBeenCalledTimes(1);
+      // The kept order ranks the new texts without being asked for them.
+      expect(textOrder("column", []).rankOf.size).toBe(after.length);
+      expect(ordered(after)).toEqual([...after].sort(compareGerman));
+    });
+
+    it("leaves an order alone that ranks every text, and yields to one kept meanwhile", () => {
+      vi.useFakeTimers();
+      const whole = textOrder("column", after);
+      const done = vi.fn();
+      prepareTextOrder("column", () => before, 50, done, true);
+      vi.runAllTimers();
+      expect(done).toHaveBeenCalledTimes(1);
+      expect(textOrder("column", [])).toBe(whole);
+
+      forgetTextOrders();
+      textOrder("column", before);
+      prepareTextOrder("column", () => after, 50, done, true);
+      vi.advanceTimersToNextTimer();
+      const meanwhile = textOrder("column", after);
+      vi.runAllTimers();
+      expect(done).toHaveBeenCalledTimes(2);
+      expect(textOrder("column", [])).toBe(meanwhile);
+    });
+  });
 });
+

@@ -108,23 +108,33 @@ export function hasTextOrder(name: string): boolean {
   return kept.has(name);
 }
 
-/** Puts the texts in order without holding the page up for long: a merge
- * sort that stops after `budget` comparisons per task and goes on in the
- * next. Does nothing when an order is kept already; the returned function
- * stops it. */
+/** Puts the texts in order without holding the page up for long, a slice
+ * per task: the distinct texts, a merge sort that stops after `budget`
+ * comparisons and goes on in the next task, the ties, the ranks. Does
+ * nothing when an order is kept already, unless `refresh` is set and the
+ * kept order lacks some of the texts: a change that brought many at once
+ * (an import) would have the list sort them all when it is next shown. An
+ * order kept meanwhile by `textOrder` wins. The returned function stops it. */
 export function prepareTextOrder(
   name: string,
   texts: () => readonly string[],
   budget = 20_000,
   done: () => void = () => {},
+  refresh = false,
 ): () => void {
-  let cancelled = false;
-  let timer: ReturnType<typeof setTimeout> | undefined;
-  if (kept.has(name)) {
+  const base = kept.get(name);
+  if (base !== undefined && !refresh) {
     done();
     return () => {};
   }
+  let cancelled = false;
+  let timer: ReturnType<typeof setTimeout> | undefined;
+  // Looking up or adding a text costs far less than comparing two.
+  const lookups = budget * 4;
 
+  let all: readonly string[] = [];
+  let read = 0;
+  const distinct = new Set<string>();
   let source: string[] = [];
   let target: string[] = [];
   let width = 1;
@@ -132,18 +142,27 @@ export function prepareTextOrder(
   let i = 0;
   let j = 0;
   let out = 0;
-  let started = false;
+  const ties: boolean[] = [];
+  const rankOf = new Map<string, number>();
+  let rank = 0;
+  let phase: "texts" | "check" | "distinct" | "sort" | "ties" | "ranks" = "texts";
 
-  const step = () => {
-    if (cancelled) return;
-    if (kept.has(name)) return done();
-    if (!started) {
-      source = distinctTexts(texts());
-      target = new Array(source.length);
-      started = true;
-      timer = setTimeout(step, 0);
-      return;
+  /** A kept order that ranks every text needs nothing. */
+  const check = (): boolean => {
+    const { rankOf: ranked } = base!.order;
+    const end = Math.min(read + lookups, all.length);
+    for (; read < end; read++) {
+      const text = all[read];
+      if (text !== "" && !ranked.has(text)) {
+        read = 0;
+        phase = "distinct";
+        return false;
+      }
     }
+    return read === all.length;
+  };
+
+  const sortSlice = (): void => {
     let spent = 0;
     const n = source.length;
     while (width < n && spent < budget) {
@@ -171,9 +190,54 @@ export function prepareTextOrder(
         out = 0;
       }
     }
-    if (width >= n) {
-      if (!kept.has(name)) kept.set(name, ranked(source, tiesOf(source)));
-      return done();
+    if (width >= n) phase = "ties";
+  };
+
+  const step = (): void => {
+    if (cancelled) return;
+    if (kept.get(name) !== base) return done();
+    switch (phase) {
+      case "texts":
+        all = texts();
+        phase = base === undefined ? "distinct" : "check";
+        break;
+      case "check":
+        if (check()) return done();
+        break;
+      case "distinct": {
+        const end = Math.min(read + lookups, all.length);
+        for (; read < end; read++) if (all[read] !== "") distinct.add(all[read]);
+        if (read === all.length) {
+          source = [...distinct];
+          target = new Array(source.length);
+          phase = "sort";
+        }
+        break;
+      }
+      case "sort":
+        sortSlice();
+        break;
+      case "ties": {
+        const end = Math.min(ties.length + budget, source.length);
+        while (ties.length < end) {
+          const at = ties.length;
+          ties.push(at > 0 && compareGerman(source[at - 1], source[at]) === 0);
+        }
+        if (ties.length === source.length) phase = "ranks";
+        break;
+      }
+      case "ranks": {
+        const end = Math.min(rankOf.size + lookups, source.length);
+        for (let at = rankOf.size; at < end; at++) {
+          if (at > 0 && !ties[at]) rank++;
+          rankOf.set(source[at], rank);
+        }
+        if (rankOf.size === source.length) {
+          kept.set(name, { sorted: source, ties, order: { rankOf, size: rank + 1 } });
+          return done();
+        }
+        break;
+      }
     }
     timer = setTimeout(step, 0);
   };

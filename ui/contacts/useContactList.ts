@@ -1,6 +1,6 @@
 import { useEffect, useMemo } from "react";
-import type { Contact, Group, GroupSize } from "../model";
-import { startAfterNextFrame } from "../store";
+import { identitySplice, type Contact, type Group, type GroupSize } from "../model";
+import { startAfterNextFrame, useDataStore } from "../store";
 import {
   contactPositions,
   contactsAt,
@@ -81,6 +81,25 @@ const groupTextsOf = keepLast((groups: readonly Group[], members: ReadonlyMap<Gr
 );
 const searches = new SearchCache();
 
+/** Lists on screen; one that is shown keeps its orders ready itself. */
+let listsShown = 0;
+/** Fewer new contacts than this the list puts in order as it shows them. */
+const manyNewContacts = 64;
+let orderedFor: readonly Contact[] = useDataStore.getState().db.contacts;
+let stopOrdering = () => {};
+
+// A change that brings many contacts at once while no list is shown (an
+// import, above all) would have the list sort them all before it can show
+// a row: their orders are brought up to date in the background instead.
+useDataStore.subscribe(({ db }) => {
+  if (db.contacts === orderedFor) return;
+  const { insert } = identitySplice(orderedFor, db.contacts);
+  orderedFor = db.contacts;
+  if (listsShown > 0 || insert.length < manyNewContacts) return;
+  stopOrdering();
+  stopOrdering = startAfterNextFrame(() => prepareSortOrders(db.contacts, true));
+});
+
 /** What the list shows for the view; each part is computed again only when
  * its own inputs change. */
 export function useContactList(
@@ -93,6 +112,13 @@ export function useContactList(
   const members = membersOf(groups, positions.positionOf);
   const groupIndex = groupIndexOf(groups);
   const groupTexts = groupTextsOf(groups, members, contacts.length);
+
+  useEffect(() => {
+    listsShown++;
+    return () => {
+      listsShown--;
+    };
+  }, []);
 
   // Ready before the user types or clicks a header, at 50,000 contacts too;
   // begun once the rows are on screen, and in slices.

@@ -1,6 +1,6 @@
 // The difference between two databases, told as whole records.
 
-import type { Database } from "../model";
+import { listParting, type Database } from "../model";
 import type { ChangeKind, HistoryChange, HistoryRecord } from "./types";
 
 /** Same value, or the same fields with equal values, regardless of the order
@@ -38,15 +38,7 @@ export function diffList(kind: ChangeKind, before: readonly HistoryRecord[], aft
   // A change replaces a few records and shares all others, so the runs of
   // identical records at both ends are no change and need no index. Ids are
   // unique within a list, so none of them can match a record in between.
-  let start = 0;
-  const shorter = Math.min(before.length, after.length);
-  while (start < shorter && before[start] === after[start]) start++;
-  let beforeEnd = before.length;
-  let afterEnd = after.length;
-  while (beforeEnd > start && afterEnd > start && before[beforeEnd - 1] === after[afterEnd - 1]) {
-    beforeEnd--;
-    afterEnd--;
-  }
+  const { start, beforeEnd, afterEnd } = listParting(before, after);
 
   const changes: HistoryChange[] = [];
   // A change of fields keeps every record in its place: those need no index

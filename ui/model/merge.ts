@@ -115,6 +115,13 @@ export function fillInMerge(kept: Contact, other: Contact): Contact {
   return merged;
 }
 
+/** Whether a fill-in left the contact as it was: every field it fills and
+ * the notes hold the same texts. */
+export function sameAfterFillIn(before: Contact, after: Contact): boolean {
+  for (const field of fillInFields) if (before[field] !== after[field]) return false;
+  return before.notes === after.notes;
+}
+
 /** One row per compared field that any of the contacts fills. */
 export function mergeFieldRows(contacts: readonly Contact[]): MergeRow[] {
   const rows: MergeRow[] = [];

@@ -116,6 +116,14 @@ it.each<[string, (store: DataState) => unknown]>([
   ["bulkArchiveContacts of none", (s) => s.bulkArchiveContacts([], true)],
   ["mergeContacts into itself", (s) => s.mergeContacts("anna", ["anna"])],
   ["commitImport of nothing", (s) => s.commitImport({ add: [], enrich: [] })],
+  [
+    "commitImport whose fill-ins only confirm",
+    (s) =>
+      s.commitImport({
+        add: [],
+        enrich: [{ targetId: "anna", source: { contact: fields("Anna", "Berg", { email: "anna@example.de" }), groups: ["verein"] } }],
+      }),
+  ],
   ["bulkAddContacts of none", (s) => s.bulkAddContacts([])],
   ["bulkAddToGroups with blank names only", (s) => s.bulkAddToGroups(["anna"], { groupIds: [], newNames: [" ", ""] })],
   ["bulkAddToGroups of nobody", (s) => s.bulkAddToGroups([], { groupIds: ["g1"], newNames: ["Team"] })],

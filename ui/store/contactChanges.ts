@@ -2,7 +2,7 @@
 // record it leaves alone.
 
 import { editableContactFields, mapChanged, withList, type Contact, type Database } from "../model";
-import { dropEmptyFields, indexOfId } from "./records";
+import { indexOfId } from "./records";
 import type { ContactFields } from "./types";
 
 /** Every field of the form, in order; one that the caller left out counts as
@@ -14,8 +14,18 @@ export function contactPatch(fields: ContactFields): Partial<Contact> {
   return patch;
 }
 
+/** The fields that hold a value, in the form's order, then the id and the
+ * times. Built without taking fields out again: an import makes tens of
+ * thousands of these, and objects that lose fields are slow to read and to
+ * write out. */
 export function newContact(fields: ContactFields, id: string, now: string): Contact {
-  return dropEmptyFields({ ...contactPatch(fields), id, createdAt: now, updatedAt: now } as Contact, editableContactFields);
+  const contact: Partial<Contact> = {};
+  const target = contact as Record<string, unknown>;
+  for (const key of editableContactFields) if (fields[key] !== undefined) target[key] = fields[key];
+  contact.id = id;
+  contact.createdAt = now;
+  contact.updatedAt = now;
+  return contact as Contact;
 }
 
 /** Whether any of the ids is among the set; one id is looked for directly,

@@ -24,7 +24,7 @@ import { mergeIntoTarget } from "./contactMerge";
 import { setGroupsOfContact } from "./oneContactGroups";
 import { eventPatch, newEvent, removeEvent } from "./eventChanges";
 import { addMembers, addToGroups, newGroup, removeFromGroups, removeGroup, removeMember, updateGroupFields } from "./groupChanges";
-import { appendContacts, commitImportChange, draftsToContacts, resolveConflictChange } from "./importChanges";
+import { appendContacts, commitImportChange, draftsToContacts, prepareImport, resolveConflictChange } from "./importChanges";
 import { scheduleAvatarCleanup } from "./photoCleanup";
 import { PhotoReads } from "./photoReads";
 import { contactDisplayName, contactNameById, eventNameById, findById, groupNameById, quoted, updateById } from "./records";
@@ -40,6 +40,7 @@ import type {
   NewContactItem,
   NewEventFields,
   NewGroupFields,
+  PreparedImport,
   ReplaceOptions,
   TempDraft,
   UndoSlot,
@@ -84,6 +85,8 @@ export interface DataState {
   bulkArchiveContacts(ids: readonly string[], archived: boolean): void;
   mergeContacts(targetId: string, ids: readonly string[], overrides?: ContactOverrides): void;
   commitImport(commit: ImportCommit): void;
+  /** `commitImport` of a commit made ready ahead, at its time. */
+  commitPreparedImport(prepared: PreparedImport): void;
   resolveImportConflict(drafts: readonly TempDraft[], resolution: ConflictResolution): void;
   /** Returns the number of contacts added. */
   bulkAddContacts(items: readonly NewContactItem[]): number;
@@ -338,14 +341,20 @@ export const useDataStore = create<DataState>()((set, get) => {
       }));
     },
 
-    commitImport({ add, enrich }) {
-      if (add.length === 0 && enrich.length === 0) return;
-      const now = nowIso();
-      const added = draftsToContacts(add, now);
-      const label = added.length > 0 ? `${contactCount(added.length)} importiert` : `${contactCount(enrich.length)} ergänzt`;
+    commitImport(commit) {
+      if (commit.add.length === 0 && commit.enrich.length === 0) return;
+      get().commitPreparedImport(prepareImport(commit, nowIso()));
+    },
+
+    commitPreparedImport({ contacts, enrich, now, filled }) {
+      if (contacts.length === 0 && enrich.length === 0) return;
+      const change = commitImportChange(get().db, contacts, enrich, now, filled === undefined ? undefined : new Map(filled));
+      // An import that only confirms what is stored is no change at all.
+      if (change.db === get().db) return;
+      const label = contacts.length > 0 ? `${contactCount(contacts.length)} importiert` : `${contactCount(change.enriched)} ergänzt`;
       undoable(
         () => label,
-        (db) => commitImportChange(db, added, enrich, now),
+        () => change.db,
       );
     },
 

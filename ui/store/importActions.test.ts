@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { colorForName } from "../model";
-import { contact, database, deepFreeze, group } from "../model/testing/records";
+import { contact, database, deepFreeze, group, stamp } from "../model/testing/records";
 import { fields } from "./testing/fixtures";
 import { freshStore, type FreshStore } from "./testing/freshStore";
 
@@ -79,6 +79,45 @@ describe("commitImport", () => {
       ],
     });
     expect(contactOf("zoe")).toMatchObject({ city: "Kiel", zip: "89073" });
+  });
+
+  it.each([
+    ["a field", { city: "Kiel" }, [], ["Familie", "Verein"], "2026-05-04T10:00:00.000Z"],
+    ["notes", { notes: "Kommt zum Sommerfest" }, [], ["Familie", "Verein"], "2026-05-04T10:00:00.000Z"],
+    ["a group, which leaves its record as it was", {}, ["Kunden", "familie"], ["Familie", "Verein", "Kunden"], stamp],
+  ])("counts a contact that gains %s as enriched, and only that one", (_, more, groups: string[], memberOf, updatedAt) => {
+    const confirming = { targetId: "zoe", source: { contact: fields("Zoe", "Alt"), groups: ["Verein"] } };
+    t.state().commitImport({
+      add: [],
+      enrich: [{ targetId: "eva", source: { contact: fields("Eva", "Lind", { notes: "Nachbarin", ...more }), groups } }, confirming],
+    });
+    expect(t.labels()).toEqual(["1 Kontakt ergänzt"]);
+    expect(groupsOf("eva")).toEqual(memberOf);
+    expect(contactOf("eva")?.updatedAt).toBe(updatedAt);
+    expect(contactOf("zoe")).toBe(t.state().undo?.db.contacts[1]);
+  });
+
+  it("commits a prepared import with its contacts and fill-ins as made, stamping what it changes with the import's time", () => {
+    const then = "2026-05-01T08:00:00.000Z";
+    const made = contact("neu", { firstName: "Nina", createdAt: then, updatedAt: then });
+    const filledZoe = { ...contactOf("zoe")!, city: "Kiel", updatedAt: then };
+    t.state().commitPreparedImport({
+      contacts: [{ contact: made, groups: ["Kunden"] }],
+      enrich: [
+        { targetId: "zoe", source: { contact: fields("Zoe", "Alt", { city: "Kiel" }), groups: [] } },
+        { targetId: "eva", source: { contact: fields("Eva", "Lind"), groups: ["Kunden"] } },
+      ],
+      filled: [
+        ["zoe", filledZoe],
+        ["eva", null],
+      ],
+      now: then,
+    });
+    expect(db().contacts[2]).toBe(made);
+    expect(contactOf("zoe")).toBe(filledZoe);
+    expect(contactOf("eva")?.updatedAt).toBe(stamp);
+    expect(db().groups.find((g) => g.name === "Kunden")).toMatchObject({ contactIds: ["neu", "eva"], updatedAt: then });
+    expect(t.labels()).toEqual(["1 Kontakt importiert"]);
   });
 
   it("is undone as one change", () => {

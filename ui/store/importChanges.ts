@@ -1,10 +1,18 @@
 // Pure changes of the list import: new contacts, fill-ins of stored ones,
 // and the settled conflicts.
 
-import { fillInMerge, newId, setGroupMemberships, type Contact, type Database, type MembershipAssignment } from "../model";
+import {
+  fillInMerge,
+  newId,
+  sameAfterFillIn,
+  setGroupMemberships,
+  type Contact,
+  type Database,
+  type MembershipAssignment,
+} from "../model";
 import { mergeIntoTarget } from "./contactMerge";
 import { namesAny, newContact } from "./contactChanges";
-import type { ConflictResolution, ContactFields, Enrichment, TempDraft } from "./types";
+import type { ConflictResolution, ContactFields, Enrichment, ImportCommit, PreparedImport, TempDraft } from "./types";
 
 export interface NewContactDraft {
   contact: Contact;
@@ -18,6 +26,14 @@ export function draftsToContacts(
   idFor: (index: number) => string = () => newId(),
 ): NewContactDraft[] {
   return drafts.map((draft, index) => ({ contact: newContact(draft.contact, idFor(index), now), groups: draft.groups }));
+}
+
+/** The commit with its new contacts made, each with a new id and `now` as
+ * both stamps; given the stored contacts, with its fill-ins worked out. */
+export function prepareImport({ add, enrich }: ImportCommit, now: string, stored?: readonly Contact[]): PreparedImport {
+  const contacts = add.map((draft) => ({ contact: newContact(draft.contact, newId(), now), groups: draft.groups }));
+  if (stored === undefined) return { contacts, enrich, now };
+  return { contacts, enrich, now, filled: [...fillInTargets(stored, enrich, now)] };
 }
 
 /** Exactly the named groups for each new contact that names any. */
@@ -37,42 +53,98 @@ export function appendContacts(db: Database, added: readonly NewContactDraft[], 
   return setGroupMemberships(withContacts, groupsOfNewContacts(added), now);
 }
 
-/** Appends the new contacts, fills in the enriched ones (nothing of them is
- * overwritten) and sets the memberships in one pass: a new contact gets
- * exactly its draft's groups, an enriched one joins its draft's groups and
- * leaves none. */
-export function commitImportChange(
-  db: Database,
-  added: readonly NewContactDraft[],
-  enrich: readonly Enrichment[],
-  now: string,
-): Database {
-  const contacts = db.contacts.concat(added.map((item) => item.contact));
+/** For each lower-cased group name that the enrichments name, the ids of the
+ * members of the groups of that name. */
+function membersByName(groups: Database["groups"], enrich: readonly Enrichment[]): Map<string, Set<string>> {
+  const named = new Map<string, Set<string>>();
+  for (const { source } of enrich) {
+    for (const name of source.groups) {
+      const key = name.trim().toLowerCase();
+      if (key !== "" && !named.has(key)) named.set(key, new Set());
+    }
+  }
+  if (named.size === 0) return named;
+  for (const group of groups) {
+    const members = named.get(group.name.toLowerCase());
+    if (members !== undefined) for (const id of group.contactIds) members.add(id);
+  }
+  return named;
+}
 
+export interface ImportChange {
+  /** The very database given when the import changes nothing. */
+  db: Database;
+  /** The stored contacts that gained a field, notes or a group. */
+  enriched: number;
+}
+
+/** The stored contacts that the enrichments name, each filled in from them
+ * in turn (only empty fields filled, notes combined) with `updatedAt` =
+ * now; null for one they would leave as it is. */
+export function fillInTargets(stored: readonly Contact[], enrich: readonly Enrichment[], now: string): Map<string, Contact | null> {
   const fillIns = new Map<string, Enrichment[]>();
   for (const enrichment of enrich) {
     const list = fillIns.get(enrichment.targetId);
     if (list === undefined) fillIns.set(enrichment.targetId, [enrichment]);
     else list.push(enrichment);
   }
-  const stored = db.contacts.length;
-  const enrichedIds = new Set<string>();
-  for (let i = 0; i < stored; i++) {
-    const list = fillIns.get(contacts[i].id);
-    if (list === undefined) continue;
-    let contact: Contact = { ...contacts[i], updatedAt: now };
-    for (const { source } of list) contact = fillInMerge(contact, source.contact as unknown as Contact);
-    contacts[i] = contact;
-    enrichedIds.add(contact.id);
+  const filled = new Map<string, Contact | null>();
+  for (let i = 0; filled.size < fillIns.size && i < stored.length; i++) {
+    const contact = stored[i];
+    const list = fillIns.get(contact.id);
+    if (list === undefined || filled.has(contact.id)) continue;
+    let merged = contact;
+    for (const { source } of list) merged = fillInMerge(merged, source.contact as unknown as Contact);
+    filled.set(contact.id, sameAfterFillIn(contact, merged) ? null : { ...merged, updatedAt: now });
+  }
+  return filled;
+}
+
+/** Appends the new contacts, fills in the enriched ones (nothing of them is
+ * overwritten) and sets the memberships in one pass: a new contact gets
+ * exactly its draft's groups, an enriched one joins its draft's groups and
+ * leaves none. A stored contact that the import only confirms (no empty
+ * field filled, no notes added, no group joined) stays as it is, its
+ * `updatedAt` too. The fill-ins may come worked out already, from these
+ * very stored contacts. */
+export function commitImportChange(
+  db: Database,
+  added: readonly NewContactDraft[],
+  enrich: readonly Enrichment[],
+  now: string,
+  filled: ReadonlyMap<string, Contact | null> = fillInTargets(db.contacts, enrich, now),
+): ImportChange {
+  let contacts: Contact[] | undefined;
+  let replaced = 0;
+  let changed = 0;
+  for (const record of filled.values()) if (record !== null) changed++;
+  for (let i = 0; replaced < changed && i < db.contacts.length; i++) {
+    const record = filled.get(db.contacts[i].id);
+    if (record === undefined || record === null) continue;
+    contacts ??= db.contacts.slice();
+    contacts[i] = record;
+    replaced++;
   }
 
   const assignments = groupsOfNewContacts(added);
+  const joined = new Set<string>();
+  const members = membersByName(db.groups, enrich);
   for (const { targetId, source } of enrich) {
-    if (enrichedIds.has(targetId) && namesAny(source.groups)) {
-      assignments.push({ contactId: targetId, names: source.groups, addOnly: true });
-    }
+    if (!filled.has(targetId)) continue;
+    const names = source.groups.filter((name) => {
+      const inGroup = members.get(name.trim().toLowerCase());
+      return inGroup !== undefined && !inGroup.has(targetId);
+    });
+    if (names.length === 0) continue;
+    assignments.push({ contactId: targetId, names, addOnly: true });
+    joined.add(targetId);
   }
-  return setGroupMemberships({ ...db, contacts }, assignments, now);
+
+  if (added.length > 0) contacts = (contacts ?? db.contacts).concat(added.map((item) => item.contact));
+  const withContacts = contacts === undefined ? db : { ...db, contacts };
+  let enriched = changed;
+  for (const id of joined) if (filled.get(id) === null) enriched++;
+  return { db: setGroupMemberships(withContacts, assignments, now), enriched };
 }
 
 export interface ConflictChange {

@@ -31,6 +31,7 @@ export type {
   NewContactItem,
   NewEventFields,
   NewGroupFields,
+  PreparedImport,
   ReplaceOptions,
   TempDraft,
   UndoSlot,

@@ -61,6 +61,19 @@ export interface ImportCommit {
   enrich: Enrichment[];
 }
 
+/** An import's commit made ready ahead of time, away from the page's thread
+ * when it is large: the new contacts with their ids, stamped with `now`,
+ * the time the whole commit uses, and perhaps the fill-ins worked out. */
+export interface PreparedImport {
+  contacts: { contact: Contact; groups: string[] }[];
+  enrich: Enrichment[];
+  now: string;
+  /** Each enriched contact's id with its filled-in record, or null when it
+   * gains no field; worked out from the stored contacts as they are when
+   * the import is committed. */
+  filled?: [string, Contact | null][];
+}
+
 export interface TempDraft {
   /** "entwurf-<n>" (or "entwurf-<k>-<n>"): no stored contact's id. */
   tempId: string;

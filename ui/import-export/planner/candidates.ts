@@ -102,13 +102,28 @@ function everyPairKnown(contacts: readonly Contact[], byId: Map<string, Set<numb
   return true;
 }
 
+// The sets change rarely; an import plans against the same ones each time.
+const knownTests = new WeakMap<readonly DistinctPersonSet[], (contacts: readonly Contact[]) => boolean>();
+
+/** Whether the user has declared the contacts different people, pair by
+ * pair; never so without sets. */
+export function knownDistinctTest(sets: readonly DistinctPersonSet[]): (contacts: readonly Contact[]) => boolean {
+  if (sets.length === 0) return () => false;
+  let test = knownTests.get(sets);
+  if (test === undefined) {
+    const byId = setsById(sets);
+    test = (contacts) => everyPairKnown(contacts, byId);
+    knownTests.set(sets, test);
+  }
+  return test;
+}
+
 /** The candidates without those whose contacts the user has all declared
  * different people, pair by pair. */
 export function dropKnownDistinct(
   candidates: readonly DuplicateCandidate[],
   sets: readonly DistinctPersonSet[],
 ): DuplicateCandidate[] {
-  if (sets.length === 0) return [...candidates];
-  const byId = setsById(sets);
-  return candidates.filter((candidate) => !everyPairKnown(candidate.contacts, byId));
+  const known = knownDistinctTest(sets);
+  return candidates.filter((candidate) => !known(candidate.contacts));
 }

@@ -11,7 +11,7 @@ export type CombinedDraft = Required<Omit<ImportDraft, "source">>;
  * these ids is taken: a stored contact (from an edited or foreign file) may
  * carry any id. Then "entwurf-<k>-<i>" with the first <k> that gives ids no
  * taken one equals, so a temporary id always names a draft. */
-export function tempDraftsOf(drafts: readonly ImportDraft[], taken: ReadonlySet<string> = new Set()): TempDraft[] {
+export function tempDraftsOf(drafts: readonly ImportDraft[], taken: { has(id: string): boolean } = new Set()): TempDraft[] {
   const free = (prefix: string) => drafts.every((_, index) => !taken.has(`${prefix}${index}`));
   let prefix = "entwurf-";
   for (let round = 1; !free(prefix); round++) prefix = `entwurf-${round}-`;

@@ -6,5 +6,6 @@ export { nameClusters, namesCompatible } from "./nameClusters";
 export { dropKnownDistinct, duplicateCandidates } from "./candidates";
 export { unionCandidates } from "./unionCandidates";
 export { combineDrafts, draftsAsContacts, richestContact, tempDraftsOf, type CombinedDraft } from "./drafts";
-export { planImport } from "./planImport";
+export { planImport, type PlanOptions } from "./planImport";
+export { StoredContactsIndex } from "./storedIndex";
 export { importReportTitle, planSummaryLines } from "./report";

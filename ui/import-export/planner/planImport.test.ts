@@ -1,9 +1,12 @@
 import { describe, expect, it } from "vitest";
 import type { Contact } from "../../model";
-import { contact, deepFreeze } from "../../model/testing/records";
+import { contact, deepFreeze, group } from "../../model/testing/records";
 import type { ContactFields } from "../../store";
 import { planImport } from "./planImport";
+import { StoredContactsIndex } from "./storedIndex";
 import { draft } from "./testing/drafts";
+import { randomBook, randomContact, randomDistinctSets, randomDrafts, seeded } from "./testing/randomBooks";
+import { referencePlan } from "./testing/referencePlanner";
 
 const now = "2025-06-01T08:00:00.000Z";
 
@@ -23,11 +26,12 @@ describe("planImport against stored contacts", () => {
       enrich: [{ targetId: "s-anna", source: { contact: incoming.contact, groups: ["Chor"] } }],
       pending: [],
       collapsedCopies: 1,
+      unchanged: 0,
     });
   });
 
   it("treats letter case and blanks around a value as the same value", () => {
-    const incoming = draft({ firstName: "ANNA", lastName: " meier", email: "Anna@Example.DE", city: "bonn " });
+    const incoming = draft({ firstName: "ANNA", lastName: " meier", email: "Anna@Example.DE", city: "bonn ", phone: "030 1" });
     const plan = planImport([storedAnna], [incoming], [], now);
     expect(plan.enrich.map((e) => e.targetId)).toEqual(["s-anna"]);
     expect(plan.pending).toEqual([]);
@@ -52,7 +56,7 @@ describe("planImport against stored contacts", () => {
 
   it("imports a draft as new when the address is shared but the first names do not fit", () => {
     const anne = draft({ ...annaFields, firstName: "Anne" });
-    expect(planImport([storedAnna], [anne], [], now)).toEqual({ ready: [anne], enrich: [], pending: [], collapsedCopies: 0 });
+    expect(planImport([storedAnna], [anne], [], now)).toEqual({ ready: [anne], enrich: [], pending: [], collapsedCopies: 0, unchanged: 0 });
   });
 
   it.each([
@@ -97,13 +101,13 @@ describe("planImport against stored contacts", () => {
 
   it("considers archived stored contacts too", () => {
     const archived = stored("old", { ...annaFields, archived: true });
-    expect(planImport([archived], [draft(annaFields)], [], now).enrich.map((e) => e.targetId)).toEqual(["old"]);
+    expect(planImport([archived], [draft({ ...annaFields, zip: "53111" })], [], now).enrich.map((e) => e.targetId)).toEqual(["old"]);
   });
 
   it("leaves duplicates among stored contacts alone when no draft joins them", () => {
     const twins = [stored("a", annaFields), stored("b", { ...annaFields, city: "Köln" })];
     const other = draft({ firstName: "Bert", lastName: "Huber" });
-    expect(planImport(twins, [other], [], now)).toEqual({ ready: [other], enrich: [], pending: [], collapsedCopies: 0 });
+    expect(planImport(twins, [other], [], now)).toEqual({ ready: [other], enrich: [], pending: [], collapsedCopies: 0, unchanged: 0 });
   });
 
   it("joins a stored match of one draft and a draft that matches the first by phone into one case", () => {
@@ -140,7 +144,7 @@ describe("planImport with distinct persons", () => {
   });
 
   it("still joins a draft with the same name to both", () => {
-    const same = draft({ firstName: "Anna", lastName: "Meier" });
+    const same = draft({ firstName: "Anna", lastName: "Meier", phone: "030 55555" });
     const plan = planImport([annaBonn, annaKoeln], [same], [["s-1", "s-2"]], now);
     expect(plan.pending.map((c) => [c.key, c.existingIds])).toEqual([["name:meier|anna", ["s-1", "s-2"]]]);
   });
@@ -160,6 +164,7 @@ describe("planImport within the file", () => {
       enrich: [],
       pending: [],
       collapsedCopies: 1,
+      unchanged: 0,
     });
   });
 
@@ -195,7 +200,7 @@ describe("planImport within the file", () => {
       draft({ firstName: "Anna", lastName: "Meier", phone: "030 12345" }),
       draft({ firstName: "Anna", lastName: "Meier", phone: "030 12345", city: "Köln" }),
       draft({ firstName: "Bert", lastName: "Huber", email: "a@x" }),
-      draft({ firstName: "Bert", lastName: "Huber" }),
+      draft({ firstName: "Bert", lastName: "Huber", zip: "89073" }),
     ];
     const plan = planImport([stored("s", { firstName: "Bert", lastName: "Huber", city: "Ulm" })], drafts, [], now);
     expect(plan.enrich.map((e) => e.targetId)).toEqual(["s"]);
@@ -209,6 +214,89 @@ describe("planImport within the file", () => {
   });
 
   it("gives an empty plan for no drafts", () => {
-    expect(planImport([storedAnna], [], [], now)).toEqual({ ready: [], enrich: [], pending: [], collapsedCopies: 0 });
+    expect(planImport([storedAnna], [], [], now)).toEqual({ ready: [], enrich: [], pending: [], collapsedCopies: 0, unchanged: 0 });
   });
+});
+
+describe("planImport of rows the address book holds already", () => {
+  const nothingNew = { ready: [], enrich: [], pending: [], collapsedCopies: 0, unchanged: 1 };
+  const notedAnna = stored("s-anna", { ...annaFields, city: "Bonn", phone: "0228 123456", notes: "Chor\n\nKommt mit dem Rad" });
+
+  it.each([
+    ["the same fields", { ...annaFields, city: "Bonn", phone: "0228 123456" }],
+    ["other letter case and blanks", { firstName: "ANNA ", lastName: "meier", email: "Anna@Example.de", phone: "0228123456", city: " bonn" }],
+    ["fewer fields", { firstName: "Anna", lastName: "Meier", city: "Bonn" }],
+    ["notes the contact holds already", { ...annaFields, notes: "Kommt mit dem Rad" }],
+  ])("leaves a stored person alone that a row repeats with %s", (_, fields: Partial<ContactFields>) => {
+    expect(planImport(deepFreeze([notedAnna]), [draft(fields)], [], now)).toEqual(nothingNew);
+  });
+
+  it.each([
+    ["an empty field to fill", { ...annaFields, zip: "53111" }],
+    ["a note of its own", { ...annaFields, notes: "Spielt Bratsche" }],
+    ["another value", { ...annaFields, city: "Köln" }],
+  ])("plans a row with %s as before", (_, fields: Partial<ContactFields>) => {
+    const plan = planImport([notedAnna], [draft(fields)], [], now);
+    expect(plan.unchanged).toBe(0);
+    expect(plan.enrich.length + plan.pending.length).toBe(1);
+  });
+
+  it("asks nothing when the rows repeat namesakes of the address book", () => {
+    const namesakes = ["Bonn", "Köln", "Ulm"].map((city, i) =>
+      stored(`s-${i}`, { firstName: "Anna", lastName: "Meier", email: `anna${i}@example.de`, city }),
+    );
+    const rows = namesakes.map(({ firstName, lastName, email, city }) => draft({ firstName, lastName, email, city }));
+    expect(planImport(namesakes, rows, [], now)).toEqual({ ...nothingNew, unchanged: 3 });
+    // The same rows once more in the file are still the same three persons.
+    expect(planImport(namesakes, [...rows, ...rows], [], now).unchanged).toBe(3);
+  });
+
+  it("leaves alone a person whose fill-in would add nothing, found through the e-mail address", () => {
+    const lastNameOnly = draft({ lastName: "Meier", email: "anna@example.de" });
+    expect(planImport([storedAnna], [lastNameOnly], [], now)).toEqual(nothingNew);
+  });
+
+  describe("with the stored groups", () => {
+    const chor = group("g-chor", "Chor", ["s-anna"]);
+
+    it.each([
+      ["a held row", draft({ ...annaFields }, ["chor"])],
+      ["a fill-in that adds nothing", draft({ lastName: "Meier", email: "anna@example.de" }, ["Chor"])],
+    ])("leaves alone %s whose groups the person is in already", (_, row) => {
+      expect(planImport([storedAnna], [row], [], now, { groups: [chor] })).toEqual(nothingNew);
+    });
+
+    it("enriches a held person with the groups it is not in yet, and counts the row as a copy", () => {
+      const row = draft({ ...annaFields }, ["Chor", "Verein"]);
+      const plan = planImport([storedAnna], [row], [], now, { groups: [chor] });
+      expect(plan.enrich).toEqual([{ targetId: "s-anna", source: { contact: row.contact, groups: ["Chor", "Verein"] } }]);
+      expect([plan.unchanged, plan.collapsedCopies]).toEqual([0, 1]);
+      // Without the groups, a named group may be new.
+      expect(planImport([storedAnna], [draft({ ...annaFields }, ["Chor"])], [], now).enrich).toHaveLength(1);
+    });
+
+    it("takes, of two persons that hold the row, the one already in its group", () => {
+      const twin = stored("s-twin", { ...annaFields, city: "Bonn" });
+      const plan = planImport([storedAnna, twin], [draft({ ...annaFields }, ["Chor"])], [], now, {
+        groups: [group("g", "Chor", ["s-twin"])],
+      });
+      expect(plan).toEqual(nothingNew);
+    });
+  });
+});
+
+describe("planImport against the planner that grouped the whole book", () => {
+  it("gives its plan for rows that bring something new, with one index kept over changing books", () => {
+    const random = seeded(23);
+    const index = new StoredContactsIndex();
+    let book = randomBook(random, 10);
+    for (let round = 0; round < 200; round++) {
+      if (random() < 0.3) book = randomBook(random, Math.floor(random() * 14), `s${round}-`);
+      else if (random() < 0.5) book = book.concat(randomContact(random, `n${round}`));
+      else book = book.map((c, i) => (i === round % Math.max(book.length, 1) ? randomContact(random, c.id) : c));
+      const drafts = randomDrafts(random, 1 + Math.floor(random() * 6), true);
+      const sets = randomDistinctSets(random, book);
+      expect(planImport(book, drafts, sets, now, { index })).toEqual({ ...referencePlan(book, drafts, sets, now), unchanged: 0 });
+    }
+  }, 30_000);
 });

@@ -3,13 +3,14 @@ import { importReportTitle, planSummaryLines } from "./report";
 import { draft } from "./testing/drafts";
 import type { ImportConflict, ImportPlan } from "./types";
 
-function plan(ready: number, enrich: number, collapsedCopies: number, pending: number): ImportPlan {
+function plan(ready: number, enrich: number, collapsedCopies: number, pending: number, unchanged = 0): ImportPlan {
   const conflict: ImportConflict = { key: "name:x|y", reason: "name", existingIds: [], drafts: [], contacts: [] };
   return {
     ready: Array.from({ length: ready }, () => draft()),
     enrich: Array.from({ length: enrich }, (_, i) => ({ targetId: `s-${i}`, source: { contact: draft().contact, groups: [] } })),
     pending: Array.from({ length: pending }, () => conflict),
     collapsedCopies,
+    unchanged,
   };
 }
 
@@ -32,6 +33,15 @@ describe("planSummaryLines", () => {
     ]);
   });
 
+  it("says how many persons of the files were there already, after the fill-ins", () => {
+    expect(planSummaryLines(plan(0, 1, 1, 0, 4))).toEqual([
+      "0 Kontakte neu angelegt.",
+      "1 bestehender Kontakt um fehlende Angaben ergänzt.",
+      "4 schon vorhanden — nichts Neues.",
+      "1 Kopie automatisch zusammengelegt — gleiche Person, keine widersprüchlichen Angaben.",
+    ]);
+  });
+
   it("always counts the new contacts, even none", () => {
     expect(planSummaryLines(plan(0, 0, 0, 0))).toEqual(["0 Kontakte neu angelegt."]);
     expect(planSummaryLines(plan(0, 0, 0, 1))[0]).toBe("0 Kontakte neu angelegt.");
@@ -48,5 +58,9 @@ describe("importReportTitle", () => {
     [0, 0, 0, "Keine Kontakte importiert"],
   ])("imported %i, pending %i, files %i → %j", (imported, pending, files, title) => {
     expect(importReportTitle(imported, pending, files)).toBe(title);
+  });
+
+  it("calls an import whose persons were all there already complete", () => {
+    expect(importReportTitle(0, 0, 1, 4)).toBe("Import abgeschlossen");
   });
 });

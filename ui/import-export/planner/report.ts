@@ -10,6 +10,7 @@ export function planSummaryLines(plan: ImportPlan): string[] {
       `${countPhrase(plan.enrich.length, "bestehender Kontakt", "bestehende Kontakte")} um fehlende Angaben ergänzt.`,
     );
   }
+  if (plan.unchanged > 0) lines.push(`${plan.unchanged} schon vorhanden — nichts Neues.`);
   if (plan.collapsedCopies > 0) {
     lines.push(
       `${countPhrase(plan.collapsedCopies, "Kopie", "Kopien")} automatisch zusammengelegt — gleiche Person, keine widersprüchlichen Angaben.`,
@@ -28,8 +29,9 @@ export function planSummaryLines(plan: ImportPlan): string[] {
   return lines;
 }
 
-/** The imported count is the number of new and of enriched contacts. */
-export function importReportTitle(imported: number, pending: number, files: number): string {
-  if (imported > 0 || pending > 0) return "Import abgeschlossen";
+/** The imported count is the number of new and of enriched contacts; the
+ * unchanged ones are the stored persons the files held already. */
+export function importReportTitle(imported: number, pending: number, files: number, unchanged = 0): string {
+  if (imported > 0 || pending > 0 || unchanged > 0) return "Import abgeschlossen";
   return files === 1 ? "Keine Kontakte erkannt" : "Keine Kontakte importiert";
 }

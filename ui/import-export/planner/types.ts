@@ -43,4 +43,7 @@ export interface ImportPlan {
   pending: ImportConflict[];
   /** Drafts folded into another contact or draft without a conflict. */
   collapsedCopies: number;
+  /** Stored persons that the files hold and that the import leaves as they
+   * are, since it would add nothing to them. */
+  unchanged: number;
 }

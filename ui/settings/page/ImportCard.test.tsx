@@ -3,7 +3,8 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { DropHost } from "../../bridge/testing/dropHost";
 import type { ImportFile } from "../../import-export/import";
-import { ImportCard } from "./ImportCard";
+import { ImportCard, importStatusText } from "./ImportCard";
+import type { ImportStatus } from "./useImportFlow";
 
 let host: DropHost;
 let uninstall: () => void;
@@ -17,9 +18,9 @@ afterEach(() => {
   Reflect.deleteProperty(document, "elementsFromPoint");
 });
 
-async function renderCard(busy = false) {
+async function renderCard(status: ImportStatus | null = null) {
   const onFiles = vi.fn<(files: ImportFile[]) => void>();
-  const view = render(<ImportCard busy={busy} onFiles={onFiles} />);
+  const view = render(<ImportCard status={status} onFiles={onFiles} />);
   await waitFor(() => expect(host.listening.size).toBe(1));
   const zone = screen.getByText("Excel- oder CSV-Dateien hierher ziehen").closest("button")!;
   return { onFiles, zone, view };
@@ -46,11 +47,13 @@ describe("ImportCard", () => {
     expect(onFiles).not.toHaveBeenCalled();
   });
 
-  it("takes no drop while busy", async () => {
-    const { onFiles, zone } = await renderCard(true);
+  it("takes no drop while an import runs, and says how far it got", async () => {
+    const { onFiles, zone } = await renderCard({ step: "reading", rows: 12_345 });
     document.elementsFromPoint = () => [zone];
     act(() => host.drop(10, 20, [{ name: "a.csv", text: "a" }]));
     expect(onFiles).not.toHaveBeenCalled();
+    expect(screen.getByRole("status").textContent).toBe("Liste wird gelesen … 12.345 Zeilen");
+    expect((screen.getByRole("button", { name: /Datei auswählen/ }) as HTMLButtonElement).disabled).toBe(true);
   });
 
   it("still takes chosen files", async () => {
@@ -59,5 +62,16 @@ describe("ImportCard", () => {
     const chosen = new File(["a"], "a.csv");
     fireEvent.change(input, { target: { files: [chosen] } });
     expect(onFiles).toHaveBeenCalledWith([chosen]);
+  });
+});
+
+describe("importStatusText", () => {
+  it.each<[ImportStatus, string]>([
+    [{ step: "reading", rows: 0 }, "Liste wird gelesen …"],
+    [{ step: "reading", rows: 1 }, "Liste wird gelesen … 1 Zeile"],
+    [{ step: "reading", rows: 50_000 }, "Liste wird gelesen … 50.000 Zeilen"],
+    [{ step: "planning" }, "Kontakte werden abgeglichen …"],
+  ])("%j reads %j", (status, text) => {
+    expect(importStatusText(status)).toBe(text);
   });
 });

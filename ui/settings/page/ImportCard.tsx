@@ -4,18 +4,30 @@ import type { ImportFile } from "../../import-export/import";
 import { Button, Card } from "../../shell/kit";
 import { FileDropZone } from "./FileDropZone";
 import { SettingsCardHeader } from "../SettingsCardHeader";
+import type { ImportStatus } from "./useImportFlow";
 
 export const importFileAccept =
   ".csv,text/csv,.xlsx,.xls,application/vnd.openxmlformats-officedocument.spreadsheetml.sheet,application/vnd.ms-excel";
 
 export interface ImportCardProps {
-  busy: boolean;
+  /** The running import, or null. */
+  status: ImportStatus | null;
   onFiles: (files: ImportFile[]) => void;
+}
+
+const rowCount = new Intl.NumberFormat("de-DE");
+
+/** What the card says while an import runs. */
+export function importStatusText(status: ImportStatus): string {
+  if (status.step === "planning") return "Kontakte werden abgeglichen …";
+  if (status.rows === 0) return "Liste wird gelesen …";
+  return `Liste wird gelesen … ${rowCount.format(status.rows)} ${status.rows === 1 ? "Zeile" : "Zeilen"}`;
 }
 
 /** "Liste importieren": the drop zone, the chooser button and the hidden
  * file input behind both. */
-export function ImportCard({ busy, onFiles }: ImportCardProps) {
+export function ImportCard({ status, onFiles }: ImportCardProps) {
+  const busy = status !== null;
   const fileInput = useRef<HTMLInputElement>(null);
   const pick = (): void => fileInput.current?.click();
 
@@ -37,11 +49,14 @@ export function ImportCard({ busy, onFiles }: ImportCardProps) {
       />
       <div className="mt-4 flex flex-col gap-3">
         <FileDropZone onFiles={onFiles} onPick={pick} disabled={busy} />
-        <div>
+        <div className="flex items-center gap-4">
           <Button variant="secondary" disabled={busy} onClick={pick}>
             <Upload size={16} aria-hidden="true" />
             Datei auswählen
           </Button>
+          <p role="status" className="text-sm text-slate-500">
+            {status !== null && importStatusText(status)}
+          </p>
         </div>
         <input ref={fileInput} type="file" hidden multiple accept={importFileAccept} onChange={onChosen} />
       </div>

@@ -1,9 +1,10 @@
 // @vitest-environment jsdom
 // The page with the real conflict queue and the real tour store.
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
+import { act, cleanup, configure, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { historyWriteChain, useHistoryStore } from "../../history";
+import { installInlineWorker } from "../../import-export/background/testing/inlineWorker";
 import { importFile } from "../../import-export/import/testing/fixtures";
 import { contact, database } from "../../model/testing/records";
 import { initialTourState, useTourStore } from "../../onboarding/tour";
@@ -14,6 +15,15 @@ import { initialSettingsDialogs, useSettingsDialogs } from "./settingsDialogsSto
 import { SettingsPage } from "./SettingsPage";
 
 const mem = memoryFsForFile();
+
+let uninstallWorker: () => void;
+beforeAll(() => {
+  uninstallWorker = installInlineWorker();
+  // An import goes to its worker and back in several steps: the waits for
+  // its outcome allow a slow, loaded machine.
+  configure({ asyncUtilTimeout: 10_000 });
+});
+afterAll(() => uninstallWorker());
 const initialHistory = useHistoryStore.getState();
 
 beforeEach(() => {

@@ -1,8 +1,9 @@
 // @vitest-environment jsdom
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { act, cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
+import { act, cleanup, configure, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { historyWriteChain, useHistoryStore } from "../../history";
+import { installInlineWorker } from "../../import-export/background/testing/inlineWorker";
 import type { ImportConflict } from "../../import-export/planner";
 import { importFile, unreadableFile, workbookBytes } from "../../import-export/import/testing/fixtures";
 import type { Database } from "../../model";
@@ -50,6 +51,15 @@ vi.mock("../../import-export/review", () => ({
 }));
 
 const mem = memoryFsForFile();
+
+let uninstallWorker: () => void;
+beforeAll(() => {
+  uninstallWorker = installInlineWorker();
+  // An import goes to its worker and back in several steps: the waits for
+  // its outcome allow a slow, loaded machine.
+  configure({ asyncUtilTimeout: 10_000 });
+});
+afterAll(() => uninstallWorker());
 const initialHistory = useHistoryStore.getState();
 
 beforeEach(() => {
@@ -165,6 +175,7 @@ describe("SettingsPage", () => {
       drop([slow as unknown as File]);
       await waitFor(() => expect(dropZone().disabled).toBe(true));
       expect(button("Datei auswählen").disabled).toBe(true);
+      expect(screen.getByRole("status").textContent).toBe("Liste wird gelesen …");
 
       const anna = contact("anna", { firstName: "Anna", lastName: "Berg" });
       act(() => useDataStore.setState({ db: database({ contacts: [anna] }) }));
@@ -180,7 +191,7 @@ describe("SettingsPage", () => {
     it("reports a failed commit and changes nothing", async () => {
       openPage();
       useDataStore.setState({
-        commitImport: () => {
+        commitPreparedImport: () => {
           throw new Error("Speicher voll");
         },
       });

@@ -52,7 +52,7 @@ export function SettingsPage() {
       <PageHeader title="Einstellungen" subtitle="Import, Export und Datenverwaltung" />
       <div className="mx-auto flex max-w-3xl flex-col gap-5 px-8 py-6">
         <FirstStepsCard onReport={showReport} />
-        <ImportCard busy={flow.busy} onFiles={(files) => void flow.start(files)} />
+        <ImportCard status={flow.status} onFiles={(files) => void flow.start(files)} />
         <BackupSection onReport={showReport} />
         <DailyBackupsPanel />
         <StatisticsCard />
@@ -62,8 +62,8 @@ export function SettingsPage() {
       <SheetSelectionDialog
         selection={flow.selection}
         onChange={flow.setSelected}
-        onConfirm={flow.confirmSelection}
-        onCancel={flow.cancelSelection}
+        onConfirm={() => void flow.confirmSelection()}
+        onCancel={() => void flow.cancelSelection()}
       />
       <DeleteAllDialog open={deleteAsked} onConfirm={deleteAll} onClose={() => setDeleteAsked(false)} />
     </>

@@ -1,5 +1,5 @@
 import { Check, Upload } from "lucide-react";
-import type { SheetChoice } from "../../import-export/import";
+import type { SheetOption } from "../../import-export/background";
 import { ConfirmDialog, joinClasses } from "../../shell/kit";
 import { confirmSheetsLabel, isFirstOfFile, sheetCountLine } from "./sheetChoiceTexts";
 import type { SheetSelection } from "./useImportFlow";
@@ -18,7 +18,7 @@ function toggled(selected: ReadonlySet<string>, key: string): Set<string> {
   return next;
 }
 
-function SheetChoiceCard({ choice, selected, onToggle }: { choice: SheetChoice; selected: boolean; onToggle: () => void }) {
+function SheetChoiceCard({ choice, selected, onToggle }: { choice: SheetOption; selected: boolean; onToggle: () => void }) {
   return (
     <label
       className={joinClasses(
@@ -37,7 +37,7 @@ function SheetChoiceCard({ choice, selected, onToggle }: { choice: SheetChoice; 
         {selected && <Check size={14} strokeWidth={3} />}
       </span>
       <span className="min-w-0 flex-1">
-        <span className="block text-sm font-semibold text-slate-900">{choice.sheet.name}</span>
+        <span className="block text-sm font-semibold text-slate-900">{choice.sheetName}</span>
         <span className="block text-xs text-slate-500">{sheetCountLine(choice)}</span>
         {choice.examples.length > 0 && (
           <span className="block truncate text-xs text-slate-500">z. B. {choice.examples.join(", ")}</span>
@@ -53,10 +53,10 @@ function SheetChoiceCard({ choice, selected, onToggle }: { choice: SheetChoice; 
 /** "Welche Reiter sollen mit?": the sheets of the workbooks in an import,
  * each to be taken or left. */
 export function SheetSelectionDialog({ selection, onChange, onConfirm, onCancel }: SheetSelectionDialogProps) {
-  const choices = selection?.choices ?? [];
+  const choices = selection?.summary.options ?? [];
   const selected = selection?.selected ?? new Set<string>();
   const everySelected = choices.every((choice) => selected.has(choice.key));
-  const severalFiles = (selection?.results.length ?? 0) > 1;
+  const severalFiles = (selection?.summary.fileCount ?? 0) > 1;
 
   return (
     <ConfirmDialog

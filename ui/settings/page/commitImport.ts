@@ -1,9 +1,10 @@
 // The commit of an import: the drafts of the chosen files and sheets planned
-// against the data as they are at this moment, and stored in one action.
+// in the import's worker against the data as they are at this moment, and
+// stored in one action.
 
-import { importResults, type ImportFileResult } from "../../import-export/import";
-import { importReportTitle, planImport, planSummaryLines, type ImportConflict } from "../../import-export/planner";
-import { nowIso } from "../../model";
+import type { ImportWorker } from "../../import-export/background";
+import type { ImportConflict } from "../../import-export/planner";
+import { nowIso, type Database } from "../../model";
 import { useDataStore } from "../../store";
 import type { ActionReport } from "./actionReport";
 
@@ -13,26 +14,22 @@ export interface ImportOutcome {
   pending: ImportConflict[];
 }
 
-/** Synchronous, so that the plan and the commit see the same data. */
-export function commitImportResults(results: readonly ImportFileResult[], selected: ReadonlySet<string>): ImportOutcome {
-  const read = importResults(results, selected);
-  let imported = 0;
-  let pending: ImportConflict[] = [];
-  let summary: string[] = [];
-  if (read.contacts.length > 0) {
-    const { db, commitImport } = useDataStore.getState();
-    const plan = planImport(db.contacts, read.contacts, db.distinctPersons, nowIso());
-    commitImport({ add: plan.ready, enrich: plan.enrich });
-    imported = plan.ready.length + plan.enrich.length;
-    pending = plan.pending;
-    summary = planSummaryLines(plan);
+/** Whether the parts of the database that planning reads are still those
+ * the plan was made from. */
+function samePlanningData(a: Database, b: Database): boolean {
+  return a.contacts === b.contacts && a.groups === b.groups && a.distinctPersons === b.distinctPersons;
+}
+
+/** Plans against the store's state and commits the plan in the same turn as
+ * the check that the state is still the one planned against; a change made
+ * while the worker planned means planning again. */
+export async function commitImportResults(worker: ImportWorker, selected: ReadonlySet<string>): Promise<ImportOutcome> {
+  for (;;) {
+    const planned = useDataStore.getState().db;
+    const { prepared, pending, report } = await worker.plan(planned, selected, nowIso());
+    const { db, commitPreparedImport } = useDataStore.getState();
+    if (!samePlanningData(planned, db)) continue;
+    if (prepared !== null) commitPreparedImport(prepared);
+    return { report, pending };
   }
-  return {
-    report: {
-      title: importReportTitle(imported, pending.length, results.length),
-      lines: [...summary, ...read.lines],
-      problems: read.problems,
-    },
-    pending,
-  };
 }

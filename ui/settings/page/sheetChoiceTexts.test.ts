@@ -1,9 +1,9 @@
 import { describe, expect, it } from "vitest";
-import type { SheetChoice } from "../../import-export/import";
+import type { SheetOption } from "../../import-export/background";
 import { isFirstOfFile, sheetCountLine } from "./sheetChoiceTexts";
 
-function choice(fileName: string, rows: number, contactCount: number): SheetChoice {
-  return { key: `${fileName}:${rows}`, fileName, sheet: { name: "S", rows: Array.from({ length: rows }, () => new Map()) }, contactCount, examples: [] };
+function choice(fileName: string, rowCount: number, contactCount: number): SheetOption {
+  return { key: `${fileName}:${rowCount}`, fileName, sheetName: "S", rowCount, contactCount, examples: [] };
 }
 
 describe("sheetCountLine", () => {

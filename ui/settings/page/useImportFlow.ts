@@ -1,23 +1,19 @@
-import { useState } from "react";
-import {
-  isCsvFile,
-  isSpreadsheetFile,
-  readImportFile,
-  sheetChoices,
-  type ImportFile,
-  type ImportFileResult,
-  type SheetChoice,
-} from "../../import-export/import";
+import { useEffect, useState } from "react";
+import { ImportWorker, type ReadSummary } from "../../import-export/background";
+import { isCsvFile, isSpreadsheetFile, type ImportFile } from "../../import-export/import";
 import type { ActionReport } from "./actionReport";
 import { commitImportResults, type ImportOutcome } from "./commitImport";
 import { importCancelledReport, importFailedReport, notAListReport } from "./settingsReports";
 
 /** A workbook import waiting for the user to pick its sheets. */
 export interface SheetSelection {
-  results: ImportFileResult[];
-  choices: SheetChoice[];
+  summary: ReadSummary;
   selected: ReadonlySet<string>;
 }
+
+/** What a running import is doing: reading its files (with the rows read so
+ * far), or planning and committing them. */
+export type ImportStatus = { step: "reading"; rows: number } | { step: "planning" };
 
 export interface ImportFlowCallbacks {
   onReport: (report: ActionReport) => void;
@@ -25,29 +21,59 @@ export interface ImportFlowCallbacks {
 }
 
 export interface ImportFlow {
-  /** Files are being read. */
-  busy: boolean;
+  /** An import is running; null while none is, and while the sheets are
+   * being chosen. */
+  status: ImportStatus | null;
   selection: SheetSelection | null;
   start: (files: readonly ImportFile[]) => Promise<void>;
   setSelected: (selected: ReadonlySet<string>) => void;
-  confirmSelection: () => void;
-  cancelSelection: () => void;
+  confirmSelection: () => Promise<void>;
+  cancelSelection: () => Promise<void>;
 }
 
 const isListFile = (file: ImportFile): boolean => isCsvFile(file) || isSpreadsheetFile(file);
 
+// One worker for the page's imports; it keeps its copy of the address book
+// from one import to the next while the page is open.
+const worker = new ImportWorker();
+
 /** From dropped or chosen files to the committed import, with the sheet
- * selection in between when a workbook has several sheets. */
+ * selection in between when a workbook has several sheets. The files are
+ * read and planned in a worker; the page stays usable meanwhile. */
 export function useImportFlow({ onReport, onImported }: ImportFlowCallbacks): ImportFlow {
-  const [busy, setBusy] = useState(false);
+  const [status, setStatus] = useState<ImportStatus | null>(null);
   const [selection, setSelection] = useState<SheetSelection | null>(null);
 
-  const commit = (results: readonly ImportFileResult[], selected: ReadonlySet<string>): void => {
+  useEffect(() => () => worker.release(), []);
+
+  const commit = async (selected: ReadonlySet<string>): Promise<void> => {
+    setStatus({ step: "planning" });
     try {
-      onImported(commitImportResults(results, selected));
+      onImported(await commitImportResults(worker, selected));
     } catch (error) {
       onReport(importFailedReport(error));
+    } finally {
+      worker.forget();
+      setStatus(null);
     }
+  };
+
+  const readAndCommit = async (lists: readonly ImportFile[]): Promise<void> => {
+    setStatus({ step: "reading", rows: 0 });
+    let summary: ReadSummary;
+    try {
+      summary = await worker.read(lists, (rows) => setStatus({ step: "reading", rows }));
+    } catch (error) {
+      setStatus(null);
+      onReport(importFailedReport(error));
+      return;
+    }
+    if (summary.ask) {
+      setStatus(null);
+      setSelection({ summary, selected: new Set(summary.preselected) });
+      return;
+    }
+    await commit(new Set(summary.all));
   };
 
   const start = async (files: readonly ImportFile[]): Promise<void> => {
@@ -57,41 +83,31 @@ export function useImportFlow({ onReport, onImported }: ImportFlowCallbacks): Im
       onReport(notAListReport(files.map((file) => file.name)));
       return;
     }
-    setBusy(true);
-    try {
-      const results: ImportFileResult[] = [];
-      for (const file of lists) results.push(await readImportFile(file));
-      const sheets = sheetChoices(results);
-      if (sheets.ask) {
-        setSelection({ results, choices: sheets.choices, selected: new Set(sheets.preselected) });
-        return;
-      }
-      commit(results, sheets.all);
-    } catch (error) {
-      onReport(importFailedReport(error));
-    } finally {
-      setBusy(false);
-    }
+    await worker.run(() => readAndCommit(lists));
   };
 
-  const confirmSelection = (): void => {
+  const confirmSelection = async (): Promise<void> => {
     if (selection === null) return;
     setSelection(null);
-    commit(selection.results, selection.selected);
+    await worker.run(() => commit(selection.selected));
   };
 
-  const cancelSelection = (): void => {
+  const cancelSelection = async (): Promise<void> => {
     if (selection === null) return;
     setSelection(null);
     // CSV files of the same batch still come in, and unreadable files are
     // still reported; only a batch of workbooks alone ends here.
-    if (selection.results.every((result) => result.kind === "excel")) onReport(importCancelledReport);
-    else commit(selection.results, new Set());
+    if (selection.summary.workbooksOnly) {
+      worker.forget();
+      onReport(importCancelledReport);
+    } else {
+      await worker.run(() => commit(new Set()));
+    }
   };
 
   const setSelected = (selected: ReadonlySet<string>): void => {
     setSelection((current) => (current === null ? null : { ...current, selected }));
   };
 
-  return { busy, selection, start, setSelected, confirmSelection, cancelSelection };
+  return { status, selection, start, setSelected, confirmSelection, cancelSelection };
 }

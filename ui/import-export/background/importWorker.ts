@@ -1,0 +1,176 @@
+// The page's handle on the import's worker: it hands over the files' bytes
+// and the address book's changes, and takes back what the files held and
+// the plan of their drafts, part by part. The worker lives while imports
+// are wanted; it is started on first use and again after a failure.
+
+import type { Database } from "../../model";
+import type { Enrichment, PreparedImport } from "../../store";
+import { errorText } from "../import/errorText";
+import type { ImportFile } from "../import";
+import type { ImportConflict } from "../planner";
+import { BookSync } from "./bookSync";
+import type { FileBytes, FromWorker, PlanOutcome, ReadSummary, ToWorker } from "./protocol";
+import { openWorkerPort, type WorkerPort } from "./workerPort";
+
+interface Waiting {
+  resolve(message: FromWorker): void;
+  reject(error: Error): void;
+  progress?(rows: number): void;
+  contacts: PreparedImport["contacts"];
+  enrich: Enrichment[];
+  filled: NonNullable<PreparedImport["filled"]>;
+  pending: ImportConflict[];
+}
+
+function append<T>(list: T[], text: string): void {
+  for (const element of JSON.parse(text) as T[]) list.push(element);
+}
+
+/** The bytes of each file, read one after another; a file that cannot be
+ * read comes with the reason instead. */
+async function bytesOf(files: readonly ImportFile[]): Promise<FileBytes[]> {
+  const read: FileBytes[] = [];
+  for (const file of files) {
+    const { name, type } = file;
+    try {
+      read.push({ name, type, bytes: await file.arrayBuffer() });
+    } catch (error) {
+      read.push({ name, type, message: errorText(error) });
+    }
+  }
+  return read;
+}
+
+const lostFilesMessage = "Der Import ist im Hintergrund abgebrochen. Wähle die Dateien bitte noch einmal.";
+
+export class ImportWorker {
+  private port: WorkerPort | null = null;
+  /** The worker that holds the files last read. */
+  private readBy: WorkerPort | null = null;
+  private book = new BookSync();
+  private nextId = 1;
+  private readonly waiting = new Map<number, Waiting>();
+  private running = 0;
+  private closeWhenIdle = false;
+
+  /** Reads the files in the worker, which keeps what they hold for the plan.
+   * `progress` is told the number of rows read so far. */
+  async read(files: readonly ImportFile[], progress: (rows: number) => void): Promise<ReadSummary> {
+    const bytes = await bytesOf(files);
+    const transfer = bytes.flatMap((file) => ("bytes" in file ? [file.bytes] : []));
+    this.readBy = this.open();
+    const answer = await this.request((id) => ({ type: "read", id, files: bytes }), transfer, progress);
+    if (answer.type !== "read") throw new Error("Unerwartete Antwort beim Lesen der Liste.");
+    return answer.summary;
+  }
+
+  /** Plans the drafts of the chosen sheets (and of every CSV file) of the
+   * last files read, against the database as given. */
+  async plan(db: Database, selected: Iterable<string>, nowIso: string): Promise<PlanOutcome> {
+    const port = this.open();
+    // A worker started since the files were read knows nothing of them.
+    if (port !== this.readBy) throw new Error(lostFilesMessage);
+    await this.book.send(db, (edits) => port.post({ type: "book", edits }));
+    if (port !== this.port) throw new Error(lostFilesMessage);
+    let parts: Waiting | undefined;
+    const answer = await this.request(
+      (id) => ({ type: "plan", id, selected: [...selected], nowIso }),
+      [],
+      undefined,
+      (waiting) => (parts = waiting),
+    );
+    if (answer.type !== "planned" || parts === undefined) throw new Error("Unerwartete Antwort beim Planen des Imports.");
+    const { contacts, enrich, filled, pending } = parts;
+    return { prepared: answer.hasPlan ? { contacts, enrich, filled, now: nowIso } : null, pending, report: answer.report };
+  }
+
+  /** Lets the worker drop the files it read. */
+  forget(): void {
+    this.port?.post({ type: "forget" });
+  }
+
+  /** Runs an import's steps; the worker is not ended while one runs. */
+  async run<T>(steps: () => Promise<T>): Promise<T> {
+    // An import started after a release wants the worker again.
+    this.closeWhenIdle = false;
+    this.running++;
+    try {
+      return await steps();
+    } finally {
+      this.running--;
+      if (this.closeWhenIdle && this.running === 0) this.close();
+    }
+  }
+
+  /** Ends the worker and its copy of the address book, at once or after the
+   * running import. */
+  release(): void {
+    this.closeWhenIdle = true;
+    if (this.running === 0) this.close();
+  }
+
+  private open(): WorkerPort {
+    this.port ??= openWorkerPort({
+      message: (message) => this.received(message),
+      failed: (reason) => this.failed(reason),
+    });
+    return this.port;
+  }
+
+  private async request(
+    message: (id: number) => ToWorker,
+    transfer: Transferable[],
+    progress?: (rows: number) => void,
+    started?: (waiting: Waiting) => void,
+  ): Promise<FromWorker> {
+    const port = this.open();
+    const id = this.nextId++;
+    const answer = new Promise<FromWorker>((resolve, reject) => {
+      const waiting: Waiting = { resolve, reject, progress, contacts: [], enrich: [], filled: [], pending: [] };
+      this.waiting.set(id, waiting);
+      started?.(waiting);
+    });
+    port.post(message(id), transfer);
+    try {
+      return await answer;
+    } finally {
+      this.waiting.delete(id);
+    }
+  }
+
+  private received(message: FromWorker): void {
+    const waiting = this.waiting.get(message.id);
+    if (waiting === undefined) return;
+    switch (message.type) {
+      case "progress":
+        waiting.progress?.(message.rows);
+        return;
+      case "planPart": {
+        const { part } = message;
+        if ("contacts" in part) append(waiting.contacts, part.contacts);
+        else if ("enrich" in part) append(waiting.enrich, part.enrich);
+        else if ("filled" in part) append(waiting.filled, part.filled);
+        else append(waiting.pending, part.pending);
+        return;
+      }
+      case "failed":
+        waiting.reject(new Error(message.message));
+        return;
+      default:
+        waiting.resolve(message);
+    }
+  }
+
+  private failed(reason: string): void {
+    const error = new Error(`Der Import ist im Hintergrund abgebrochen: ${reason}`);
+    for (const waiting of this.waiting.values()) waiting.reject(error);
+    this.waiting.clear();
+    this.close();
+  }
+
+  private close(): void {
+    this.port?.close();
+    this.port = null;
+    this.book = new BookSync();
+  }
+}

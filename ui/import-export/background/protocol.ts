@@ -1,0 +1,74 @@
+// The messages between the page and the import's worker, which reads the
+// files and plans the import away from the page's thread. The worker keeps
+// a copy of the stored contacts, groups and distinct-person sets that the
+// page brings up to date with the records that changed.
+
+import type { DistinctPersonSet } from "../../model";
+import type { PreparedImport } from "../../store";
+import type { ImportConflict } from "../planner";
+
+/** A list file's bytes, or why they could not be read. */
+export type FileBytes = { name: string; type: string } & ({ bytes: ArrayBuffer } | { message: string });
+
+/** One sheet to choose from, as the sheet selection shows it. */
+export interface SheetOption {
+  key: string;
+  fileName: string;
+  sheetName: string;
+  rowCount: number;
+  contactCount: number;
+  examples: string[];
+  groupName?: string;
+}
+
+/** What the files held, before any sheet is chosen. */
+export interface ReadSummary {
+  options: SheetOption[];
+  /** Some workbook has more than one sheet with data rows. */
+  ask: boolean;
+  preselected: string[];
+  all: string[];
+  /** The number of files read, unreadable ones included. */
+  fileCount: number;
+  /** Every file is a workbook. */
+  workbooksOnly: boolean;
+}
+
+/** One replacement in a record list, as a list's `splice` makes it; the
+ * inserted records come as JSON text, which the page writes and the worker
+ * reads far quicker than either copies the records into a message. */
+export type BookEdit =
+  | { part: "contacts" | "groups"; start: number; deleteCount: number; records: string }
+  | { part: "distinctPersons"; sets: DistinctPersonSet[] };
+
+/** The report of an import, as the settings page shows it. */
+export interface ImportReportTexts {
+  title: string;
+  lines: string[];
+  problems: string[];
+}
+
+/** The plan of the chosen files and sheets: the commit made ready (null
+ * when the files gave no drafts), the persons waiting for the user, and the
+ * report. */
+export interface PlanOutcome {
+  prepared: PreparedImport | null;
+  pending: ImportConflict[];
+  report: ImportReportTexts;
+}
+
+export type ToWorker =
+  | { type: "read"; id: number; files: FileBytes[] }
+  | { type: "book"; edits: BookEdit[] }
+  | { type: "plan"; id: number; selected: string[]; nowIso: string }
+  | { type: "forget" };
+
+/** Long lists come back in parts, as JSON text. */
+export type PlanPart = { contacts: string } | { enrich: string } | { filled: string } | { pending: string };
+
+export type FromWorker =
+  | { type: "progress"; id: number; rows: number }
+  | { type: "read"; id: number; summary: ReadSummary }
+  | { type: "planPart"; id: number; part: PlanPart }
+  | { type: "planned"; id: number; hasPlan: boolean; report: ImportReportTexts }
+  | { type: "failed"; id: number; message: string };

@@ -1,0 +1,52 @@
+import { afterEach, describe, expect, it, vi } from "vitest";
+import { historyWriteChain, useHistoryStore } from "../../history";
+import type { ImportWorker, PlanOutcome } from "../../import-export/background";
+import type { Database } from "../../model";
+import { contact, database } from "../../model/testing/records";
+import { memoryFsForFile, resetDataStore } from "../../shell/testing/harness";
+import { useDataStore } from "../../store";
+import { commitImportResults } from "./commitImport";
+
+memoryFsForFile();
+const initialHistory = useHistoryStore.getState();
+
+afterEach(async () => {
+  resetDataStore();
+  await historyWriteChain;
+  useHistoryStore.setState(initialHistory, true);
+});
+
+const dora = { contact: { id: "dora", firstName: "Dora", lastName: "Neu", archived: false, createdAt: "t", updatedAt: "t" }, groups: [] };
+const planned: PlanOutcome = {
+  prepared: { contacts: [dora], enrich: [], now: "t" },
+  pending: [],
+  report: { title: "Import abgeschlossen", lines: ["1 Kontakt neu angelegt.", "1 Kontakt gelesen (1 Zeile)."], problems: [] },
+};
+
+describe("commitImportResults", () => {
+  it("plans again when the data changed while the worker planned, and commits the plan of the data as they are", async () => {
+    useDataStore.setState({ db: database(), loaded: true });
+    useHistoryStore.setState({ ready: true });
+    const plannedAgainst: Database[] = [];
+    const plan = vi.fn(async (db: Database) => {
+      plannedAgainst.push(db);
+      // The user adds a contact on another card while the first plan runs.
+      if (plannedAgainst.length === 1) useDataStore.getState().createContact({ firstName: "Eva", lastName: "", archived: false });
+      return planned;
+    });
+
+    const outcome = await commitImportResults({ plan } as unknown as ImportWorker, new Set(["0:0"]));
+    expect(plannedAgainst.map((db) => db.contacts.length)).toEqual([0, 1]);
+    expect(plan).toHaveBeenLastCalledWith(plannedAgainst[1], new Set(["0:0"]), expect.any(String));
+    expect(useDataStore.getState().db.contacts.map((c) => c.firstName)).toEqual(["Eva", "Dora"]);
+    expect(outcome).toEqual({ report: planned.report, pending: [] });
+  });
+
+  it("commits nothing for files that gave no drafts", async () => {
+    useDataStore.setState({ db: database({ contacts: [contact("a")] }), loaded: true });
+    const before = useDataStore.getState();
+    const empty = { ...planned, prepared: null };
+    await commitImportResults({ plan: async () => empty } as unknown as ImportWorker, new Set());
+    expect(useDataStore.getState()).toBe(before);
+  });
+});
