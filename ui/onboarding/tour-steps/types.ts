@@ -67,4 +67,8 @@ export interface TourStep {
   tip?: string;
   /** The preferred side of the card. */
   placement: TourPlacement;
+  /** CSS selector of the drop zone inside the target that the step asks
+   * for files: the card leaves it free and takes files dropped on itself
+   * for it. */
+  dropZone?: string;
 }

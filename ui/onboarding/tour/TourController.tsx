@@ -63,6 +63,7 @@ export function TourController() {
   }, [step, index, onRoute, navigate]);
 
   const rect = useTargetRect(step?.target, onRoute, index);
+  const zone = useTargetRect(step?.dropZone, onRoute, index, false);
 
   if (!step) return null;
   return (
@@ -71,6 +72,7 @@ export function TourController() {
       index={index}
       total={steps.length}
       rect={rect}
+      zone={zone}
       onNext={next}
       onBack={back}
       onSkip={finish}
