@@ -49,11 +49,6 @@ function exampleContact(contacts: readonly Contact[]): Contact | null {
   return firstListed(contacts);
 }
 
-/** The contact whose row the tour points at, as `buildTourContext` picks it. */
-export function tourContactId(contacts: readonly Contact[]): string | null {
-  return exampleContact(contacts)?.id ?? null;
-}
-
 function tourContact(contact: Contact): TourContact {
   const fullName = fullNameOrDefault(contact);
   const first = contact.firstName.trim();

@@ -80,6 +80,7 @@ function rowStep(contact: TourContact): TourStep {
     title: "Ein Klick auf den Namen",
     body: `Ein Klick auf die Zeile schlägt die Person auf — hier „${contact.fullName}“.`,
     placement: "bottom",
+    contactRow: contact.id,
   };
 }
 

@@ -71,4 +71,8 @@ export interface TourStep {
    * for files: the card leaves it free and takes files dropped on itself
    * for it. */
   dropZone?: string;
+  /** The id of the contact whose row of the contact list the step points
+   * at: the list renders only the rows near the view, and brings this one
+   * into it. */
+  contactRow?: string;
 }

@@ -3,6 +3,7 @@ import { useLocation, useNavigate } from "react-router-dom";
 import { aboveTourDialogHas } from "../../shell/kit";
 import { useDataStore } from "../../store";
 import { buildTourContext, buildTourSteps, type TourStep } from "../tour-steps";
+import { useRunningTour } from "./runningTour";
 import { TourCard } from "./TourCard";
 import { useTourStore } from "./tourStore";
 import { useTargetRect } from "./useTargetRect";
@@ -46,6 +47,11 @@ export function TourController() {
     setTotal(steps.length);
     if (steps.length === 0) finish();
   }, [steps, setTotal, finish]);
+
+  useEffect(() => {
+    useRunningTour.setState({ steps });
+    return () => useRunningTour.setState({ steps: null });
+  }, [steps]);
 
   useTourKeys();
 
