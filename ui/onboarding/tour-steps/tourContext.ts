@@ -5,7 +5,7 @@ import type { TourContact, TourContext, TourGroup } from "./types";
 
 /** The rows the contact list shows at first, before "Weitere … anzeigen":
  * the tour comes to the list in its default view. */
-export const listedAtFirst = 200;
+const listedAtFirst = 200;
 
 /** Whether fewer than `listedAtFirst` active contacts come before the one at
  * `position` in the list's order by name (German collation of the sort keys,

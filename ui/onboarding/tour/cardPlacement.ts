@@ -69,7 +69,7 @@ export function placeTourCard(rect: TargetRect, preferred: CardSide, card: Size,
 }
 
 /** Where the card stands while the target holds a drop zone that the card
- * must leave free, and how far the page has to scroll up to make room. */
+ * must leave free, and how far the page has to scroll on to make room. */
 export interface PlacementClearOfZone extends CardPosition {
   /** Pixels the page still has to scroll, 0 when the card fits as it is. */
   scroll: number;
@@ -86,8 +86,9 @@ function covers(position: CardPosition, card: Size, zone: TargetRect): boolean {
   );
 }
 
-/** How far the page has to scroll up so that the card fits below the zone,
- * at most as far as keeps the zone's top in the window; 0 when it fits. */
+/** How far the page has to scroll on, moving the zone up, so that the card
+ * fits below the zone; at most as far as keeps the zone's top in the window,
+ * and 0 when the card fits. */
 export function scrollForRoomBelow(zone: TargetRect, card: Size, viewport: Size): number {
   const needed = zone.top + zone.height + cardGap + card.height - (viewport.height - viewportMargin);
   return Math.max(0, Math.min(needed, zone.top - viewportMargin));
