@@ -45,7 +45,9 @@ async function settled(app, read, ms, message) {
 /**
  * The middle of the drop zone or of the tour's card, once the tour shows the
  * zone (it scrolls it into view and moves its card beside it) and neither
- * moves any more; the card then leaves the zone free.
+ * moves any more; the card then leaves the zone free. The point counts only
+ * when the zone's own hit test, passing over the tour's layers, finds the
+ * zone or the card there.
  * @param {import("./harness.mjs").App} app
  * @param {"zone" | "card"} where
  * @returns {Promise<{ x: number, y: number }>}
@@ -53,22 +55,25 @@ async function settled(app, read, ms, message) {
 async function dropPoint(app, where) {
   const read = () =>
     app.script(`if (!document.querySelector('[data-testid="tour-spotlight"]')) return null;
+      const zone = document.querySelector('[data-tour="settings-csv"] [data-drop-zone]');
+      const card = document.querySelector(${JSON.stringify(tourCard)});
       const box = (element) => { const b = element.getBoundingClientRect(); return [b.left, b.top, b.right, b.bottom]; };
-      return {
-        zone: box(document.querySelector('[data-tour="settings-csv"] [data-drop-zone]')),
-        card: box(document.querySelector(${JSON.stringify(tourCard)})),
-        window: [innerWidth, innerHeight],
-      };`);
-  const { zone, card, window } = /** @type {{ zone: number[], card: number[], window: number[] }} */ (
-    await settled(app, read, 200, "the tour's card and the drop zone standing still")
+      const [left, top, right, bottom] = box(${JSON.stringify(where)} === "zone" ? zone : card);
+      const x = Math.round((left + right) / 2);
+      const y = Math.round((top + bottom) / 2);
+      const first = document.elementsFromPoint(x, y).find((element) => !element.hasAttribute("data-drop-through"));
+      const takes = first !== undefined && (zone.contains(first) || first.closest("[data-drop-onto-zone]") !== null);
+      return takes ? { x, y, zone: box(zone), card: box(card), window: [innerWidth, innerHeight] } : null;`);
+  const found = /** @type {{ x: number, y: number, zone: number[], card: number[], window: number[] }} */ (
+    await settled(app, read, 200, `a drop point on the ${where} that the zone takes`)
   );
+  const { zone, card, window } = found;
   assert.deepEqual(window, [1280, 800]);
   // Free by the spotlight's 8 px at least, where its ring would stand.
   const apart = card[2] + 8 <= zone[0] || zone[2] + 8 <= card[0] || card[3] + 8 <= zone[1] || zone[3] + 8 <= card[1];
   assert.ok(apart, `the card ${card} leaves the zone ${zone} free`);
   assert.ok(zone[1] >= 0 && zone[3] <= window[1], `the zone ${zone} in view`);
-  const [left, top, right, bottom] = where === "zone" ? zone : card;
-  return { x: Math.round((left + right) / 2), y: Math.round((top + bottom) / 2) };
+  return { x: found.x, y: found.y };
 }
 
 /**
