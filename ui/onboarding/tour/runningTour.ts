@@ -11,7 +11,10 @@ export const useRunningTour = create<{ steps: readonly TourStep[] | null }>()(()
  * null when it points at none or no tour runs. */
 export function useTourContactRow(): string | null {
   const steps = useRunningTour((state) => state.steps);
-  const index = useTourStore((state) => (state.phase === "tour" ? state.step : -1));
-  if (steps === null || index < 0 || steps.length === 0) return null;
-  return steps[Math.min(index, steps.length - 1)].contactRow ?? null;
+  // The id itself is selected, so a page renders again only when it changes,
+  // not on every step.
+  return useTourStore((state) => {
+    if (steps === null || steps.length === 0 || state.phase !== "tour") return null;
+    return steps[Math.min(state.step, steps.length - 1)].contactRow ?? null;
+  });
 }
