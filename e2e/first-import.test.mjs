@@ -1,8 +1,9 @@
 // The first import of a new user inside the guided tour, in the real
-// program: "Meine Kontakte laden" begins the tour at the import, a list
-// dropped on the highlighted zone comes in, the report and the conflict
-// queue take real clicks above the tour, and the conflicts of a report
-// closed with "OK" come back once the tour is over.
+// program: "Meine Kontakte laden" begins the tour at the import, whose card
+// leaves the highlighted zone free; a list dropped on the zone's middle comes
+// in, and so does one dropped on the card; the report and the conflict queue
+// take real clicks above the tour, and the conflicts of a report closed with
+// "OK" come back once the tour is over.
 
 import assert from "node:assert/strict";
 import { mkdtemp, rm, writeFile } from "node:fs/promises";
@@ -42,32 +43,36 @@ async function settled(app, read, ms, message) {
 }
 
 /**
- * A point where a drop reaches the zone, passing over the tour's layers as
- * the zone's own test does, once the tour shows the zone (it scrolls it into
- * view and moves its card beside it) and nothing moves any more.
+ * The middle of the drop zone or of the tour's card, once the tour shows the
+ * zone (it scrolls it into view and moves its card beside it) and neither
+ * moves any more; the card then leaves the zone free. The point counts only
+ * when the zone's own hit test, passing over the tour's layers, finds the
+ * zone or the card there.
  * @param {import("./harness.mjs").App} app
+ * @param {"zone" | "card"} where
  * @returns {Promise<{ x: number, y: number }>}
  */
-async function visibleDropPoint(app) {
+async function dropPoint(app, where) {
   const read = () =>
     app.script(`if (!document.querySelector('[data-testid="tour-spotlight"]')) return null;
-      const zone = [...document.querySelectorAll('[data-tour="settings-csv"] button')]
-        .find((element) => element.textContent.includes("hierher ziehen"));
-      const box = zone.getBoundingClientRect();
-      const card = document.querySelector(${JSON.stringify(tourCard)}).getBoundingClientRect();
-      const reaches = (x, y) => {
-        const first = document.elementsFromPoint(x, y).find((element) => !element.hasAttribute("data-drop-through"));
-        return first !== undefined && zone.contains(first);
-      };
-      for (let y = Math.max(box.top, 0) + 10; y < Math.min(box.bottom, innerHeight) - 10; y += 10) {
-        for (let x = box.left + 10; x < box.right - 10; x += 10) {
-          // The card's and the zone's places ride along, so that the point
-          // counts as settled only once neither moves.
-          if (reaches(x, y)) return { x: Math.round(x), y: Math.round(y), card: [card.left, card.top], zone: [box.left, box.top] };
-        }
-      }
-      return null;`);
-  const found = /** @type {{ x: number, y: number }} */ (await settled(app, read, 200, "a free point of the drop zone"));
+      const zone = document.querySelector('[data-tour="settings-csv"] [data-drop-zone]');
+      const card = document.querySelector(${JSON.stringify(tourCard)});
+      const box = (element) => { const b = element.getBoundingClientRect(); return [b.left, b.top, b.right, b.bottom]; };
+      const [left, top, right, bottom] = box(${JSON.stringify(where)} === "zone" ? zone : card);
+      const x = Math.round((left + right) / 2);
+      const y = Math.round((top + bottom) / 2);
+      const first = document.elementsFromPoint(x, y).find((element) => !element.hasAttribute("data-drop-through"));
+      const takes = first !== undefined && (zone.contains(first) || first.closest("[data-drop-onto-zone]") !== null);
+      return takes ? { x, y, zone: box(zone), card: box(card), window: [innerWidth, innerHeight] } : null;`);
+  const found = /** @type {{ x: number, y: number, zone: number[], card: number[], window: number[] }} */ (
+    await settled(app, read, 200, `a drop point on the ${where} that the zone takes`)
+  );
+  const { zone, card, window } = found;
+  assert.deepEqual(window, [1280, 800]);
+  // Free by the spotlight's 8 px at least, where its ring would stand.
+  const apart = card[2] + 8 <= zone[0] || zone[2] + 8 <= card[0] || card[3] + 8 <= zone[1] || zone[3] + 8 <= card[1];
+  assert.ok(apart, `the card ${card} leaves the zone ${zone} free`);
+  assert.ok(zone[1] >= 0 && zone[3] <= window[1], `the zone ${zone} in view`);
   return { x: found.x, y: found.y };
 }
 
@@ -106,7 +111,7 @@ test("the first import inside the tour, with a real pointer, keeps every person"
     await app.waitForXpath('//*[@role="dialog"]//h2[normalize-space()="Zuerst deine Liste"]');
 
     // The report's action, then "OK": the queue comes above the tour.
-    await app.dropFiles([firstFile], await visibleDropPoint(app));
+    await app.dropFiles([firstFile], await dropPoint(app, "zone"));
     await app.clickWhenReady(button("Doppelte jetzt klären (1)"));
     await app.clickWhenReady(button("OK"));
     await app.clickWhenReady(button("Zu einem Eintrag zusammenlegen"));
@@ -116,9 +121,10 @@ test("the first import inside the tour, with a real pointer, keeps every person"
     const joerg = first.contacts.find((/** @type {{ firstName: string }} */ c) => c.firstName === "Jörg");
     assert.deepEqual([joerg?.lastName, joerg?.street], ["Müller", "Hauptstraße 5"]);
 
-    // The report closed with "OK" at once: the queue waits for the tour,
-    // which goes on to another page first.
-    await app.dropFiles([secondFile], await visibleDropPoint(app));
+    // Dropped on the card, which counts as the zone on this step. The report
+    // closed with "OK" at once: the queue waits for the tour, which goes on
+    // to another page first.
+    await app.dropFiles([secondFile], await dropPoint(app, "card"));
     await app.waitForXpath(button("Doppelte jetzt klären (1)"));
     await app.clickWhenReady(button("OK"));
     await sleep(500);

@@ -1,7 +1,6 @@
 import { useEffect, useMemo, useRef, useState } from "react";
 import { Plus, Users, X } from "lucide-react";
-import { useTourStore } from "../onboarding/tour";
-import { tourContactId } from "../onboarding/tour-steps";
+import { useTourContactRow } from "../onboarding/tour";
 import { preferPhotoReads, useDataStore } from "../store";
 import { NewButton, usePrimaryAction, useUiStore } from "../shell";
 import { Button, EmptyState, PageHeader } from "../shell/kit";
@@ -29,10 +28,9 @@ export function ContactsPage() {
   const bulkAddToGroups = useDataStore((state) => state.bulkAddToGroups);
   const bulkRemoveFromGroups = useDataStore((state) => state.bulkRemoveFromGroups);
   const searchWanted = useUiStore((state) => state.searchWanted);
-  const touring = useTourStore((state) => state.phase === "tour");
-  // The table draws only the rows near the view: the tour's row is brought
-  // into it.
-  const tourRow = useMemo(() => (touring ? tourContactId(contacts) : null), [touring, contacts]);
+  // The table draws only the rows near the view: the row the tour points at
+  // is brought into it.
+  const tourRow = useTourContactRow();
 
   const [view, viewActions] = useContactsView();
   const [expanded, setExpanded] = useState(false);

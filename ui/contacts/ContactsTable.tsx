@@ -131,6 +131,8 @@ export function ContactsTable({
   const revealIndex = useMemo(() => (revealId === null ? -1 : rows.findIndex((contact) => contact.id === revealId)), [rows, revealId]);
   const revealed = useRef<string | null>(null);
   useLayoutEffect(() => {
+    // Asked for again after a pause, the row is brought back again.
+    if (revealId === null) revealed.current = null;
     if (revealIndex < 0 || revealed.current === revealId) return;
     revealed.current = revealId;
     if (revealIndex < start || revealIndex >= end) scrollToRow(revealIndex);

@@ -1,6 +1,6 @@
 // The order of the list's columns over positions.
 
-import type { Contact } from "../model";
+import { nameSortKey, type Contact } from "../model";
 import { replacedInPlace } from "./contactList";
 import type { SortDir, SortKey } from "./contactsView";
 import { prepareTextOrder, textOrder } from "./sortOrder";
@@ -14,7 +14,7 @@ export function contactSortKey(contact: Contact, key: SortKey): string {
     case "name": {
       let text = nameKeys.get(contact);
       if (text === undefined) {
-        text = `${contact.lastName ?? ""} ${contact.firstName ?? ""}`.trim();
+        text = nameSortKey(contact);
         nameKeys.set(contact, text);
       }
       return text;

@@ -93,6 +93,22 @@ describe("revertEntry", () => {
     expect(result.db.events[0].attendees).toEqual(fest.attendees);
     expect(result.db.distinctPersons).toBe(joined.distinctPersons);
   });
+
+  it("keeps distinctPersons as they are, also a set naming a contact it takes away, which a later revert brings back", () => {
+    const dora = contact("c4");
+    const added = { ...start, contacts: [anna, ben, dora] };
+    const creation = recorded(start, added, "made");
+    const apart = { ...added, distinctPersons: [["c1", "c4"], ["c2", "c4"]] };
+
+    const withoutDora = revertEntry(apart, creation).db;
+    expect(withoutDora.contacts).toEqual([anna, ben]);
+    expect(withoutDora.distinctPersons).toBe(apart.distinctPersons);
+
+    // Taking back the revert itself brings Dora back, still apart from Anna and Ben.
+    const back = revertEntry(withoutDora, recorded(apart, withoutDora, "reverted")).db;
+    expect(back.contacts).toEqual([anna, ben, dora]);
+    expect(back.distinctPersons).toEqual([["c1", "c4"], ["c2", "c4"]]);
+  });
 });
 
 describe("revertEntry of a line from the log that holds no proper record", () => {

@@ -89,9 +89,10 @@ function withRepaired<T extends HistoryRecord>(current: T[], reverted: T[], repa
 }
 
 /** `db` is the current database; nothing is written. The records put back
- * pass the repair of a loaded file within the reverted database, so the
- * result is one that a load reads back as it is, and references to records
- * that the revert removed are dropped. A change whose before state cannot
+ * pass the repair of a loaded file within the reverted database, so a load
+ * reads them back as they are, and the groups' and events' references to
+ * records that the revert removed are dropped; `distinctPersons` is taken
+ * over unchanged. A change whose before state cannot
  * be read is left out and counted; its record stays as it is. When nothing
  * differs, the result is `db` itself. */
 export function revertEntry(db: Database, entry: HistoryEntry): RevertResult {
@@ -149,22 +150,19 @@ export function revertEntry(db: Database, entry: HistoryEntry): RevertResult {
       contacts: putBackRecords(contacts, contactsBack),
       groups: putBackRecords(groups, groupsBack),
       events: putBackRecords(events, eventsBack),
-      distinctPersons: db.distinctPersons,
     },
     { contacts: knownIds(contacts, contactsBack), groups: knownIds(groups, groupsBack) },
   ).db;
 
+  // The distinct persons stay as they are, also those that name a contact
+  // the revert removed: another revert may bring that contact back, and it
+  // must still be known as a different person then.
   const reverted: Database = {
     ...db,
     contacts: withRepaired(db.contacts, contacts, repaired.contacts),
     groups: withRepaired(db.groups, groups, repaired.groups),
     events: withRepaired(db.events, events, repaired.events),
-    distinctPersons: sameRecord(db.distinctPersons, repaired.distinctPersons) ? db.distinctPersons : repaired.distinctPersons,
   };
-  const unchanged =
-    reverted.contacts === db.contacts &&
-    reverted.groups === db.groups &&
-    reverted.events === db.events &&
-    reverted.distinctPersons === db.distinctPersons;
+  const unchanged = reverted.contacts === db.contacts && reverted.groups === db.groups && reverted.events === db.events;
   return { db: unchanged ? db : dropDanglingRefs(reverted), superseded, affected: entry.changes.length, unreadable };
 }

@@ -5,6 +5,7 @@ export * from "./listChanges";
 export * from "./database";
 export * from "./colors";
 export * from "./collation";
+export * from "./nameOrder";
 export * from "./repair";
 export * from "./groups";
 export * from "./memberships";

@@ -269,7 +269,7 @@ describe("repairDatabase", () => {
       expect(db.events[0].attendees).toEqual([{ contactId: "x" }]);
     });
 
-    it("reads the ids that refer to a contact or group with the same trimming as the records' own", () => {
+    it("reads the ids that refer to a contact or group with the same trimming as the records' own, counting the groups and events that keep one trimmed", () => {
       const { db, report } = repairDatabase(
         file({
           contacts: [stored(" x "), stored("y")],
@@ -278,7 +278,7 @@ describe("repairDatabase", () => {
           distinctPersons: [["y ", " x "]],
         }),
       );
-      expect(report).toEqual(clean);
+      expect(report).toEqual({ ...clean, repaired: 2 });
       expect(db.groups[0]).toMatchObject({ id: "g", contactIds: ["x", "y"] });
       expect(db.events[0].attendees).toEqual([{ contactId: "x" }, { groupId: "g" }]);
       expect(db.distinctPersons).toEqual([["x", "y"]]);
@@ -340,7 +340,8 @@ describe("repairDatabase", () => {
       ["a name that is no text", { name: 5 }, 1, { name: "Unbenannte Gruppe" }],
       ["a member that is no text", { contactIds: ["a", 7, "b"] }, 1, { contactIds: ["a", "b"] }],
       ["a member that names no contact", { contactIds: ["a", "zz"] }, 1, { contactIds: ["a"] }],
-      ["a member id with blanks", { contactIds: [" a", "b "] }, 0, { contactIds: ["a", "b"] }],
+      ["member ids kept only trimmed", { contactIds: [" a", "b "] }, 1, { contactIds: ["a", "b"] }],
+      ["a repeat that differs by blanks", { contactIds: ["a", " a ", "b"] }, 0, { contactIds: ["a", "b"] }],
       ["a member that is blank", { contactIds: ["a", "  "] }, 1, { contactIds: ["a"] }],
       ["a repeated member", { contactIds: ["b", "a", "b"] }, 0, { contactIds: ["b", "a"] }],
       ["members that are no list", { contactIds: "a" }, 0, { contactIds: [] }],
@@ -444,7 +445,9 @@ describe("repairDatabase", () => {
       ["a contact and a group in one attendee", { attendees: [{ contactId: "a", groupId: "g" }] }, 0, { attendees: [{ contactId: "a" }] }],
       ["an unknown contact beside a known group", { attendees: [{ contactId: "zz", groupId: "g" }] }, 0, { attendees: [{ groupId: "g" }] }],
       ["a contact and a group that share an id", { attendees: [{ contactId: "a" }, { groupId: "a" }] }, 0, { attendees: [{ contactId: "a" }, { groupId: "a" }] }],
-      ["ids with blanks", { attendees: [{ contactId: " a " }, { groupId: "g " }] }, 0, { attendees: [{ contactId: "a" }, { groupId: "g" }] }],
+      ["a contact id kept only trimmed", { attendees: [{ contactId: " a " }] }, 1, { attendees: [{ contactId: "a" }] }],
+      ["a group id kept only trimmed", { attendees: [{ groupId: "g " }] }, 1, { attendees: [{ groupId: "g" }] }],
+      ["a blank contact id beside a known group", { attendees: [{ contactId: "  ", groupId: "g" }] }, 0, { attendees: [{ groupId: "g" }] }],
       ["a repeat that differs by blanks", { attendees: [{ contactId: "a" }, { contactId: "a " }] }, 1, { attendees: [{ contactId: "a" }] }],
       ["location and description to trim", { location: " Halle ", description: "  " }, 0, { location: "Halle" }],
     ])("repairs an event with %s", (_name, fields, repaired, expected) => {
@@ -525,7 +528,8 @@ describe("repairJoining", () => {
     expect(db.groups[0].contactIds).toEqual(["alt", "neu"]);
     expect(db.events[0].attendees).toEqual([{ contactId: "alt" }, { groupId: "bekannt" }, { groupId: "g" }]);
     expect(db.distinctPersons).toEqual([["alt", "neu"]]);
-    expect(report).toMatchObject({ repaired: 2, tagsConverted: 0 });
+    // The second contact's taken id, the group's unknown member and the event's trimmed group id.
+    expect(report).toMatchObject({ repaired: 3, tagsConverted: 0 });
   });
 });
 

@@ -144,6 +144,12 @@ function claimId(given: string, taken: Map<string, number>): string {
   return id;
 }
 
+/** Whether the attendee keeps its id only in trimmed form, so that the
+ * stored event changes. */
+function keptTrimmed(element: JsonObject, attendee: Attendee): boolean {
+  return attendee.contactId !== undefined ? element.contactId !== attendee.contactId : element.groupId !== attendee.groupId;
+}
+
 // Records are read with one for-in pass each instead of a property lookup per
 // field: entries of a file come in hundreds of shapes (every optional field
 // may be missing), and per-field lookups over that many shapes cost more
@@ -305,6 +311,8 @@ class RepairRun {
       } else if (lastGroup !== serial) {
         this.contactIds.set(memberId, serial);
         contactIds.push(memberId);
+        // Kept only trimmed: the stored group changes.
+        if (memberId !== member) repaired = true;
       }
     }
 
@@ -395,6 +403,7 @@ class RepairRun {
       }
       keys.add(key);
       attendees.push(attendee);
+      if (keptTrimmed(element as JsonObject, attendee)) repaired = true;
     }
 
     const event = { id, name } as Event;

@@ -3,7 +3,7 @@
 // by sending window://files-dropped.
 
 import { deliverEvent } from "../events";
-import { setTransport, type InvokeArgs } from "../invoke";
+import { setTransport, type InvokeArgs, type Transport } from "../invoke";
 import { filesDroppedEvent, readDroppedFileCommand } from "../droppedFiles";
 
 export class DropHost {
@@ -13,8 +13,10 @@ export class DropHost {
   private nextEventId = 1;
   readonly listening = new Set<number>();
 
-  install(): () => void {
-    setTransport(async (command: string, args: InvokeArgs) => {
+  /** Answers the drop's calls; any other goes to `others` (the file
+   * service's stand-in, say) when given. */
+  install(others?: Transport): () => void {
+    setTransport(async (command: string, args: InvokeArgs, body?: Uint8Array) => {
       if (command === "plugin:event|listen" && args.event === filesDroppedEvent) {
         const id = this.nextEventId++;
         this.listening.add(id);
@@ -29,6 +31,7 @@ export class DropHost {
         if (!bytes) throw "Die Datei ist nicht mehr verfügbar.";
         return bytes.slice();
       }
+      if (others) return others(command, args, body);
       throw `Unbekannter Befehl „${command}“.`;
     });
     return () => setTransport(null);

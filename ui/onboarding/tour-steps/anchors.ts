@@ -2,6 +2,8 @@
 // attribute; each must be there, with a size, on the route of every step
 // that points at it.
 
+import { dropZoneAttribute } from "../../shell/kit";
+
 /** The sidebar items the tour visits, by their menu id. */
 export const tourNavItems = ["contacts", "groups", "events", "history"] as const;
 
@@ -43,6 +45,11 @@ export function tourTarget(anchor: TourAnchor): string {
 /** The selector of the sidebar item "nav-" + id. */
 export function navTarget(id: string): string {
   return `[data-tour=${cssString(`nav-${id}`)}]`;
+}
+
+/** The selector of the list import's drop zone inside its section. */
+export function importDropZone(): string {
+  return `${tourTarget("settings-csv")} [${dropZoneAttribute}]`;
 }
 
 /** The selector of the contact's row inside the contact table. */

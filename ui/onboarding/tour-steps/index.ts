@@ -10,5 +10,5 @@ export {
   tourTarget,
   type TourAnchor,
 } from "./anchors";
-export { buildTourContext, tourContactId } from "./tourContext";
+export { buildTourContext } from "./tourContext";
 export { buildTourSteps } from "./tourSteps";

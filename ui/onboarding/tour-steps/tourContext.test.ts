@@ -1,7 +1,9 @@
 import { describe, expect, it } from "vitest";
-import { emptyDatabase, type Contact } from "../../model";
+import { emptyDatabase, type Contact, type Database } from "../../model";
 import { contact, database, deepFreeze, group } from "../../model/testing/records";
 import { addDemoData, sampleContactId } from "../index";
+import { sortContacts } from "../../contacts/contactSort";
+import { contactRowsStep } from "../../contacts/contactsView";
 import { buildTourContext } from "./tourContext";
 
 const person = (id: string, firstName: string, lastName: string, fields: Partial<Contact> = {}) =>
@@ -59,6 +61,52 @@ describe("the example contact", () => {
   ])("with %s is named so", (_, firstName, lastName, expected) => {
     const db = database({ contacts: [person("x", firstName, lastName)] });
     expect(buildTourContext(db).contact).toEqual({ id: "x", ...expected });
+  });
+});
+
+describe("the example contact in the contact list's own order", () => {
+  /** The row at which the list shows the contact in its default view. */
+  function listedAt(db: Database, id: string): number {
+    const active = db.contacts.filter((c) => !c.archived);
+    const { order } = sortContacts(active, "name", "asc");
+    return Array.from(order).findIndex((position) => active[position].id === id);
+  }
+
+  /** `count` contacts with last names, and Zora, who has only a first name,
+   * in the middle of the stored order. */
+  function withZora(count: number, zoraFirst = false): Database {
+    const contacts = Array.from({ length: count - 1 }, (_, i) =>
+      person(`p${i}`, "Eva", `${zoraFirst ? "Zz" : ""}Nachname ${String(count - i).padStart(5, "0")}`),
+    );
+    contacts.splice(Math.floor(count / 2), 0, person("zora", "Zora", ""));
+    return database({ contacts });
+  }
+
+  it.each([
+    [20, false, "p18"],
+    [5000, false, "p4998"],
+    [20, true, "zora"],
+    [5000, true, "zora"],
+  ])("of %i contacts with a first-name-only Zora sorted first: %s, is the list's first row", (count, zoraFirst, expected) => {
+    const db = withZora(count, zoraFirst);
+    const example = buildTourContext(db).contact!;
+    expect(example.id).toBe(expected);
+    expect(listedAt(db, example.id)).toBe(0);
+  });
+
+  it("is the sample contact only while the list shows its row at first", () => {
+    const samples = addDemoData(emptyDatabase()).contacts;
+    const before = (count: number) => Array.from({ length: count }, (_, i) => person(`own${i}`, "Eva", `Aal ${String(i).padStart(4, "0")}`));
+    const samplesBefore = listedAt(database({ contacts: samples }), sampleContactId);
+
+    const lastShown = database({ contacts: [...samples, ...before(contactRowsStep - 1 - samplesBefore)] });
+    expect(listedAt(lastShown, sampleContactId)).toBe(contactRowsStep - 1);
+    expect(buildTourContext(lastShown).contact?.id).toBe(sampleContactId);
+
+    // One more before it, archived ones not counted: the list's first row.
+    const firstHidden = database({ contacts: [...samples, ...before(contactRowsStep - samplesBefore), person("old", "Aaron", "Aal", { archived: true })] });
+    expect(listedAt(firstHidden, sampleContactId)).toBe(contactRowsStep);
+    expect(buildTourContext(firstHidden).contact?.id).toBe("own0");
   });
 });
 

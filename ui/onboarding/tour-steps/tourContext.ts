@@ -1,31 +1,52 @@
-import { activeContactIds, activeMemberCount, compareGerman, type Contact, type Database } from "../../model";
+import { activeContactIds, activeMemberCount, compareSortKeys, nameSortKey, type Contact, type Database } from "../../model";
 import { hasDemoData, sampleContactId } from "../index";
 import { fullNameOrDefault, searchProbe } from "./contactNames";
 import type { TourContact, TourContext, TourGroup } from "./types";
 
-const sortName = (contact: Contact): string => `${contact.lastName} ${contact.firstName}`;
+/** The rows the contact list shows at first, before "Weitere … anzeigen":
+ * the tour comes to the list in its default view. */
+const listedAtFirst = 200;
 
-/** The sample data's first contact when it is active, else the first active
- * contact by last and first name in German order; null without any. */
-function exampleContact(contacts: readonly Contact[]): Contact | null {
+/** Whether fewer than `listedAtFirst` active contacts come before the one at
+ * `position` in the list's order by name (German collation of the sort keys,
+ * empty keys last, equal keys in stored order), so that the list shows its
+ * row. */
+function listedEarly(contacts: readonly Contact[], position: number): boolean {
+  const key = nameSortKey(contacts[position]);
+  let before = 0;
+  for (let i = 0; i < contacts.length; i++) {
+    const other = contacts[i];
+    if (other.archived || i === position) continue;
+    const order = compareSortKeys(nameSortKey(other), key);
+    if ((order < 0 || (order === 0 && i < position)) && ++before >= listedAtFirst) return false;
+  }
+  return true;
+}
+
+/** The active contact the list shows first in its order by name. */
+function firstListed(contacts: readonly Contact[]): Contact | null {
   let first: Contact | null = null;
-  let firstName = "";
+  let firstKey = "";
   for (const contact of contacts) {
     if (contact.archived) continue;
-    if (contact.id === sampleContactId) return contact;
-    const name = sortName(contact);
-    // Strictly before, so the earlier one wins among equal names.
-    if (first === null || compareGerman(name, firstName) < 0) {
+    const key = nameSortKey(contact);
+    // Strictly before, so the earlier one wins among equal keys.
+    if (first === null || compareSortKeys(key, firstKey) < 0) {
       first = contact;
-      firstName = name;
+      firstKey = key;
     }
   }
   return first;
 }
 
-/** The contact whose row the tour points at, as `buildTourContext` picks it. */
-export function tourContactId(contacts: readonly Contact[]): string | null {
-  return exampleContact(contacts)?.id ?? null;
+/** The example contact, one whose row the contact list shows when the tour
+ * comes to it: the sample data's first contact when it is active and among
+ * the rows shown at first, else the list's first row; null without any
+ * active contact. */
+function exampleContact(contacts: readonly Contact[]): Contact | null {
+  const sample = contacts.findIndex((contact) => contact.id === sampleContactId && !contact.archived);
+  if (sample >= 0 && listedEarly(contacts, sample)) return contacts[sample];
+  return firstListed(contacts);
 }
 
 function tourContact(contact: Contact): TourContact {

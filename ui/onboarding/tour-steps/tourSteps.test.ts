@@ -147,6 +147,11 @@ describe("the tour over the sample data", () => {
     ]);
   });
 
+  it("asks for files on the import's drop zone only in the steps that invite them", () => {
+    const dropping = stepsOf(sample).filter((step) => step.dropZone !== undefined);
+    expect(dropping.map(({ id, dropZone }) => [id, dropZone])).toEqual([["csv", '[data-tour="settings-csv"] [data-drop-zone]']]);
+  });
+
   it("leaves out keys a step does not have", () => {
     const row = stepOf(steps, "row")!;
     expect("tip" in row).toBe(false);
@@ -167,6 +172,7 @@ describe("texts that follow the data", () => {
       body: "Zieh deine Excel-Datei oder die Liste aus Outlook einfach hier hinein — auch mehrere. Spalten und Reiter erkennt die App selbst.",
       tip: "Doppelte Einträge sucht sie dabei gleich mit heraus.",
       placement: "left",
+      dropZone: '[data-tour="settings-csv"] [data-drop-zone]',
     });
   });
 

@@ -14,7 +14,7 @@ import {
   UserPlus,
   Users,
 } from "lucide-react";
-import { contactRowTarget, navTarget, tourTarget } from "./anchors";
+import { contactRowTarget, importDropZone, navTarget, tourTarget } from "./anchors";
 import type { TourContact, TourContext, TourGroup, TourStep } from "./types";
 
 const contactsTip = {
@@ -33,6 +33,7 @@ function importFirstStep(): TourStep {
     body: "Zieh deine Excel-Datei oder die Liste aus Outlook einfach hier hinein — auch mehrere. Spalten und Reiter erkennt die App selbst.",
     tip: "Doppelte Einträge sucht sie dabei gleich mit heraus.",
     placement: "left",
+    dropZone: importDropZone(),
   };
 }
 
@@ -79,6 +80,7 @@ function rowStep(contact: TourContact): TourStep {
     title: "Ein Klick auf den Namen",
     body: `Ein Klick auf die Zeile schlägt die Person auf — hier „${contact.fullName}“.`,
     placement: "bottom",
+    contactRow: contact.id,
   };
 }
 
@@ -177,6 +179,7 @@ function csvStep(): TourStep {
     title: "Alte Listen übernehmen",
     body: "Excel-Dateien und Listen aus Outlook oder Adressbuch einfach ins Feld ziehen — auch mehrere. Spalten und Reiter erkennt die App selbst.",
     placement: "left",
+    dropZone: importDropZone(),
   };
 }
 

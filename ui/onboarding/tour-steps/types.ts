@@ -67,4 +67,12 @@ export interface TourStep {
   tip?: string;
   /** The preferred side of the card. */
   placement: TourPlacement;
+  /** CSS selector of the drop zone inside the target that the step asks
+   * for files: the card leaves it free and takes files dropped on itself
+   * for it. */
+  dropZone?: string;
+  /** The id of the contact whose row of the contact list the step points
+   * at: the list renders only the rows near the view, and brings this one
+   * into it. */
+  contactRow?: string;
 }

@@ -55,6 +55,37 @@ describe("TourCard", () => {
     expect(panel().style.top).toBe("16px");
   });
 
+  it("on a step that asks for files leaves the drop zone free, makes room below it and takes drops for it", () => {
+    resize(900, 600);
+    // The import section in the middle of the window, its zone inside the page's scrolling area.
+    const section = { left: 224, top: 140, width: 634, height: 320 };
+    const zone = { left: 245, top: 243, width: 592, height: 148 };
+    const page = document.createElement("main");
+    page.style.overflowY = "auto";
+    Object.defineProperties(page, { scrollHeight: { value: 2000 }, clientHeight: { value: 600 } });
+    const scrollTo = vi.fn();
+    page.scrollTo = scrollTo as unknown as typeof page.scrollTo;
+    page.innerHTML = '<section data-tour="settings-csv"><button data-drop-zone=""></button></section>';
+    document.body.append(page);
+    const zoneElement = page.querySelector("button")!;
+    zoneElement.getBoundingClientRect = () => ({ ...zone, right: 837, bottom: 391, x: 245, y: 243, toJSON: () => ({}) });
+
+    const dropStep = { ...step, dropZone: '[data-tour="settings-csv"] [data-drop-zone]' };
+    card({ step: dropStep, rect: section, zone });
+    const left = Number.parseFloat(panel().style.left);
+    const top = Number.parseFloat(panel().style.top);
+    // Below the zone, clamped into the window until the page has scrolled.
+    expect([left, top]).toEqual([349, 600 - 16 - 240]);
+    expect(scrollTo).toHaveBeenCalledTimes(1);
+    expect(scrollTo).toHaveBeenCalledWith({ top: 391 + 16 + 240 - (600 - 16), behavior: "smooth" });
+    expect(panel().hasAttribute("data-drop-onto-zone")).toBe(true);
+    page.remove();
+
+    cleanup();
+    card({ rect: section });
+    expect(panel().hasAttribute("data-drop-onto-zone")).toBe(false);
+  });
+
   it("shows the caption, title, body and tip, and the buttons of a first step", () => {
     const { onNext, onSkip } = card();
     const shown = panel();

@@ -6,6 +6,7 @@ import type { TourStep } from "../tour-steps";
 import {
   centredCardPosition,
   cardWidth,
+  placeClearOfZone,
   placeTourCard,
   spotlightPadding,
   unmeasuredCardSize,
@@ -14,6 +15,7 @@ import {
   type TargetRect,
 } from "./cardPlacement";
 import { useDialogFocus } from "./useDialogFocus";
+import { useRoomBelowZone } from "./useRoomBelowZone";
 import { useViewportSize } from "./useViewportSize";
 
 export interface TourCardProps {
@@ -22,6 +24,8 @@ export interface TourCardProps {
   total: number;
   /** The target's rectangle in window coordinates; none centres the card. */
   rect: TargetRect | null;
+  /** The rectangle of the step's drop zone, which the card leaves free. */
+  zone?: TargetRect | null;
   onNext: () => void;
   onBack: () => void;
   onSkip: () => void;
@@ -97,8 +101,9 @@ function ProgressDots({ index, total }: { index: number; total: number }) {
 /** The darkened window with the highlighted target, and the card beside it.
  * A layer under everything takes every pointer event, so nothing on the
  * page can be clicked during the tour; files dropped on it reach the drop
- * zone it shows. */
-export function TourCard({ step, index, total, rect, onNext, onBack, onSkip }: TourCardProps) {
+ * zone it shows. On a step that asks for files the card leaves the zone
+ * free, and files dropped on the card count as dropped on the zone. */
+export function TourCard({ step, index, total, rect, zone = null, onNext, onBack, onSkip }: TourCardProps) {
   const titleId = useId();
   const cardRef = useRef<HTMLDivElement | null>(null);
   const [cardElement, setCardElement] = useState<HTMLDivElement | null>(null);
@@ -110,7 +115,13 @@ export function TourCard({ step, index, total, rect, onNext, onBack, onSkip }: T
     setCardElement(element);
   }, []);
 
-  const position = rect ? placeTourCard(rect, step.placement, size, viewport) : centredCardPosition(size, viewport);
+  const placed =
+    rect === null
+      ? { ...centredCardPosition(size, viewport), scroll: 0 }
+      : zone === null
+        ? { ...placeTourCard(rect, step.placement, size, viewport), scroll: 0 }
+        : placeClearOfZone(rect, zone, step.placement, size, viewport);
+  useRoomBelowZone(step.dropZone, placed.scroll >= 1, size, viewport, index);
   const isLast = index >= total - 1;
   const Icon = step.icon;
 
@@ -128,11 +139,12 @@ export function TourCard({ step, index, total, rect, onNext, onBack, onSkip }: T
         aria-modal="true"
         aria-labelledby={titleId}
         tabIndex={-1}
+        data-drop-onto-zone={step.dropZone === undefined ? undefined : ""}
         className={joinClasses(
           "fixed rounded-3xl bg-white p-5 shadow-2xl ring-1 ring-slate-900/5 outline-none",
           "transition-[left,top] duration-300 ease-out",
         )}
-        style={{ left: position.left, top: position.top, width: cardWidth, maxWidth: `calc(100vw - ${2 * viewportMargin}px)` }}
+        style={{ left: placed.left, top: placed.top, width: cardWidth, maxWidth: `calc(100vw - ${2 * viewportMargin}px)` }}
       >
         <div key={index} className="animate-fade-in">
           <div className="flex items-start gap-3">

@@ -3,6 +3,7 @@ import { useLocation, useNavigate } from "react-router-dom";
 import { aboveTourDialogHas } from "../../shell/kit";
 import { useDataStore } from "../../store";
 import { buildTourContext, buildTourSteps, type TourStep } from "../tour-steps";
+import { useRunningTour } from "./runningTour";
 import { TourCard } from "./TourCard";
 import { useTourStore } from "./tourStore";
 import { useTargetRect } from "./useTargetRect";
@@ -47,6 +48,11 @@ export function TourController() {
     if (steps.length === 0) finish();
   }, [steps, setTotal, finish]);
 
+  useEffect(() => {
+    useRunningTour.setState({ steps });
+    return () => useRunningTour.setState({ steps: null });
+  }, [steps]);
+
   useTourKeys();
 
   const index = Math.min(storedStep, steps.length - 1);
@@ -63,6 +69,7 @@ export function TourController() {
   }, [step, index, onRoute, navigate]);
 
   const rect = useTargetRect(step?.target, onRoute, index);
+  const zone = useTargetRect(step?.dropZone, onRoute, index, false);
 
   if (!step) return null;
   return (
@@ -71,6 +78,7 @@ export function TourController() {
       index={index}
       total={steps.length}
       rect={rect}
+      zone={zone}
       onNext={next}
       onBack={back}
       onSkip={finish}

@@ -68,6 +68,57 @@ export function placeTourCard(rect: TargetRect, preferred: CardSide, card: Size,
   };
 }
 
+/** Where the card stands while the target holds a drop zone that the card
+ * must leave free, and how far the page has to scroll on to make room. */
+export interface PlacementClearOfZone extends CardPosition {
+  /** Pixels the page still has to scroll, 0 when the card fits as it is. */
+  scroll: number;
+}
+
+/** Whether the card at `position` lies over the zone or the spotlight's
+ * margin around it. */
+function covers(position: CardPosition, card: Size, zone: TargetRect): boolean {
+  return (
+    position.left < zone.left + zone.width + spotlightPadding &&
+    position.left + card.width > zone.left - spotlightPadding &&
+    position.top < zone.top + zone.height + spotlightPadding &&
+    position.top + card.height > zone.top - spotlightPadding
+  );
+}
+
+/** How far the page has to scroll on, moving the zone up, so that the card
+ * fits below the zone; at most as far as keeps the zone's top in the window,
+ * and 0 when the card fits. */
+export function scrollForRoomBelow(zone: TargetRect, card: Size, viewport: Size): number {
+  const needed = zone.top + zone.height + cardGap + card.height - (viewport.height - viewportMargin);
+  return Math.max(0, Math.min(needed, zone.top - viewportMargin));
+}
+
+/** The card beside a target that holds a drop zone, never over the zone: as
+ * `placeTourCard` puts it when that leaves the zone free; else beside the
+ * zone, on its preferred side and then the other, where the card fits; else
+ * below the zone, where the page scrolls to make room (a window too low for
+ * both is beyond help, and the card is clamped into it). */
+export function placeClearOfZone(
+  rect: TargetRect,
+  zone: TargetRect,
+  preferred: CardSide,
+  card: Size,
+  viewport: Size,
+): PlacementClearOfZone {
+  const placed = placeTourCard(rect, preferred, card, viewport);
+  if (!covers(placed, card, zone)) return { ...placed, scroll: 0 };
+  const sides: CardSide[] = preferred === "right" ? ["right", "left"] : ["left", "right"];
+  const beside = sides.map((side) => candidate(side, zone, card)).find((position) => fits(position, card, viewport));
+  if (beside) return { ...beside, scroll: 0 };
+  const below = candidate("bottom", zone, card);
+  return {
+    left: clamp(below.left, viewportMargin, viewport.width - card.width - viewportMargin),
+    top: clamp(below.top, viewportMargin, viewport.height - card.height - viewportMargin),
+    scroll: scrollForRoomBelow(zone, card, viewport),
+  };
+}
+
 /** Without a target the card stands in the middle of the window. */
 export function centredCardPosition(card: Size, viewport: Size): CardPosition {
   return {

@@ -33,6 +33,7 @@ export {
   type TargetRect,
 } from "./cardPlacement";
 export { useViewportSize } from "./useViewportSize";
+export { useTourContactRow } from "./runningTour";
 export { SerifAccent } from "./SerifAccent";
 export { OnboardingRoot } from "./OnboardingRoot";
 export { TourController } from "./TourController";

@@ -35,10 +35,11 @@ interface Props {
   target?: string;
   onRoute: boolean;
   index: number;
+  reveal?: boolean;
 }
 
 function track(initial: Props) {
-  return renderHook((props: Props) => useTargetRect(props.target, props.onRoute, props.index), { initialProps: initial });
+  return renderHook((props: Props) => useTargetRect(props.target, props.onRoute, props.index, props.reveal), { initialProps: initial });
 }
 
 describe("target tracking", () => {
@@ -59,6 +60,15 @@ describe("target tracking", () => {
     await wait(50);
     expect(result.current).toEqual({ top: 10, left: 300, width: 400, height: 36 });
     expect(search.scrollIntoView).toHaveBeenCalledTimes(1);
+  });
+
+  it("follows an element inside the target without scrolling it into view", async () => {
+    const zone = anchor("settings-csv", { top: 340, left: 400, width: 660, height: 148 });
+    zone.show();
+    const { result } = track({ target: '[data-tour="settings-csv"]', onRoute: true, index: 0, reveal: false });
+    await wait(50);
+    expect(result.current).toEqual(zone.box);
+    expect(zone.scrollIntoView).not.toHaveBeenCalled();
   });
 
   it("keeps the previous step's rectangle until 1200 ms, then centres, and takes up a late target", async () => {

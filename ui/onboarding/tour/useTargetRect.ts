@@ -17,8 +17,9 @@ function findTarget(selector: string): Element | null {
  * shown: a target that appears late is still found, one that moves (the page
  * scrolls) is followed. The previous rectangle stays until the new target is
  * found, or until the wait is over; a target that never gets a size counts as
- * missing. */
-export function useTargetRect(target: string | undefined, onRoute: boolean, stepIndex: number): TargetRect | null {
+ * missing. The target is scrolled into view when first found, unless
+ * `reveal` is false (an element inside the target, followed beside it). */
+export function useTargetRect(target: string | undefined, onRoute: boolean, stepIndex: number, reveal = true): TargetRect | null {
   const [rect, setRect] = useState<TargetRect | null>(null);
   const stored = useRef<TargetRect | null>(null);
 
@@ -40,7 +41,7 @@ export function useTargetRect(target: string | undefined, onRoute: boolean, step
       const element = findTarget(target);
       let found = false;
       if (element) {
-        if (!scrolled) {
+        if (!scrolled && reveal) {
           scrolled = true;
           element.scrollIntoView?.({ block: "center", behavior: "smooth" });
         }
@@ -56,7 +57,7 @@ export function useTargetRect(target: string | undefined, onRoute: boolean, step
     };
     frame = requestAnimationFrame(tick);
     return () => cancelAnimationFrame(frame);
-  }, [target, onRoute, stepIndex]);
+  }, [target, onRoute, stepIndex, reveal]);
 
   return rect;
 }

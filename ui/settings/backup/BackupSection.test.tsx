@@ -86,11 +86,14 @@ describe("BackupSection", () => {
         title: "Backup gespeichert",
         lines: [
           "2 Kontakte, 1 Gruppen, 1 Events gesichert.",
-          "Die Datei kann nur Pellavo wieder einlesen. Zum Zurückholen: „Backup einspielen“.",
+          "Die Datei kann nur Pellavo wieder einlesen. Zum Zurückholen: „Backup wiederherstellen“.",
           "Profilbilder sind nicht dabei — die liegen als eigene Dateien im Datenordner.",
         ],
         problems: [],
       });
+      // The report names the card's own restore button.
+      const named = /„(.+)“/.exec(reports[0].lines[1])![1];
+      expect(button(named).textContent).toBe(named);
       expect(useDataStore.getState().db).toBe(addressBook);
     });
 

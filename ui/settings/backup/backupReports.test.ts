@@ -8,7 +8,7 @@ describe("the backup reports", () => {
       title: "Backup gespeichert",
       lines: [
         "1 Kontakte, 0 Gruppen, 0 Events gesichert.",
-        "Die Datei kann nur Pellavo wieder einlesen. Zum Zurückholen: „Backup einspielen“.",
+        "Die Datei kann nur Pellavo wieder einlesen. Zum Zurückholen: „Backup wiederherstellen“.",
         "Profilbilder sind nicht dabei — die liegen als eigene Dateien im Datenordner.",
       ],
       problems: [],

@@ -19,7 +19,7 @@ export function exportedReport(db: Database): ActionReport {
     title: "Backup gespeichert",
     lines: [
       `${counts(db)} gesichert.`,
-      "Die Datei kann nur Pellavo wieder einlesen. Zum Zurückholen: „Backup einspielen“.",
+      "Die Datei kann nur Pellavo wieder einlesen. Zum Zurückholen: „Backup wiederherstellen“.",
       "Profilbilder sind nicht dabei — die liegen als eigene Dateien im Datenordner.",
     ],
     problems: [],

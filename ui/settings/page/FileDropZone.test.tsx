@@ -116,6 +116,12 @@ describe("FileDropZone with files the host captured", () => {
     const catcher = layer({ "data-drop-through": "" });
     dropOn(catcher, [{ name: "a.csv", text: "a" }], [tour, zone, document.body]);
     expect(onFiles).toHaveBeenCalledTimes(1);
+
+    // The card of a step that asks for files, over the zone or beside it.
+    const card = layer({ "data-drop-onto-zone": "" });
+    card.append(document.createElement("p"));
+    dropOn(card.firstElementChild, [{ name: "b.csv", text: "b" }], [card, tour, document.body]);
+    expect(onFiles).toHaveBeenCalledTimes(2);
   });
 
   it("ignores files let go elsewhere, on a layer over the zone, off the page or while disabled", async () => {

@@ -2,7 +2,7 @@ import { useEffect, useRef, useState, type DragEvent } from "react";
 import { FileUp } from "lucide-react";
 import { onFilesDropped, type FilesDrop } from "../../bridge/droppedFiles";
 import type { ImportFile } from "../../import-export/import";
-import { dropThroughAttribute, joinClasses } from "../../shell/kit";
+import { dropOntoZoneAttribute, dropThroughAttribute, joinClasses } from "../../shell/kit";
 
 export interface FileDropZoneProps {
   onFiles: (files: ImportFile[]) => void;
@@ -36,11 +36,13 @@ function useHostFileDrops(take: (drop: FilesDrop) => void): void {
 
 /** Whether files let go at the point landed on the zone: the topmost element
  * there, passing over the layers that let drops through (the guided tour's,
- * which show the zone in their highlight), lies in the zone. A dialog or the
- * tour's card over the zone takes the drop from it. */
+ * which show the zone in their highlight), lies in the zone, or on a layer
+ * whose drops count as the zone's (the tour's card while its step asks for
+ * files). Any other dialog over the zone takes the drop from it. */
 function dropLandsOn(zone: HTMLElement, x: number, y: number): boolean {
   for (const element of document.elementsFromPoint(x, y)) {
-    if (!element.hasAttribute(dropThroughAttribute)) return zone.contains(element);
+    if (element.hasAttribute(dropThroughAttribute)) continue;
+    return zone.contains(element) || element.closest(`[${dropOntoZoneAttribute}]`) !== null;
   }
   return false;
 }
@@ -78,6 +80,7 @@ export function FileDropZone({ onFiles, onPick, disabled = false }: FileDropZone
     <button
       ref={zone}
       type="button"
+      data-drop-zone=""
       disabled={disabled}
       onClick={onPick}
       onDragEnter={(event) => onDragOverOrEnter(event, false)}

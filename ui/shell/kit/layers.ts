@@ -16,6 +16,14 @@ export const aboveTourAttribute = "data-above-tour";
  * drop zone. */
 export const dropThroughAttribute = "data-drop-through";
 
+/** Marks the element that takes files dropped on it (the settings page's
+ * drop zone), so that the tour can find it inside its highlight. */
+export const dropZoneAttribute = "data-drop-zone";
+
+/** Marks a layer over the page on which dropped files count as dropped on
+ * the drop zone: the tour's card while its step asks for files. */
+export const dropOntoZoneAttribute = "data-drop-onto-zone";
+
 /** A dialog above the tour is open now, or the event comes from inside
  * one (which a key that closes it may have removed already). */
 export function aboveTourDialogHas(target: EventTarget | null): boolean {
