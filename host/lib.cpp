@@ -11,7 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#include "config/app_context.h"
+#include "config/assets.h"
 #include "config/build_settings.h"
+#include "config/identity.h"
 #include "host/export.h"
 #include "host/migrate.h"
 #include "platform/bridge/ipc_request.h"
@@ -38,8 +41,8 @@ constexpr std::size_t context_stack_size = 8 * 1024 * 1024;
 }
 
 struct ContextJob {
-    std::function<Result<config::AppContext>()> build;
-    std::optional<Result<config::AppContext>> result;
+    std::function<Result<AppContext>()> build;
+    std::optional<Result<AppContext>> result;
 };
 
 void* build_context(void* data) {
@@ -48,9 +51,9 @@ void* build_context(void* data) {
     try {
         job->result = job->build();
     } catch (const std::exception& error) {
-        job->result = Result<config::AppContext>::failure(error.what());
+        job->result = Result<AppContext>::failure(error.what());
     } catch (...) {
-        job->result = Result<config::AppContext>::failure("unknown exception");
+        job->result = Result<AppContext>::failure("unknown exception");
     }
     return nullptr;
 }
@@ -69,13 +72,13 @@ constexpr const char* kDatabaseFile = "data.json";
 constexpr std::chrono::milliseconds preload_wait{400};
 
 // The database file, read ahead from process start (see fs::ReadAhead).
-std::shared_ptr<fs::ReadAhead> start_read_ahead(const config::Identity& identity) {
+std::shared_ptr<fs::ReadAhead> start_read_ahead(const Identity& identity) {
     const auto folder = app_data_dir(identity.identifier);
     if (!folder) return nullptr;
     return std::make_shared<fs::ReadAhead>(fs::DataFolder(folder->string()), kDatabaseFile);
 }
 
-std::shared_ptr<Service> make_fs_service(const config::Identity& identity, std::shared_ptr<FileWorker> worker,
+std::shared_ptr<Service> make_fs_service(const Identity& identity, std::shared_ptr<FileWorker> worker,
                                          std::shared_ptr<fs::ReadAhead> read_ahead) {
     const auto folder = app_data_dir(identity.identifier);
     if (!folder) return std::make_shared<NoDataFolderService>();
@@ -84,7 +87,7 @@ std::shared_ptr<Service> make_fs_service(const config::Identity& identity, std::
 
 }  // namespace
 
-Result<config::AppContext> build_context_on_thread(std::function<Result<config::AppContext>()> build) {
+Result<AppContext> build_context_on_thread(std::function<Result<AppContext>()> build) {
     ContextJob job{std::move(build), std::nullopt};
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
@@ -93,12 +96,12 @@ Result<config::AppContext> build_context_on_thread(std::function<Result<config::
     const int error = pthread_create(&thread, &attributes, build_context, &job);
     pthread_attr_destroy(&attributes);
     if (error != 0) {
-        return Result<config::AppContext>::failure("unable to create thread with 8MiB stack: " + os_error_text(error));
+        return Result<AppContext>::failure("unable to create thread with 8MiB stack: " + os_error_text(error));
     }
     pthread_join(thread, nullptr);
     if (!job.result || !job.result->ok()) {
         const std::string reason = job.result ? job.result->error() : "no result";
-        return Result<config::AppContext>::failure("the generated application context panicked during creation: " +
+        return Result<AppContext>::failure("the generated application context panicked during creation: " +
                                                    reason);
     }
     return std::move(*job.result);
@@ -135,7 +138,7 @@ int run(int argc, char** argv) {
     bool automation = false;
     for (std::size_t i = 1; i < arguments.size(); ++i) automation = automation || arguments[i] == "--automation";
 
-    const config::Identity identity;
+    const Identity identity = config::identity();
     // First, so that the database is read while the window and the web
     // process come up.
     const auto read_ahead = start_read_ahead(identity);

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "config/app_context.h"
+#include "platform/app_context.h"
 #include "platform/bridge/call.h"
 #include "platform/file_worker.h"
 #include "platform/result.h"
@@ -33,7 +33,7 @@ bool dispatch_command(const bridge::Call& call, bridge::Reply reply, const SaveC
 // Builds the context on a thread of its own with an 8 MiB stack and joins it.
 // The failure is the line to print: the thread could not be made, or the
 // build failed or threw.
-Result<config::AppContext> build_context_on_thread(
-    std::function<Result<config::AppContext>()> build);
+Result<AppContext> build_context_on_thread(
+    std::function<Result<AppContext>()> build);
 
 }  // namespace pellavo

@@ -124,25 +124,25 @@ TEST(ContextThread, RunsTheBuildOnABigStack) {
         volatile char buffer[6 * 1024 * 1024];
         buffer[0] = 1;
         buffer[sizeof buffer - 1] = buffer[0];
-        config::AppContext context;
+        AppContext context;
         context.content_security_policy = "built";
-        return Result<config::AppContext>(std::move(context));
+        return Result<AppContext>(std::move(context));
     });
     ASSERT_TRUE(result.ok());
     EXPECT_EQ(result.value().content_security_policy, "built");
 }
 
 TEST(ContextThread, TurnsAFailureOrAnExceptionIntoTheStartupLine) {
-    auto thrown = build_context_on_thread([]() -> Result<config::AppContext> { throw std::runtime_error("boom"); });
+    auto thrown = build_context_on_thread([]() -> Result<AppContext> { throw std::runtime_error("boom"); });
     ASSERT_FALSE(thrown.ok());
     EXPECT_EQ(thrown.error(), "the generated application context panicked during creation: boom");
-    auto failed = build_context_on_thread([] { return Result<config::AppContext>::failure("invalid version: x"); });
+    auto failed = build_context_on_thread([] { return Result<AppContext>::failure("invalid version: x"); });
     ASSERT_FALSE(failed.ok());
     EXPECT_EQ(failed.error(), "the generated application context panicked during creation: invalid version: x");
 }
 
 TEST(AppContext, CarriesTheBuiltInConfiguration) {
-    const config::AssetTable assets({}, {}, {});
+    const AssetTable assets({}, {}, {});
     auto built = config::build_app_context(assets);
     ASSERT_TRUE(built.ok()) << built.error();
     const auto& context = built.value();

@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "config/app_context.h"
+#include "platform/app_context.h"
 #include "platform/bridge/router.h"
 #include "platform/services/args.h"
 

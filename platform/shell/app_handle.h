@@ -12,9 +12,7 @@
 
 namespace pellavo {
 
-namespace config {
 struct AppContext;
-}
 
 inline constexpr const char* close_requested_event = "window://close-requested";
 
@@ -26,7 +24,7 @@ class AppHandle {
 public:
     GtkWindow* window() const { return window_; }
     WebKitWebView* view() const { return view_; }
-    const config::AppContext* context() const { return context_; }
+    const AppContext* context() const { return context_; }
     const std::vector<std::string>& arguments() const { return arguments_; }
 
     // Runs a script in the page; does nothing without a page.
@@ -52,7 +50,7 @@ private:
     friend class ShellBuilder;
     GtkWindow* window_ = nullptr;
     WebKitWebView* view_ = nullptr;
-    const config::AppContext* context_ = nullptr;
+    const AppContext* context_ = nullptr;
     std::vector<std::string> arguments_;
     EventListeners listeners_;
     int exit_code_ = 0;

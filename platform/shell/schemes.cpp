@@ -11,8 +11,7 @@
 
 #include <libsoup/soup.h>
 
-#include "config/app_context.h"
-#include "config/permission_tables.h"
+#include "platform/app_context.h"
 #include "platform/asset_server.h"
 #include "platform/bridge/ipc_request.h"
 #include "platform/gobject_ptr.h"
@@ -231,9 +230,10 @@ std::size_t announced_length(WebKitURISchemeRequest* request) {
     return end != value && *end == '\0' && length <= (1ULL << 31) ? static_cast<std::size_t>(length) : 0;
 }
 
-void send_answer(WebKitURISchemeRequest* request, bridge::Answer answer) {
+// `origin` is the app origin, the only one whose calls are answered.
+void send_answer(WebKitURISchemeRequest* request, bridge::Answer answer, const std::string& origin) {
     SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-    soup_message_headers_append(headers, "Access-Control-Allow-Origin", config::app_origin);
+    soup_message_headers_append(headers, "Access-Control-Allow-Origin", origin.c_str());
     GBytesPtr body;
     std::string type = "application/json";
     switch (answer.kind) {
@@ -266,6 +266,7 @@ struct IpcScheme {
 struct IncomingCall {
     GObjectPtr<WebKitURISchemeRequest> request;
     std::weak_ptr<bridge::Router> router;
+    std::string origin;  // the app origin
     bridge::IpcRequest decoded;
     GObjectPtr<GInputStream> body;
     std::size_t filled = 0;
@@ -276,16 +277,17 @@ void route_call(IncomingPtr incoming) {
     WebKitURISchemeRequest* request = incoming->request.get();
     const auto router = incoming->router.lock();
     if (!router) return;
-    auto decoded = bridge::decode_request(std::move(incoming->decoded), config::app_origin);
-    if (auto* refusal = std::get_if<bridge::Answer>(&decoded)) return send_answer(request, std::move(*refusal));
+    const std::string& origin = incoming->origin;
+    auto decoded = bridge::decode_request(std::move(incoming->decoded), origin);
+    if (auto* refusal = std::get_if<bridge::Answer>(&decoded)) return send_answer(request, std::move(*refusal), origin);
 
     // The reply may be kept by a service and called later; it holds the
     // request, and answers only while the shell that routed it is alive.
     auto held = std::make_shared<GObjectPtr<WebKitURISchemeRequest>>(std::move(incoming->request));
     std::weak_ptr<bridge::Router> alive = router;
-    router->route(std::get<bridge::Call>(decoded), [held, alive](bridge::Answer answer) {
+    router->route(std::get<bridge::Call>(decoded), [held, alive, origin](bridge::Answer answer) {
         if (alive.expired()) return;
-        send_answer(held->get(), std::move(answer));
+        send_answer(held->get(), std::move(answer), origin);
     });
 }
 
@@ -308,7 +310,8 @@ void on_body_piece(GObject* source, GAsyncResult* result, gpointer data) {
         if (count < 0) {
             std::fprintf(stderr, "ipc: reading a request body failed: %s\n", error ? error->message : "?");
             // Never a call with a part of its bytes: it might write a cut file.
-            return send_answer(request.get(), bridge::Answer::failure("Die Anfrage konnte nicht gelesen werden.", 400));
+            return send_answer(request.get(), bridge::Answer::failure("Die Anfrage konnte nicht gelesen werden.", 400),
+                               incoming->origin);
         }
         if (count == 0) {
             incoming->decoded.body.resize(incoming->filled);
@@ -335,6 +338,7 @@ void answer_ipc_request(WebKitURISchemeRequest* request, gpointer data) {
     auto incoming = std::make_unique<IncomingCall>();
     incoming->request = ref_object(request);
     incoming->router = scheme->router;
+    incoming->origin = scheme->router->table().origin;
     bridge::IpcRequest& decoded_request = incoming->decoded;
     const char* method = webkit_uri_scheme_request_get_http_method(request);
     decoded_request.method = method ? method : "";
