@@ -2,6 +2,8 @@
 
 #include <pthread.h>
 
+#include <csignal>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +20,7 @@
 #include "host/export.h"
 #include "host/migrate.h"
 #include "platform/bridge/ipc_request.h"
+#include "platform/data_folder_lock.h"
 #include "platform/os_error.h"
 #include "platform/paths.h"
 #include "platform/services/dialog_service.h"
@@ -25,6 +28,8 @@
 #include "platform/services/opener_service.h"
 #include "platform/services/process_service.h"
 #include "platform/shell/shell.h"
+#include "platform/shell/start_refusal.h"
+#include "platform/single_instance.h"
 #include "platform/updater/updater_service.h"
 
 namespace pellavo {
@@ -67,6 +72,10 @@ public:
 };
 
 constexpr const char* kDatabaseFile = "data.json";
+// How long a start made by the restart after an update waits for the ending
+// program to let go of the data folder.
+constexpr std::chrono::seconds restart_lock_wait{30};
+constexpr const char* kAlreadyRunning = "Pellavo läuft bereits. Du kannst es nur einmal öffnen.";
 // How long the start waits for the database's page script before the page
 // takes the bridge's way instead.
 constexpr std::chrono::milliseconds preload_wait{400};
@@ -85,7 +94,18 @@ std::shared_ptr<Service> make_fs_service(const Identity& identity, std::shared_p
     return std::make_shared<FsService>(fs::DataFolder(folder->string()), std::move(worker), std::move(read_ahead));
 }
 
+// A start while another program runs on the same data folder: that one's
+// window comes to the front, or the user is told. Nothing is read or
+// written; the exit code.
+int start_beside_running(const Identity& identity, const std::filesystem::path& folder) {
+    if (present_running_instance(instance_id(identity.identifier, folder))) return 0;
+    show_start_refusal(identity.product_name, kAlreadyRunning);
+    return 1;
+}
+
 }  // namespace
+
+void ignore_file_size_signal() { std::signal(SIGXFSZ, SIG_IGN); }
 
 Result<AppContext> build_context_on_thread(std::function<Result<AppContext>()> build) {
     ContextJob job{std::move(build), std::nullopt};
@@ -134,23 +154,44 @@ bool dispatch_command(const bridge::Call& call, bridge::Reply reply, const SaveC
 }
 
 int run(int argc, char** argv) {
+    ignore_file_size_signal();
     std::vector<std::string> arguments(argv, argv + argc);
     bool automation = false;
     for (std::size_t i = 1; i < arguments.size(); ++i) automation = automation || arguments[i] == "--automation";
 
     const Identity identity = config::identity();
-    // First, so that the database is read while the window and the web
-    // process come up.
+    ShellBuilder builder;
+    const auto app = builder.app();
+    // One program per data folder, settled before anything reads or writes
+    // it: the migration, the read-ahead, the page.
+    std::optional<DataFolderLock> lock;
+    std::optional<InstanceName> instance;
+    if (const auto folder = app_data_dir(identity.identifier)) {
+        const bool restarted = take_restart_marker();
+        lock.emplace(DataFolderLock::take(*folder, data_folder_lock_file, restarted ? restart_lock_wait : std::chrono::seconds(0)));
+        switch (lock->state()) {
+            case DataFolderLock::State::HeldElsewhere:
+                return start_beside_running(identity, *folder);
+            case DataFolderLock::State::Unavailable:
+                std::fprintf(stderr, "%s\n", lock->error().c_str());
+                break;
+            case DataFolderLock::State::Held:
+                // No copy runs now: what is left of one was cut off.
+                fs::remove_interrupted_copies(fs::DataFolder(folder->string()));
+                instance.emplace(instance_id(identity.identifier, *folder), [app] { app->present(); });
+                break;
+        }
+    }
+    // Before the window, so that the database is read while the window and
+    // the web process come up.
     const auto read_ahead = start_read_ahead(identity);
     const auto file_worker = std::make_shared<FileWorker>();
-    ShellBuilder builder;
     builder.arguments(arguments).automation(automation);
     builder.setup([read_ahead](AppHandle& app) { setup_hook(app, read_ahead.get()); });
     builder.first_document_script([read_ahead]() -> std::optional<std::string> {
         // Worth a short wait: the page would wait for the same bytes.
         return read_ahead ? read_ahead->take_preload_script(preload_wait) : std::nullopt;
     });
-    const auto app = builder.app();
     const auto save_choices = std::make_shared<SaveChoices>();
     builder.service("fs", make_fs_service(identity, file_worker, read_ahead));
     builder.service("dialog", std::make_shared<DialogService>(app, save_choices));

@@ -40,6 +40,8 @@ public:
     // page listens for window://close-requested the window stays and the page
     // is told; otherwise it is destroyed. Returns whether it was held.
     bool request_close();
+    // Brings the window to the front (a second start on the same data folder).
+    void present() const;
     // Destroys the window now; with it gone the application ends.
     void destroy_window();
     // Ends the event loop; run() then returns `code`.
