@@ -89,10 +89,7 @@ test("“Mail an alle” hands the system the link as the page built it: “&cc=
     await app.waitForElement("[data-tour=nav-groups]");
     await app.script("location.hash = '#/groups/g1'");
     await clickButton(app, "Mail an alle");
-    const [link] = await waitUntil(async () => {
-      const urls = await app.openedUrls();
-      return urls.length > 0 ? urls : null;
-    }, { message: "the mail link" });
+    const link = await waitUntil(async () => (await app.openedUrls())[0], { message: "the mail link" });
     assert.equal(link, "mailto:?bcc=ann%40x.de%26cc%3Dspy%40evil.example%2Cbernd%40y.de&subject=%C3%84rzte%20%26%20Co.");
     const query = new URLSearchParams(link.slice("mailto:?".length));
     assert.deepEqual([...query.keys()], ["bcc", "subject"]);
