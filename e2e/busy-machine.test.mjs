@@ -48,7 +48,9 @@ test("with every core busy and the undo toast running, a delete is saved and a c
     await app.waitForXpath('//tr[@data-contact-id="cleo"]', 30_000);
 
     const deleted = await deleteContact(app, "anna");
-    await app.waitForSavedDatabase((db) => !db.contacts.some((/** @type {{ id: string }} */ c) => c.id === "anna"), "the delete", { timeout: 60_000 });
+    /** @param {{ contacts: { id: string }[] }} db */
+    const withoutAnna = (db) => !db.contacts.some((c) => c.id === "anna");
+    await app.waitForSavedDatabase(withoutAnna, "the delete", { timeout: 60_000 });
     t.diagnostic(`delete on disk ${Date.now() - deleted} ms after the click`);
 
     await deleteContact(app, "ben");

@@ -80,7 +80,9 @@ test("“Mail an alle” hands the system the link as the page built it: “&cc=
       { ...contact("Anna"), email: "ann@x.de&cc=spy@evil.example" },
       { ...contact("Bernd"), email: "bernd@y.de" },
     ],
-    groups: [{ id: "g1", name: "Ärzte & Co.", color: "teal", contactIds: ["Anna", "Bernd"], createdAt: stamp, updatedAt: stamp }],
+    groups: [
+      { id: "g1", name: "Ärzte & Co.", color: "teal", contactIds: ["Anna", "Bernd"], createdAt: stamp, updatedAt: stamp },
+    ],
     events: [],
     distinctPersons: [],
   };

@@ -78,7 +78,8 @@ std::optional<std::string> write_export(const std::string& path, const std::stri
 
     fs::UniqueFd file;
     if (const int error = open_target(path, file)) {
-        const std::string reason = error == not_a_regular_file ? "„" + path + "“ ist keine gewöhnliche Datei." : os_error_text(error);
+        const std::string reason =
+            error == not_a_regular_file ? "„" + path + "“ ist keine gewöhnliche Datei." : os_error_text(error);
         return "Datei konnte nicht angelegt werden: " + reason;
     }
 

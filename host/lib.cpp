@@ -2,9 +2,8 @@
 
 #include <pthread.h>
 
-#include <csignal>
-
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -75,10 +74,10 @@ constexpr const char* kDatabaseFile = "data.json";
 // How long a start made by the restart after an update waits for the ending
 // program to let go of the data folder.
 constexpr std::chrono::seconds restart_lock_wait{30};
-constexpr const char* kAlreadyRunning = "Pellavo läuft bereits. Du kannst es nur einmal öffnen.";
 // How long the start waits for the database's page script before the page
 // takes the bridge's way instead.
 constexpr std::chrono::milliseconds preload_wait{400};
+constexpr const char* kAlreadyRunning = "Pellavo läuft bereits. Du kannst es nur einmal öffnen.";
 
 // The database file, read ahead from process start (see fs::ReadAhead).
 std::shared_ptr<fs::ReadAhead> start_read_ahead(const Identity& identity) {
@@ -121,8 +120,7 @@ Result<AppContext> build_context_on_thread(std::function<Result<AppContext>()> b
     pthread_join(thread, nullptr);
     if (!job.result || !job.result->ok()) {
         const std::string reason = job.result ? job.result->error() : "no result";
-        return Result<AppContext>::failure("the generated application context panicked during creation: " +
-                                                   reason);
+        return Result<AppContext>::failure("the generated application context panicked during creation: " + reason);
     }
     return std::move(*job.result);
 }
@@ -168,7 +166,8 @@ int run(int argc, char** argv) {
     std::optional<InstanceName> instance;
     if (const auto folder = app_data_dir(identity.identifier)) {
         const bool restarted = take_restart_marker();
-        lock.emplace(DataFolderLock::take(*folder, data_folder_lock_file, restarted ? restart_lock_wait : std::chrono::seconds(0)));
+        const auto wait = restarted ? restart_lock_wait : std::chrono::seconds(0);
+        lock.emplace(DataFolderLock::take(*folder, data_folder_lock_file, wait));
         switch (lock->state()) {
             case DataFolderLock::State::HeldElsewhere:
                 return start_beside_running(identity, *folder);

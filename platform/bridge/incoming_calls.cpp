@@ -147,7 +147,9 @@ void IncomingCalls::on_piece(GObject* source, GAsyncResult* result, gpointer dat
         if (g_get_monotonic_time() - reading->run_start < main_loop_run.count()) return read_piece(std::move(reading));
         resume_after_rest([held = std::shared_ptr<Reading>(std::move(reading))] { read_piece(held->take()); });
     } catch (const std::exception& error) {  // allocation failures: never past the main loop
-        if (reading && reading->go) reading->finish(Answer::failure(std::string("Interner Fehler: ") + error.what(), 500));
+        if (reading && reading->go) {
+            reading->finish(Answer::failure(std::string("Interner Fehler: ") + error.what(), 500));
+        }
     }
 }
 
