@@ -5,6 +5,7 @@
 #include <glib.h>
 
 #include "config/build_settings.h"
+#include "config/identity.h"
 #include "config/permission_tables.h"
 #include "config/security.h"
 #include "config/window_icon.h"
@@ -49,6 +50,9 @@ Result<SemanticVersion> parse_semantic_version(const std::string& text) {
 
 Result<AppContext> build_app_context(const AssetTable& assets) {
     AppContext context;
+    context.identity = identity();
+    context.package = package_info();
+    context.window = main_window();
     const auto version = parse_semantic_version(context.package.version);
     if (!version) return Result<AppContext>::failure(version.error());
     context.version = version.value();

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace pellavo::config {
+#include "platform/app_context.h"
 
-inline constexpr int window_icon_size = 32;
+namespace pellavo::config {
 
 // 32 × 32 RGBA pixels, row by row from the top: a white "P" on a rounded
 // violet-blue square with transparent corners.

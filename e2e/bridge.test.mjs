@@ -153,7 +153,7 @@ describe("write_export", () => {
     await chooseInSaveDialog(pipe);
     await rejectsWith(
       withTimeout(app.invoke("write_export", { path: pipe, contents: "x" }), 10_000, "write_export to a pipe"),
-      "Datei konnte nicht angelegt werden: Invalid argument (os error 22)",
+      `Datei konnte nicht angelegt werden: „${pipe}“ ist keine gewöhnliche Datei.`,
       400,
     );
     assert.equal(await app.invoke("plugin:app|version"), "1.41.0");

@@ -3,7 +3,7 @@
 
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { startApp } from "./harness.mjs";
+import { startApp, waitUntil } from "./harness.mjs";
 
 const stamp = "2024-05-01T08:00:00.000Z";
 
@@ -67,6 +67,36 @@ test("a group made and filled on its pages, the filling taken back on the histor
     await savedGroup(app, "Chor", (group) => group.contactIds.length === 0, "the members taken back on disk");
     const history = /** @type {string} */ (await app.script("return document.querySelector('main').textContent"));
     assert.match(history, /Zurückgenommen/);
+  } finally {
+    await app.quit();
+    await app.cleanUp();
+  }
+});
+
+test("“Mail an alle” hands the system the link as the page built it: “&cc=” in an address and “&” in the group's name stay inside bcc and subject", async () => {
+  const database = {
+    version: 3,
+    contacts: [
+      { ...contact("Anna"), email: "ann@x.de&cc=spy@evil.example" },
+      { ...contact("Bernd"), email: "bernd@y.de" },
+    ],
+    groups: [
+      { id: "g1", name: "Ärzte & Co.", color: "teal", contactIds: ["Anna", "Bernd"], createdAt: stamp, updatedAt: stamp },
+    ],
+    events: [],
+    distinctPersons: [],
+  };
+  const app = await startApp({ files: { "data.json": JSON.stringify(database) } });
+  try {
+    await app.waitForElement("[data-tour=nav-groups]");
+    await app.script("location.hash = '#/groups/g1'");
+    await clickButton(app, "Mail an alle");
+    const link = await waitUntil(async () => (await app.openedUrls())[0], { message: "the mail link" });
+    assert.equal(link, "mailto:?bcc=ann%40x.de%26cc%3Dspy%40evil.example%2Cbernd%40y.de&subject=%C3%84rzte%20%26%20Co.");
+    const query = new URLSearchParams(link.slice("mailto:?".length));
+    assert.deepEqual([...query.keys()], ["bcc", "subject"]);
+    assert.equal(query.get("bcc"), "ann@x.de&cc=spy@evil.example,bernd@y.de");
+    assert.equal(query.get("subject"), "Ärzte & Co.");
   } finally {
     await app.quit();
     await app.cleanUp();

@@ -138,6 +138,53 @@ function killGroup(group) {
   liveGroups.delete(group);
 }
 
+// A session bus for one program, which can start no service: no
+// accessibility bus, no portal, nothing that would outlive the test. A start
+// on the same data folder finds the running program on it.
+/** @param {string} folder */
+const sessionBusConfig = (folder) => `<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=${folder}</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+`;
+
+/**
+ * Starts a session bus in a process group of its own; its address and process id.
+ * @param {string} folder where its configuration and socket go
+ */
+async function startSessionBus(folder) {
+  await mkdir(folder, { recursive: true });
+  const config = path.join(folder, "session.conf");
+  await writeFile(config, sessionBusConfig(folder));
+  const bus = spawn("dbus-daemon", [`--config-file=${config}`, "--nofork", "--print-address=1"], {
+    stdio: ["ignore", "pipe", "ignore"],
+    detached: true,
+  });
+  if (bus.pid) liveGroups.add(bus.pid);
+  const address = await withTimeout(
+    new Promise((resolve, reject) => {
+      let text = "";
+      bus.stdout?.on("data", (chunk) => {
+        text += chunk;
+        if (text.includes("\n")) resolve(text.trim());
+      });
+      bus.once("exit", (code) => reject(new Error(`dbus-daemon ended with ${code}`)));
+    }),
+    DRIVER_START_TIMEOUT_MS,
+    "the session bus",
+  );
+  bus.stdout?.destroy();
+  return { address: /** @type {string} */ (address), pid: bus.pid ?? 0 };
+}
+
 /**
  * Writes files into a folder: keys are relative paths, values text or bytes.
  * @param {string} folder
@@ -202,6 +249,8 @@ export class App {
     /** The program's process id. */
     this.pid = 0;
     this.driverOutput = "";
+    /** The program's own session bus. */
+    this.bus = { address: "", pid: 0 };
   }
 
   environment() {
@@ -212,6 +261,7 @@ export class App {
       XDG_CONFIG_HOME: path.join(this.dataHome, "config"),
       GSETTINGS_BACKEND: "memory",
       NO_AT_BRIDGE: "1",
+      DBUS_SESSION_BUS_ADDRESS: this.bus.address,
       PELLAVO_TEST_HOOKS_DIR: this.hooksDir,
       ...this.extraEnv,
     };
@@ -219,6 +269,7 @@ export class App {
 
   /** @param {boolean} waitForPage */
   async start(waitForPage) {
+    this.bus = await startSessionBus(path.join(this.dataHome, "session-bus"));
     const port = await freePort();
     const driverProcess = spawn("WebKitWebDriver", [`--port=${port}`], {
       env: this.environment(),
@@ -472,6 +523,8 @@ export class App {
    * runs (it shares the driver's output pipes, which would keep the test
    * alive) and the program's web processes. */
   endDriver() {
+    if (this.bus.pid) killGroup(this.bus.pid);
+    this.bus = { address: "", pid: 0 };
     const driverProcess = this.driverProcess;
     this.driverProcess = null;
     if (!driverProcess) return;

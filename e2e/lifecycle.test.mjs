@@ -1,8 +1,12 @@
 import assert from "node:assert/strict";
-import { spawn } from "node:child_process";
+import { execFile, spawn } from "node:child_process";
+import { existsSync, readdirSync, statSync } from "node:fs";
+import path from "node:path";
 import { test } from "node:test";
+import { promisify } from "node:util";
 import { programBinary, sleep, startApp, waitUntil } from "./harness.mjs";
 
+const runProgram = promisify(execFile);
 const CLOSE_REQUESTED = "window://close-requested";
 
 // Stands in for the page's event receiver, so the UI's own close guard never
@@ -143,6 +147,89 @@ test("plugin:process|exit ends the program without an answer", async () => {
     assert.equal(await app.waitForExit(), true);
     assert.equal(answered, false);
   } finally {
+    await app.ended();
+    await app.cleanUp();
+  }
+});
+
+/** Every entry of a folder with its size and modification time.
+ * @param {string} folder */
+function folderState(folder) {
+  return readdirSync(folder, { recursive: true, encoding: "utf8" })
+    .sort()
+    .map((name) => {
+      const info = statSync(path.join(folder, name));
+      return `${name} ${info.isFile() ? info.size : "folder"} ${info.mtimeMs}`;
+    });
+}
+
+test("a second start on the same data folder ends at once without writing, and the first keeps running", async () => {
+  const stamp = "2024-05-01T08:00:00.000Z";
+  const database = {
+    version: 3,
+    contacts: [{ id: "anna", firstName: "Anna", lastName: "", archived: false, createdAt: stamp, updatedAt: stamp }],
+    groups: [],
+    events: [],
+    distinctPersons: [],
+  };
+  const app = await startApp({ files: { "data.json": JSON.stringify(database) } });
+  try {
+    await app.waitForElement('tr[data-contact-id="anna"]');
+    // The start's own writes are done once the day's backup stands.
+    const backups = path.join(app.dataDir, "backups");
+    await waitUntil(() => existsSync(backups) && readdirSync(backups).some((name) => /^auto-.*\.json$/.test(name)), {
+      message: "the day's backup",
+    });
+    await waitUntil(() => !existsSync(path.join(backups, "tagesbackup.tmp")), { message: "the backup in place" });
+    const before = folderState(app.dataDir);
+
+    // Started as the desktop would, on the same data folder and session bus:
+    // it reaches the running program, which brings its window to the front.
+    const second = spawn(programBinary(), [], { env: app.environment(), stdio: ["ignore", "ignore", "pipe"] });
+    let said = "";
+    second.stderr.on("data", (chunk) => (said += chunk));
+    const code = await new Promise((resolve) => second.on("close", resolve));
+    assert.equal(code, 0, said);
+    assert.equal(said, "");
+    assert.deepEqual(folderState(app.dataDir), before);
+
+    assert.equal(await app.invoke("plugin:app|name"), "Pellavo");
+    assert.deepEqual(await app.invoke("plugin:window|get_all_windows"), ["main"]);
+  } finally {
+    await app.quit();
+    await app.cleanUp();
+  }
+});
+
+/** The names on the program's session bus.
+ * @param {import("./harness.mjs").App} app */
+async function busNames(app) {
+  const { stdout } = await runProgram("dbus-send", ["--session", "--dest=org.freedesktop.DBus", "--print-reply",
+    "/org/freedesktop/DBus", "org.freedesktop.DBus.ListNames"], { env: app.environment() });
+  return [...stdout.matchAll(/string "([^"]+)"/g)].map((match) => match[1]);
+}
+
+/** Starts the program beside the running one on its data folder; its exit code.
+ * @param {import("./harness.mjs").App} app */
+async function startBeside(app) {
+  const beside = spawn(programBinary(), [], { env: app.environment(), stdio: "ignore" });
+  return new Promise((resolve) => beside.on("close", resolve));
+}
+
+test("a restart waits for the program it replaces to let go of the data folder, then runs on it", async () => {
+  const app = await startApp();
+  try {
+    app.invoke("plugin:process|restart").catch(() => {});
+    assert.equal(await app.waitForExit(), true);
+    // The new program took the folder: its name is on the bus, and a start
+    // beside it reaches it and ends.
+    await waitUntil(async () => (await busNames(app)).some((name) => name.startsWith("com.pellavo.app.")), {
+      timeout: 60_000,
+      message: "the restarted program on the bus",
+    });
+    assert.equal(await startBeside(app), 0);
+  } finally {
+    // The restarted program is in the driver's process group, which ends with it.
     await app.ended();
     await app.cleanUp();
   }

@@ -38,15 +38,19 @@ std::optional<std::string> write_contents(int fd, const std::string& contents) {
     return std::nullopt;
 }
 
+// open_target's answer for a pipe, a socket or a device.
+constexpr int not_a_regular_file = -1;
+
 // What is there already must be a regular file: a pipe would block the
 // opening until a reader comes, a device takes the bytes but is no file.
 int refuse_special_file(const struct stat& info) {
     if (S_ISREG(info.st_mode)) return 0;
-    return S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    return S_ISDIR(info.st_mode) ? EISDIR : not_a_regular_file;
 }
 
-// Opens the target for writing, creating it or emptying it: 0 or the error
-// number. Nothing that is not a regular file is opened for long or emptied.
+// Opens the target for writing, creating it or emptying it: 0, the error
+// number or not_a_regular_file. Nothing that is not a regular file is opened
+// for long or emptied.
 int open_target(const std::string& path, fs::UniqueFd& file) {
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0) {
@@ -73,7 +77,11 @@ std::optional<std::string> write_export(const std::string& path, const std::stri
     if (!is_existing_folder(folder_part(path))) return "Der Ordner für „" + path + "“ existiert nicht.";
 
     fs::UniqueFd file;
-    if (const int error = open_target(path, file)) return "Datei konnte nicht angelegt werden: " + os_error_text(error);
+    if (const int error = open_target(path, file)) {
+        const std::string reason =
+            error == not_a_regular_file ? "„" + path + "“ ist keine gewöhnliche Datei." : os_error_text(error);
+        return "Datei konnte nicht angelegt werden: " + reason;
+    }
 
     if (auto error = write_contents(file.get(), contents)) return "Schreiben fehlgeschlagen: " + *error;
     if (const int error = fs::flush_to_device(file.get())) return "Datei konnte nicht abgeschlossen werden: " + os_error_text(error);

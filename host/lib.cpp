@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -11,10 +12,14 @@
 #include <string_view>
 #include <vector>
 
+#include "config/app_context.h"
+#include "config/assets.h"
 #include "config/build_settings.h"
+#include "config/identity.h"
 #include "host/export.h"
 #include "host/migrate.h"
 #include "platform/bridge/ipc_request.h"
+#include "platform/data_folder_lock.h"
 #include "platform/os_error.h"
 #include "platform/paths.h"
 #include "platform/services/dialog_service.h"
@@ -22,6 +27,8 @@
 #include "platform/services/opener_service.h"
 #include "platform/services/process_service.h"
 #include "platform/shell/shell.h"
+#include "platform/shell/start_refusal.h"
+#include "platform/single_instance.h"
 #include "platform/updater/updater_service.h"
 
 namespace pellavo {
@@ -38,8 +45,8 @@ constexpr std::size_t context_stack_size = 8 * 1024 * 1024;
 }
 
 struct ContextJob {
-    std::function<Result<config::AppContext>()> build;
-    std::optional<Result<config::AppContext>> result;
+    std::function<Result<AppContext>()> build;
+    std::optional<Result<AppContext>> result;
 };
 
 void* build_context(void* data) {
@@ -48,9 +55,9 @@ void* build_context(void* data) {
     try {
         job->result = job->build();
     } catch (const std::exception& error) {
-        job->result = Result<config::AppContext>::failure(error.what());
+        job->result = Result<AppContext>::failure(error.what());
     } catch (...) {
-        job->result = Result<config::AppContext>::failure("unknown exception");
+        job->result = Result<AppContext>::failure("unknown exception");
     }
     return nullptr;
 }
@@ -64,27 +71,42 @@ public:
 };
 
 constexpr const char* kDatabaseFile = "data.json";
+// How long a start made by the restart after an update waits for the ending
+// program to let go of the data folder.
+constexpr std::chrono::seconds restart_lock_wait{30};
 // How long the start waits for the database's page script before the page
 // takes the bridge's way instead.
 constexpr std::chrono::milliseconds preload_wait{400};
+constexpr const char* kAlreadyRunning = "Pellavo läuft bereits. Du kannst es nur einmal öffnen.";
 
 // The database file, read ahead from process start (see fs::ReadAhead).
-std::shared_ptr<fs::ReadAhead> start_read_ahead(const config::Identity& identity) {
+std::shared_ptr<fs::ReadAhead> start_read_ahead(const Identity& identity) {
     const auto folder = app_data_dir(identity.identifier);
     if (!folder) return nullptr;
     return std::make_shared<fs::ReadAhead>(fs::DataFolder(folder->string()), kDatabaseFile);
 }
 
-std::shared_ptr<Service> make_fs_service(const config::Identity& identity, std::shared_ptr<FileWorker> worker,
+std::shared_ptr<Service> make_fs_service(const Identity& identity, std::shared_ptr<FileWorker> worker,
                                          std::shared_ptr<fs::ReadAhead> read_ahead) {
     const auto folder = app_data_dir(identity.identifier);
     if (!folder) return std::make_shared<NoDataFolderService>();
     return std::make_shared<FsService>(fs::DataFolder(folder->string()), std::move(worker), std::move(read_ahead));
 }
 
+// A start while another program runs on the same data folder: that one's
+// window comes to the front, or the user is told. Nothing is read or
+// written; the exit code.
+int start_beside_running(const Identity& identity, const std::filesystem::path& folder) {
+    if (present_running_instance(instance_id(identity.identifier, folder))) return 0;
+    show_start_refusal(identity.product_name, kAlreadyRunning);
+    return 1;
+}
+
 }  // namespace
 
-Result<config::AppContext> build_context_on_thread(std::function<Result<config::AppContext>()> build) {
+void ignore_file_size_signal() { std::signal(SIGXFSZ, SIG_IGN); }
+
+Result<AppContext> build_context_on_thread(std::function<Result<AppContext>()> build) {
     ContextJob job{std::move(build), std::nullopt};
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
@@ -93,13 +115,12 @@ Result<config::AppContext> build_context_on_thread(std::function<Result<config::
     const int error = pthread_create(&thread, &attributes, build_context, &job);
     pthread_attr_destroy(&attributes);
     if (error != 0) {
-        return Result<config::AppContext>::failure("unable to create thread with 8MiB stack: " + os_error_text(error));
+        return Result<AppContext>::failure("unable to create thread with 8MiB stack: " + os_error_text(error));
     }
     pthread_join(thread, nullptr);
     if (!job.result || !job.result->ok()) {
         const std::string reason = job.result ? job.result->error() : "no result";
-        return Result<config::AppContext>::failure("the generated application context panicked during creation: " +
-                                                   reason);
+        return Result<AppContext>::failure("the generated application context panicked during creation: " + reason);
     }
     return std::move(*job.result);
 }
@@ -131,23 +152,45 @@ bool dispatch_command(const bridge::Call& call, bridge::Reply reply, const SaveC
 }
 
 int run(int argc, char** argv) {
+    ignore_file_size_signal();
     std::vector<std::string> arguments(argv, argv + argc);
     bool automation = false;
     for (std::size_t i = 1; i < arguments.size(); ++i) automation = automation || arguments[i] == "--automation";
 
-    const config::Identity identity;
-    // First, so that the database is read while the window and the web
-    // process come up.
+    const Identity identity = config::identity();
+    ShellBuilder builder;
+    const auto app = builder.app();
+    // One program per data folder, settled before anything reads or writes
+    // it: the migration, the read-ahead, the page.
+    std::optional<DataFolderLock> lock;
+    std::optional<InstanceName> instance;
+    if (const auto folder = app_data_dir(identity.identifier)) {
+        const bool restarted = take_restart_marker();
+        const auto wait = restarted ? restart_lock_wait : std::chrono::seconds(0);
+        lock.emplace(DataFolderLock::take(*folder, data_folder_lock_file, wait));
+        switch (lock->state()) {
+            case DataFolderLock::State::HeldElsewhere:
+                return start_beside_running(identity, *folder);
+            case DataFolderLock::State::Unavailable:
+                std::fprintf(stderr, "%s\n", lock->error().c_str());
+                break;
+            case DataFolderLock::State::Held:
+                // No copy runs now: what is left of one was cut off.
+                fs::remove_interrupted_copies(fs::DataFolder(folder->string()));
+                instance.emplace(instance_id(identity.identifier, *folder), [app] { app->present(); });
+                break;
+        }
+    }
+    // Before the window, so that the database is read while the window and
+    // the web process come up.
     const auto read_ahead = start_read_ahead(identity);
     const auto file_worker = std::make_shared<FileWorker>();
-    ShellBuilder builder;
     builder.arguments(arguments).automation(automation);
     builder.setup([read_ahead](AppHandle& app) { setup_hook(app, read_ahead.get()); });
     builder.first_document_script([read_ahead]() -> std::optional<std::string> {
         // Worth a short wait: the page would wait for the same bytes.
         return read_ahead ? read_ahead->take_preload_script(preload_wait) : std::nullopt;
     });
-    const auto app = builder.app();
     const auto save_choices = std::make_shared<SaveChoices>();
     builder.service("fs", make_fs_service(identity, file_worker, read_ahead));
     builder.service("dialog", std::make_shared<DialogService>(app, save_choices));

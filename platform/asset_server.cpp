@@ -5,7 +5,7 @@
 
 #include <glib.h>
 
-#include "config/security.h"
+#include "platform/content_policy.h"
 #include "platform/gobject_ptr.h"
 
 namespace pellavo {
@@ -46,7 +46,7 @@ std::string content_type_for(std::string_view key) {
     return "application/octet-stream";
 }
 
-AssetAnswer answer_asset_request(const config::AssetTable& assets, const std::string& policy, const char* raw_path) {
+AssetAnswer answer_asset_request(const AssetTable& assets, const std::string& policy, const char* raw_path) {
     if (!raw_path) return plain_failure(400, "Bad request");
     std::string path = raw_path;
     if (!path.empty() && path.back() == '/') path.pop_back();
@@ -65,7 +65,7 @@ AssetAnswer answer_asset_request(const config::AssetTable& assets, const std::st
         if (!bytes) return plain_failure(500, "Damaged asset " + candidate);
         AssetAnswer answer{200, content_type_for(candidate), std::move(*bytes), {}};
         if (ends_with(candidate, ".html")) {
-            answer.content_security_policy = config::policy_with_script_hashes(policy, assets.script_hashes(candidate));
+            answer.content_security_policy = policy_with_script_hashes(policy, assets.script_hashes(candidate));
         }
         return answer;
     }

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "config/assets.h"
+#include "platform/asset_table.h"
 
 namespace pellavo {
 
@@ -19,7 +19,7 @@ struct AssetAnswer {
 // Answers a request of the app scheme from the asset table. `raw_path` is the
 // request's path still percent-encoded (nullptr counts as missing). Order: the
 // path itself, + ".html", + "/index.html", then the page itself.
-AssetAnswer answer_asset_request(const config::AssetTable& assets, const std::string& policy, const char* raw_path);
+AssetAnswer answer_asset_request(const AssetTable& assets, const std::string& policy, const char* raw_path);
 
 std::string content_type_for(std::string_view key);
 

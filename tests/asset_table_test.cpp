@@ -7,11 +7,15 @@
 #include "config/assets.h"
 #include "config/security.h"
 #include "platform/asset_server.h"
+#include "platform/content_policy.h"
 
 namespace {
 
 using pellavo::AssetAnswer;
 using pellavo::answer_asset_request;
+using pellavo::AssetEntry;
+using pellavo::AssetTable;
+using pellavo::policy_with_script_hashes;
 using namespace pellavo::config;
 
 // A small built UI: the page, a script, a nested page and an "about" page.

@@ -11,6 +11,7 @@
 namespace {
 
 using namespace pellavo::config;
+using pellavo::AssetTable;
 
 bool is_script(const std::string& key) { return key.ends_with(".js") || key.ends_with(".mjs"); }
 

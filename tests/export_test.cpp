@@ -49,12 +49,14 @@ TEST(WriteExport, RefusesWhatIsNoRegularFileWithoutBlockingOrWriting) {
     ASSERT_GE(reader.get(), 0);
     std::filesystem::create_directory(dir / "folder");
     std::filesystem::create_symlink(lonely_pipe, dir / "link-to-pipe");
-    const std::string refused = "Datei konnte nicht angelegt werden: Invalid argument (os error 22)";
+    const auto refused = [](const std::filesystem::path& path) {
+        return "Datei konnte nicht angelegt werden: „" + path.string() + "“ ist keine gewöhnliche Datei.";
+    };
     const std::pair<std::string, std::string> cases[] = {
-        {lonely_pipe.string(), refused},  // a blocking open would wait here for ever
-        {read_pipe.string(), refused},
-        {(dir / "link-to-pipe").string(), refused},
-        {"/dev/null", refused},
+        {lonely_pipe.string(), refused(lonely_pipe)},  // a blocking open would wait here for ever
+        {read_pipe.string(), refused(read_pipe)},
+        {(dir / "link-to-pipe").string(), refused(dir / "link-to-pipe")},
+        {"/dev/null", refused("/dev/null")},
         {(dir / "folder").string(), "Datei konnte nicht angelegt werden: Is a directory (os error 21)"},
     };
     for (const auto& [path, answer] : cases) EXPECT_EQ(write_export(path, "abc"), answer) << path;

@@ -18,10 +18,18 @@ TEST(DatabasePreload, AnObjectBecomesAnAsciiAssignment) {
               "\"s\":\"a\\\"b\\u0001\"}\n;");
 }
 
+TEST(DatabasePreload, BlanksAfterTheValueAreTaken) {
+    EXPECT_EQ(script_of("{\"a\":1} \t\r\n"), "window.__pellavoPreload = {\"a\":1} \t\r\n;");
+}
+
 TEST(DatabasePreload, WhatIsNoPlainJsonObjectGetsNoScript) {
+    using namespace std::string_literals;
     const std::string deep = "{\"a\":" + std::string(200000, '[');
     for (const std::string& refused : std::vector<std::string>{
              "", "   ", "[1]", "\"text\"", "{\"a\":1", "{\"a\":1} x", "{\"a\":1}; alert(1)", "{a:1}",
+             "{\"a\":1}{}", "{\"a\":1}\n,",               // something after the value
+             "{\"a\":1}\0"s, "{\"a\":1}\0{\"b\":2}"s, "{\"a\":1} \0 "s,  // NUL ends the parser's input, not JSON.parse's
+             "\xEF\xBB\xBF{\"a\":1}",                        // a byte-order mark
              "{\"a\":\"\xFF\"}",                   // not UTF-8
              "{\"a\":\"\xC3\"}",                   // a cut sequence
              "{\"__proto__\":{\"x\":1}}",          // a prototype in a script, a key in JSON.parse

@@ -1,9 +1,12 @@
 #include "platform/services/fs_ops.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -247,6 +250,55 @@ TEST_F(DataFolderTest, CopyThatFailsMidwayLeavesTheTargetByteForByte) {
 
     ASSERT_TRUE(folder.copy_file("data.json", "data.json.bak"));
     EXPECT_EQ(read_text(base / "data.json.bak"), std::string(700 * 1024, 'n'));
+}
+
+std::vector<std::string> names_in(const stdfs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : stdfs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(DataFolderTest, RemovesWhatInterruptedCopiesLeftAndNothingElse) {
+    write_text(base / "data.json", std::string(700 * 1024, 'n'));
+    // A copy killed halfway: the file size limit's signal ends the process.
+    GTEST_FLAG_SET(death_test_style, "fast");  // the child must see this fixture's folder
+    EXPECT_EXIT(
+        {
+            ::signal(SIGXFSZ, SIG_DFL);
+            rlimit limit{};
+            ::getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = 512 * 1024;
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            (void)folder.copy_file("data.json", "data.json.bak");
+            std::_Exit(0);
+        },
+        ::testing::KilledBySignal(SIGXFSZ), "");
+    std::vector<std::string> left = names_in(base);
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_TRUE(pellavo::fs::is_temporary_copy_name(left[0])) << left[0];
+    EXPECT_TRUE(left[0].starts_with(".data.json.bak.copy-")) << left[0];
+
+    const std::vector<std::string> kept = {
+        ".notes.copy-1234567",      // seven digits
+        ".notes.copy-ABCDEF12",     // not as copy_file writes them
+        ".notes.copy-123456789",
+        "notes.copy-12345678",      // not hidden
+        ".copy-12345678",
+        "data.json",
+    };
+    for (const auto& name : kept) write_text(base / name, "x");
+    write_text(base / ".data.json.bak.tmp.copy-0a1b2c3d", "cut");
+    stdfs::create_directory(base / ".folder.copy-12345678");
+    stdfs::create_symlink(home / "secret.txt", base / ".link.copy-12345678");
+    write_text(base / "backups" / ".auto-2024-05-01.json.copy-12345678", "elsewhere");
+
+    EXPECT_EQ(pellavo::fs::remove_interrupted_copies(folder), 2u);
+    std::vector<std::string> expected = kept;
+    expected.insert(expected.end(), {".folder.copy-12345678", ".link.copy-12345678", "backups"});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names_in(base), expected);
+    EXPECT_EQ(read_text(home / "secret.txt"), "secret");
 }
 
 TEST_F(DataFolderTest, CopyErrorTextsNameBothPaths) {

@@ -1,4 +1,9 @@
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -8,7 +13,9 @@
 #include "config/app_context.h"
 #include "config/assets.h"
 #include "host/lib.h"
+#include "platform/data_folder_lock.h"
 #include "tests/main_loop.h"
+#include "tests/scoped_env.h"
 #include "tests/scratch_folder.h"
 
 namespace {
@@ -118,31 +125,89 @@ TEST(DispatchCommand, WritesOnlyPathsTheSaveDialogReturned) {
     EXPECT_FALSE(std::filesystem::exists(dir / "other.csv"));
 }
 
+// Every entry below `root` with its size and modification time.
+std::map<std::string, std::pair<std::uintmax_t, std::filesystem::file_time_type>> tree_of(const std::filesystem::path& root) {
+    std::map<std::string, std::pair<std::uintmax_t, std::filesystem::file_time_type>> tree;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        const auto size = entry.is_regular_file() ? entry.file_size() : 0;
+        tree[entry.path().lexically_relative(root).string()] = {size, std::filesystem::last_write_time(entry.path())};
+    }
+    return tree;
+}
+
+TEST(Run, ASecondStartOnTheSameDataFolderEndsWithoutReadingOrWriting) {
+    ScratchFolder home;
+    const auto folder = home / "com.pellavo.app";
+    // What a start would change: a migration to make, a cut-off copy to
+    // remove, a database to read ahead.
+    write_text(home / "com.tessaron.app" / "data.json", "{\"version\":3}");
+    write_text(folder / ".data.json.bak.copy-0a1b2c3d", "cut");
+    write_text(folder / "history.jsonl", "");
+    const DataFolderLock running = DataFolderLock::take(folder, data_folder_lock_file);
+    ASSERT_EQ(running.state(), DataFolderLock::State::Held);
+    const auto before = tree_of(home.path());
+
+    const ScopedEnv data_home("XDG_DATA_HOME", home.path().c_str());
+    const ScopedEnv display("DISPLAY", nullptr);
+    const ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+    const std::string no_bus = "unix:path=" + (home / "no-bus").string();
+    const ScopedEnv bus("DBUS_SESSION_BUS_ADDRESS", no_bus.c_str());
+    char program[] = "pellavo";
+    char* argv[] = {program, nullptr};
+    testing::internal::CaptureStderr();
+    const int code = run(1, argv);
+    const std::string said = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(said, "Pellavo läuft bereits. Du kannst es nur einmal öffnen.\n");
+    EXPECT_EQ(tree_of(home.path()), before);
+}
+
+TEST(FileSizeSignal, AWritePastTheLimitFailsWithItsErrorInsteadOfEndingTheProgram) {
+    ScratchFolder dir;
+    const fs::DataFolder folder(dir.path().string());
+    const auto write_past_the_limit = [&](bool ignored) {
+        ::signal(SIGXFSZ, SIG_DFL);
+        if (ignored) ignore_file_size_signal();
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 1024;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const std::vector<std::uint8_t> bytes(4096, 'x');
+        const auto written = folder.write_file("data.json.tmp", bytes, false);
+        std::fprintf(stderr, "%s", written ? "written" : written.error().c_str());
+        std::_Exit(0);
+    };
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(write_past_the_limit(true), ::testing::ExitedWithCode(0), "File too large \\(os error 27\\)$");
+    EXPECT_EXIT(write_past_the_limit(false), ::testing::KilledBySignal(SIGXFSZ), "");
+}
+
 TEST(ContextThread, RunsTheBuildOnABigStack) {
     auto result = build_context_on_thread([] {
         // 6 MiB of locals: more than many platforms give a thread by default.
         volatile char buffer[6 * 1024 * 1024];
         buffer[0] = 1;
         buffer[sizeof buffer - 1] = buffer[0];
-        config::AppContext context;
+        AppContext context;
         context.content_security_policy = "built";
-        return Result<config::AppContext>(std::move(context));
+        return Result<AppContext>(std::move(context));
     });
     ASSERT_TRUE(result.ok());
     EXPECT_EQ(result.value().content_security_policy, "built");
 }
 
 TEST(ContextThread, TurnsAFailureOrAnExceptionIntoTheStartupLine) {
-    auto thrown = build_context_on_thread([]() -> Result<config::AppContext> { throw std::runtime_error("boom"); });
+    auto thrown = build_context_on_thread([]() -> Result<AppContext> { throw std::runtime_error("boom"); });
     ASSERT_FALSE(thrown.ok());
     EXPECT_EQ(thrown.error(), "the generated application context panicked during creation: boom");
-    auto failed = build_context_on_thread([] { return Result<config::AppContext>::failure("invalid version: x"); });
+    auto failed = build_context_on_thread([] { return Result<AppContext>::failure("invalid version: x"); });
     ASSERT_FALSE(failed.ok());
     EXPECT_EQ(failed.error(), "the generated application context panicked during creation: invalid version: x");
 }
 
 TEST(AppContext, CarriesTheBuiltInConfiguration) {
-    const config::AssetTable assets({}, {}, {});
+    const AssetTable assets({}, {}, {});
     auto built = config::build_app_context(assets);
     ASSERT_TRUE(built.ok()) << built.error();
     const auto& context = built.value();

@@ -1,6 +1,6 @@
 #include "platform/services/app_service.h"
 
-#include "config/app_context.h"
+#include "platform/app_context.h"
 #include "platform/bridge/router.h"
 
 namespace pellavo {

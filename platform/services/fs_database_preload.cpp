@@ -70,7 +70,12 @@ std::optional<std::string> database_preload_script(std::span<const std::uint8_t>
     if (!starts_as_object(json)) return std::nullopt;
     const std::string_view text(reinterpret_cast<const char*>(json.data()), json.size());
     if (text.find("__proto__") != std::string_view::npos || escapes_printable_ascii(text)) return std::nullopt;
-    // Checks the UTF-8 as well; iterative, so depth costs no stack.
+    // The parser takes a NUL byte for the end of its input, so a value
+    // followed by NUL and anything at all would pass; JSON.parse refuses it
+    // (no JSON text holds a NUL byte), and the page would load another book.
+    if (text.find('\0') != std::string_view::npos) return std::nullopt;
+    // Checks the UTF-8 as well and that nothing but blanks follows the value;
+    // iterative, so depth costs no stack.
     if (!nlohmann::json::accept(text)) return std::nullopt;
 
     const std::string head = std::string("window.") + database_preload_global + " = ";

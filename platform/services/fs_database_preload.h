@@ -15,7 +15,9 @@ inline constexpr const char* database_preload_global = "__pellavoPreload";
 // a script of that shape as JSON, about as fast as JSON.parse and without
 // the file's way through the bridge and its decoding.
 //
-// Only a file that is one JSON object passes, and none whose text holds
+// Only a file that JSON.parse would take byte for byte as one JSON object
+// passes (nothing but JSON blanks after it, no NUL byte anywhere), and none
+// whose text holds
 // "__proto__" (a script reads that key as the object's prototype, JSON.parse
 // as a key), so that what runs is a value and never code, and means what
 // JSON.parse would make of it. Characters beyond ASCII are written as \u

@@ -188,17 +188,20 @@ struct TemporaryEntry {
     }
 };
 
-// Creates a new hidden file ".<name>.copy-<random>" in `folder`, never
+constexpr char hex_digits[] = "0123456789abcdef";
+constexpr std::string_view copy_marker = ".copy-";
+constexpr std::size_t copy_random_digits = 8;
+
+// Creates a new hidden file ".<name>.copy-<8 hex digits>" in `folder`, never
 // through a link: 0 or the error number.
 int create_temporary_beside(int folder, const std::string& name, mode_t permissions, std::string& out_name, UniqueFd& out) {
-    static constexpr char digits[] = "0123456789abcdef";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::uint8_t random[4];
+        std::uint8_t random[copy_random_digits / 2];
         if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) return errno ? errno : EIO;
-        std::string candidate = "." + name.substr(0, 200) + ".copy-";
+        std::string candidate = "." + name.substr(0, 200) + std::string(copy_marker);
         for (const std::uint8_t byte : random) {
-            candidate += digits[byte >> 4];
-            candidate += digits[byte & 15];
+            candidate += hex_digits[byte >> 4];
+            candidate += hex_digits[byte & 15];
         }
         const int fd = ::openat(folder, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, permissions);
         if (fd >= 0) {
@@ -212,6 +215,25 @@ int create_temporary_beside(int folder, const std::string& name, mode_t permissi
 }
 
 }  // namespace
+
+bool is_temporary_copy_name(std::string_view name) {
+    const std::size_t tail = copy_marker.size() + copy_random_digits;
+    if (name.size() < 2 + tail || name.front() != '.') return false;
+    const std::string_view end = name.substr(name.size() - tail);
+    if (end.substr(0, copy_marker.size()) != copy_marker) return false;
+    return end.substr(copy_marker.size()).find_first_not_of(hex_digits) == std::string_view::npos;
+}
+
+std::size_t remove_interrupted_copies(const DataFolder& folder) {
+    const auto entries = folder.read_dir("");
+    if (!entries) return 0;
+    std::size_t removed = 0;
+    for (const DirEntry& entry : entries.value()) {
+        if (!entry.is_file || !is_temporary_copy_name(entry.name)) continue;
+        if (folder.remove(entry.name, false)) ++removed;
+    }
+    return removed;
+}
 
 Result<bool> DataFolder::exists(std::string_view path) const {
     const auto confined = confine(path);

@@ -69,4 +69,13 @@ private:
     std::string base_;
 };
 
+// Whether `name` is one of the hidden temporary files that copy_file makes
+// beside its target: ".<target name>.copy-<8 hex digits>".
+bool is_temporary_copy_name(std::string_view name);
+
+// Removes from the data folder itself the temporary files of copies that
+// were cut off (a kill during the copy to "data.json.bak"); regular files of
+// that name only. Call it while no copy can run. The number removed.
+std::size_t remove_interrupted_copies(const DataFolder& folder);
+
 }  // namespace pellavo::fs

@@ -25,13 +25,12 @@ void on_launched(GObject*, GAsyncResult* result, gpointer data) {
         "Der Link „" + request->url + "“ konnte nicht geöffnet werden: " + (error ? error->message : ""), 400));
 }
 
-// The URL as GLib reads it, so the system opens exactly what the scope check
-// parsed.
-std::optional<std::string> normalised(const std::string& url) {
-    const GUriPtr parsed(g_uri_parse(url.c_str(), G_URI_FLAGS_NONE, nullptr));
-    if (!parsed) return std::nullopt;
-    const GCharPtr text(g_uri_to_string(parsed.get()));
-    return std::string(text.get());
+// The link goes to the system as the page built it. Parsed again and
+// written out, its percent-encoding would be undone: an "&" or "=" inside a
+// mail address or a subject would then start a header of its own. So it is
+// only checked here (the scope check has read it already), never rewritten.
+bool is_valid_link(const std::string& url) {
+    return url.find('\0') == std::string::npos && g_uri_is_valid(url.c_str(), G_URI_FLAGS_ENCODED, nullptr);
 }
 
 }  // namespace
@@ -39,15 +38,14 @@ std::optional<std::string> normalised(const std::string& url) {
 void OpenerService::handle(std::string_view command, const bridge::Call& call, bridge::Reply reply) {
     if (command != "open_url") return reply(bridge::unsupported(call));
     const auto url = args::string_of(call, "url");
-    const auto target = url ? normalised(*url) : std::nullopt;
-    if (!target) return reply(args::argument_error("url"));
+    if (!url || !is_valid_link(*url)) return reply(args::argument_error("url"));
     // The system's default handler only: a named program would let the page
     // choose what runs.
     if (const auto with = call.args.find("with"); with != call.args.end() && !with->is_null()) {
         return reply(args::argument_error("with"));
     }
-    if (test_hooks::record_opened_url(*target)) return reply(bridge::Answer::of_null());
-    g_app_info_launch_default_for_uri_async(target->c_str(), nullptr, nullptr, on_launched,
+    if (test_hooks::record_opened_url(*url)) return reply(bridge::Answer::of_null());
+    g_app_info_launch_default_for_uri_async(url->c_str(), nullptr, nullptr, on_launched,
                                             new OpenRequest{*url, std::move(reply)});
 }
 

@@ -13,7 +13,10 @@ namespace pellavo {
 
 namespace {
 
-// Starts the installed program again with the same arguments.
+constexpr const char* restart_marker = "PELLAVO_RESTARTED";
+
+// Starts the installed program again with the same arguments, marked as a
+// restart.
 bool start_again(const std::vector<std::string>& arguments, std::string& error_text) {
     std::vector<char*> argv;
     std::string self = "/proc/self/exe";
@@ -23,14 +26,23 @@ bool start_again(const std::vector<std::string>& arguments, std::string& error_t
     std::vector<std::string> rest(arguments.size() > 1 ? arguments.begin() + 1 : arguments.end(), arguments.end());
     for (auto& argument : rest) argv.push_back(argument.data());
     argv.push_back(nullptr);
+    gchar** environment = g_environ_setenv(g_get_environ(), restart_marker, "1", TRUE);
     GError* error = nullptr;
-    if (g_spawn_async(nullptr, argv.data(), nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, nullptr, &error)) return true;
+    const bool started = g_spawn_async(nullptr, argv.data(), environment, G_SPAWN_DEFAULT, nullptr, nullptr, nullptr, &error);
+    g_strfreev(environment);
+    if (started) return true;
     GErrorPtr owned(error);
     error_text = error ? error->message : "";
     return false;
 }
 
 }  // namespace
+
+bool take_restart_marker() {
+    const bool marked = g_getenv(restart_marker) != nullptr;
+    g_unsetenv(restart_marker);
+    return marked;
+}
 
 void ProcessService::handle(std::string_view command, const bridge::Call& call, bridge::Reply reply) {
     if (command == "exit") {

@@ -8,6 +8,11 @@
 
 namespace pellavo {
 
+// Whether this process was started by "restart": the program it replaces may
+// still be ending and holding the data folder. The mark is taken away, so
+// the programs this one starts do not carry it.
+bool take_restart_marker();
+
 // "plugin:process|exit" and "restart". Neither answers: the process ends.
 class ProcessService final : public Service {
 public:

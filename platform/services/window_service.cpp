@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "config/app_context.h"
+#include "platform/app_context.h"
 #include "platform/bridge/router.h"
 #include "platform/services/args.h"
 
@@ -127,9 +127,11 @@ void WindowService::handle(std::string_view command, const bridge::Call& call, b
         return reply(bridge::Answer::failure("Fenster „" + *label + "“ gibt es nicht.", 400));
     }
     if (command == "destroy") {
-        // Answered first: the page that asked goes with the window.
+        // Answered first: the page that asked goes with the window. At the
+        // default priority: a loop never idle (a steady animation, a busy
+        // machine) must not keep the window.
         reply(bridge::Answer::of_null());
-        g_idle_add_full(G_PRIORITY_HIGH_IDLE,
+        g_idle_add_full(G_PRIORITY_DEFAULT,
                         [](gpointer data) {
                             static_cast<AppHandle*>(data)->destroy_window();
                             return G_SOURCE_REMOVE;

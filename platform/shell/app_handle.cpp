@@ -37,6 +37,10 @@ bool AppHandle::request_close() {
     return false;
 }
 
+void AppHandle::present() const {
+    if (window_) gtk_window_present(window_);
+}
+
 void AppHandle::destroy_window() {
     if (window_) gtk_widget_destroy(GTK_WIDGET(window_));
 }

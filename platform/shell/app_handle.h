@@ -12,9 +12,7 @@
 
 namespace pellavo {
 
-namespace config {
 struct AppContext;
-}
 
 inline constexpr const char* close_requested_event = "window://close-requested";
 
@@ -26,7 +24,7 @@ class AppHandle {
 public:
     GtkWindow* window() const { return window_; }
     WebKitWebView* view() const { return view_; }
-    const config::AppContext* context() const { return context_; }
+    const AppContext* context() const { return context_; }
     const std::vector<std::string>& arguments() const { return arguments_; }
 
     // Runs a script in the page; does nothing without a page.
@@ -42,6 +40,8 @@ public:
     // page listens for window://close-requested the window stays and the page
     // is told; otherwise it is destroyed. Returns whether it was held.
     bool request_close();
+    // Brings the window to the front (a second start on the same data folder).
+    void present() const;
     // Destroys the window now; with it gone the application ends.
     void destroy_window();
     // Ends the event loop; run() then returns `code`.
@@ -52,7 +52,7 @@ private:
     friend class ShellBuilder;
     GtkWindow* window_ = nullptr;
     WebKitWebView* view_ = nullptr;
-    const config::AppContext* context_ = nullptr;
+    const AppContext* context_ = nullptr;
     std::vector<std::string> arguments_;
     EventListeners listeners_;
     int exit_code_ = 0;

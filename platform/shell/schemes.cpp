@@ -1,21 +1,26 @@
 #include "platform/shell/schemes.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include <libsoup/soup.h>
 
-#include "config/app_context.h"
-#include "config/permission_tables.h"
+#include "platform/app_context.h"
 #include "platform/asset_server.h"
+#include "platform/bridge/incoming_calls.h"
 #include "platform/bridge/ipc_request.h"
 #include "platform/gobject_ptr.h"
+#include "platform/main_loop_rest.h"
 #include "platform/shell/app_handle.h"
 
 // WebKit reads a scheme answer 8 KiB at a time and sends every read to the
@@ -30,12 +35,10 @@
 // WebKit reads at the default priority, above the window's redraw, and the
 // stream is always readable: a large answer would hold the main loop until
 // its last piece. So after each run of reads of a few milliseconds the stream
-// rests until the loop has nothing more urgent to do (an idle below the
-// redraw's priority), and the window draws its frames in between.
+// rests (main_loop_rest.h), and the window draws its frames in between.
 namespace pellavo {
 namespace {
 constexpr gsize answer_piece_bytes = 3840;
-constexpr gint64 answer_run_us = 8000;
 }  // namespace
 }  // namespace pellavo
 
@@ -68,8 +71,7 @@ static gssize pellavo_answer_stream_take(PellavoAnswerStream* self, void* buffer
     return static_cast<gssize>(piece);
 }
 
-static gboolean pellavo_answer_stream_end_rest(gpointer data) {
-    auto* self = static_cast<PellavoAnswerStream*>(data);
+static void pellavo_answer_stream_end_rest(PellavoAnswerStream* self) {
     self->resting = FALSE;
     self->run_start = g_get_monotonic_time();
     if (self->waiting) {
@@ -77,7 +79,6 @@ static gboolean pellavo_answer_stream_end_rest(gpointer data) {
         g_source_unref(self->waiting);
         self->waiting = nullptr;
     }
-    return G_SOURCE_REMOVE;
 }
 
 static gssize pellavo_answer_stream_read(GInputStream* stream, void* buffer, gsize count, GCancellable*, GError**) {
@@ -148,9 +149,11 @@ static gssize pellavo_answer_stream_read_nonblocking(GPollableInputStream* strea
     const gint64 now = g_get_monotonic_time();
     if (self->run_start == 0) self->run_start = now;
     const gssize taken = pellavo_answer_stream_take(self, buffer, count);
-    if (now - self->run_start >= pellavo::answer_run_us) {
+    if (now - self->run_start >= pellavo::main_loop_run.count()) {
         self->resting = TRUE;
-        g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, pellavo_answer_stream_end_rest, g_object_ref(self), g_object_unref);
+        const std::shared_ptr<PellavoAnswerStream> held(static_cast<PellavoAnswerStream*>(g_object_ref(self)),
+                                                        [](PellavoAnswerStream* stream) { g_object_unref(stream); });
+        pellavo::resume_after_rest([held] { pellavo_answer_stream_end_rest(held.get()); });
     }
     return taken;
 }
@@ -221,19 +224,21 @@ void answer_app_request(WebKitURISchemeRequest* request, gpointer data) {
     finish(request, answer.status, answer.content_type, body.get(), headers);
 }
 
-// The size the request announces, as a first guess for the buffer.
-std::size_t announced_length(WebKitURISchemeRequest* request) {
+// The length the request's headers announce, if they do.
+std::optional<std::uint64_t> announced_length(WebKitURISchemeRequest* request) {
     SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
     const char* value = headers ? soup_message_headers_get_one(headers, "Content-Length") : nullptr;
-    if (!value) return 0;
+    if (!value || !g_ascii_isdigit(*value)) return std::nullopt;
     char* end = nullptr;
+    errno = 0;
     const unsigned long long length = std::strtoull(value, &end, 10);
-    return end != value && *end == '\0' && length <= (1ULL << 31) ? static_cast<std::size_t>(length) : 0;
+    if (*end != '\0') return std::nullopt;
+    return errno == ERANGE ? UINT64_MAX : length;
 }
 
-void send_answer(WebKitURISchemeRequest* request, bridge::Answer answer) {
+void send_answer(WebKitURISchemeRequest* request, bridge::Answer answer, const std::string& origin) {
     SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-    soup_message_headers_append(headers, "Access-Control-Allow-Origin", config::app_origin);
+    soup_message_headers_append(headers, "Access-Control-Allow-Origin", origin.c_str());
     GBytesPtr body;
     std::string type = "application/json";
     switch (answer.kind) {
@@ -260,81 +265,41 @@ void send_answer(WebKitURISchemeRequest* request, bridge::Answer answer) {
 struct IpcScheme {
     AppHandle* app;
     std::shared_ptr<bridge::Router> router;
+    bridge::IncomingCalls incoming;
 };
 
-// A request whose body is still being read.
+// A request on its way: its body is being read, or earlier ones still are.
 struct IncomingCall {
     GObjectPtr<WebKitURISchemeRequest> request;
     std::weak_ptr<bridge::Router> router;
+    std::string origin;  // the app origin
     bridge::IpcRequest decoded;
-    GObjectPtr<GInputStream> body;
-    std::size_t filled = 0;
 };
-using IncomingPtr = std::unique_ptr<IncomingCall>;
 
-void route_call(IncomingPtr incoming) {
-    WebKitURISchemeRequest* request = incoming->request.get();
-    const auto router = incoming->router.lock();
+void route_call(IncomingCall& incoming) {
+    WebKitURISchemeRequest* request = incoming.request.get();
+    const auto router = incoming.router.lock();
     if (!router) return;
-    auto decoded = bridge::decode_request(std::move(incoming->decoded), config::app_origin);
-    if (auto* refusal = std::get_if<bridge::Answer>(&decoded)) return send_answer(request, std::move(*refusal));
+    const std::string& origin = incoming.origin;
+    auto decoded = bridge::decode_request(std::move(incoming.decoded), origin);
+    if (auto* refusal = std::get_if<bridge::Answer>(&decoded)) return send_answer(request, std::move(*refusal), origin);
 
     // The reply may be kept by a service and called later; it holds the
     // request, and answers only while the shell that routed it is alive.
-    auto held = std::make_shared<GObjectPtr<WebKitURISchemeRequest>>(std::move(incoming->request));
+    auto held = std::make_shared<GObjectPtr<WebKitURISchemeRequest>>(std::move(incoming.request));
     std::weak_ptr<bridge::Router> alive = router;
-    router->route(std::get<bridge::Call>(decoded), [held, alive](bridge::Answer answer) {
+    router->route(std::get<bridge::Call>(decoded), [held, alive, origin](bridge::Answer answer) {
         if (alive.expired()) return;
-        send_answer(held->get(), std::move(answer));
+        send_answer(held->get(), std::move(answer), origin);
     });
-}
-
-// The body arrives in pieces of at most this size, read asynchronously below
-// the redraw's priority: a file of 20 MiB sent by the page would otherwise
-// hold the main loop for its whole copy, and with it the window's frames.
-constexpr std::size_t body_piece_bytes = 1024 * 1024;
-
-void read_body_piece(IncomingPtr incoming);
-
-void on_body_piece(GObject* source, GAsyncResult* result, gpointer data) {
-    IncomingPtr incoming(static_cast<IncomingCall*>(data));
-    GError* raw_error = nullptr;
-    const gssize count = g_input_stream_read_finish(G_INPUT_STREAM(source), result, &raw_error);
-    const GErrorPtr error(raw_error);
-    // Held here as well: routing and the next read take `incoming`, and a
-    // failure on their way must still finish the request.
-    const GObjectPtr<WebKitURISchemeRequest> request = ref_object(incoming->request.get());
-    guarded(request.get(), [&] {
-        if (count < 0) {
-            std::fprintf(stderr, "ipc: reading a request body failed: %s\n", error ? error->message : "?");
-            // Never a call with a part of its bytes: it might write a cut file.
-            return send_answer(request.get(), bridge::Answer::failure("Die Anfrage konnte nicht gelesen werden.", 400));
-        }
-        if (count == 0) {
-            incoming->decoded.body.resize(incoming->filled);
-            incoming->body.reset();
-            return route_call(std::move(incoming));
-        }
-        incoming->filled += static_cast<std::size_t>(count);
-        read_body_piece(std::move(incoming));
-    });
-}
-
-void read_body_piece(IncomingPtr incoming) {
-    // Each piece is read straight into the body, which has room for what
-    // the request announced and grows by doubling beyond it.
-    std::vector<std::uint8_t>& body = incoming->decoded.body;
-    body.resize(incoming->filled + body_piece_bytes);
-    GInputStream* stream = incoming->body.get();
-    std::uint8_t* into = body.data() + incoming->filled;
-    g_input_stream_read_async(stream, into, body_piece_bytes, G_PRIORITY_DEFAULT_IDLE, nullptr, on_body_piece, incoming.release());
 }
 
 void answer_ipc_request(WebKitURISchemeRequest* request, gpointer data) {
     auto* scheme = static_cast<IpcScheme*>(data);
-    auto incoming = std::make_unique<IncomingCall>();
+    auto incoming = std::make_shared<IncomingCall>();
     incoming->request = ref_object(request);
     incoming->router = scheme->router;
+    incoming->origin = scheme->router->table().origin;
     bridge::IpcRequest& decoded_request = incoming->decoded;
     const char* method = webkit_uri_scheme_request_get_http_method(request);
     decoded_request.method = method ? method : "";
@@ -345,10 +310,17 @@ void answer_ipc_request(WebKitURISchemeRequest* request, gpointer data) {
     const WebKitWebView* sender = webkit_uri_scheme_request_get_web_view(request);
     if (sender && sender == scheme->app->view()) decoded_request.window_label = scheme->app->context()->window.label;
 
-    incoming->body.reset(webkit_uri_scheme_request_get_http_body(request));
-    if (!incoming->body) return route_call(std::move(incoming));
-    decoded_request.body.reserve(announced_length(request));
-    read_body_piece(std::move(incoming));
+    const GObjectPtr<GInputStream> body(webkit_uri_scheme_request_get_http_body(request));
+    scheme->incoming.arrive(body.get(), announced_length(request), [incoming](bridge::IncomingCalls::Outcome outcome) {
+        WebKitURISchemeRequest* request = incoming->request.get();
+        guarded(request, [&] {
+            if (auto* refusal = std::get_if<bridge::Answer>(&outcome)) {
+                return send_answer(request, std::move(*refusal), incoming->origin);
+            }
+            incoming->decoded.body = std::move(std::get<std::vector<std::uint8_t>>(outcome));
+            route_call(*incoming);
+        });
+    });
 }
 
 void on_app_request(WebKitURISchemeRequest* request, gpointer data) {
@@ -369,7 +341,7 @@ void register_app_scheme(WebKitWebContext* context, AppHandle& app) {
 }
 
 void register_ipc_scheme(WebKitWebContext* context, AppHandle& app, std::shared_ptr<bridge::Router> router) {
-    auto* scheme = new IpcScheme{&app, std::move(router)};
+    auto* scheme = new IpcScheme{&app, std::move(router), bridge::IncomingCalls()};
     webkit_web_context_register_uri_scheme(context, "ipc", on_ipc_request, scheme,
                                            [](gpointer data) { delete static_cast<IpcScheme*>(data); });
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "config/window_icon.h"
 #include "platform/gobject_ptr.h"
 #include "platform/drop/drop_service.h"
 #include "platform/paths.h"
@@ -159,10 +158,10 @@ void add_first_document_script(WebKitWebView* view, WebKitUserContentManager* ma
 }
 
 void set_window_icon(GtkWindow* window, const std::vector<std::uint8_t>& pixels) {
-    if (pixels.size() != static_cast<std::size_t>(config::window_icon_size * config::window_icon_size * 4)) return;
+    if (pixels.size() != static_cast<std::size_t>(window_icon_size * window_icon_size * 4)) return;
     GObjectPtr<GdkPixbuf> icon(gdk_pixbuf_new_from_data(pixels.data(), GDK_COLORSPACE_RGB, TRUE, 8,
-                                                        config::window_icon_size, config::window_icon_size,
-                                                        config::window_icon_size * 4, nullptr, nullptr));
+                                                        window_icon_size, window_icon_size,
+                                                        window_icon_size * 4, nullptr, nullptr));
     // The pixbuf borrows the pixels; the window keeps a copy of its own.
     GObjectPtr<GdkPixbuf> copy(gdk_pixbuf_copy(icon.get()));
     gtk_window_set_icon(window, copy.get());
@@ -207,14 +206,14 @@ ShellBuilder& ShellBuilder::arguments(std::vector<std::string> arguments) {
     return *this;
 }
 
-Result<int> ShellBuilder::run(config::AppContext context) {
+Result<int> ShellBuilder::run(AppContext context) {
     g_unsetenv("GTK_THEME");
     if (!gtk_init_check(nullptr, nullptr)) return Result<int>::failure("cannot open the display");
     keep_light_theme();
 
     AppHandle& app = *app_;
     app.context_ = &context;
-    const config::WindowConfig& window_config = context.window;
+    const WindowConfig& window_config = context.window;
 
     auto router = std::make_shared<bridge::Router>(context.permissions);
     for (auto& [name, service] : services_) router->add_service(name, std::move(service));

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "config/app_context.h"
+#include "platform/app_context.h"
 #include "platform/bridge/router.h"
 #include "platform/file_worker.h"
 #include "platform/result.h"
@@ -43,7 +43,7 @@ public:
 
     // Creates the window, runs the set-up hook and the event loop until the
     // application quits; the exit code, or the reason the shell cannot run.
-    Result<int> run(config::AppContext context);
+    Result<int> run(AppContext context);
 
 private:
     std::shared_ptr<AppHandle> app_;

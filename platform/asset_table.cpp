@@ -1,8 +1,8 @@
-#include "config/assets.h"
+#include "platform/asset_table.h"
 
 #include <brotli/decode.h>
 
-namespace pellavo::config {
+namespace pellavo {
 
 AssetTable::AssetTable(std::vector<AssetEntry> entries, std::vector<std::string> global_script_hashes,
                        std::map<std::string, std::vector<std::string>, std::less<>> page_script_hashes)
@@ -44,4 +44,4 @@ std::vector<std::string> AssetTable::script_hashes(std::string_view page) const 
     return hashes;
 }
 
-}  // namespace pellavo::config
+}  // namespace pellavo
