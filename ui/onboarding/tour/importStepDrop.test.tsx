@@ -1,5 +1,5 @@
 // @vitest-environment jsdom
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { act, cleanup, screen, waitFor } from "@testing-library/react";
 import { DropHost } from "../../bridge/testing/dropHost";
 import { MemoryFs } from "../../bridge/testing/memoryFs";
@@ -9,10 +9,17 @@ import { renderInRouter, resetDataStore } from "../../shell/testing/harness";
 import { AppRoutes } from "../../app/routes";
 import { OnboardingRoot } from "./OnboardingRoot";
 import { initialTourState, useTourStore } from "./tourStore";
+import { installInlineWorker } from "../../import-export/background/testing/inlineWorker";
 
 const mem = new MemoryFs();
 const host = new DropHost();
 let uninstall: () => void = () => {};
+let uninstallWorker: () => void = () => {};
+
+beforeAll(() => {
+  uninstallWorker = installInlineWorker();
+});
+afterAll(() => uninstallWorker());
 
 beforeEach(() => {
   uninstall = host.install(mem.transport);
