@@ -8,9 +8,13 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 # The full backup file's key, 32 bytes as 64 hex digits, comes from the
 # environment or the command line: make run PELLAVO_BACKUP_KEY=…
-# Without it a development build makes one random key for $(BUILD); a release
-# build (RELEASE=1) refuses to build.
+# Without it a development build uses the development key, made once at
+# random and kept beside the sources in $(DEV_BACKUP_KEY_FILE) (git-ignored),
+# so that make clean keeps it and the backups written with it stay readable.
+# A release build (RELEASE=1) refuses to build without a key.
 RELEASE ?=
+DEV_BACKUP_KEY_FILE := .backup-key.hex
+# The key this build's web UI carries.
 BACKUP_KEY_FILE := $(BUILD)/backup-key.hex
 
 BUILD_PACKAGES := build-essential pkg-config cmake libgtk-3-dev libwebkit2gtk-4.1-dev \
@@ -33,20 +37,27 @@ ui: deps dist/index.html
 
 # The key is read from the environment inside the recipes, so that neither
 # the echoed commands nor make -n ever show it. The file changes only when
-# the key does, and the web UI is rebuilt then.
+# the key does, and the web UI is rebuilt then. A build folder made before
+# the development key moved beside the sources hands its key over once.
 $(BACKUP_KEY_FILE): FORCE
 	@mkdir -p $(@D); given="$${PELLAVO_BACKUP_KEY:-}"; \
 	if [ -n "$$given" ]; then \
 	  if [[ ! "$$given" =~ ^[0-9a-fA-F]{64}$$ ]]; then \
 	    echo "PELLAVO_BACKUP_KEY must be 32 bytes written as 64 hex digits." >&2; exit 1; fi; \
 	  given="$${given,,}"; \
-	  if [ "$$(cat $@ 2>/dev/null)" != "$$given" ]; then \
-	    (umask 077 && printf '%s\n' "$$given" > $@.tmp) && mv $@.tmp $@; fi; \
 	elif [ -n "$(RELEASE)" ]; then \
 	  echo "A release build needs the full backup file's key: PELLAVO_BACKUP_KEY=<64 hex digits>." >&2; exit 1; \
-	elif [ ! -s $@ ]; then \
-	  (umask 077 && od -An -tx1 -N32 /dev/urandom | tr -d ' \n' > $@.tmp && echo >> $@.tmp) && mv $@.tmp $@; \
-	  echo "No PELLAVO_BACKUP_KEY given: made a random development key for the full backup file in $@." >&2; fi
+	else \
+	  dev=$(DEV_BACKUP_KEY_FILE); \
+	  if [ ! -s $$dev ] && [[ "$$(cat $@ 2>/dev/null)" =~ ^[0-9a-f]{64}$$ ]]; then \
+	    (umask 077 && cp $@ $$dev.tmp) && mv $$dev.tmp $$dev; \
+	    echo "Kept the development key of the full backup file from $@ in $$dev." >&2; \
+	  elif [ ! -s $$dev ]; then \
+	    (umask 077 && od -An -tx1 -N32 /dev/urandom | tr -d ' \n' > $$dev.tmp && echo >> $$dev.tmp) && mv $$dev.tmp $$dev; \
+	    echo "No PELLAVO_BACKUP_KEY given: made a random development key for the full backup file in $$dev; keep it, backups written with it need it." >&2; fi; \
+	  given="$$(cat $$dev)"; fi; \
+	if [ "$$(cat $@ 2>/dev/null)" != "$$given" ]; then \
+	  (umask 077 && printf '%s\n' "$$given" > $@.tmp) && mv $@.tmp $@; fi
 
 FORCE:
 
