@@ -9,6 +9,7 @@
 #include "platform/services/event_service.h"
 #include "platform/services/window_service.h"
 #include "platform/shell/file_drop.h"
+#include "platform/shell/held_reload.h"
 #include "platform/shell/page_scripts.h"
 #include "platform/shell/schemes.h"
 #include "platform/test_hooks.h"
@@ -29,7 +30,7 @@ void keep_light_theme() {
 
 bool is_app_page(const char* uri) { return uri && g_str_has_prefix(uri, app_page_prefix); }
 
-gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
+gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
     if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
         webkit_policy_decision_ignore(decision);
         return TRUE;
@@ -39,6 +40,7 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
             webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
         WebKitURIRequest* request = webkit_navigation_action_get_request(action);
         if (is_app_page(webkit_uri_request_get_uri(request))) {
+            if (hold_reload_for_pending_save(view, decision, action)) return TRUE;
             webkit_policy_decision_use(decision);
         } else {
             webkit_policy_decision_ignore(decision);
