@@ -235,3 +235,30 @@ test("the database the start handed over goes with the first page: a reload read
     await app.cleanUp();
   }
 });
+
+test("a reload 30 ms after a change keeps the change, every time", async () => {
+  const contacts = [contact("c1", "Anna", "Bleibt"), contact("c2", "Bert", "Geht"), contact("c3", "Cora", "Geht")];
+  const app = await startApp({ files: { "data.json": JSON.stringify(database(contacts)) } });
+  try {
+    await shownContacts(app, 3);
+    for (const [id, left] of /** @type {const} */ ([["c2", 2], ["c3", 1]])) {
+      await app.clickWhenReady(`//tr[@data-contact-id="${id}"]//a`);
+      await app.clickWhenReady('//button[normalize-space()="Löschen"]');
+      const confirm = await app.waitForXpath('//*[@role="dialog"]//button[normalize-space()="Löschen"]');
+      // The reload comes 30 ms after the click, long before the 400 ms after
+      // which the save would have been written.
+      await app.script(`window.__beforeReload = true;
+        arguments[0].addEventListener("click", () => setTimeout(() => location.reload(), 30));`, confirm);
+      await confirm.click();
+      await waitUntil(() => app.script("return window.__beforeReload === undefined && document.readyState === 'complete'"), {
+        message: "the reloaded page",
+      });
+      assert.equal((await shownContacts(app, left)).length, left);
+      const saved = await app.savedDatabase();
+      assert.equal(saved.contacts.some((/** @type {{ id: string }} */ c) => c.id === id), false, `${id} is deleted on disk`);
+    }
+  } finally {
+    await app.quit();
+    await app.cleanUp();
+  }
+});

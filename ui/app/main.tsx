@@ -7,7 +7,7 @@ import { flushSave } from "../store";
 import { App } from "./App";
 import { ErrorBoundary } from "../shell/ErrorBoundary";
 import { createCloseGuard } from "../shell/closeGuard";
-import { installDropGuard, installHiddenSave } from "../shell/windowGuards";
+import { installDropGuard, installHiddenSave, installReloadSave } from "../shell/windowGuards";
 
 const appWindow = getCurrentWindow();
 appWindow
@@ -16,6 +16,7 @@ appWindow
 
 installDropGuard(window);
 installHiddenSave(document, flushSave);
+installReloadSave(window, flushSave);
 
 // The start opens the contact list at once: through the index route's
 // redirect its first render would be a navigation, which the router renders
@@ -28,7 +29,7 @@ const root = document.getElementById("root");
 if (root) {
   createRoot(root).render(
     <StrictMode>
-      <ErrorBoundary>
+      <ErrorBoundary beforeReload={flushSave}>
         <HashRouter future={{ v7_startTransition: true, v7_relativeSplatPath: true }}>
           <App />
         </HashRouter>

@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { describe, expect, it, vi } from "vitest";
-import { installDropGuard, installHiddenSave } from "./windowGuards";
+import { beforeReloadFunction, installDropGuard, installHiddenSave, installReloadSave } from "./windowGuards";
 
 installDropGuard(window);
 
@@ -22,8 +22,8 @@ describe("drop guard", () => {
   });
 });
 
-describe("saving when hidden", () => {
-  it("flushes only when the page becomes hidden", () => {
+describe("saving when the page is hidden or left", () => {
+  it("flushes when the page becomes hidden or goes away, not when it becomes visible", () => {
     const flushSave = vi.fn(async () => true);
     installHiddenSave(document, flushSave);
     const visibility = vi.spyOn(document, "visibilityState", "get");
@@ -35,5 +35,26 @@ describe("saving when hidden", () => {
     visibility.mockReturnValue("hidden");
     document.dispatchEvent(new Event("visibilitychange"));
     expect(flushSave).toHaveBeenCalledTimes(1);
+
+    window.dispatchEvent(new Event("pagehide"));
+    expect(flushSave).toHaveBeenCalledTimes(2);
+  });
+
+  it("gives the host a function that settles once the pending save is written", async () => {
+    let finish: (saved: boolean) => void = () => {};
+    const flushSave = vi.fn(() => new Promise<boolean>((resolve) => (finish = resolve)));
+    installReloadSave(window, flushSave);
+    const before = (window as unknown as Record<string, () => Promise<boolean>>)[beforeReloadFunction];
+
+    let settled = false;
+    const answer = before().then((saved) => {
+      settled = true;
+      return saved;
+    });
+    await Promise.resolve();
+    expect(flushSave).toHaveBeenCalledTimes(1);
+    expect(settled).toBe(false);
+    finish(true);
+    await expect(answer).resolves.toBe(true);
   });
 });

@@ -10,9 +10,26 @@ export function installDropGuard(target: Window): void {
   target.addEventListener("drop", ignoreFiles);
 }
 
-/** Writes the pending save whenever the page becomes hidden. */
+/** Writes the pending save whenever the page becomes hidden or goes away.
+ * A page that goes away cannot wait for the save's calls; the host holds a
+ * reload until the page has written it (see `installReloadSave`), and this
+ * starts the write at least for every other way of leaving. */
 export function installHiddenSave(page: Document, flushSave: () => Promise<boolean>): void {
   page.addEventListener("visibilitychange", () => {
     if (page.visibilityState === "hidden") void flushSave();
+  });
+  page.defaultView?.addEventListener("pagehide", () => void flushSave());
+}
+
+/** The function the host calls before it lets a reload of the page go
+ * ahead; the reload waits until the promise settles. */
+export const beforeReloadFunction = "__pellavoBeforeReload";
+
+export function installReloadSave(target: Window, flushSave: () => Promise<boolean>): void {
+  Object.defineProperty(target, beforeReloadFunction, {
+    value: () => flushSave(),
+    configurable: false,
+    enumerable: false,
+    writable: false,
   });
 }
