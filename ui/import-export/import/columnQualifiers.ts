@@ -15,3 +15,13 @@ export function qualifierOf(key: string): Qualifier | undefined {
   }
   return undefined;
 }
+
+/** Inflected forms of the qualifier words: "weiteres", "weiterer",
+ * "anderes", "private". */
+const inflection = /^(?:e|n|r|s|en|er|es)?$/;
+
+/** Whether a single word of a header, in lower case, is a qualifier word
+ * or an inflected form of one ("Weiteres Telefon", "Private E-Mail"). */
+export function isQualifierWord(word: string): boolean {
+  return qualifierWords.some(([, words]) => words.some((qualifier) => word.startsWith(qualifier) && inflection.test(word.slice(qualifier.length))));
+}

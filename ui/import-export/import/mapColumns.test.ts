@@ -164,6 +164,26 @@ describe("mapColumns with several columns for a field", () => {
     expect(columnsOf(headers)).toEqual(fields);
   });
 
+  it.each([
+    ["E-Mail", "Newsletter per Mail", { email: ["E-Mail"] }],
+    ["E-Mail", "Mail-Verteiler", { email: ["E-Mail"] }],
+    ["E-Mail", "Mailingliste", { email: ["E-Mail"] }],
+    ["E-Mail", "E-Mail-Newsletter", { email: ["E-Mail"] }],
+    ["E-Mail", "Work Email", { email: ["E-Mail", "Work Email"] }],
+    ["E-Mail", "Private E-Mail 2", { email: ["E-Mail", "Private E-Mail 2"] }],
+    ["E-Mail", "Email2", { email: ["E-Mail", "Email2"] }],
+    ["Telefon", "Letztes Telefonat", { phone: ["Telefon"] }],
+    ["Telefon", "Telefonat am", { phone: ["Telefon"] }],
+    ["Telefon", "Telefonzeiten", { phone: ["Telefon"] }],
+    ["Telefon", "Rückruf per Telefon", { phone: ["Telefon"] }],
+    ["Telefon", "Telefonnummer Büro", { phone: ["Telefon", "Telefonnummer Büro"] }],
+    ["Handy", "Handyvertrag", { mobile: ["Handy"] }],
+    ["Handy", "Handynummer privat", { mobile: ["Handy", "Handynummer privat"] }],
+    ["Handy", "Telefon mobil 2", { mobile: ["Handy", "Telefon mobil 2"] }],
+  ])("beside %s, takes %s as another column only when it names the field's kind of value", (first, second, fields) => {
+    expect(columnsOf([first, second])).toEqual(fields);
+  });
+
   it("names the column that gives each number's kind", () => {
     const mapping = mapColumns(["Phone 1 - Label", "Phone 1 - Value", "Phone 2 - Type", "Phone 2 - Value", "Phone 3 - Value", "Telefon"]);
     expect([...mapping.numberKinds]).toEqual([

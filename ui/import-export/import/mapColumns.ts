@@ -1,5 +1,6 @@
 import { addressColumns, type AddressIndices } from "./addressColumns";
-import { aliasKeys, assignColumns, firstMatch } from "./aliasPasses";
+import { aliasKeys, assignColumns } from "./aliasPasses";
+import { isFurtherColumn, type FurtherField } from "./furtherColumns";
 import { headerKey } from "./headerAliases";
 import { kindColumnOf, orderNumberColumns } from "./numberColumns";
 import type { AddressColumns, ColumnMapping, ImportField } from "./types";
@@ -10,7 +11,7 @@ const addressFieldSet: ReadonlySet<ImportField> = new Set(addressFields);
 /** Fields that further columns may feed, in table order: a second e-mail
  * address or phone number of the row when the first is empty, else into
  * the notes. */
-const multiFields: readonly ImportField[] = ["email", "mobile", "phone"];
+const multiFields: readonly FurtherField[] = ["email", "mobile", "phone"];
 
 function addressHeaders(address: AddressIndices, headers: readonly string[]): AddressColumns {
   const columns: AddressColumns = {};
@@ -40,8 +41,8 @@ function addressFieldColumns(addresses: readonly AddressIndices[]): Map<ImportFi
 
 /** Maps the headers, given in column order, onto import fields. Each field
  * first gets the column that the alias passes find for it; e-mail and phone
- * fields then get every further column of theirs, and the address fields
- * the columns of every address. A header text feeds at most one field
+ * fields then get every other column of theirs (see isFurtherColumn), and
+ * the address fields the columns of every address. A header text feeds at most one field
  * (a phone column with a kind column the phone or the mobile number). */
 export function mapColumns(headers: readonly string[]): ColumnMapping {
   const keys = headers.map(headerKey);
@@ -59,7 +60,7 @@ export function mapColumns(headers: readonly string[]): ColumnMapping {
   const further = new Map<ImportField, number[]>();
   for (const column of columns) {
     if (taken.has(column)) continue;
-    const field = multiFields.find((candidate) => firstMatch(keys[column], candidate) !== undefined);
+    const field = multiFields.find((candidate) => isFurtherColumn(headers[column], keys[column], candidate));
     if (field === undefined) continue;
     const list = further.get(field) ?? [];
     list.push(column);
