@@ -182,6 +182,29 @@ describe("rowsToDrafts with several columns for a field", () => {
         { phone: "030 8" },
       ],
     ],
+    [
+      "columns that merely mention an e-mail or a phone feed neither, whether the field's own column is empty or not",
+      [
+        ["Vorname", "Nachname", "E-Mail", "Newsletter per Mail", "Telefon", "Letztes Telefonat"],
+        ["A", "B", "", "ja", "", "12.03.2024"],
+        ["C", "D", "c@example.org", "ja", "030 1", "12.03.2024"],
+      ],
+      [{}, { email: "c@example.org", phone: "030 1" }],
+    ],
+    [
+      "a further column's value without @ gives no e-mail address but is kept in the notes",
+      [
+        ["Nachname", "E-Mail", "E-Mail 2", "E-Mail 3"],
+        ["A", "", "/o=Firma/cn=Recipients/cn=anna", "anna@example.org"],
+        ["B", "", "bei Anna fragen", ""],
+        ["C", "nur Post", "c@example.org", ""],
+      ],
+      [
+        { email: "anna@example.org", notes: "Weitere E-Mail: /o=Firma/cn=Recipients/cn=anna" },
+        { notes: "Weitere E-Mail: bei Anna fragen" },
+        { email: "nur Post", notes: "Weitere E-Mail: c@example.org" },
+      ],
+    ],
   ])("%s", (_, table, expected) => {
     expect(fields(table)).toEqual(expected);
   });

@@ -3,6 +3,7 @@ import { cellValue, cellValues } from "./cellValues";
 import { importFieldLabels } from "./headerAliases";
 import { parseBirthdayCell, splitFullName } from "./nameAndBirthday";
 import { rowAddress } from "./rowAddress";
+import { rowEmails } from "./rowEmails";
 import { numberEntries, pickNumbers, type NumberColumn, type NumberEntry } from "./rowNumbers";
 import type { ColumnMapping, DraftRowsResult, ImportDraft, ImportField, MappedColumn, RowRecord } from "./types";
 
@@ -132,11 +133,10 @@ export function rowsToDrafts(rows: readonly RowRecord[], mapping: ColumnMapping)
       else if (lastName === "") lastName = lastNameBeside(firstName, fullName);
     }
 
-    const emails = distinctIgnoringCase(emailHeaders.length === 1 ? cellValues(row, emailHeaders[0]) : emailHeaders.flatMap((header) => cellValues(row, header)));
+    const { email, further: furtherEmails } = rowEmails(row, emailHeaders);
     const entries = numberEntries(row, numberColumns);
     const { phone, mobile, further: furtherNumbers } = pickNumbers(entries);
     const companies = distinctIgnoringCase(cellValues(row, companyHeader));
-    const [email] = emails;
     const [company] = companies;
 
     if (firstName === "" && lastName === "") {
@@ -159,7 +159,7 @@ export function rowsToDrafts(rows: readonly RowRecord[], mapping: ColumnMapping)
     const { address, further: furtherAddresses } = rowAddress(row, mapping.addresses);
     Object.assign(contact, address);
     const further: string[] = [];
-    for (let i = 1; i < emails.length; i++) further.push(`Weitere E-Mail: ${emails[i]}`);
+    for (const value of furtherEmails) further.push(`Weitere E-Mail: ${value}`);
     for (const value of furtherNumbers) further.push(`Weitere Telefonnummer: ${value}`);
     for (let i = 1; i < companies.length; i++) further.push(`Weitere Firma: ${companies[i]}`);
     for (const value of furtherAddresses) further.push(`Weitere Adresse: ${value}`);
