@@ -3,20 +3,10 @@
 // contacts either takes the page more than half a second, which it must not
 // spend in one go while the user works.
 
+import { pauseForPage, sliceMs, type Pause } from "./pageSlices";
+
 const encoder = new TextEncoder();
 
-/** Gives the page its turn (input, rendering) before the next slice. */
-export type Pause = () => Promise<void>;
-
-/** A hidden page draws nothing and may hold its timers back for a second
- * each, which would stretch a save over minutes: it goes on at once. */
-const pauseForPage: Pause = () =>
-  typeof document !== "undefined" && document.visibilityState === "hidden"
-    ? Promise.resolve()
-    : new Promise((resolve) => setTimeout(resolve, 0));
-
-/** How long one slice may run, in milliseconds. */
-const sliceMs = 8;
 /** The text one call of `JSON.stringify` should make, in UTF-16 code units:
  * a run of list elements is sized by the text of the run before, since
  * elements differ widely (a group may hold thousands of members). */

@@ -1,6 +1,6 @@
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import { useStorageFs } from "./testing/storageFs";
-import { readBackMismatchMessage, sameBytes, samePieces, writeAndVerifyPieces } from "./verifiedWrite";
+import { readBackMismatchMessage, sameBytes, samePieces, samePiecesInSlices, writeAndVerifyPieces } from "./verifiedWrite";
 
 describe("sameBytes", () => {
   const base = Uint8Array.from({ length: 11 }, (_, i) => i);
@@ -48,8 +48,43 @@ describe("samePieces", () => {
     ["one byte different in the middle", cut(bytes, 8), cut(spoiled, 12, 14), false],
     ["shorter", cut(bytes, 8), [bytes.subarray(0, 22)], false],
     ["both empty", [], [new Uint8Array()], true],
-  ])("%s", (_case, a, b, same) => {
+  ])("%s", async (_case, a, b, same) => {
     expect(samePieces(a, b)).toBe(same);
+    // A few bytes a step, with a pause after each: the stretches end inside
+    // pieces and across their ends.
+    let now = 0;
+    vi.spyOn(performance, "now").mockImplementation(() => (now += 10));
+    for (const stepBytes of [1, 2, 5]) {
+      await expect(samePiecesInSlices(a, b, { pause: async () => {}, stepBytes }), `${stepBytes} a step`).resolves.toBe(same);
+    }
+  });
+});
+
+describe("samePiecesInSlices", () => {
+  /** About 3 MB in pieces of 4 KiB, and the same bytes in pieces of 1 MiB. */
+  const length = 3_000_003;
+  const source = Uint8Array.from({ length }, (_, i) => (i * 31) & 0xff);
+  const cutEvery = (bytes: Uint8Array, size: number) =>
+    Array.from({ length: Math.ceil(bytes.length / size) }, (_, i) => bytes.subarray(i * size, (i + 1) * size));
+  const readBack = cutEvery(source, 4096);
+
+  it.each([
+    ["equal", source, true],
+    ["different in the last byte", source.map((v, i) => (i === length - 1 ? v ^ 1 : v)), false],
+  ])("pauses between slices of a long comparison and finds it %s", async (_case, written, same) => {
+    let now = 0;
+    vi.spyOn(performance, "now").mockImplementation(() => (now += 3));
+    const pause = vi.fn(async () => {});
+    await expect(samePiecesInSlices(readBack, cutEvery(written, 1 << 20), { pause })).resolves.toBe(same);
+    // Every third step ends a slice of 8 ms.
+    expect(pause.mock.calls.length).toBeGreaterThan(10);
+  });
+
+  it("compares in one go when the clock says the slice has room", async () => {
+    vi.spyOn(performance, "now").mockReturnValue(0);
+    const pause = vi.fn(async () => {});
+    await expect(samePiecesInSlices(readBack, [source], { pause })).resolves.toBe(true);
+    expect(pause).not.toHaveBeenCalled();
   });
 });
 

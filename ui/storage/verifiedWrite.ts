@@ -1,4 +1,5 @@
 import * as fs from "../bridge/fs";
+import { pauseForPage, sliceMs, type Pause } from "./pageSlices";
 
 export const readBackMismatchMessage =
   "Die geschriebene Datei stimmt nicht mit den Daten überein — vermutlich ist die Festplatte voll. Es wurde nichts überschrieben.";
@@ -31,30 +32,74 @@ function totalLength(pieces: readonly Uint8Array[]): number {
   return length;
 }
 
+/** Two lists of pieces of the same total length, compared front to back a
+ * stretch at a time, however either is cut. */
+class PiecesComparison {
+  private ia = 0;
+  private ib = 0;
+  private offsetA = 0;
+  private offsetB = 0;
+
+  constructor(
+    private readonly a: readonly Uint8Array[],
+    private readonly b: readonly Uint8Array[],
+  ) {}
+
+  /** Compares up to `bytes` more bytes: false at a difference, true once
+   * every byte is equal, undefined while bytes are left. */
+  step(bytes: number): boolean | undefined {
+    let left = bytes;
+    while (this.ia < this.a.length && this.ib < this.b.length) {
+      if (left <= 0) return undefined;
+      const pieceA = this.a[this.ia];
+      const pieceB = this.b[this.ib];
+      const length = Math.min(pieceA.length - this.offsetA, pieceB.length - this.offsetB, left);
+      const stretchA = pieceA.subarray(this.offsetA, this.offsetA + length);
+      if (!sameBytes(stretchA, pieceB.subarray(this.offsetB, this.offsetB + length))) return false;
+      left -= length;
+      this.offsetA += length;
+      this.offsetB += length;
+      if (this.offsetA === pieceA.length) {
+        this.ia++;
+        this.offsetA = 0;
+      }
+      if (this.offsetB === pieceB.length) {
+        this.ib++;
+        this.offsetB = 0;
+      }
+    }
+    return true;
+  }
+}
+
 /** Whether two lists of pieces join to the same bytes, however they are cut. */
 export function samePieces(a: readonly Uint8Array[], b: readonly Uint8Array[]): boolean {
   if (totalLength(a) !== totalLength(b)) return false;
-  let ia = 0;
-  let ib = 0;
-  let offsetA = 0;
-  let offsetB = 0;
-  while (ia < a.length && ib < b.length) {
-    const pieceA = a[ia];
-    const pieceB = b[ib];
-    const length = Math.min(pieceA.length - offsetA, pieceB.length - offsetB);
-    if (!sameBytes(pieceA.subarray(offsetA, offsetA + length), pieceB.subarray(offsetB, offsetB + length))) return false;
-    offsetA += length;
-    offsetB += length;
-    if (offsetA === pieceA.length) {
-      ia++;
-      offsetA = 0;
-    }
-    if (offsetB === pieceB.length) {
-      ib++;
-      offsetB = 0;
-    }
+  return new PiecesComparison(a, b).step(Infinity)!;
+}
+
+/** The bytes one step of `samePiecesInSlices` compares at most: well within
+ * a slice, and often enough a look at the clock. */
+const compareStepBytes = 1 << 16;
+
+/** `samePieces`, in slices of about `sliceMs` with a pause between them: the
+ * read-back of a large database takes the page too long to compare in one
+ * go. */
+export async function samePiecesInSlices(
+  a: readonly Uint8Array[],
+  b: readonly Uint8Array[],
+  { pause = pauseForPage, stepBytes = compareStepBytes }: { pause?: Pause; stepBytes?: number } = {},
+): Promise<boolean> {
+  if (totalLength(a) !== totalLength(b)) return false;
+  const comparison = new PiecesComparison(a, b);
+  let sliceStart = performance.now();
+  for (;;) {
+    const same = comparison.step(stepBytes);
+    if (same !== undefined) return same;
+    if (performance.now() - sliceStart < sliceMs) continue;
+    await pause();
+    sliceStart = performance.now();
   }
-  return true;
 }
 
 /** Writes the pieces one after another, each as it comes: the first
@@ -86,8 +131,10 @@ async function writePieces(path: string, pieces: AsyncIterable<Uint8Array> | Ite
 /** Writes the pieces of a UTF-8 text one after another (the first replaces
  * the file, the others are added at its end), reads the file back and fails
  * unless it holds exactly their bytes. No call carries the whole text, so
- * neither the page nor the window stalls on handing over a large file. */
+ * neither the page nor the window stalls on handing over a large file, and
+ * the comparison runs in slices. */
 export async function writeAndVerifyPieces(path: string, pieces: AsyncIterable<Uint8Array> | Iterable<Uint8Array>): Promise<void> {
   const written = await writePieces(path, pieces);
-  if (!samePieces(await fs.readFilePieces(path), written)) throw new Error(readBackMismatchMessage);
+  const readBack = await fs.readFilePieces(path);
+  if (!(await samePiecesInSlices(readBack, written))) throw new Error(readBackMismatchMessage);
 }
