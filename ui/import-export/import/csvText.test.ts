@@ -85,4 +85,19 @@ describe("parseCsvText", () => {
     expect(rows).toHaveLength(50_000);
     expect(rows[49_999].get("E-Mail")).toBe("anna49999@example.org");
   });
+
+  it("tells the rows read so far while it reads, and reads the same as without being asked", () => {
+    const lines = ["Vorname;Nachname;Notizen", ""];
+    for (let i = 0; i < 11_000; i++) lines.push(i === 7_000 ? `Anna${i};"Meier\n${i}";x;y` : `Anna${i};Meier;"a""${i}"`);
+    const text = lines.join("\r\n") + '\r\n"offen;';
+    const told: number[] = [];
+    const read = parseCsvText(text, (rows) => told.push(rows));
+    expect(told).toEqual([5_000, 10_000]);
+    expect(read).toEqual(parseCsvText(text));
+    expect(read.problems).toEqual([
+      "Quoted field unterminated (Zeile 11003)",
+      "Too many fields: expected 3 fields but parsed 4 (Zeile 7002)",
+      "Too few fields: expected 3 fields but parsed 1 (Zeile 11002)",
+    ]);
+  });
 });

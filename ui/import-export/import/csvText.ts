@@ -38,50 +38,76 @@ function problemText({ message, line }: CsvProblem): string {
   return line === undefined ? message : `${message} (Zeile ${line})`;
 }
 
+/** Rows between two reports of the rows read so far. */
+export const csvProgressRows = 5_000;
+
+/** The first problems of a kind, and how many there were. */
+class Problems {
+  readonly shown: CsvProblem[] = [];
+  count = 0;
+
+  add(problem: CsvProblem): void {
+    this.count++;
+    if (this.shown.length < shownProblems) this.shown.push(problem);
+  }
+}
+
 /** Reads CSV text with a header line into row records. The separator is
  * detected; headers and cells are trimmed. What the parser could not read
- * cleanly comes back as problem texts, beside the rows it did read. */
-export function parseCsvText(text: string): ParsedCsv {
-  // The parser's own header mode keeps rows in plain objects keyed by the
-  // header text, where a column named "__proto__" loses its cells. It reads
-  // plain rows here, and the header is applied below with the parser's
-  // rules: unique names, a mismatch problem for every row of another width.
-  const parsed = Papa.parse<string[]>(text.replace(/^\uFEFF/, ""), {
-    skipEmptyLines: true,
-    transform: (value) => value.trim(),
-  });
-  const problems: CsvProblem[] = [];
-  let problemCount = 0;
-  const addProblem = (problem: CsvProblem) => {
-    problemCount++;
-    if (problems.length < shownProblems) problems.push(problem);
-  };
-  // The parser counts its rows from 0 with the header line as row 0.
-  for (const error of parsed.errors) {
-    addProblem({ message: error.message, line: error.row === undefined ? undefined : error.row + 1 });
-  }
-
-  const data = parsed.data;
-  const headers = data.length > 0 ? uniqueHeaders(data[0]) : [];
+ * cleanly comes back as problem texts, beside the rows it did read.
+ * `onRows`, when given, is told the number of rows read so far every few
+ * thousand rows while the text is read. */
+export function parseCsvText(text: string, onRows?: (rows: number) => void): ParsedCsv {
+  const input = text.replace(/^\uFEFF/, "");
+  // The separator and line break are found first, as the parser finds them
+  // in a text read whole; the text is then read row by row, so that a long
+  // one can tell how far it has got. The parser's own header mode keeps
+  // rows in plain objects keyed by the header text, where a column named
+  // "__proto__" loses its cells. It reads plain rows here, and the header
+  // is applied below with the parser's rules: unique names, a mismatch
+  // problem for every row of another width.
+  const guess = Papa.parse<string[]>(input, { skipEmptyLines: true, preview: 1 });
+  const parserProblems = new Problems();
+  const widthProblems = new Problems();
+  let headers: (string | undefined)[] | undefined;
   const rows: RowRecord[] = [];
-  for (let i = 1; i < data.length; i++) {
-    const cells = data[i];
-    if (cells.length !== headers.length) {
-      const kind = cells.length > headers.length ? "Too many" : "Too few";
-      addProblem({
-        message: `${kind} fields: expected ${headers.length} fields but parsed ${cells.length}`,
-        line: i + 1,
-      });
-    }
-    // Every record has every column, so the first row names all of them.
-    const record = new Map<string, string>();
-    for (let j = 0; j < headers.length; j++) {
-      const header = headers[j];
-      if (header !== undefined) record.set(header, cells[j] ?? "");
-    }
-    rows.push(record);
-  }
+  // The parser counts its rows from 0 with the header line as row 0, empty
+  // lines included; the width problems count the rows read.
+  let parsedRows = 0;
+  Papa.parse<string[]>(input, {
+    delimiter: guess.meta.delimiter,
+    newline: guess.meta.linebreak as "\r\n" | "\n" | "\r",
+    step: ({ data: raw, errors }) => {
+      const row = parsedRows++;
+      for (const error of errors) parserProblems.add({ message: error.message, line: row + 1 });
+      // An empty line holds one empty cell, before the cells are trimmed.
+      if (raw.length === 1 && raw[0] === "") return;
+      const cells = raw.map((cell) => cell.trim());
+      if (headers === undefined) {
+        headers = uniqueHeaders(cells);
+        return;
+      }
+      if (cells.length !== headers.length) {
+        const kind = cells.length > headers.length ? "Too many" : "Too few";
+        widthProblems.add({
+          message: `${kind} fields: expected ${headers.length} fields but parsed ${cells.length}`,
+          line: rows.length + 2,
+        });
+      }
+      // Every record has every column, so the first row names all of them.
+      const record = new Map<string, string>();
+      for (let j = 0; j < headers.length; j++) {
+        const header = headers[j];
+        if (header !== undefined) record.set(header, cells[j] ?? "");
+      }
+      rows.push(record);
+      if (onRows !== undefined && rows.length % csvProgressRows === 0) onRows(rows.length);
+    },
+  });
+  for (const error of guess.errors) if (error.type === "Delimiter") parserProblems.add({ message: error.message });
 
+  const problems = [...parserProblems.shown, ...widthProblems.shown].slice(0, shownProblems);
+  const problemCount = parserProblems.count + widthProblems.count;
   const texts = problems.map(problemText);
   if (problemCount > shownProblems) texts.push(`… und ${problemCount - shownProblems} weitere Hinweise.`);
   return { rows, problems: texts };

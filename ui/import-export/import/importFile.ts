@@ -15,14 +15,15 @@ function isMarkup(text: string): boolean {
  * sheets, text as CSV, whatever the file's name or media type says. A text
  * file named as a workbook is read as a workbook only when it is markup.
  * Never fails: a file that cannot be read gives kind "error" with the
- * reader's message. */
-export async function readImportFile(file: ImportFile): Promise<ImportFileResult> {
+ * reader's message. `onRows`, when given, is told the number of the file's
+ * rows read so far while a long file is read. */
+export async function readImportFile(file: ImportFile, onRows?: (rows: number) => void): Promise<ImportFileResult> {
   try {
     const bytes = new Uint8Array(await file.arrayBuffer());
-    if (isWorkbookContainer(bytes)) return { kind: "excel", file, sheets: await readWorkbook(bytes) };
+    if (isWorkbookContainer(bytes)) return { kind: "excel", file, sheets: await readWorkbook(bytes, onRows) };
     const text = decodeListText(bytes);
-    if (isSpreadsheetFile(file) && isMarkup(text)) return { kind: "excel", file, sheets: await readWorkbook(text) };
-    const { rows, problems } = parseCsvText(text);
+    if (isSpreadsheetFile(file) && isMarkup(text)) return { kind: "excel", file, sheets: await readWorkbook(text, onRows) };
+    const { rows, problems } = parseCsvText(text, onRows);
     return { kind: "csv", file, rows, problems };
   } catch (error) {
     return { kind: "error", file, message: errorText(error) };

@@ -101,8 +101,12 @@ function replaceNumberCells(
 
 /** The sheets that hold data rows, in the workbook's order, each as records
  * under its header row. Takes the file's bytes, or the text of a workbook
- * saved as markup. Throws when the workbook cannot be read. */
-export async function readWorkbook(contents: Uint8Array | ArrayBuffer | string): Promise<SheetRows[]> {
+ * saved as markup. Throws when the workbook cannot be read. `onRows`, when
+ * given, is told the number of rows read so far after each sheet. */
+export async function readWorkbook(
+  contents: Uint8Array | ArrayBuffer | string,
+  onRows?: (rows: number) => void,
+): Promise<SheetRows[]> {
   const xlsx = await loadSheetJs();
   // Each cell's number format comes along, so that number cells can be read
   // by it. Dates the workbook stores as dates (not as numbers) show in the
@@ -114,6 +118,7 @@ export async function readWorkbook(contents: Uint8Array | ArrayBuffer | string):
   });
   const date1904 = workbook.Workbook?.WBProps?.date1904 === true;
   const result: SheetRows[] = [];
+  let rowsRead = 0;
   for (const name of workbook.SheetNames) {
     const sheet = sheetNamed(workbook, name);
     if (sheet === undefined) continue;
@@ -129,7 +134,10 @@ export async function readWorkbook(contents: Uint8Array | ArrayBuffer | string):
     const rows = cells.map((row) => Array.from(row, cellText));
     replaceNumberCells(xlsx, sheet, range, rows, date1904);
     const records = sheetRowsToObjects(rows, findHeaderRow(rows));
-    if (records.length > 0) result.push({ name, rows: records });
+    if (records.length === 0) continue;
+    result.push({ name, rows: records });
+    rowsRead += records.length;
+    onRows?.(rowsRead);
   }
   return result;
 }
