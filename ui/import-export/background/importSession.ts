@@ -44,31 +44,60 @@ function summaryOf(results: readonly ImportFileResult[]): ReadSummary {
   };
 }
 
+/** What the page is told when a message of this kind fails. */
+const failureTexts: Readonly<Record<ToWorker["type"], string>> = {
+  read: "Die Liste ließ sich nicht lesen",
+  plan: "Die Kontakte ließen sich nicht abgleichen",
+  book: "Die Kontakte ließen sich nicht an den Import übergeben",
+  forget: "Der Import ließ sich nicht aufräumen",
+};
+
 export class ImportSession {
   private results: ImportFileResult[] = [];
   private readonly book = new BookMirror();
   private queue: Promise<void> = Promise.resolve();
+  /** Why the copy of the address book is no longer whole: a plan against
+   * it would be wrong. */
+  private brokenBy: string | null = null;
 
   constructor(private readonly post: (message: FromWorker) => void) {}
 
+  /** Handles the message after those before it, whatever became of them. */
   receive(message: ToWorker): void {
-    this.queue = this.queue.then(() => this.handle(message));
+    this.queue = this.queue.then(() => this.handle(message)).catch((error: unknown) => this.answerFailure(message, error));
   }
 
   private async handle(message: ToWorker): Promise<void> {
-    if (message.type === "book") {
-      for (const edit of message.edits) this.book.apply(edit);
-      return;
+    switch (message.type) {
+      case "book":
+        for (const edit of message.edits) this.book.apply(edit);
+        return;
+      case "forget":
+        this.results = [];
+        return;
+      case "read":
+        await this.read(message.id, message.files);
+        return;
+      case "plan":
+        if (this.brokenBy !== null) throw new Error(this.brokenBy);
+        this.plan(message.id, message.selected, message.nowIso);
     }
-    if (message.type === "forget") {
-      this.results = [];
-      return;
-    }
+  }
+
+  /** Tells the page what failed: the request's answer is an error, and an
+   * edit of the address book that failed leaves the copy broken, which the
+   * page learns at once so that it starts a new worker. */
+  private answerFailure(message: ToWorker, error: unknown): void {
+    const text = `${failureTexts[message.type]}: ${errorText(error)}`;
     try {
-      if (message.type === "read") await this.read(message.id, message.files);
-      else this.plan(message.id, message.selected, message.nowIso);
-    } catch (error) {
-      this.post({ type: "failed", id: message.id, message: errorText(error) });
+      if (message.type === "read" || message.type === "plan") {
+        this.post({ type: "failed", id: message.id, message: text });
+      } else if (message.type === "book") {
+        this.brokenBy ??= text;
+        this.post({ type: "broken", message: text });
+      }
+    } catch {
+      // Nothing more can be told; the next message is still handled.
     }
   }
 
@@ -77,7 +106,8 @@ export class ImportSession {
     let rows = 0;
     this.post({ type: "progress", id, rows });
     for (const file of files) {
-      const result = await readImportFile(asImportFile(file));
+      const before = rows;
+      const result = await readImportFile(asImportFile(file), (fileRows) => this.post({ type: "progress", id, rows: before + fileRows }));
       this.results.push(result);
       rows += rowCount(result);
       this.post({ type: "progress", id, rows });

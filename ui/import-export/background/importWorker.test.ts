@@ -4,6 +4,7 @@ import { contact, database, group } from "../../model/testing/records";
 import { importResults, readImportFile } from "../import";
 import { importFile, unreadableFile, workbookBytes } from "../import/testing/fixtures";
 import { planImport } from "../planner";
+import { BookMirror } from "./bookMirror";
 import { ImportWorker } from "./importWorker";
 import type { BookEdit, ToWorker } from "./protocol";
 import { InlineWorker, installInlineWorker } from "./testing/inlineWorker";
@@ -52,7 +53,7 @@ describe("ImportWorker", () => {
     ]);
 
     const outcome = await worker.plan(book, summary.all, now);
-    const here = importResults(await Promise.all(files.map(readImportFile)), new Set(summary.all));
+    const here = importResults(await Promise.all(files.map((file) => readImportFile(file))), new Set(summary.all));
     const plan = planImport(book.contacts, here.contacts, book.distinctPersons, now, { groups: book.groups });
     expect(outcome.report).toEqual({
       title: "Import abgeschlossen",
@@ -105,6 +106,20 @@ describe("ImportWorker", () => {
     const summary = await worker.read([importFile("a.csv", list(3))], () => {});
     expect(InlineWorker.made).toHaveLength(2);
     expect((await worker.plan(book, summary.all, now)).prepared?.contacts).toHaveLength(2);
+  });
+
+  it("fails the plan when the worker's copy of the book cannot take an edit, and starts a new worker for the next import", async () => {
+    const worker = new ImportWorker();
+    const summary = await worker.read([importFile("a.csv", list(3))], () => {});
+    vi.spyOn(BookMirror.prototype, "apply").mockImplementationOnce(() => {
+      throw new Error("kaputt");
+    });
+    await expect(worker.plan(book, summary.all, now)).rejects.toThrow("Die Kontakte ließen sich nicht an den Import übergeben: kaputt");
+    expect(InlineWorker.made[0].terminated).toBe(true);
+
+    const again = await worker.read([importFile("a.csv", list(3))], () => {});
+    expect(InlineWorker.made).toHaveLength(2);
+    expect((await worker.plan(book, again.all, now)).prepared?.contacts).toHaveLength(2);
   });
 
   it("refuses to plan files that a worker started since never read", async () => {

@@ -139,6 +139,10 @@ export class ImportWorker {
   }
 
   private received(message: FromWorker): void {
+    if (message.type === "broken") {
+      this.failed(message.message);
+      return;
+    }
     const waiting = this.waiting.get(message.id);
     if (waiting === undefined) return;
     switch (message.type) {

@@ -71,4 +71,7 @@ export type FromWorker =
   | { type: "read"; id: number; summary: ReadSummary }
   | { type: "planPart"; id: number; part: PlanPart }
   | { type: "planned"; id: number; hasPlan: boolean; report: ImportReportTexts }
-  | { type: "failed"; id: number; message: string };
+  | { type: "failed"; id: number; message: string }
+  /** The worker's copy of the address book could not take an edit: it
+   * plans nothing any more, and the page starts a new worker. */
+  | { type: "broken"; message: string };
