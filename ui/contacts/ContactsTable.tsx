@@ -26,6 +26,7 @@ export interface ContactsTableProps {
 const cell = "truncate px-3 py-2.5";
 const columnCount = 5;
 const contactRowHeight = rowHeightMemory(53);
+const contactKey = (contact: Contact) => contact.id;
 
 function orDash(text: string | undefined): string {
   return text ? text : "—";
@@ -119,8 +120,9 @@ export function ContactsTable({
   onRowsRendered,
   revealId = null,
 }: ContactsTableProps) {
-  const { list, pieces, window: shown, rowHeight, scrollToRow } = useRowWindow<HTMLTableSectionElement>(rows.length, {
+  const { list, pieces, window: shown, rowHeight, scrollToRow } = useRowWindow<HTMLTableSectionElement, Contact>(rows, {
     rowHeight: contactRowHeight,
+    keyOf: contactKey,
   });
   const { start, end } = shown;
   const rendered = useMemo(
@@ -172,10 +174,10 @@ export function ContactsTable({
             if (piece.kind === "gap") return <SpacerRow key={piece.key} height={piece.rows * rowHeight} />;
             const contact = rows[piece.index];
             return (
-              // Keyed by place: a new search or sort then rewrites the rows'
-              // texts instead of building them anew. Rows keep no state.
+              // Keyed by contact, as the row window follows the focused row;
+              // apart from the gaps' keys.
               <ContactRow
-                key={piece.index}
+                key={`c:${contact.id}`}
                 contact={contact}
                 rowIndex={piece.index + 2}
                 selected={selection.has(contact.id)}

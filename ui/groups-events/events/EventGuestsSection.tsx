@@ -17,6 +17,7 @@ export interface EventGuestsSectionProps {
 // near the view.
 const rowHeight = 60;
 const guestRowHeight = rowHeightMemory(rowHeight);
+const guestKey = (guest: Contact) => guest.id;
 
 const smallLabel = "shrink-0 rounded-full bg-slate-100 px-1.5 py-0.5 text-[10px] font-semibold uppercase tracking-wider text-slate-500";
 
@@ -53,7 +54,7 @@ function GuestRow({ guest, direct, onRemove }: { guest: Contact; direct: boolean
 }
 
 export function EventGuestsSection({ eventName, guests, directIds, onAdd, onRemove }: EventGuestsSectionProps) {
-  const { list, pieces } = useRowWindow<HTMLUListElement>(guests.length, { rowHeight: guestRowHeight });
+  const { list, pieces } = useRowWindow<HTMLUListElement, Contact>(guests, { rowHeight: guestRowHeight, keyOf: guestKey });
   return (
     <section className="flex flex-col gap-3">
       <div className="flex flex-wrap items-center justify-between gap-3">

@@ -19,6 +19,7 @@ export interface ContactPickerProps {
 // Fixed, so that the list can render only the rows near the view.
 const rowHeight = 52;
 const pickerRowHeight = rowHeightMemory(rowHeight);
+const pickerKey = (contact: Contact) => contact.id;
 
 /** Ticks active contacts out of a searchable list. */
 export function ContactPicker({ excludeIds, onCancel, onConfirm, confirmLabel = "Hinzufügen" }: ContactPickerProps) {
@@ -98,7 +99,7 @@ interface PickerRowsProps {
 
 function PickerRows({ listed, selection, onToggle }: PickerRowsProps) {
   const box = useRef<HTMLDivElement>(null);
-  const { list, pieces } = useRowWindow<HTMLUListElement>(listed.length, { rowHeight: pickerRowHeight, scroller: box });
+  const { list, pieces } = useRowWindow<HTMLUListElement, Contact>(listed, { rowHeight: pickerRowHeight, scroller: box, keyOf: pickerKey });
   return (
     <div ref={box} className="max-h-[50vh] overflow-y-auto">
       <ul ref={list} className="flex flex-col">

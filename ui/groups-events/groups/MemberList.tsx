@@ -18,9 +18,10 @@ interface MemberListProps {
 // view.
 const rowHeight = 60;
 const memberRowHeight = rowHeightMemory(rowHeight);
+const memberKey = (contact: Contact) => contact.id;
 
 export function MemberList({ members, selection, onToggle, onRemove, onRemoveSelected, onClearSelection }: MemberListProps) {
-  const { list, pieces } = useRowWindow<HTMLUListElement>(members.length, { rowHeight: memberRowHeight });
+  const { list, pieces } = useRowWindow<HTMLUListElement, Contact>(members, { rowHeight: memberRowHeight, keyOf: memberKey });
   return (
     <div data-tour="group-members" className="overflow-hidden rounded-2xl border border-edge bg-white shadow-soft">
       {selection.size > 0 && (

@@ -26,13 +26,13 @@ afterEach(() => {
 const people: Contact[] = Array.from({ length: 5000 }, (_, i) => contact(`c${i}`, { firstName: "P", lastName: String(i).padStart(4, "0") }));
 const noop = () => {};
 
-const lists: { name: string; rowHeight: number; list: (onToggle: (id: string) => void) => ReactElement }[] = [
+const lists: { name: string; rowHeight: number; list: (onToggle: (id: string) => void, rows?: readonly Contact[]) => ReactElement }[] = [
   {
     name: "the contacts table",
     rowHeight: 53,
-    list: (onToggle) => (
+    list: (onToggle, rows = people) => (
       <ContactsTable
-        rows={people}
+        rows={rows}
         selection={new Set()}
         allSelected={false}
         photoUrls={new Map()}
@@ -47,8 +47,8 @@ const lists: { name: string; rowHeight: number; list: (onToggle: (id: string) =>
   {
     name: "the group's member list",
     rowHeight: 60,
-    list: (onToggle) => (
-      <MemberList members={people} selection={emptySelection} onToggle={onToggle} onRemove={noop} onRemoveSelected={noop} onClearSelection={noop} />
+    list: (onToggle, rows = people) => (
+      <MemberList members={rows} selection={emptySelection} onToggle={onToggle} onRemove={noop} onRemoveSelected={noop} onClearSelection={noop} />
     ),
   },
 ];
@@ -65,6 +65,38 @@ const rowOf = (element: Element) => element.closest("tr, li") as HTMLElement;
 // A list of thousands, scrolled, ticked and tabbed through: seconds on a busy
 // machine.
 const longList = { timeout: 30_000 };
+
+/** The rows a row element stands after: rendered rows and those its gaps
+ * stand in for. */
+function rowsBefore(row: Element, rowHeight: number): number {
+  let rows = 0;
+  for (let node = row.previousElementSibling; node !== null; node = node.previousElementSibling) {
+    const gap = node.getAttribute("aria-hidden") === "true" ? ((node.querySelector("td") ?? node) as HTMLElement) : null;
+    rows += gap === null ? 1 : parseFloat(gap.style.height) / rowHeight;
+  }
+  return rows;
+}
+
+const inRouter = (list: ReactElement) => (
+  <MemoryRouter future={{ v7_startTransition: true, v7_relativeSplatPath: true }}>
+    <main>{list}</main>
+  </MemoryRouter>
+);
+
+/** Changes of the list while P 0010's tick box holds the focus, far from
+ * the view, and where P 0010 then stands (null: it has left the list). */
+const changes: { change: string; rows: () => Contact[]; place: number | null }[] = [
+  { change: "the first contact is removed", rows: () => people.slice(1), place: 9 },
+  { change: "five contacts before it are removed", rows: () => people.slice(5), place: 5 },
+  {
+    change: "three contacts come before it",
+    rows: () => [...["A", "B", "C"].map((name) => contact(`new-${name}`, { firstName: "N", lastName: name })), ...people],
+    place: 13,
+  },
+  { change: "a filter keeps every hundredth contact", rows: () => people.filter((_, i) => i % 100 === 10), place: 0 },
+  { change: "it is removed itself", rows: () => people.filter((person) => person.id !== "c10"), place: null },
+  { change: "a filter drops it with its neighbours", rows: () => people.slice(20), place: null },
+];
 
 describe.each(lists)("the row window of $name", ({ rowHeight, list }) => {
   it("renders through the kit's hook, keeps the focused row in place through a far scroll, and lets it go on blur", longList, async () => {
@@ -108,5 +140,49 @@ describe.each(lists)("the row window of $name", ({ rowHeight, list }) => {
     await waitFor(() => expect(renderedRows()[0]).toBe(windowStart));
     expect(renderedRows()).not.toContain(10);
     expect(box.isConnected).toBe(false);
+  });
+});
+
+describe.each(lists)("the row window of $name, as the list changes under the focus", ({ name, rowHeight, list }) => {
+  it.each(changes)("keeps the focused contact's row when $change", longList, async ({ rows, place }) => {
+    const layout = standInRowLayout({ rowHeight });
+    const onToggle = vi.fn();
+    const { rerender } = render(inRouter(list(onToggle)));
+    const user = userEvent.setup();
+    act(() => tickBox(10).focus());
+    layout.scrollTo(layout.listTop + 4000 * rowHeight);
+    const windowStart = renderedRows().find((row) => row > 100)!;
+
+    const changed = rows();
+    rerender(inRouter(list(onToggle, changed)));
+    const listElement = document.querySelector(name === "the contacts table" ? "tbody" : "ul")!;
+    if (place === null) {
+      // Not another contact's tick box: the list holds the focus.
+      expect(document.activeElement).toBe(listElement);
+      await user.keyboard(" ");
+      expect(onToggle).not.toHaveBeenCalled();
+      expect(renderedRows().some((row) => row < 100)).toBe(false);
+    } else {
+      const box = tickBox(10);
+      expect(document.activeElement).toBe(box);
+      expect(renderedRows()).toContain(10);
+      const row = rowOf(box);
+      expect(rowsBefore(row, rowHeight)).toBe(place);
+      if (row.tagName === "TR") {
+        expect(row.getAttribute("aria-rowindex")).toBe(String(place + 2));
+        expect(row.closest("table")!.getAttribute("aria-rowcount")).toBe(String(changed.length + 1));
+      }
+      await user.keyboard(" ");
+      expect(onToggle).toHaveBeenCalledTimes(1);
+      expect(onToggle).toHaveBeenCalledWith("c10");
+    }
+    // The rows in the view are still there, in order.
+    expect(renderedRows()).toEqual([...renderedRows()].sort((a, b) => a - b));
+    if (changed.length > windowStart) expect(renderedRows().some((row) => row >= windowStart)).toBe(true);
+
+    // Leaving the list lets the kept row go.
+    act(() => (document.activeElement as HTMLElement).blur());
+    await waitFor(() => expect(renderedRows().every((row) => row > 100)).toBe(true));
+    expect(listElement.hasAttribute("tabindex")).toBe(false);
   });
 });
