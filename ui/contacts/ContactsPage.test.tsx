@@ -306,18 +306,22 @@ describe("new contact", () => {
     expect(rowIds()).toEqual([created.id]);
   });
 
-  it("a failed photo closes the dialog, keeps the one contact and says why", async () => {
+  it("a failed photo closes the dialog, keeps the one contact and says why, in an alert region that was there before", async () => {
     convert.mockResolvedValue("data:image/jpeg;base64,AAAA");
     const removeRule = mem.failWhen((call) => (call.command === "write_file" && String(call.args.path).startsWith("avatars/") ? "ENOSPC" : undefined));
     vi.spyOn(console, "error").mockImplementation(() => {});
     try {
       const { user } = show(database());
+      const alertRegions = screen.getAllByRole("alert");
+      expect(alertRegions.map((region) => region.textContent)).toEqual(alertRegions.map(() => ""));
       await fillAndPick(user);
       await user.click(button("Kontakt anlegen"));
       await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
       expect(state().db.contacts).toHaveLength(1);
       expect(state().db.contacts[0].avatarFile).toBeUndefined();
-      expect(screen.getByText(/^„Nina“ wurde angelegt/).closest('[role="alert"]')?.textContent).toMatch(
+      const region = screen.getByText(/^„Nina“ wurde angelegt/).closest('[role="alert"]') as HTMLElement;
+      expect(alertRegions).toContain(region);
+      expect(region.textContent).toMatch(
         /^„Nina“ wurde angelegt, aber das Foto konnte nicht gespeichert werden: „avatars\/.+“ konnte nicht geschrieben werden: No space left on device \(os error 28\)$/,
       );
     } finally {

@@ -3,7 +3,7 @@ import { Plus, Users, X } from "lucide-react";
 import { useTourContactRow } from "../onboarding/tour";
 import { preferPhotoReads, useDataStore } from "../store";
 import { NewButton, usePrimaryAction, useUiStore } from "../shell";
-import { Button, EmptyState, PageHeader } from "../shell/kit";
+import { Button, EmptyState, LiveRegion, PageHeader } from "../shell/kit";
 import { BulkBar } from "./BulkBar";
 import { AddToGroupsDialog, DeleteContactsDialog, RemoveFromGroupsDialog } from "./BulkDialogs";
 import { ContactsTable } from "./ContactsTable";
@@ -106,19 +106,24 @@ export function ContactsPage() {
           />
         )}
 
-        {photoFailure !== null && (
-          <div role="alert" className="flex items-start gap-3 rounded-xl border border-rose-200 bg-rose-50 px-4 py-2.5 text-sm text-rose-700">
-            <span className="flex-1">{photoFailure}</span>
-            <button
-              type="button"
-              aria-label="Hinweis schließen"
-              onClick={() => setPhotoFailure(null)}
-              className="rounded p-0.5 hover:bg-rose-100"
-            >
-              <X size={14} aria-hidden="true" />
-            </button>
-          </div>
-        )}
+        {/* In the page before its text, so that screen readers hear it when
+            it comes. Empty, it takes back the column's gap above it; the
+            strip brings the gap with it. */}
+        <LiveRegion kind="alert" className="-mt-4">
+          {photoFailure !== null && (
+            <div className="mt-4 flex items-start gap-3 rounded-xl border border-rose-200 bg-rose-50 px-4 py-2.5 text-sm text-rose-700">
+              <span className="flex-1">{photoFailure}</span>
+              <button
+                type="button"
+                aria-label="Hinweis schließen"
+                onClick={() => setPhotoFailure(null)}
+                className="rounded p-0.5 hover:bg-rose-100"
+              >
+                <X size={14} aria-hidden="true" />
+              </button>
+            </div>
+          )}
+        </LiveRegion>
 
         {hasSelection && (
           <BulkBar

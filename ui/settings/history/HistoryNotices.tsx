@@ -4,7 +4,9 @@ import { CloseButton, LiveRegion } from "../../shell/kit";
 import { skippedLinesNote, writeErrorNotice } from "./historyTexts";
 
 /** The log's write failure, until dismissed and read out at once, and its
- * unreadable lines. Each brings its own space above it. */
+ * unreadable lines, read out once the screen reader has finished what it
+ * was saying: they are known only once the log has been read, after the
+ * page came. Each brings its own space above it. */
 export function HistoryNotices() {
   const error = useHistoryStore((state) => state.error);
   const skipped = useHistoryStore((state) => state.skipped);
@@ -20,12 +22,14 @@ export function HistoryNotices() {
           </div>
         )}
       </LiveRegion>
-      {skipped > 0 && (
-        <div role="note" className="mt-5 flex items-start gap-3 rounded-xl border border-amber-200 bg-amber-50 px-4 py-3 text-sm text-amber-900">
-          <AlertTriangle size={16} aria-hidden="true" className="mt-0.5 shrink-0" />
-          <p className="min-w-0 flex-1">{skippedLinesNote(skipped)}</p>
-        </div>
-      )}
+      <LiveRegion kind="status">
+        {skipped > 0 && (
+          <div className="mt-5 flex items-start gap-3 rounded-xl border border-amber-200 bg-amber-50 px-4 py-3 text-sm text-amber-900">
+            <AlertTriangle size={16} aria-hidden="true" className="mt-0.5 shrink-0" />
+            <p className="min-w-0 flex-1">{skippedLinesNote(skipped)}</p>
+          </div>
+        )}
+      </LiveRegion>
     </>
   );
 }

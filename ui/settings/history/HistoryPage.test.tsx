@@ -124,8 +124,8 @@ describe("HistoryPage", () => {
     expect(footerLine()).toBe("1 Änderung, 0 Byte von 20.0 MB.");
   });
 
-  it("shows the write failure in an alert region that is there before it, until dismissed, and the unreadable lines", async () => {
-    const user = openPage(database(), { error: "Datei gesperrt", skipped: 3 });
+  it("shows the write failure in an alert region that is there before it, until dismissed, and the unreadable lines in a status region", async () => {
+    const user = openPage(database(), { error: "Datei gesperrt" });
     // The last alert region: the layout's save error comes first.
     const alert = screen.getAllByRole("alert").at(-1)!;
     expect(alert.textContent).toBe("");
@@ -134,7 +134,15 @@ describe("HistoryPage", () => {
         "Der Verlauf konnte nicht mitgeschrieben werden (Datei gesperrt). Deine Kontakte sind gespeichert — es fehlen nur Einträge in dieser Liste.",
       ),
     );
-    expect(screen.getByText("3 Zeilen im Verlauf waren nicht lesbar. Deine Kontakte sind davon nicht betroffen.")).toBeTruthy();
+    // The unreadable lines are known once the log has been read, after the
+    // page came: into a region that was there, empty, before them.
+    const statusRegions = screen.getAllByRole("status");
+    const textsBefore = statusRegions.map((region) => region.textContent);
+    act(() => useHistoryStore.setState({ skipped: 3 }));
+    const note = screen.getByText("3 Zeilen im Verlauf waren nicht lesbar. Deine Kontakte sind davon nicht betroffen.");
+    const noteRegion = note.closest('[role="status"]') as HTMLElement;
+    expect(textsBefore[statusRegions.indexOf(noteRegion)]).toBe("");
+    expect(noteRegion.getAttribute("aria-live")).toBe("polite");
 
     await user.click(screen.getByRole("button", { name: "Hinweis schließen" }));
     expect(alert.textContent).toBe("");
