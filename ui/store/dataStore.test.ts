@@ -33,6 +33,20 @@ describe("start", () => {
     expect(t.mem.list("backups")).toContain("auto-2026-05-04.json");
   });
 
+  it.each([
+    ["written", () => {}, ["auto-2026-05-04.json"]],
+    ["failed", () => t.mem.failOnce("rename", "ENOSPC", "backups/tagesbackup.tmp"), []],
+  ])("tells when the start's backup has ended, %s", async (_case, arrange, backups) => {
+    t.mem.writeText("data.json", JSON.stringify(start()));
+    arrange();
+    // What "backups" holds at each word that the backup has ended.
+    const seen: string[][] = [];
+    t.useStartBackup.subscribe((state) => seen.push([`${state.ended}`, ...t.mem.list("backups")]));
+    await t.state().init();
+    await vi.advanceTimersByTimeAsync(frameWaitMs);
+    await vi.waitFor(() => expect(seen).toEqual([["1", ...backups]]));
+  });
+
   it("reads the photos once the first page has been drawn", async () => {
     t.mem.writeText("data.json", JSON.stringify(database({ contacts: [contact("a", { avatarFile: "a.jpg" }), contact("b", { avatarFile: "b.jpg" })] })));
     t.mem.writeText("avatars/a.jpg", "jpg");

@@ -14,7 +14,7 @@ import {
   type Database,
 } from "../model";
 import { errorMessage } from "../history";
-import { loadAvatarUrl, loadDatabase, saveAvatarImage, writeDailyBackup } from "../storage";
+import { loadAvatarUrl, loadDatabase, saveAvatarImage } from "../storage";
 import { afterNextFrame } from "./afterFrame";
 import { flushSave, reportSavesTo } from "./autosave";
 import { carryAvatarUrl, placeLoadedUrls, refreshAvatarUrls, releaseDroppedUrls, type AvatarUrls } from "./avatarUrls";
@@ -28,6 +28,7 @@ import { appendContacts, commitImportChange, draftsToContacts, prepareImport, re
 import { scheduleAvatarCleanup } from "./photoCleanup";
 import { PhotoReads } from "./photoReads";
 import { contactDisplayName, contactNameById, eventNameById, findById, groupNameById, quoted, updateById } from "./records";
+import { startDailyBackup } from "./startBackup";
 import { startNotice } from "./startNotices";
 import type {
   ConflictResolution,
@@ -219,7 +220,7 @@ export const useDataStore = create<DataState>()((set, get) => {
       // and the history would each hold its rows back.
       void afterNextFrame().then(() => {
         photoReads.add(photosOf(get().db.contacts));
-        void writeDailyBackup(db);
+        void startDailyBackup(db);
         scheduleAvatarCleanup({ contacts: () => get().db.contacts, undo: () => get().undo });
       });
     },

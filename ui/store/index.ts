@@ -41,6 +41,7 @@ export {
   listBackups,
   readBackup,
   restoredInCurrentForm,
+  useStartBackup,
   type BackupListItem,
   type BackupReadResult,
 } from "./dailyBackupFiles";

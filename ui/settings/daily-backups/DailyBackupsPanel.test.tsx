@@ -9,6 +9,7 @@ import type { Database } from "../../model";
 import { contact, database, event, group } from "../../model/testing/records";
 import { memoryFsForFile, resetDataStore } from "../../shell/testing/harness";
 import { UndoToast } from "../../shell/UndoToast";
+import { startDailyBackup } from "../../store/startBackup";
 import { useDataStore } from "../../store";
 import { DailyBackupsPanel } from "./DailyBackupsPanel";
 
@@ -111,6 +112,50 @@ describe("DailyBackupsPanel", () => {
     openPanel();
     expect(await screen.findByText("Noch keine Sicherung — die erste entsteht beim nächsten Start.")).toBeTruthy();
     expect(screen.queryAllByRole("listitem")).toEqual([]);
+  });
+
+  describe("a panel opened while the start writes today's copy", () => {
+    const noBackupYet = "Noch keine Sicherung — die erste entsteht beim nächsten Start.";
+
+    it("lists again once the copy is written, and shows it", async () => {
+      openPanel();
+      expect(await screen.findByText(noBackupYet)).toBeTruthy();
+      await act(() => startDailyBackup(current));
+      expect(await screen.findByText("heute")).toBeTruthy();
+      expect(rowTitles()).toEqual(["Dienstag, 15. Dezember 2026heute"]);
+      expect(screen.queryByText(noBackupYet)).toBeNull();
+    });
+
+    it("keeps the newer list when its first listing answers last", async () => {
+      let releaseFirst: (() => void) | undefined;
+      let firstAnswer: Promise<unknown> | undefined;
+      const gated: Transport = (command, args, body, options) => {
+        if (command === "plugin:fs|read_dir" && firstAnswer === undefined) {
+          // Read now, before the copy is there, and answered when released.
+          const answer = mem.transport(command, args, body, options);
+          firstAnswer = new Promise<void>((release) => (releaseFirst = release)).then(() => answer);
+          return firstAnswer;
+        }
+        return mem.transport(command, args, body, options);
+      };
+      mem.addDir("backups");
+      setTransport(gated);
+      try {
+        openPanel();
+        await waitFor(() => expect(releaseFirst).toBeDefined());
+        await act(() => startDailyBackup(current));
+        expect(await screen.findByText("heute")).toBeTruthy();
+        await act(async () => {
+          releaseFirst!();
+          await firstAnswer;
+          // What follows the answer runs as microtasks; one task later all of them have.
+          await new Promise((resolve) => setTimeout(resolve, 0));
+        });
+        expect(rowTitles()).toEqual(["Dienstag, 15. Dezember 2026heute"]);
+      } finally {
+        mem.install();
+      }
+    });
   });
 
   it("previews a backup's counts and difference, and folds it again", async () => {

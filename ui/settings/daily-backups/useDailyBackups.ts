@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import type { Database } from "../../model";
 import { messageOf } from "../../shell";
-import { listBackups, readBackup, restoredInCurrentForm, useDataStore, type BackupListItem } from "../../store";
+import { listBackups, readBackup, restoredInCurrentForm, useDataStore, useStartBackup, type BackupListItem } from "../../store";
 import { peekBackup, type BackupPeek } from "./backupPeek";
 import { formatDayMonth, restoreLabel, restoredMessage, unreadableBackupText } from "./backupTexts";
 
@@ -54,15 +54,19 @@ export function useDailyBackups(): DailyBackupsState {
   const [unfolded, setUnfolded] = useState(false);
   const reads = useRef(0);
 
+  // Listed when the panel mounts, and again once the start's backup has
+  // ended: a panel opened while the start writes today's copy would else
+  // say there is none. Only the newest listing's answer counts.
+  const startBackupsEnded = useStartBackup((state) => state.ended);
   useEffect(() => {
-    let mounted = true;
+    let newest = true;
     void listBackups().then((list) => {
-      if (mounted) setBackups(list);
+      if (newest) setBackups(list);
     });
     return () => {
-      mounted = false;
+      newest = false;
     };
-  }, []);
+  }, [startBackupsEnded]);
 
   const readOne = useCallback(async (item: BackupListItem): Promise<PendingRestore | undefined> => {
     reads.current += 1;

@@ -12,6 +12,7 @@ export async function freshStore(time?: string) {
   vi.resetModules();
   const { MemoryFs } = await import("../../bridge/testing/memoryFs");
   const store = await import("../dataStore");
+  const startBackup = await import("../startBackup");
   const history = await import("../../history");
   const mem = new MemoryFs();
   const uninstall = mem.install();
@@ -22,6 +23,7 @@ export async function freshStore(time?: string) {
     uninstall,
     useDataStore,
     useHistoryStore,
+    useStartBackup: startBackup.useStartBackup,
     flushSave: store.flushSave,
     state: () => useDataStore.getState(),
     /** The labels recorded in the history, oldest first. */
