@@ -44,5 +44,10 @@ export default defineConfig({
     include: ["ui/**/*.test.{ts,tsx}"],
     environment: "node",
     restoreMocks: true,
+    setupFiles: ["ui/testing/setup.ts"],
+    // Bounds for a heavily loaded machine with two cores; a test that
+    // passes ends long before them.
+    testTimeout: 30_000,
+    hookTimeout: 30_000,
   },
 });

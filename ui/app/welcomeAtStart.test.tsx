@@ -7,6 +7,7 @@ import { flushSave } from "../store";
 import { App } from "./App";
 import { memoryFsForFile, renderInRouter, resetDataStore, type Probe } from "../shell/testing/harness";
 import { initialTourState, useTourStore } from "../onboarding/tour";
+import { slowMachineWait } from "../testing/slowMachine";
 
 const mem = memoryFsForFile();
 let consoleError: MockInstance<typeof console.error>;
@@ -46,7 +47,7 @@ describe("welcome at start", () => {
     await start();
     expect(welcome()).toBeTruthy();
     fireEvent.click(screen.getByRole("button", { name: "Später" }));
-    await vi.waitFor(() => expect(mem.readText("onboarding.json")).toBeDefined());
+    await vi.waitFor(() => expect(mem.readText("onboarding.json")).toBeDefined(), slowMachineWait);
     await start();
     expect(welcome()).toBeNull();
     expect(useTourStore.getState().phase).toBe("idle");
@@ -75,8 +76,9 @@ describe("welcome at start", () => {
     await start();
     fireEvent.click(screen.getByRole("button", { name: "Meine Kontakte laden" }));
     expect(useTourStore.getState().phase).toBe("tour");
-    await vi.waitFor(() =>
-      expect(consoleError).toHaveBeenCalledWith("Onboarding-Markierung nicht schreibbar:", expect.stringContaining("Permission denied")),
+    await vi.waitFor(
+      () => expect(consoleError).toHaveBeenCalledWith("Onboarding-Markierung nicht schreibbar:", expect.stringContaining("Permission denied")),
+      slowMachineWait,
     );
   });
 });

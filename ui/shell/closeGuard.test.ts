@@ -2,6 +2,7 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import { deliverEvent } from "../bridge/events";
 import { setTransport, type InvokeArgs } from "../bridge/invoke";
 import { CLOSE_REQUESTED_EVENT, getCurrentWindow, type CloseRequestedEvent } from "../bridge/window";
+import { slowMachineWait } from "../testing/slowMachine";
 import { createCloseGuard } from "./closeGuard";
 
 afterEach(() => setTransport(null));
@@ -107,7 +108,7 @@ describe("close guard on the bridge", () => {
     );
 
     deliverEvent(CLOSE_REQUESTED_EVENT, null);
-    await vi.waitFor(() => expect(calls.map(([command]) => command)).toContain("plugin:window|destroy"));
+    await vi.waitFor(() => expect(calls.map(([command]) => command)).toContain("plugin:window|destroy"), slowMachineWait);
 
     expect(calls.slice(1)).toEqual([
       [

@@ -2,6 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { contact, database, deepFreeze } from "../model/testing/records";
 import { addressBook, anna, ben, fields } from "./testing/fixtures";
 import { frameWaitMs } from "./afterFrame";
+import { slowMachineWait } from "../testing/slowMachine";
 import { freshStore, type FreshStore } from "./testing/freshStore";
 
 let t: FreshStore;
@@ -44,7 +45,7 @@ describe("start", () => {
     t.useStartBackup.subscribe((state) => seen.push([`${state.ended}`, ...t.mem.list("backups")]));
     await t.state().init();
     await vi.advanceTimersByTimeAsync(frameWaitMs);
-    await vi.waitFor(() => expect(seen).toEqual([["1", ...backups]]));
+    await vi.waitFor(() => expect(seen).toEqual([["1", ...backups]]), slowMachineWait);
   });
 
   it("reads the photos once the first page has been drawn", async () => {

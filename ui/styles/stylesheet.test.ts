@@ -10,7 +10,7 @@ let css = "";
 beforeAll(async () => {
   const config = await resolveConfig({ configFile: fileURLToPath(new URL("../../vite.config.ts", import.meta.url)) }, "build");
   css = (await preprocessCSS(readFileSync(sourcePath, "utf8"), sourcePath, config)).code;
-}, 30_000);
+});
 
 function positionOf(needle: string): number {
   const at = css.indexOf(needle);

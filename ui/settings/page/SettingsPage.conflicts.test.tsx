@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 // The page with the real conflict queue and the real tour store.
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
-import { act, cleanup, configure, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { historyWriteChain, useHistoryStore } from "../../history";
 import { installInlineWorker } from "../../import-export/background/testing/inlineWorker";
@@ -19,9 +19,6 @@ const mem = memoryFsForFile();
 let uninstallWorker: () => void;
 beforeAll(() => {
   uninstallWorker = installInlineWorker();
-  // An import goes to its worker and back in several steps: the waits for
-  // its outcome allow a slow, loaded machine.
-  configure({ asyncUtilTimeout: 10_000 });
 });
 afterAll(() => uninstallWorker());
 const initialHistory = useHistoryStore.getState();
