@@ -55,7 +55,7 @@ describe("TourCard", () => {
     expect(panel().style.top).toBe("16px");
   });
 
-  it("on a step that asks for files leaves the drop zone free, makes room below it and takes drops for it", () => {
+  it("on a step that asks for files leaves the drop zone free wherever the page is scrolled, makes room below it once and takes drops for it", () => {
     resize(900, 600);
     // The import section in the middle of the window, its zone inside the page's scrolling area.
     const section = { left: 224, top: 140, width: 634, height: 320 };
@@ -68,16 +68,35 @@ describe("TourCard", () => {
     page.innerHTML = '<section data-tour="settings-csv"><button data-drop-zone=""></button></section>';
     document.body.append(page);
     const zoneElement = page.querySelector("button")!;
-    zoneElement.getBoundingClientRect = () => ({ ...zone, right: 837, bottom: 391, x: 245, y: 243, toJSON: () => ({}) });
+    /** The page scrolled on by `by` pixels, as the zone and the tour see it. */
+    const scrolledBy = (by: number) => {
+      const shown = { ...zone, top: zone.top - by };
+      zoneElement.getBoundingClientRect = () => ({ ...shown, right: 837, bottom: shown.top + 148, x: 245, y: shown.top, toJSON: () => ({}) });
+      Object.defineProperty(page, "scrollTop", { value: by, configurable: true });
+      return { rect: { ...section, top: section.top - by }, zone: shown };
+    };
+    const placedCard = () => {
+      const style = panel().style;
+      return { left: Number.parseFloat(style.left), top: Number.parseFloat(style.top), width: style.width, maxHeight: style.maxHeight };
+    };
 
     const dropStep = { ...step, dropZone: '[data-tour="settings-csv"] [data-drop-zone]' };
-    card({ step: dropStep, rect: section, zone });
-    const left = Number.parseFloat(panel().style.left);
-    const top = Number.parseFloat(panel().style.top);
-    // Below the zone, clamped into the window until the page has scrolled.
-    expect([left, top]).toEqual([349, 600 - 16 - 240]);
+    const handlers = { onNext: vi.fn(), onBack: vi.fn(), onSkip: vi.fn() };
+    const shown = (by: number) => <TourCard step={dropStep} index={0} total={3} {...scrolledBy(by)} {...handlers} />;
+    const { rerender } = render(shown(0));
+    // Neither beside nor whole above or below the zone: lowered into the
+    // larger room, above it, while the page is asked to scroll on.
+    expect(placedCard()).toEqual({ left: 349, top: 16, width: "384px", maxHeight: `${243 - 32}px` });
     expect(scrollTo).toHaveBeenCalledTimes(1);
     expect(scrollTo).toHaveBeenCalledWith({ top: 391 + 16 + 240 - (600 - 16), behavior: "smooth" });
+    // Scrolled as asked: whole below the zone.
+    rerender(shown(63));
+    expect(placedCard()).toEqual({ left: 349, top: 391 - 63 + 16, width: "384px", maxHeight: "" });
+    // Scrolled back up by the user: the page is left where it is, and the
+    // card goes above the zone again instead of over it.
+    rerender(shown(-20));
+    expect(placedCard()).toEqual({ left: 349, top: 16, width: "384px", maxHeight: `${263 - 32}px` });
+    expect(scrollTo).toHaveBeenCalledTimes(1);
     expect(panel().hasAttribute("data-drop-onto-zone")).toBe(true);
     page.remove();
 

@@ -1,4 +1,4 @@
-import { useCallback, useId, useLayoutEffect, useRef, useState } from "react";
+import { useId, useLayoutEffect, useRef, useState } from "react";
 import { createPortal } from "react-dom";
 import { ArrowLeft, ArrowRight, Lightbulb, X } from "lucide-react";
 import { Button, joinClasses, tourLayerZ } from "../../shell/kit";
@@ -9,6 +9,7 @@ import {
   placeClearOfZone,
   placeTourCard,
   spotlightPadding,
+  type PlacementClearOfZone,
   unmeasuredCardSize,
   viewportMargin,
   type Size,
@@ -106,21 +107,18 @@ function ProgressDots({ index, total }: { index: number; total: number }) {
 export function TourCard({ step, index, total, rect, zone = null, onNext, onBack, onSkip }: TourCardProps) {
   const titleId = useId();
   const cardRef = useRef<HTMLDivElement | null>(null);
-  const [cardElement, setCardElement] = useState<HTMLDivElement | null>(null);
-  const size = useMeasuredSize(cardElement, index);
+  // Measured inside the card, which may be lowered and scroll its content.
+  const [content, setContent] = useState<HTMLDivElement | null>(null);
+  const size = useMeasuredSize(content, index);
   const viewport = useViewportSize();
   useDialogFocus(cardRef, { lockScroll: false });
-  const attachCard = useCallback((element: HTMLDivElement | null) => {
-    cardRef.current = element;
-    setCardElement(element);
-  }, []);
 
-  const placed =
+  const placed: PlacementClearOfZone =
     rect === null
-      ? { ...centredCardPosition(size, viewport), scroll: 0 }
+      ? { ...centredCardPosition(size, viewport), width: cardWidth, maxHeight: null, scroll: 0 }
       : zone === null
-        ? { ...placeTourCard(rect, step.placement, size, viewport), scroll: 0 }
-        : placeClearOfZone(rect, zone, step.placement, size, viewport);
+        ? { ...placeTourCard(rect, step.placement, size, viewport), width: cardWidth, maxHeight: null, scroll: 0 }
+        : placeClearOfZone(rect, zone, step.placement, { width: cardWidth, height: size.height }, viewport);
   useRoomBelowZone(step.dropZone, placed.scroll >= 1, size, viewport, index);
   const isLast = index >= total - 1;
   const Icon = step.icon;
@@ -134,78 +132,86 @@ export function TourCard({ step, index, total, rect, zone = null, onNext, onBack
         <div aria-hidden="true" className="pointer-events-none fixed inset-0 animate-fade-in bg-slate-900/55 backdrop-blur-[2px]" />
       )}
       <div
-        ref={attachCard}
+        ref={cardRef}
         role="dialog"
         aria-modal="true"
         aria-labelledby={titleId}
         tabIndex={-1}
         data-drop-onto-zone={step.dropZone === undefined ? undefined : ""}
         className={joinClasses(
-          "fixed rounded-3xl bg-white p-5 shadow-2xl ring-1 ring-slate-900/5 outline-none",
+          "fixed overflow-y-auto rounded-3xl bg-white shadow-2xl ring-1 ring-slate-900/5 outline-none",
           "transition-[left,top] duration-300 ease-out",
         )}
-        style={{ left: placed.left, top: placed.top, width: cardWidth, maxWidth: `calc(100vw - ${2 * viewportMargin}px)` }}
+        style={{
+          left: placed.left,
+          top: placed.top,
+          width: placed.width,
+          maxWidth: `calc(100vw - ${2 * viewportMargin}px)`,
+          maxHeight: placed.maxHeight ?? undefined,
+        }}
       >
-        <div key={index} className="animate-fade-in">
-          <div className="flex items-start gap-3">
-            <span
-              className={joinClasses(
-                "flex h-10 w-10 shrink-0 items-center justify-center rounded-xl",
-                step.emphasis ? "bg-amber-100 text-amber-600" : "bg-brand-tint text-brand",
-              )}
-            >
-              <Icon size={20} aria-hidden="true" />
-            </span>
-            <div className="min-w-0 flex-1">
-              <div className="flex flex-wrap items-center gap-2">
-                <span className="text-[11px] font-semibold uppercase tracking-wider text-slate-400">
-                  Schritt {index + 1} von {total}
-                </span>
-                {step.emphasis && (
-                  <span className="rounded-full bg-amber-100 px-2 py-0.5 text-[11px] font-semibold text-amber-700">Das Wichtigste</span>
+        <div ref={setContent} className="p-5">
+          <div key={index} className="animate-fade-in">
+            <div className="flex items-start gap-3">
+              <span
+                className={joinClasses(
+                  "flex h-10 w-10 shrink-0 items-center justify-center rounded-xl",
+                  step.emphasis ? "bg-amber-100 text-amber-600" : "bg-brand-tint text-brand",
                 )}
+              >
+                <Icon size={20} aria-hidden="true" />
+              </span>
+              <div className="min-w-0 flex-1">
+                <div className="flex flex-wrap items-center gap-2">
+                  <span className="text-[11px] font-semibold uppercase tracking-wider text-slate-400">
+                    Schritt {index + 1} von {total}
+                  </span>
+                  {step.emphasis && (
+                    <span className="rounded-full bg-amber-100 px-2 py-0.5 text-[11px] font-semibold text-amber-700">Das Wichtigste</span>
+                  )}
+                </div>
+                <h2 id={titleId} className="mt-0.5 font-display text-lg font-semibold tracking-tight text-slate-900">
+                  {step.title}
+                </h2>
               </div>
-              <h2 id={titleId} className="mt-0.5 font-display text-lg font-semibold tracking-tight text-slate-900">
-                {step.title}
-              </h2>
+              <button
+                type="button"
+                title="Rundgang beenden"
+                aria-label="Rundgang beenden"
+                onClick={onSkip}
+                className="-mr-1 -mt-1 inline-flex h-8 w-8 shrink-0 items-center justify-center rounded-lg text-slate-400 transition-colors duration-200 hover:bg-slate-900/5 hover:text-slate-700"
+              >
+                <X size={18} aria-hidden="true" />
+              </button>
             </div>
-            <button
-              type="button"
-              title="Rundgang beenden"
-              aria-label="Rundgang beenden"
-              onClick={onSkip}
-              className="-mr-1 -mt-1 inline-flex h-8 w-8 shrink-0 items-center justify-center rounded-lg text-slate-400 transition-colors duration-200 hover:bg-slate-900/5 hover:text-slate-700"
-            >
-              <X size={18} aria-hidden="true" />
-            </button>
-          </div>
-          <p className="mt-3 text-sm leading-relaxed text-slate-600">{step.body}</p>
-          {step.tip && (
-            <div className="mt-3 flex items-start gap-2 rounded-xl bg-slate-50 p-3 text-sm text-slate-700">
-              <Lightbulb size={16} aria-hidden="true" className="mt-0.5 shrink-0 text-amber-500" />
-              <p>{step.tip}</p>
-            </div>
-          )}
-        </div>
-        <div className="mt-5 flex items-center justify-between gap-3">
-          <ProgressDots index={index} total={total} />
-          <div className="flex items-center gap-2">
-            {index > 0 && (
-              <Button variant="ghost" size="sm" onClick={onBack}>
-                <ArrowLeft size={14} aria-hidden="true" />
-                Zurück
-              </Button>
+            <p className="mt-3 text-sm leading-relaxed text-slate-600">{step.body}</p>
+            {step.tip && (
+              <div className="mt-3 flex items-start gap-2 rounded-xl bg-slate-50 p-3 text-sm text-slate-700">
+                <Lightbulb size={16} aria-hidden="true" className="mt-0.5 shrink-0 text-amber-500" />
+                <p>{step.tip}</p>
+              </div>
             )}
-            <Button key={index} size="sm" autoFocus onClick={onNext}>
-              {isLast ? (
-                "Fertig"
-              ) : (
-                <>
-                  Weiter
-                  <ArrowRight size={14} aria-hidden="true" />
-                </>
+          </div>
+          <div className="mt-5 flex items-center justify-between gap-3">
+            <ProgressDots index={index} total={total} />
+            <div className="flex items-center gap-2">
+              {index > 0 && (
+                <Button variant="ghost" size="sm" onClick={onBack}>
+                  <ArrowLeft size={14} aria-hidden="true" />
+                  Zurück
+                </Button>
               )}
-            </Button>
+              <Button key={index} size="sm" autoFocus onClick={onNext}>
+                {isLast ? (
+                  "Fertig"
+                ) : (
+                  <>
+                    Weiter
+                    <ArrowRight size={14} aria-hidden="true" />
+                  </>
+                )}
+              </Button>
+            </div>
           </div>
         </div>
       </div>

@@ -69,11 +69,22 @@ export function placeTourCard(rect: TargetRect, preferred: CardSide, card: Size,
 }
 
 /** Where the card stands while the target holds a drop zone that the card
- * must leave free, and how far the page has to scroll on to make room. */
+ * must leave free, how wide and how high it may be there, and how far the
+ * page has to scroll on to give it its full height. */
 export interface PlacementClearOfZone extends CardPosition {
-  /** Pixels the page still has to scroll, 0 when the card fits as it is. */
+  width: number;
+  /** The most the card may be high, its content scrolling within; null for
+   * its own height. */
+  maxHeight: number | null;
+  /** Pixels the page still has to scroll for the card to stand below the
+   * zone at its own height, 0 when it has that height where it is. */
   scroll: number;
 }
+
+/** The narrowest the card gets to stand beside a drop zone. */
+export const narrowestCardWidth = 320;
+/** The lowest the card gets above or below a drop zone. */
+export const lowestCardHeight = 120;
 
 /** Whether the card at `position` lies over the zone or the spotlight's
  * margin around it. */
@@ -94,11 +105,18 @@ export function scrollForRoomBelow(zone: TargetRect, card: Size, viewport: Size)
   return Math.max(0, Math.min(needed, zone.top - viewportMargin));
 }
 
-/** The card beside a target that holds a drop zone, never over the zone: as
- * `placeTourCard` puts it when that leaves the zone free; else beside the
- * zone, on its preferred side and then the other, where the card fits; else
- * below the zone, where the page scrolls to make room (a window too low for
- * both is beyond help, and the card is clamped into it). */
+/** The card beside a target that holds a drop zone, never over the zone,
+ * wherever the page has scrolled it; `card` is the card's own width and its
+ * height as measured.
+ *
+ * As `placeTourCard` puts it when that leaves the zone free; else beside the
+ * zone, on its preferred side and then the other, where the card's width
+ * fits, or narrowed to the wider room there when that is not below
+ * `narrowestCardWidth`; else above or below the zone, where the card's
+ * height fits, below first, or else on the side with more room, the card
+ * lowered to it and scrolling within, while the page is asked to scroll on
+ * for the card's full height below. In a window with less room than
+ * `lowestCardHeight` on every side the card may still cover the zone. */
 export function placeClearOfZone(
   rect: TargetRect,
   zone: TargetRect,
@@ -106,17 +124,42 @@ export function placeClearOfZone(
   card: Size,
   viewport: Size,
 ): PlacementClearOfZone {
-  const placed = placeTourCard(rect, preferred, card, viewport);
-  if (!covers(placed, card, zone)) return { ...placed, scroll: 0 };
-  const sides: CardSide[] = preferred === "right" ? ["right", "left"] : ["left", "right"];
-  const beside = sides.map((side) => candidate(side, zone, card)).find((position) => fits(position, card, viewport));
-  if (beside) return { ...beside, scroll: 0 };
-  const below = candidate("bottom", zone, card);
-  return {
-    left: clamp(below.left, viewportMargin, viewport.width - card.width - viewportMargin),
-    top: clamp(below.top, viewportMargin, viewport.height - card.height - viewportMargin),
-    scroll: scrollForRoomBelow(zone, card, viewport),
+  const highest = viewport.height - 2 * viewportMargin;
+  const ownHeight = card.height > highest ? highest : null;
+  const height = ownHeight ?? card.height;
+  const full: Size = { width: Math.min(card.width, viewport.width - 2 * viewportMargin), height };
+
+  const placed = placeTourCard(rect, preferred, full, viewport);
+  if (!covers(placed, full, zone)) return { ...placed, width: full.width, maxHeight: ownHeight, scroll: 0 };
+
+  // Beside the zone: apart from it across, whatever the height.
+  const besideTop = clamp(zone.top + zone.height / 2 - height / 2, viewportMargin, viewport.height - height - viewportMargin);
+  const room = {
+    left: zone.left - cardGap - viewportMargin,
+    right: viewport.width - viewportMargin - (zone.left + zone.width + cardGap),
   };
+  const sides: ("left" | "right")[] = preferred === "right" ? ["right", "left"] : ["left", "right"];
+  const roomiest = room[sides[1]] > room[sides[0]] ? sides[1] : sides[0];
+  const side = sides.find((each) => room[each] >= full.width) ?? (room[roomiest] >= narrowestCardWidth ? roomiest : null);
+  if (side !== null) {
+    const width = Math.min(full.width, Math.floor(room[side]));
+    const left = side === "left" ? zone.left - cardGap - width : zone.left + zone.width + cardGap;
+    return { left, top: besideTop, width, maxHeight: ownHeight, scroll: 0 };
+  }
+
+  // Above or below: apart from it down the window, whatever the width.
+  const left = clamp(zone.left + zone.width / 2 - full.width / 2, viewportMargin, viewport.width - full.width - viewportMargin);
+  const belowTop = Math.max(viewportMargin, zone.top + zone.height + cardGap);
+  const roomBelow = viewport.height - viewportMargin - belowTop;
+  const aboveBottom = Math.min(viewport.height - viewportMargin, zone.top - cardGap);
+  const roomAbove = aboveBottom - viewportMargin;
+  if (roomBelow >= height) return { left, top: belowTop, width: full.width, maxHeight: ownHeight, scroll: 0 };
+  if (roomAbove >= height) return { left, top: aboveBottom - height, width: full.width, maxHeight: ownHeight, scroll: 0 };
+  const scroll = scrollForRoomBelow(zone, full, viewport);
+  const lowered = Math.max(lowestCardHeight, Math.floor(Math.max(roomAbove, roomBelow)));
+  return roomBelow >= roomAbove
+    ? { left, top: belowTop, width: full.width, maxHeight: lowered, scroll }
+    : { left, top: aboveBottom - lowered, width: full.width, maxHeight: lowered, scroll };
 }
 
 /** Without a target the card stands in the middle of the window. */
