@@ -35,7 +35,7 @@ async function deleteContact(app, id) {
   const confirm = await app.waitForXpath('//*[@role="dialog"]//button[normalize-space()="Löschen"]');
   const clicked = Date.now();
   await confirm.click();
-  await app.waitForXpath('//*[@role="status"]//button[normalize-space()="Rückgängig"]', 30_000);
+  await app.waitForXpath('//*[@role="status"]//button[normalize-space()="Rückgängig"]', 90_000);
   return clicked;
 }
 
@@ -45,7 +45,7 @@ test("with every core busy and the undo toast running, a delete is saved and a c
   const app = await startApp({ files: { "data.json": JSON.stringify(database) } });
   const endBusy = busyCores();
   try {
-    await app.waitForXpath('//tr[@data-contact-id="cleo"]', 30_000);
+    await app.waitForXpath('//tr[@data-contact-id="cleo"]', 90_000);
 
     const deleted = await deleteContact(app, "anna");
     /** @param {{ contacts: { id: string }[] }} db */

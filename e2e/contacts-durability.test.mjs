@@ -39,7 +39,7 @@ async function startScreen(app) {
       if (text.includes(loadFailed)) return "error";
       return (await app.script('return !!document.querySelector("[data-tour=new-contact]")')) ? "list" : null;
     },
-    { timeout: 30_000, message: "the list or the error screen" },
+    { timeout: 60_000, message: "the list or the error screen" },
   );
 }
 

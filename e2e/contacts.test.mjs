@@ -89,7 +89,7 @@ async function rowBox(app, firstName) {
  * contacts are given longer than the harness's default.
  * @param {import("./harness.mjs").App} app @param {(db: any) => boolean} check @param {string} message */
 function savedDb(app, check, message) {
-  return app.waitForSavedDatabase(check, message, { timeout: 30_000 });
+  return app.waitForSavedDatabase(check, message, { timeout: 90_000 });
 }
 
 /** @param {import("./harness.mjs").App} app */

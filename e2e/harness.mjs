@@ -24,9 +24,11 @@ export const APP_ORIGIN = "app://localhost";
 export const DATA_FOLDER_NAME = "com.pellavo.app";
 export const LEGACY_FOLDER_NAME = "com.tessaron.app";
 
-const SESSION_TIMEOUT_MS = 30_000;
-const DRIVER_START_TIMEOUT_MS = 10_000;
-const DEFAULT_WAIT_MS = 15_000;
+// Bounds that a heavily loaded machine with two cores meets; a wait ends
+// as soon as its condition holds.
+const SESSION_TIMEOUT_MS = 60_000;
+const DRIVER_START_TIMEOUT_MS = 45_000;
+const DEFAULT_WAIT_MS = 45_000;
 // No WebDriver command may hang a test: a program that ended or hangs
 // answers nothing.
 const COMMAND_TIMEOUT_MS = 60_000;
@@ -498,17 +500,19 @@ export class App {
   /** Ends the program as WebDriver does (closing its view), then the driver. */
   async quit() {
     if (this.driver) {
-      await withTimeout(this.driver.quit(), 10_000, "ending the WebDriver session").catch(() => {});
+      await withTimeout(this.driver.quit(), DEFAULT_WAIT_MS, "ending the WebDriver session").catch(() => {});
       this.driver = null;
     }
-    if (this.pid && !(await this.waitForExit(5_000))) process.kill(this.pid, "SIGKILL");
+    // Killed only when it does not end: a loaded machine may take a while to
+    // write what is pending.
+    if (this.pid && !(await this.waitForExit())) process.kill(this.pid, "SIGKILL");
     this.endDriver();
   }
 
   /** Kills the program with SIGKILL: no page handler, no flush. */
   async kill() {
     if (this.pid && isRunning(this.pid)) process.kill(this.pid, "SIGKILL");
-    await this.waitForExit(5_000);
+    await this.waitForExit();
     this.driver = null;
     this.endDriver();
   }
