@@ -3,15 +3,15 @@
 
 import {
   fillInMerge,
+  groupForName,
+  joinedMembers,
   newId,
   sameAfterFillIn,
-  setGroupMemberships,
   type Contact,
   type Database,
-  type MembershipAssignment,
 } from "../model";
 import { mergeIntoTarget } from "./contactMerge";
-import { namesAny, newContact } from "./contactChanges";
+import { newContact } from "./contactChanges";
 import type { ConflictResolution, ContactFields, Enrichment, ImportCommit, PreparedImport, TempDraft } from "./types";
 
 export interface NewContactDraft {
@@ -36,13 +36,79 @@ export function prepareImport({ add, enrich }: ImportCommit, now: string, stored
   return { contacts, enrich, now, filled: [...fillInTargets(stored, enrich, now)] };
 }
 
-/** Exactly the named groups for each new contact that names any. */
-function groupsOfNewContacts(added: readonly NewContactDraft[]): MembershipAssignment[] {
-  const assignments: MembershipAssignment[] = [];
-  for (const item of added) {
-    if (namesAny(item.groups)) assignments.push({ contactId: item.contact.id, names: item.groups });
+interface NamedGroup {
+  /** The first spelling met. */
+  name: string;
+  /** The contacts that join the groups of the name, in order. */
+  contactIds: string[];
+  /** The stored contacts among them. */
+  stored?: Set<string>;
+}
+
+/** Lower-cased group name → its first spelling and the contacts that join
+ * the groups of that name. */
+type NamedGroups = Map<string, NamedGroup>;
+
+/** Lists the contact for the groups of the names, once for each. A new
+ * contact's names come one after another, so a new contact already listed
+ * for a name is its last one; a stored contact may come again later, with
+ * another fill-in. */
+function addNamed(named: NamedGroups, contactId: string, names: readonly string[] | undefined, stored: boolean): void {
+  if (names === undefined) return;
+  for (const typed of names) {
+    const name = typed.trim();
+    if (name === "") continue;
+    const key = name.toLowerCase();
+    let entry = named.get(key);
+    if (entry === undefined) {
+      entry = { name, contactIds: [] };
+      named.set(key, entry);
+    }
+    if (stored) {
+      entry.stored ??= new Set();
+      if (entry.stored.has(contactId)) continue;
+      entry.stored.add(contactId);
+    } else if (entry.contactIds[entry.contactIds.length - 1] === contactId) {
+      continue;
+    }
+    entry.contactIds.push(contactId);
   }
-  return assignments;
+}
+
+/** Every listed contact joins every group of each name it is listed for
+ * (matched regardless of letter case) and leaves none; a group is made for
+ * each name that no group bears. For contacts that are members of no group
+ * yet (new ones), that is exactly the named groups. Worked out by group
+ * name, not contact by contact: a list of 50,000 that all name one sheet's
+ * group costs a pass over their ids. The very same database when nothing
+ * changes. */
+function joinNamedGroups(db: Database, named: NamedGroups, now: string): Database {
+  if (named.size === 0) return db;
+  const matched = new Set<string>();
+  let changed = false;
+  const groups = db.groups.map((group) => {
+    const key = group.name.toLowerCase();
+    const entry = named.get(key);
+    if (entry === undefined) return group;
+    matched.add(key);
+    const contactIds = joinedMembers(group.contactIds, entry.contactIds);
+    if (contactIds === group.contactIds) return group;
+    changed = true;
+    return { ...group, contactIds, updatedAt: now };
+  });
+  for (const [key, entry] of named) {
+    if (matched.has(key)) continue;
+    groups.push(groupForName(newId(), entry.name, entry.contactIds.slice(), now));
+    changed = true;
+  }
+  return changed ? { ...db, groups } : db;
+}
+
+/** The groups that the new contacts name, with them. */
+function groupsOfNewContacts(added: readonly NewContactDraft[]): NamedGroups {
+  const named: NamedGroups = new Map();
+  for (const { contact, groups } of added) addNamed(named, contact.id, groups, false);
+  return named;
 }
 
 /** The new contacts at the end of the list; each that names a group ends in
@@ -50,7 +116,7 @@ function groupsOfNewContacts(added: readonly NewContactDraft[]): MembershipAssig
 export function appendContacts(db: Database, added: readonly NewContactDraft[], now: string): Database {
   if (added.length === 0) return db;
   const withContacts: Database = { ...db, contacts: db.contacts.concat(added.map((item) => item.contact)) };
-  return setGroupMemberships(withContacts, groupsOfNewContacts(added), now);
+  return joinNamedGroups(withContacts, groupsOfNewContacts(added), now);
 }
 
 /** For each lower-cased group name that the enrichments name, the ids of the
@@ -126,7 +192,9 @@ export function commitImportChange(
     replaced++;
   }
 
-  const assignments = groupsOfNewContacts(added);
+  // The new contacts first, then the stored ones that join a group they
+  // are in none of.
+  const named = groupsOfNewContacts(added);
   const joined = new Set<string>();
   const members = membersByName(db.groups, enrich);
   for (const { targetId, source } of enrich) {
@@ -136,7 +204,7 @@ export function commitImportChange(
       return inGroup !== undefined && !inGroup.has(targetId);
     });
     if (names.length === 0) continue;
-    assignments.push({ contactId: targetId, names, addOnly: true });
+    addNamed(named, targetId, names, true);
     joined.add(targetId);
   }
 
@@ -144,7 +212,7 @@ export function commitImportChange(
   const withContacts = contacts === undefined ? db : { ...db, contacts };
   let enriched = changed;
   for (const id of joined) if (filled.get(id) === null) enriched++;
-  return { db: setGroupMemberships(withContacts, assignments, now), enriched };
+  return { db: joinNamedGroups(withContacts, named, now), enriched };
 }
 
 export interface ConflictChange {
