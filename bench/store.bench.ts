@@ -57,18 +57,23 @@ const bulk: Figure[] = [
 // worker makes the new contacts ready; the page commits them in one turn,
 // its history entry included.
 const listFile: ImportFile = { name: "liste.csv", type: "text/csv", arrayBuffer: async () => new ArrayBuffer(0) };
-const imports: Figure[] = [1_000, 10_000, 50_000].map((rows) => {
+// A workbook's sheet names a group for each of its rows: the sheet's name.
+function listImport(rows: number, groupName?: string): Figure {
   const now = "2026-01-01T00:00:00.000Z";
   const read = importResults([{ kind: "csv", file: listFile, ...parseCsvText(importListCsv(db.contacts, rows)) }], new Set());
-  const plan = planImport(db.contacts, read.contacts, db.distinctPersons, now, { groups: db.groups });
-  // As the worker hands them over: parsed from their text.
-  const prepared: PreparedImport = JSON.parse(JSON.stringify(prepareImport({ add: plan.ready, enrich: plan.enrich }, now)));
+  const drafts = groupName === undefined ? read.contacts : read.contacts.map((draft) => ({ ...draft, groups: [groupName] }));
+  const plan = planImport(db.contacts, drafts, db.distinctPersons, now, { groups: db.groups });
+  // As the worker hands them over, the fill-ins worked out: parsed from
+  // their text.
+  const prepared: PreparedImport = JSON.parse(JSON.stringify(prepareImport({ add: plan.ready, enrich: plan.enrich }, now, db.contacts)));
+  const what = groupName === undefined ? "a list" : "a sheet";
   return {
-    name: `commitPreparedImport of a list of ${rows} rows (${plan.ready.length} new)`,
+    name: `commitPreparedImport of ${what} of ${rows} rows (${plan.ready.length} new${groupName === undefined ? "" : ", all in its group"})`,
     budgetMs: 100,
     run: (s) => s.commitPreparedImport(prepared),
   };
-});
+}
+const imports: Figure[] = [listImport(1_000), listImport(10_000), listImport(50_000), listImport(50_000, "Verein 2024")];
 // A list that brings 45,000 stored persons a field each: their fill-ins
 // are worked out ahead too.
 {
