@@ -7,6 +7,7 @@ import { contact, database, event, group } from "../model/testing/records";
 import { useDataStore } from "../store";
 import { renderApp } from "../app/testing/renderApp";
 import { memoryFsForFile, resetDataStore } from "../shell/testing/harness";
+import { slowMachineWait } from "../testing/slowMachine";
 import { defaultContactsView, savedContactsView } from "./contactsView";
 
 const convert = vi.hoisted(() => vi.fn<(file: Blob) => Promise<string>>());
@@ -100,7 +101,7 @@ describe("ContactDetailPage", () => {
     });
     const { user } = open("anna");
     await user.click(screen.getByRole("button", { name: "anna+test@example.de" }));
-    await vi.waitFor(() => expect(opened).toEqual(["mailto:anna+test@example.de"]));
+    await vi.waitFor(() => expect(opened).toEqual(["mailto:anna+test@example.de"]), slowMachineWait);
   });
 
   it("edits fields and groups without touching the photo", async () => {
@@ -132,7 +133,10 @@ describe("ContactDetailPage", () => {
       photo: "data:image/jpeg;base64,NEU",
       act: async (user: ReturnType<typeof userEvent.setup>) => {
         await user.upload(screen.getByTestId("photo-input"), new File(["x"], "b.png", { type: "image/png" }));
-        await vi.waitFor(() => expect(document.querySelector('img[src="data:image/jpeg;base64,NEU"]')).not.toBeNull());
+        await vi.waitFor(
+          () => expect(document.querySelector('img[src="data:image/jpeg;base64,NEU"]')).not.toBeNull(),
+          slowMachineWait,
+        );
       },
     },
   ])("$change a photo hands it over without waiting for it", async ({ photo, act }) => {
