@@ -23,6 +23,9 @@ interface Kept {
 
 const kept = new Map<string, Kept>();
 
+/** How long one background slice may run, in milliseconds. */
+export const sliceMs = 8;
+
 function distinctTexts(texts: readonly string[]): string[] {
   const distinct = new Set<string>();
   for (const text of texts) if (text !== "") distinct.add(text);
@@ -109,8 +112,9 @@ export function hasTextOrder(name: string): boolean {
 }
 
 /** Puts the texts in order without holding the page up for long, a slice
- * per task: the distinct texts, a merge sort that stops after `budget`
- * comparisons and goes on in the next task, the ties, the ranks. Does
+ * per task of at most `budget` comparisons or `sliceMs`, whichever comes
+ * first: the distinct texts, a merge sort that stops and goes on in the
+ * next task, the ties, the ranks. Does
  * nothing when an order is kept already, unless `refresh` is set and the
  * kept order lacks some of the texts: a change that brought many at once
  * (an import) would have the list sort them all when it is next shown. An
@@ -162,22 +166,27 @@ export function prepareTextOrder(
     return read === all.length;
   };
 
-  const sortSlice = (): void => {
+  const sortSlice = (until: number): void => {
     let spent = 0;
     const n = source.length;
-    while (width < n && spent < budget) {
+    // The clock is read only now and then; reading it costs as much as a
+    // comparison.
+    const overdue = () => spent >= budget || ((spent & 255) === 0 && performance.now() >= until);
+    while (width < n && !overdue()) {
       const middle = Math.min(start + width, n);
       const end = Math.min(start + 2 * width, n);
       if (out === start && i === 0 && j === 0) {
         i = start;
         j = middle;
       }
-      while (i < middle && j < end && spent < budget) {
+      while (i < middle && j < end) {
+        if (overdue()) break;
         spent++;
         if (compareGerman(source[i], source[j]) <= 0) target[out++] = source[i++];
         else target[out++] = source[j++];
       }
-      if (spent >= budget && i < middle && j < end) break;
+      // Paused within a merge: it goes on from here in the next slice.
+      if (i < middle && j < end) break;
       while (i < middle) target[out++] = source[i++];
       while (j < end) target[out++] = source[j++];
       start = end;
@@ -195,6 +204,7 @@ export function prepareTextOrder(
 
   const step = (): void => {
     if (cancelled) return;
+    const until = performance.now() + sliceMs;
     if (kept.get(name) !== base) return done();
     switch (phase) {
       case "texts":
@@ -215,13 +225,14 @@ export function prepareTextOrder(
         break;
       }
       case "sort":
-        sortSlice();
+        sortSlice(until);
         break;
       case "ties": {
         const end = Math.min(ties.length + budget, source.length);
         while (ties.length < end) {
           const at = ties.length;
           ties.push(at > 0 && compareGerman(source[at - 1], source[at]) === 0);
+          if ((at & 255) === 0 && performance.now() >= until) break;
         }
         if (ties.length === source.length) phase = "ranks";
         break;
