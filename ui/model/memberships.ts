@@ -11,7 +11,8 @@ export interface MembershipAssignment {
   addOnly?: boolean;
 }
 
-interface WantedGroup {
+/** The contacts that are to be in the groups of one name. */
+export interface WantedGroup {
   /** The first spelling met, or the last one, as the operation says. */
   name: string;
   contactIds: string[];
@@ -44,7 +45,7 @@ function want(wanted: Map<string, NamedGroup>, key: string, name: string, contac
  * there was any. */
 function appendNewGroups(
   groups: Group[],
-  wanted: Map<string, WantedGroup>,
+  wanted: ReadonlyMap<string, WantedGroup>,
   matched: ReadonlySet<string>,
   now: string,
 ): boolean {
@@ -61,7 +62,7 @@ function appendNewGroups(
  * bears; the very same database when nothing changes. */
 function regroup<W extends WantedGroup>(
   db: Database,
-  wanted: Map<string, W>,
+  wanted: ReadonlyMap<string, W>,
   now: string,
   membersOf: (group: Group, key: string, entry: W | undefined) => string[] | undefined,
 ): Database {
@@ -148,8 +149,16 @@ export function addToGroupsByName(
 
   const wanted = new Map<string, WantedGroup>();
   for (const [key, name] of spellings) wanted.set(key, { name, contactIds: ids });
+  return joinGroupsByName(db, wanted, now);
+}
 
+/** The contacts of each wanted name join every group of that name (keyed
+ * by the lower-cased name) and leave none; a group is made, spelled as
+ * wanted, for each name that no group bears. Costs a pass over the groups
+ * and the joining ids, however many contacts join. */
+export function joinGroupsByName(db: Database, wanted: ReadonlyMap<string, WantedGroup>, now: string): Database {
+  if (wanted.size === 0) return db;
   return regroup(db, wanted, now, (group, _key, entry) =>
-    entry === undefined ? undefined : joinedMembers(group.contactIds, ids),
+    entry === undefined ? undefined : joinedMembers(group.contactIds, entry.contactIds),
   );
 }

@@ -3,12 +3,12 @@
 
 import {
   fillInMerge,
-  groupForName,
-  joinedMembers,
+  joinGroupsByName,
   newId,
   sameAfterFillIn,
   type Contact,
   type Database,
+  type WantedGroup,
 } from "../model";
 import { mergeIntoTarget } from "./contactMerge";
 import { newContact } from "./contactChanges";
@@ -36,12 +36,8 @@ export function prepareImport({ add, enrich }: ImportCommit, now: string, stored
   return { contacts, enrich, now, filled: [...fillInTargets(stored, enrich, now)] };
 }
 
-interface NamedGroup {
-  /** The first spelling met. */
-  name: string;
-  /** The contacts that join the groups of the name, in order. */
-  contactIds: string[];
-  /** The stored contacts among them. */
+interface NamedGroup extends WantedGroup {
+  /** The stored contacts among those that join. */
   stored?: Set<string>;
 }
 
@@ -75,35 +71,6 @@ function addNamed(named: NamedGroups, contactId: string, names: readonly string[
   }
 }
 
-/** Every listed contact joins every group of each name it is listed for
- * (matched regardless of letter case) and leaves none; a group is made for
- * each name that no group bears. For contacts that are members of no group
- * yet (new ones), that is exactly the named groups. Worked out by group
- * name, not contact by contact: a list of 50,000 that all name one sheet's
- * group costs a pass over their ids. The very same database when nothing
- * changes. */
-function joinNamedGroups(db: Database, named: NamedGroups, now: string): Database {
-  if (named.size === 0) return db;
-  const matched = new Set<string>();
-  let changed = false;
-  const groups = db.groups.map((group) => {
-    const key = group.name.toLowerCase();
-    const entry = named.get(key);
-    if (entry === undefined) return group;
-    matched.add(key);
-    const contactIds = joinedMembers(group.contactIds, entry.contactIds);
-    if (contactIds === group.contactIds) return group;
-    changed = true;
-    return { ...group, contactIds, updatedAt: now };
-  });
-  for (const [key, entry] of named) {
-    if (matched.has(key)) continue;
-    groups.push(groupForName(newId(), entry.name, entry.contactIds.slice(), now));
-    changed = true;
-  }
-  return changed ? { ...db, groups } : db;
-}
-
 /** The groups that the new contacts name, with them. */
 function groupsOfNewContacts(added: readonly NewContactDraft[]): NamedGroups {
   const named: NamedGroups = new Map();
@@ -112,11 +79,11 @@ function groupsOfNewContacts(added: readonly NewContactDraft[]): NamedGroups {
 }
 
 /** The new contacts at the end of the list; each that names a group ends in
- * exactly the named groups. */
+ * exactly the named groups: being in no group yet, joining them is that. */
 export function appendContacts(db: Database, added: readonly NewContactDraft[], now: string): Database {
   if (added.length === 0) return db;
   const withContacts: Database = { ...db, contacts: db.contacts.concat(added.map((item) => item.contact)) };
-  return joinNamedGroups(withContacts, groupsOfNewContacts(added), now);
+  return joinGroupsByName(withContacts, groupsOfNewContacts(added), now);
 }
 
 /** For each lower-cased group name that the enrichments name, the ids of the
@@ -212,7 +179,7 @@ export function commitImportChange(
   const withContacts = contacts === undefined ? db : { ...db, contacts };
   let enriched = changed;
   for (const id of joined) if (filled.get(id) === null) enriched++;
-  return { db: joinNamedGroups(withContacts, named, now), enriched };
+  return { db: joinGroupsByName(withContacts, named, now), enriched };
 }
 
 export interface ConflictChange {
