@@ -2,6 +2,7 @@
 
 import { contactSearchSeparator as separator, contactSearchText, matchesContactSearch, type Contact, type Group } from "../model";
 import { replacedInPlace } from "./contactList";
+import { eachContactInSlices } from "./contactSlices";
 
 /** The lower-cased names of each contact's groups, joined, by position. */
 export function groupSearchTexts(groups: readonly Group[], members: ReadonlyMap<Group, Int32Array>, size: number): (string | undefined)[] {
@@ -19,15 +20,7 @@ export function groupSearchTexts(groups: readonly Group[], members: ReadonlyMap<
 /** Fills the search texts of the contacts ahead of the first search, a slice
  * per task; the returned function stops it. */
 export function warmSearchTexts(contacts: readonly Contact[], slice = 2000): () => void {
-  let next = 0;
-  let timer: ReturnType<typeof setTimeout> | undefined;
-  const step = () => {
-    const end = Math.min(contacts.length, next + slice);
-    for (; next < end; next++) contactSearchText(contacts[next]);
-    timer = next < contacts.length ? setTimeout(step, 0) : undefined;
-  };
-  timer = setTimeout(step, 0);
-  return () => clearTimeout(timer);
+  return eachContactInSlices(contacts, contactSearchText, { slice });
 }
 
 /** The marks of the last queries over the same contacts and toggle: a query

@@ -3,7 +3,8 @@
 import { nameSortKey, type Contact } from "../model";
 import { replacedInPlace } from "./contactList";
 import type { SortDir, SortKey } from "./contactsView";
-import { prepareTextOrder, sliceMs, textOrder } from "./sortOrder";
+import { eachContactInSlices } from "./contactSlices";
+import { prepareTextOrder, textOrder } from "./sortOrder";
 
 // The name key is built once per contact record; records are never changed,
 // only replaced.
@@ -73,24 +74,6 @@ function orderOf(key: SortKey, dir: SortDir, keys: readonly string[]): Int32Arra
   return order;
 }
 
-/** Makes the name keys of the contacts that have none yet, in slices: a
- * column's texts are then read with look-ups only. */
-function warmNameKeys(contacts: readonly Contact[], done: () => void): () => void {
-  let at = 0;
-  let timer: ReturnType<typeof setTimeout> | undefined;
-  const step = () => {
-    const until = performance.now() + sliceMs;
-    while (at < contacts.length) {
-      contactSortKey(contacts[at++], "name");
-      if ((at & 255) === 0 && performance.now() >= until) break;
-    }
-    if (at < contacts.length) timer = setTimeout(step, 0);
-    else done();
-  };
-  timer = setTimeout(step, 0);
-  return () => clearTimeout(timer);
-}
-
 /** Puts the columns in order in the background, one after the other, so
  * that the first click on a header finds its order ready; with `refresh`,
  * also columns whose kept order lacks texts of these contacts. */
@@ -103,7 +86,9 @@ export function prepareSortOrders(contacts: readonly Contact[], refresh = false)
     const key = keys[index];
     stop = prepareTextOrder(key, () => contacts.map((contact) => contactSortKey(contact, key)), 20_000, () => next(index + 1), refresh);
   };
-  stop = warmNameKeys(contacts, () => next(0));
+  // The name keys of contacts that have none yet are made first, in
+  // slices: the name column's texts are then read with look-ups only.
+  stop = eachContactInSlices(contacts, (contact) => contactSortKey(contact, "name"), { done: () => next(0) });
   return () => {
     cancelled = true;
     stop();

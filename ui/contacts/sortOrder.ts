@@ -24,7 +24,7 @@ interface Kept {
 const kept = new Map<string, Kept>();
 
 /** How long one background slice may run, in milliseconds. */
-export const sliceMs = 8;
+const sliceMs = 8;
 
 function distinctTexts(texts: readonly string[]): string[] {
   const distinct = new Set<string>();
