@@ -3,8 +3,6 @@ import { messageOf } from "./messageOf";
 
 interface ErrorBoundaryProps {
   children?: ReactNode;
-  /** Writes what is still to be saved; "Neu laden" waits for it. */
-  beforeReload?: () => Promise<unknown>;
 }
 
 interface ErrorBoundaryState {
@@ -23,15 +21,6 @@ export class ErrorBoundary extends Component<ErrorBoundaryProps, ErrorBoundarySt
     console.error("Unerwarteter Fehler in der Oberfläche:", error, info.componentStack);
   }
 
-  private async reload(): Promise<void> {
-    try {
-      await this.props.beforeReload?.();
-    } catch {
-      // The save chain reports its own failures; the reload goes ahead.
-    }
-    window.location.reload();
-  }
-
   override render() {
     if (this.state.error === null) return this.props.children;
     return (
@@ -47,7 +36,7 @@ export class ErrorBoundary extends Component<ErrorBoundaryProps, ErrorBoundarySt
           <div className="mt-6 flex gap-2">
             <button
               type="button"
-              onClick={() => void this.reload()}
+              onClick={() => window.location.reload()}
               className="rounded-lg bg-indigo-600 px-4 py-2 text-sm font-semibold text-white hover:bg-indigo-700"
             >
               Neu laden
