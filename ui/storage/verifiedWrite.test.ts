@@ -1,6 +1,6 @@
 import { describe, expect, it, vi } from "vitest";
 import { useStorageFs } from "./testing/storageFs";
-import { readBackMismatchMessage, sameBytes, samePieces, samePiecesInSlices, writeAndVerifyPieces } from "./verifiedWrite";
+import { readBackMismatchMessage, sameBytes, samePiecesInSlices, writeAndVerifyPieces } from "./verifiedWrite";
 
 describe("sameBytes", () => {
   const base = Uint8Array.from({ length: 11 }, (_, i) => i);
@@ -32,7 +32,7 @@ describe("sameBytes", () => {
   });
 });
 
-describe("samePieces", () => {
+describe("pieces compared however they are cut", () => {
   const bytes = Uint8Array.from({ length: 23 }, (_, i) => i * 7);
   /** The bytes cut at the given offsets. */
   const cut = (source: Uint8Array, ...at: number[]) => {
@@ -49,7 +49,7 @@ describe("samePieces", () => {
     ["shorter", cut(bytes, 8), [bytes.subarray(0, 22)], false],
     ["both empty", [], [new Uint8Array()], true],
   ])("%s", async (_case, a, b, same) => {
-    expect(samePieces(a, b)).toBe(same);
+    await expect(samePiecesInSlices(a, b, { pause: async () => {} })).resolves.toBe(same);
     // A few bytes a step, with a pause after each: the stretches end inside
     // pieces and across their ends.
     let now = 0;

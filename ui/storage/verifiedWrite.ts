@@ -72,17 +72,12 @@ class PiecesComparison {
   }
 }
 
-/** Whether two lists of pieces join to the same bytes, however they are cut. */
-export function samePieces(a: readonly Uint8Array[], b: readonly Uint8Array[]): boolean {
-  if (totalLength(a) !== totalLength(b)) return false;
-  return new PiecesComparison(a, b).step(Infinity)!;
-}
-
 /** The bytes one step of `samePiecesInSlices` compares at most: well within
  * a slice, and often enough a look at the clock. */
 const compareStepBytes = 1 << 16;
 
-/** `samePieces`, in slices of about `sliceMs` with a pause between them: the
+/** Whether two lists of pieces join to the same bytes, however they are
+ * cut; compared in slices of about `sliceMs` with a pause between them: the
  * read-back of a large database takes the page too long to compare in one
  * go. */
 export async function samePiecesInSlices(
