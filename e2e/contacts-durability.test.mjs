@@ -77,7 +77,10 @@ test(`killed ${kills} times while contacts are made and changed, every start loa
   /** What the last start loaded, in order. @type {string[]} */
   let loaded = [];
   let submitted = 0;
-  let app = await startApp();
+  // The book is there from the start: a first start's file comes with its
+  // first save, which the first kill may come before.
+  const emptyBook = { version: 3, contacts: [], groups: [], events: [], distinctPersons: [] };
+  let app = await startApp({ files: { "data.json": JSON.stringify(emptyBook) } });
   try {
     for (let run = 1; run <= kills; run++) {
       assert.equal(await startScreen(app), "list", `start ${run} shows the list`);

@@ -65,6 +65,16 @@ async function daysBackupWritten(app) {
   );
 }
 
+/** Waits until the start's save of what loading migrated or recovered has
+ * replaced the given "data.json"; the autosave writes it after the start.
+ * @param {import("./harness.mjs").App} app @param {string} given */
+async function startSaved(app, given) {
+  await waitUntil(async () => {
+    const now = await app.readDataFile("data.json");
+    return now !== null && !now.equals(Buffer.from(given)) && !existsSync(path.join(app.dataDir, "data.json.tmp"));
+  }, { message: "the start's save" });
+}
+
 /** @param {import("./harness.mjs").App} app */
 function leftoverTempFiles(app) {
   return readdirSync(app.dataDir, { recursive: true, encoding: "utf8" }).filter((name) => name.endsWith(".tmp"));
@@ -106,6 +116,7 @@ test("an older file is migrated and saved, and the saved file survives a restart
       ["c-zoe", "Zoë Ångström 😀"],
     ]);
     await waitUntil(() => pageShows(app, "Aus deinen 2 Schlagworten sind Gruppen geworden"), { message: "the notice" });
+    await startSaved(app, legacyText);
 
     const saved = await dataFile(app, "data.json");
     const text = saved.toString("utf8");
@@ -175,6 +186,7 @@ test("a broken data.json beside a good copy: the copy loads, the notice shows, a
       () => pageShows(app, "Die Datendatei war beschädigt. Deine Daten wurden automatisch aus der Sicherung wiederhergestellt (data.json.bak)."),
       { message: "the notice" },
     );
+    await startSaved(app, broken);
     assert.deepEqual(await dataFile(app, "data.json"), Buffer.from(goodText));
     assert.deepEqual(await dataFile(app, "data.json.bak"), Buffer.from(broken));
     await daysBackupWritten(app);

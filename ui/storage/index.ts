@@ -2,7 +2,7 @@
 // backups and the photo files, all through the bridge's file service.
 
 export { ensureDataDirs } from "./dataDirs";
-export { saveDatabase } from "./saveDatabase";
+export { saveDatabase, saveRecoveredDatabase } from "./saveDatabase";
 export { loadDatabase, unreadableDataMessage, type LoadResult, type LoadSource } from "./loadDatabase";
 export { readDatabaseAhead } from "./readAhead";
 export { listBackupFiles } from "./backupFiles";

@@ -1,8 +1,9 @@
 import { describe, expect, it } from "vitest";
 import { osErrorText } from "../bridge/testing/memoryFs";
 import { contact, database, group } from "../model/testing/records";
-import { loadDatabase, unreadableDataMessage } from "./loadDatabase";
+import { loadDatabase, unreadableDataMessage, type LoadResult } from "./loadDatabase";
 import { readDatabaseAhead } from "./readAhead";
+import { saveDatabase, saveRecoveredDatabase } from "./saveDatabase";
 import { captureConsoleErrors, useStorageFs } from "./testing/storageFs";
 
 const fsx = useStorageFs();
@@ -15,10 +16,17 @@ function seed(files: Record<string, string>): void {
   for (const [path, content] of Object.entries(files)) fsx().mem.writeText(path, content);
 }
 
+/** The load, then the save that the data store makes of what it gave. */
+async function loadAndSave(): Promise<LoadResult> {
+  const result = await loadDatabase();
+  if (result.needsSave) await (result.source === "bak" ? saveRecoveredDatabase : saveDatabase)(result.db);
+  return result;
+}
+
 describe("loadDatabase on a first start", () => {
-  it("saves an empty database of version 3 and makes no previous copy", async () => {
-    const result = await loadDatabase();
-    expect(result).toEqual({ db: database(), source: "fresh", repairs: null, tagsConverted: 0 });
+  it("gives an empty database of version 3 to save, and its save makes no previous copy", async () => {
+    const result = await loadAndSave();
+    expect(result).toEqual({ db: database(), source: "fresh", repairs: null, tagsConverted: 0, needsSave: true });
     expect(fsx().mem.list("")).toEqual(["backups", "data.json"]);
     expect(JSON.parse(fsx().mem.readText("data.json")!)).toEqual(database());
   });
@@ -28,14 +36,14 @@ describe("loadDatabase of a good data.json", () => {
   it("loads a clean file of version 3 without any write", async () => {
     seed({ "data.json": text("a"), "data.json.bak": text("old") });
     const result = await loadDatabase();
-    expect(result).toEqual({ db: database({ contacts: [contact("a")] }), source: "file", repairs: null, tagsConverted: 0 });
+    expect(result).toEqual({ db: database({ contacts: [contact("a")] }), source: "file", repairs: null, tagsConverted: 0, needsSave: false });
     expect(fsx().changes()).toEqual([]);
   });
 
-  it("saves a file the repair had to correct and reports it", async () => {
+  it("reports what the repair had to correct, and its save keeps the file as it was as the copy", async () => {
     const stored = database({ contacts: [{ ...contact("a"), archived: "true" as unknown as boolean }] });
     seed({ "data.json": JSON.stringify(stored) });
-    const result = await loadDatabase();
+    const result = await loadAndSave();
     expect(result.repairs).toBe("1 Datensatz repariert");
     expect(JSON.parse(fsx().mem.readText("data.json")!)).toEqual(database({ contacts: [contact("a")] }));
     expect(JSON.parse(fsx().mem.readText("data.json.bak")!)).toEqual(stored);
@@ -51,7 +59,7 @@ describe("loadDatabase of a stored birthday", () => {
     const result = await loadDatabase();
     expect(result.db.contacts[0].birthday).toBe(read);
     expect(result.repairs).toBe(repairs);
-    expect(fsx().changes().some((line) => line.startsWith("rename data.json.tmp"))).toBe(repairs !== null);
+    expect(result.needsSave).toBe(repairs !== null);
   });
 });
 
@@ -85,7 +93,7 @@ describe("loadDatabase falling back", () => {
   ])("when %s", async (_case, files, source, recoveredFrom, logs) => {
     const lines = captureConsoleErrors();
     seed(files);
-    const result = await loadDatabase();
+    const result = await loadAndSave();
     expect(result.source).toBe(source);
     expect(result.recoveredFrom).toBe(recoveredFrom);
     expect(lines.map((line, i) => line.slice(0, logs[i]?.length))).toEqual(logs);
@@ -106,14 +114,42 @@ describe("loadDatabase falling back", () => {
     expect(fsx().changes()).toEqual([]);
   });
 
-  it("fails with the error of its own save", async () => {
-    seed({ "backups/auto-2025-03-14.json": text("a") });
-    fsx().mem.failOnce("rename", "ENOSPC");
-    await expect(loadDatabase()).rejects.toBe("„data.json.tmp“ konnte nicht in „data.json“ umbenannt werden: " + osErrorText("ENOSPC"));
+});
+
+describe("loadDatabase on a full disk", () => {
+  const legacy = JSON.stringify({
+    version: 2,
+    contacts: [{ ...contact("a"), tags: ["Team"], avatarDataUrl: "data:image/jpeg;base64,AAEC" }],
+    groups: [],
+    events: [],
+  });
+  it.each([
+    ["a first start", {}, "fresh"],
+    ["a repair", { "data.json": JSON.stringify(database({ contacts: [contact("a", { archived: 1 as never })] })) }, "file"],
+    ["a recovery from the copy", { "data.json": broken, "data.json.bak": text("bak") }, "bak"],
+    ["a recovery from a daily backup", { "data.json": broken, "backups/auto-2025-03-14.json": text("day") }, "backup"],
+    ["a migration with tags and an inline photo", { "data.json": legacy }, "file"],
+  ])("gives the book of %s to save while every write fails, and leaves every file as it was", async (_case, files, source) => {
+    captureConsoleErrors();
+    seed(files);
+    fsx().mem.failWhen((call) => (/^(write|copy|rename|mkdir)/.test(call.command) ? "ENOSPC" : undefined));
+    const result = await loadDatabase();
+    expect([result.source, result.needsSave]).toEqual([source, true]);
+    expect(fsx().textFiles("")).toEqual(Object.fromEntries(Object.entries(files).filter(([path]) => !path.includes("/"))));
+    expect(fsx().mem.list("backups")).toEqual(Object.keys(files).filter((path) => path.startsWith("backups/")).map((path) => path.slice(8)));
+  });
+
+  it("loads when even the folder for the backups cannot be made", async () => {
+    const lines = captureConsoleErrors();
+    fsx().mem.writeText("data.json", text("a"));
+    fsx().mem.failWhen((call) => (call.command === "mkdir" ? "ENOSPC" : undefined));
+    const result = await loadDatabase();
+    expect([result.source, result.db.contacts.map((c) => c.id)]).toEqual(["file", ["a"]]);
+    expect(lines).toEqual([expect.stringMatching(/^Datenordner nicht angelegt: .*os error 28/)]);
   });
 });
 
-describe("loadDatabase after recovering from data.json.bak", () => {
+describe("saving a database recovered from data.json.bak", () => {
   it.each([
     ["copy_file", "data.json"],
     ["rename", "data.json.tmp"],
@@ -121,8 +157,9 @@ describe("loadDatabase after recovering from data.json.bak", () => {
   ])("keeps a readable copy where loading looks when %s of %s fails", async (command, path) => {
     captureConsoleErrors();
     seed({ "data.json": broken, "data.json.bak": text("good") });
+    const { db } = await loadDatabase();
     fsx().mem.failOnce(command, "EIO", path);
-    await expect(loadDatabase()).rejects.toMatch(/os error 5/);
+    await expect(saveRecoveredDatabase(db)).rejects.toMatch(/os error 5/);
     const again = await loadDatabase();
     expect(again.db).toEqual(database({ contacts: [contact("good")] }));
   });
@@ -130,7 +167,7 @@ describe("loadDatabase after recovering from data.json.bak", () => {
   it("ends with the recovered database in data.json and the unreadable file as the copy", async () => {
     captureConsoleErrors();
     seed({ "data.json": broken, "data.json.bak": text("good") });
-    await loadDatabase();
+    await loadAndSave();
     expect(fsx().textFiles("")).toEqual({ "data.json": text("good"), "data.json.bak": broken });
   });
 });
@@ -143,7 +180,7 @@ describe("loadDatabase of an older file", () => {
   it("keeps the exact text of a version 2 file with tags once, and saves it as version 3", async () => {
     const original = tagged(2).replace("{", "{ ");
     seed({ "data.json": original });
-    const result = await loadDatabase();
+    const result = await loadAndSave();
     expect(result.tagsConverted).toBe(2);
     expect(fsx().mem.readText(migrationCopy)).toBe(original);
     const saved = JSON.parse(fsx().mem.readText("data.json")!);
@@ -166,7 +203,7 @@ describe("loadDatabase of an older file", () => {
     const lines = captureConsoleErrors();
     seed({ "data.json": tagged(2) });
     fsx().mem.failOnce("write_text_file", "ENOSPC", migrationCopy);
-    const result = await loadDatabase();
+    const result = await loadAndSave();
     expect(lines).toEqual([
       "Sicherung vor der Gruppen-Umstellung fehlgeschlagen: „backups/vor-der-gruppen-umstellung.json“ konnte nicht geschrieben werden: " + osErrorText("ENOSPC"),
     ]);
@@ -180,7 +217,7 @@ describe("loadDatabase of an older file", () => {
     ["version 4", JSON.stringify({ ...database({ groups: [group("g", "G")] }), version: 4 }), 0],
   ])("%s: no one-time copy, stamped 3 and saved", async (_case, original, tagsConverted) => {
     seed({ "data.json": original });
-    const result = await loadDatabase();
+    const result = await loadAndSave();
     expect(result.db.version).toBe(3);
     expect(result.tagsConverted).toBe(tagsConverted);
     expect(fsx().mem.files.has(migrationCopy)).toBe(false);
@@ -206,7 +243,7 @@ describe("loadDatabase moving inline photos into files", () => {
         { ...contact("c"), avatarFile: "c-1.jpg", avatarDataUrl: "data:image/jpeg;base64,AA==" },
       ]),
     });
-    const { db } = await loadDatabase();
+    const { db } = await loadAndSave();
     const [a, b, c] = db.contacts;
     expect(a.avatarDataUrl).toBeUndefined();
     expect([...fsx().mem.files.get(`avatars/${a.avatarFile}`)!]).toEqual([0, 1, 2]);
@@ -221,13 +258,13 @@ describe("loadDatabase moving inline photos into files", () => {
     const lines = captureConsoleErrors();
     seed({ "data.json": legacy([{ ...contact("a"), avatarDataUrl: "data:image/jpeg;base64,AAEC" }]) });
     fsx().mem.failOnce("write_file", "ENOSPC");
-    const first = await loadDatabase();
+    const first = await loadAndSave();
     expect(lines).toEqual([expect.stringMatching(/^Bild von a nicht migrierbar: „avatars\/a-.*\.jpg“ konnte nicht geschrieben werden/)]);
     expect(first.db.version).toBe(3);
     expect(first.db.contacts[0].avatarDataUrl).toBe("data:image/jpeg;base64,AAEC");
     expect(JSON.parse(fsx().mem.readText("data.json")!)).toEqual(first.db);
 
-    const second = await loadDatabase();
+    const second = await loadAndSave();
     expect(second.db.contacts[0].avatarDataUrl).toBeUndefined();
     expect(second.db.contacts[0].avatarFile).toMatch(/^a-.*\.jpg$/);
   });

@@ -8,7 +8,6 @@ import { writeGroupMigrationBackup } from "./groupMigrationBackup";
 import { migrateAvatars } from "./migrateAvatars";
 import { dropReadAhead } from "./readAhead";
 import { backupPath, dataBackupFile, dataFile } from "./paths";
-import { saveDatabase, saveRecoveredDatabase } from "./saveDatabase";
 
 export type LoadSource = "fresh" | "file" | "bak" | "backup";
 
@@ -22,6 +21,11 @@ export interface LoadResult {
   repairs: ReturnType<typeof repairSummary>;
   /** Tags turned into groups, counted only for files of an older version. */
   tagsConverted: number;
+  /** The database differs from "data.json" (a first start, a recovery, a
+   * repair or a migration) and still has to be saved. Loading writes no
+   * database itself: reading needs no room on the disk, so the book shows
+   * even when the disk is full, and the autosave writes it. */
+  needsSave: boolean;
 }
 
 export const unreadableDataMessage =
@@ -34,21 +38,23 @@ async function finishLoad(parsed: ParsedDatabase, source: LoadSource, recoveredF
   const older = db.version < schemaVersion;
   if (older && report.tagsConverted > 0) await writeGroupMigrationBackup(await readText());
   const migrated = await migrateAvatars(db);
-  if (migrated || hasRepairs(report) || report.tagsConverted > 0 || source !== "file") {
-    // After a recovery from the copy, "data.json.bak" may be the only good
-    // copy left; its own save keeps it until "data.json" is good again.
-    if (source === "bak") await saveRecoveredDatabase(db);
-    else await saveDatabase(db);
-  }
-  const result: LoadResult = { db, source, repairs: repairSummary(report), tagsConverted: older ? report.tagsConverted : 0 };
+  const needsSave = migrated || hasRepairs(report) || report.tagsConverted > 0 || source !== "file";
+  const result: LoadResult = {
+    db,
+    source,
+    repairs: repairSummary(report),
+    tagsConverted: older ? report.tagsConverted : 0,
+    needsSave,
+  };
   if (recoveredFrom !== undefined) result.recoveredFrom = recoveredFrom;
   return result;
 }
 
 /** Loads the database at start: "data.json", else "data.json.bak", else the
- * daily backups in descending order of their names. A first start saves a
- * new empty database; a database that was recovered, repaired or migrated
- * is saved again. Fails with a German text when no file could be read. */
+ * daily backups in descending order of their names. A first start gives a
+ * new empty database; that one, and a database that was recovered, repaired
+ * or migrated, is marked `needsSave` for the caller to save. Fails with a
+ * German text when no file could be read. */
 export async function loadDatabase(): Promise<LoadResult> {
   try {
     return await loadFirstReadable();
@@ -58,14 +64,18 @@ export async function loadDatabase(): Promise<LoadResult> {
 }
 
 async function loadFirstReadable(): Promise<LoadResult> {
-  await ensureDataDirs();
+  try {
+    await ensureDataDirs();
+  } catch (error) {
+    // A folder that cannot be made (a full disk) keeps nothing from being
+    // read; the save that needs it reports it.
+    console.error("Datenordner nicht angelegt:", error);
+  }
   const hasData = await fs.exists(dataFile);
   const hasCopy = await fs.exists(dataBackupFile);
   const backups = await listBackupFiles();
   if (!hasData && !hasCopy && backups.length === 0) {
-    const db = emptyDatabase();
-    await saveDatabase(db);
-    return { db, source: "fresh", repairs: null, tagsConverted: 0 };
+    return { db: emptyDatabase(), source: "fresh", repairs: null, tagsConverted: 0, needsSave: true };
   }
 
   const fromFile = await readDatabaseFile(dataFile);

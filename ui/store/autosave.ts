@@ -2,7 +2,7 @@
 // to report; everything else only schedules and flushes.
 
 import type { Database } from "../model";
-import { saveDatabase } from "../storage";
+import { saveDatabase, saveRecoveredDatabase } from "../storage";
 import { SaveChain } from "./saveChain";
 import { rememberWrittenPhotos } from "./writtenPhotos";
 
@@ -17,8 +17,19 @@ export function reportSavesTo(target: SaveReporter): void {
   reporter = target;
 }
 
+// Set while a database recovered from "data.json.bak" has not yet been
+// saved: until one save has put a good "data.json" in place, the copy may be
+// the only good file, and each save keeps it until then.
+let recoveredFromCopy = false;
+
+async function saveNewest(db: Database): Promise<void> {
+  if (!recoveredFromCopy) return saveDatabase(db);
+  await saveRecoveredDatabase(db);
+  recoveredFromCopy = false;
+}
+
 const chain = new SaveChain({
-  save: saveDatabase,
+  save: saveNewest,
   starting: rememberWrittenPhotos,
   saved: () => reporter.saved(),
   failed: (message) => reporter.failed(message),
@@ -28,6 +39,16 @@ const chain = new SaveChain({
  * 400 ms after the last call. */
 export function scheduleSave(db: Database): void {
   chain.schedule(db);
+}
+
+/** Saves the database that loading read, when it differs from "data.json",
+ * at once through the save chain: the usual autosave, with its banner and
+ * retries when the disk is full, so the book shows whether or not the save
+ * succeeds. */
+export function saveLoadedDatabase(db: Database, recoveredFrom: "copy" | "elsewhere"): void {
+  recoveredFromCopy = recoveredFrom === "copy";
+  chain.schedule(db);
+  void chain.flush();
 }
 
 /** Writes the pending state now. Completes with true when the last save

@@ -106,6 +106,55 @@ describe("start", () => {
     expect(t.state().notice).toBeNull();
   });
 
+  it.each([
+    {
+      name: "a repair",
+      files: { "data.json": JSON.stringify(database({ contacts: [contact("a", { archived: "ja" as never })] })) },
+      notice: "Beim Einlesen wurden Unstimmigkeiten korrigiert: 1 Datensatz repariert.",
+    },
+    {
+      name: "a recovery from the copy",
+      files: { "data.json": "{kaputt", "data.json.bak": JSON.stringify(database({ contacts: [contact("a")] })) },
+      notice: "Die Datendatei war beschädigt. Deine Daten wurden automatisch aus der Sicherung wiederhergestellt (data.json.bak).",
+    },
+  ])("shows the book of $name on a full disk, with the save banner, until a retry saves it", async ({ files, notice }) => {
+    for (const [path, text] of Object.entries(files)) t.mem.writeText(path, text);
+    const full = t.mem.failWhen((call) => (/^(write|copy|rename)/.test(call.command) ? "ENOSPC" : undefined));
+    const saveAttempts = () => t.mem.calls.filter((call) => call.args.path === "data.json.tmp" && call.command === "write_file").length;
+
+    await t.state().init();
+    expect(t.state()).toMatchObject({ loaded: true, error: null, notice, saveError: null });
+    expect(t.state().db.contacts.map((c) => [c.id, c.archived])).toEqual([["a", false]]);
+    await vi.advanceTimersByTimeAsync(400);
+    expect(t.state().saveError).toBe("„data.json.tmp“ konnte nicht geschrieben werden: No space left on device (os error 28)");
+    expect(saveAttempts()).toBe(1);
+    await vi.advanceTimersByTimeAsync(2000);
+    expect(saveAttempts()).toBe(2);
+    expect(t.mem.readText("data.json")).toBe(files["data.json"]);
+    expect(t.mem.readText("data.json.bak")).toBe(files["data.json.bak"]);
+
+    full();
+    await vi.advanceTimersByTimeAsync(2000);
+    expect(t.state().saveError).toBeNull();
+    expect(t.savedDb()).toEqual(t.state().db);
+  });
+
+  it("keeps the good copy of a recovery while a save cannot put data.json in place, also for a later change", async () => {
+    const good = JSON.stringify(database({ contacts: [contact("a")] }));
+    t.mem.writeText("data.json", "{kaputt");
+    t.mem.writeText("data.json.bak", good);
+    const stuck = t.mem.failWhen((call) => (call.command === "rename" && call.args.newPath === "data.json" ? "EIO" : undefined));
+    await t.state().init();
+    await vi.advanceTimersByTimeAsync(400);
+    t.state().deleteContact("a");
+    await vi.advanceTimersByTimeAsync(2000);
+    expect(t.state().saveError).toMatch(/os error 5/);
+    expect(t.mem.readText("data.json.bak")).toBe(good);
+    stuck();
+    await vi.advanceTimersByTimeAsync(2000);
+    expect([t.savedDb()?.contacts, t.mem.readText("data.json.bak")]).toEqual([[], "{kaputt"]);
+  });
+
   it("ends a failed load in the error, with no backup and no photo removed", async () => {
     t.mem.writeText("data.json", "{kaputt");
     t.mem.writeText("avatars/stray.jpg", "x");

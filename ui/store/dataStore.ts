@@ -14,9 +14,9 @@ import {
   type Database,
 } from "../model";
 import { errorMessage } from "../history";
-import { loadAvatarUrl, loadDatabase, saveAvatarImage } from "../storage";
+import { loadAvatarUrl, loadDatabase, saveAvatarImage, type LoadResult } from "../storage";
 import { afterNextFrame } from "./afterFrame";
-import { flushSave, reportSavesTo } from "./autosave";
+import { flushSave, reportSavesTo, saveLoadedDatabase } from "./autosave";
 import { carryAvatarUrl, placeLoadedUrls, refreshAvatarUrls, releaseDroppedUrls, type AvatarUrls } from "./avatarUrls";
 import { applyChange, applyUndoableChange, type Build } from "./changeWrapper";
 import { archiveContacts, contactPatch, newContact, removeContacts } from "./contactChanges";
@@ -202,20 +202,19 @@ export const useDataStore = create<DataState>()((set, get) => {
       const { loaded, loading } = get();
       if (loaded || loading) return;
       set({ loading: true, error: null });
-      let db: Database;
-      let notice: string | null;
+      let result: LoadResult;
       try {
-        const result = await loadDatabase();
-        db = result.db;
-        notice = startNotice(result);
+        result = await loadDatabase();
       } catch (error) {
         set({ error: errorMessage(error), loading: false });
         return;
       }
-      // The file on disk holds this state now; its photos stay until a later
-      // start, whatever changes meanwhile.
+      const { db } = result;
+      // The file on disk holds this state, or the save below will; its
+      // photos stay until a later start, whatever changes meanwhile.
       rememberWrittenPhotos(db);
-      set({ db, loaded: true, loading: false, notice });
+      set({ db, loaded: true, loading: false, notice: startNotice(result) });
+      if (result.needsSave) saveLoadedDatabase(db, result.source === "bak" ? "copy" : "elsewhere");
       // The first page is drawn first: reading the photos, the day's backup
       // and the history would each hold its rows back.
       void afterNextFrame().then(() => {
