@@ -9,6 +9,7 @@ import {
   trimEntries,
   utf8Length,
 } from "./entrySize";
+import { historyAvatarFiles } from "./avatarFiles";
 import { contact, entryOfBytes, group, historyEntry } from "./testing/fixtures";
 
 describe("sizes in UTF-8", () => {
@@ -55,6 +56,20 @@ describe("shrinking an entry", () => {
 
     const mixed = { ...big, changes: [...big.changes, { kind: "group" as const, id: "g", before: group("g"), after: null }] };
     expect(shrinkEntry(mixed).summary).toEqual({ contacts: 1, groups: 1, events: 0 });
+  });
+
+  it("keeps the photo names of its contact changes beside the counts", () => {
+    const deleted = Array.from({ length: 12_000 }, (_, i) => ({
+      kind: "contact" as const,
+      id: `c${i}`,
+      before: contact(`c${i}`, i % 1000 === 0 ? { avatarFile: `c${i}-1.jpg` } : {}),
+      after: null,
+    }));
+    const photoChange = { kind: "contact" as const, id: "p", before: contact("p", { avatarFile: "old.jpg" }), after: contact("p", { avatarFile: "new.jpg" }) };
+    const shrunk = shrinkEntry(historyEntry("e", [...deleted, photoChange, { ...photoChange, id: "q" }]));
+    expect(Object.keys(shrunk)).toEqual(["id", "at", "label", "changes", "summary", "avatarFiles"]);
+    expect(shrunk.avatarFiles).toEqual([...Array.from({ length: 12 }, (_, i) => `c${i * 1000}-1.jpg`), "old.jpg", "new.jpg"]);
+    expect(historyAvatarFiles([shrunk])).toEqual(shrunk.avatarFiles);
   });
 
   it.each([

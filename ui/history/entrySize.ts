@@ -3,6 +3,7 @@
 // into the log.
 
 import type { RecordCounts } from "../model";
+import { historyAvatarFiles } from "./avatarFiles";
 import type { HistoryChange, HistoryEntry, TrimResult } from "./types";
 
 /** The log may grow up to this size. */
@@ -128,6 +129,14 @@ function changesPass(changes: readonly HistoryChange[], limit: number): boolean 
   return false;
 }
 
+/** The entry kept only as counts, with the photo names of its changes. */
+function countsOnly(entry: HistoryEntry): HistoryEntry {
+  const shrunk: HistoryEntry = { id: entry.id, at: entry.at, label: entry.label, changes: [], summary: countChanges(entry.changes) };
+  const avatarFiles = historyAvatarFiles([entry]);
+  if (avatarFiles.length > 0) shrunk.avatarFiles = avatarFiles;
+  return shrunk;
+}
+
 /** Serialises the entry once, and shrinks it to counts when its line would
  * pass `historyEntryMaxBytes`. */
 export function fitEntry(entry: HistoryEntry): FittedEntry {
@@ -135,7 +144,7 @@ export function fitEntry(entry: HistoryEntry): FittedEntry {
   let line = tooLarge ? "" : entryLine(entry);
   let bytes = tooLarge ? Infinity : utf8Length(line);
   if (bytes > historyEntryMaxBytes) {
-    entry = { id: entry.id, at: entry.at, label: entry.label, changes: [], summary: countChanges(entry.changes) };
+    entry = countsOnly(entry);
     line = entryLine(entry);
     bytes = utf8Length(line);
   }

@@ -20,7 +20,8 @@ export interface HistoryChange {
   after: HistoryRecord | null;
 }
 
-/** Keys in this order: `id`, `at`, `label`, `changes`, `summary`. */
+/** Keys in this order: `id`, `at`, `label`, `changes`, `summary`,
+ * `avatarFiles`. */
 export interface HistoryEntry {
   id: string;
   /** ISO 8601 UTC with milliseconds */
@@ -30,6 +31,11 @@ export interface HistoryEntry {
   changes: HistoryChange[];
   /** Only in an entry that was too large to keep whole: what it had. */
   summary?: RecordCounts;
+  /** Only in an entry that was too large to keep whole, and only when its
+   * contact changes named photo files: those names, each once. A full backup
+   * file or a daily backup can bring such a contact back, so the photo
+   * clean-up keeps them. Logs written before these were kept lack them. */
+  avatarFiles?: string[];
 }
 
 export interface TrimResult {
