@@ -62,15 +62,15 @@ describe("fs", () => {
     await app.invoke("plugin:fs|write_file", { path: "sub/data.json.tmp" }, bytes);
     assert.equal(await app.invoke("plugin:fs|copy_file", { fromPath: "sub/data.json.tmp", toPath: "sub/data.json.bak" }), null);
     assert.equal(await app.invoke("plugin:fs|rename", { oldPath: "sub/data.json.tmp", newPath: "sub/data.json" }), null);
-    const entries = /** @type {{ name: string, isFile: boolean, isDirectory: boolean, isSymlink: boolean }[]} */ (
+    const entries = /** @type {{ name: string, isFile: boolean, isDirectory: boolean, isSymlink: boolean, size: number }[]} */ (
       await app.invoke("plugin:fs|read_dir", { path: "sub" })
     );
     assert.deepEqual(
       entries.sort((a, b) => a.name.localeCompare(b.name)),
       [
-        { name: "data.json", isFile: true, isDirectory: false, isSymlink: false },
-        { name: "data.json.bak", isFile: true, isDirectory: false, isSymlink: false },
-        { name: "deeper", isFile: false, isDirectory: true, isSymlink: false },
+        { name: "data.json", isFile: true, isDirectory: false, isSymlink: false, size: bytes.length },
+        { name: "data.json.bak", isFile: true, isDirectory: false, isSymlink: false, size: bytes.length },
+        { name: "deeper", isFile: false, isDirectory: true, isSymlink: false, size: 0 },
       ],
     );
     assert.deepEqual(await app.invoke("plugin:fs|read_file", { path: "sub/data.json.bak" }), bytes);

@@ -80,12 +80,17 @@ int list_entries(DIR* dir, std::vector<DirEntry>& out) {
         const std::string_view name = entry->d_name;
         if (name == "." || name == "..") continue;
         unsigned char type = entry->d_type;
-        if (type == DT_UNKNOWN) {
+        std::uint64_t size = 0;
+        if (type == DT_UNKNOWN || type == DT_REG) {
             struct stat info {};
-            if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) return errno;
+            if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
+                if (errno == ENOENT) continue;
+                return errno;
+            }
             type = S_ISDIR(info.st_mode) ? DT_DIR : S_ISLNK(info.st_mode) ? DT_LNK : S_ISREG(info.st_mode) ? DT_REG : DT_UNKNOWN;
+            if (type == DT_REG) size = static_cast<std::uint64_t>(info.st_size);
         }
-        out.push_back(DirEntry{std::string(name), type == DT_REG, type == DT_DIR, type == DT_LNK});
+        out.push_back(DirEntry{std::string(name), type == DT_REG, type == DT_DIR, type == DT_LNK, size});
     }
 }
 

@@ -65,6 +65,8 @@ struct DirEntry {
     bool is_file = false;
     bool is_directory = false;
     bool is_symlink = false;
+    // Bytes of a regular file; 0 for any other entry.
+    std::uint64_t size = 0;
 };
 
 struct DirCloser {
@@ -73,8 +75,9 @@ struct DirCloser {
 using DirHandle = std::unique_ptr<DIR, DirCloser>;
 
 // Appends the folder's entries in listing order, without "." and "..", each
-// by its own type: a link is a link, never what it points to. 0 or the error
-// number.
+// by its own type: a link is a link, never what it points to; a regular file
+// with its size. A file removed while the folder is listed is left out. 0 or
+// the error number.
 int list_entries(DIR* dir, std::vector<DirEntry>& out);
 
 }  // namespace pellavo::fs

@@ -160,7 +160,7 @@ TEST_F(DataFolderTest, MkdirErrorsAndRecursion) {
 }
 
 TEST_F(DataFolderTest, ReadDirListsEntriesByTheirOwnType) {
-    write_text(base / "b.json", "");
+    write_text(base / "b.json", "vier");
     stdfs::create_directory(base / "a");
     stdfs::create_directory_symlink("a", base / "c");
     const auto entries = folder.read_dir("").value();
@@ -171,6 +171,9 @@ TEST_F(DataFolderTest, ReadDirListsEntriesByTheirOwnType) {
     EXPECT_TRUE(is(entries[0], "a", false, true, false));
     EXPECT_TRUE(is(entries[1], "b.json", true, false, false));
     EXPECT_TRUE(is(entries[2], "c", false, false, true));
+    // A file with its own size; a link to a folder is no file and has none.
+    EXPECT_EQ(entries[1].size, 4u);
+    EXPECT_EQ(entries[2].size, 0u);
     EXPECT_EQ(folder.read_dir("b.json").error(), "Ordner „b.json“ konnte nicht gelesen werden: Not a directory (os error 20)");
     EXPECT_EQ(folder.read_dir("x").error(), "Ordner „x“ konnte nicht gelesen werden: No such file or directory (os error 2)");
 }

@@ -112,9 +112,9 @@ TEST_F(FsServiceTest, ListsAFolderWithTheUiKeysAndValidNames) {
     std::filesystem::create_directory(base / "avatars");
     const Answer answer = call("read_dir", {{"path", ""}});
     EXPECT_EQ(answer.json, Json::parse(R"([
-        {"name": "avatars", "isFile": false, "isDirectory": true, "isSymlink": false},
-        {"name": "caf\ufffd.txt", "isFile": true, "isDirectory": false, "isSymlink": false},
-        {"name": "data.json", "isFile": true, "isDirectory": false, "isSymlink": false}
+        {"name": "avatars", "isFile": false, "isDirectory": true, "isSymlink": false, "size": 0},
+        {"name": "caf\ufffd.txt", "isFile": true, "isDirectory": false, "isSymlink": false, "size": 12},
+        {"name": "data.json", "isFile": true, "isDirectory": false, "isSymlink": false, "size": 2}
     ])"));
 }
 

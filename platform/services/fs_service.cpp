@@ -98,7 +98,8 @@ Answer read_dir_answer(const fs::DataFolder& folder, const std::string& path) {
         entries.push_back({{"name", valid_utf8(entry.name)},
                            {"isFile", entry.is_file},
                            {"isDirectory", entry.is_directory},
-                           {"isSymlink", entry.is_symlink}});
+                           {"isSymlink", entry.is_symlink},
+                           {"size", entry.size}});
     }
     return Answer::of_json(std::move(entries));
 }

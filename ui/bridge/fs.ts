@@ -9,6 +9,8 @@ export interface DirEntry {
   isFile: boolean;
   isDirectory: boolean;
   isSymlink: boolean;
+  /** Bytes of a file; 0 for any other entry. */
+  size: number;
 }
 
 const utf8Encoder = new TextEncoder();

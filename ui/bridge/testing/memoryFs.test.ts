@@ -18,7 +18,7 @@ describe("the in-memory file service", () => {
     await fs.mkdir("avatars/x", { recursive: true });
     await fs.writeFile("avatars/x/a.jpg", new Uint8Array([0, 255]));
     expect([...(await fs.readFile("avatars/x/a.jpg"))]).toEqual([0, 255]);
-    expect(await fs.readDir("avatars")).toEqual([{ name: "x", isFile: false, isDirectory: true, isSymlink: false }]);
+    expect(await fs.readDir("avatars")).toEqual([{ name: "x", isFile: false, isDirectory: true, isSymlink: false, size: 0 }]);
     await fs.rename("data.json", "avatars/d.json");
     expect(await fs.exists("data.json")).toBe(false);
     expect(await fs.exists("")).toBe(true);

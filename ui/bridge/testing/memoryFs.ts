@@ -197,8 +197,9 @@ export class MemoryFs {
         if (!this.dirs.has(path)) fail("ENOENT");
         const prefix = path === "" ? "" : path + "/";
         return this.list(path).map((entry): DirEntry => {
-          const isFile = this.files.has(prefix + entry);
-          return { name: entry, isFile, isDirectory: !isFile, isSymlink: false };
+          const file = this.files.get(prefix + entry);
+          const isFile = file !== undefined;
+          return { name: entry, isFile, isDirectory: !isFile, isSymlink: false, size: file?.length ?? 0 };
         });
       }
       case "read_file":
