@@ -108,8 +108,20 @@ describe("loadAvatarUrl", () => {
 });
 
 describe("pruneAvatarFiles", () => {
-  function seedAvatars(names: string[]): void {
+  const day = 86_400_000;
+  /** Photo files, each found unnamed by an earlier clean-up `daysAgo` days
+   * ago; the files of the other tests are past the 30 days. */
+  function seedAvatars(names: string[], daysAgo = 31): void {
     for (const name of names) fsx().mem.writeText(`avatars/${name}`, name);
+    seedUnnamed(Object.fromEntries(names.map((name) => [name, savedAt - daysAgo * day])));
+  }
+  function seedUnnamed(since: Record<string, number>): void {
+    const photos = Object.entries(since).map(([file, time]) => ({ file, since: new Date(time).toISOString() }));
+    fsx().mem.writeText("unnamed-photos.json", JSON.stringify({ version: 1, photos }));
+  }
+  function unnamedDays(): Record<string, number> {
+    const { photos } = JSON.parse(fsx().mem.readText("unnamed-photos.json")!) as { photos: { file: string; since: string }[] };
+    return Object.fromEntries(photos.map(({ file, since }) => [file, (savedAt - Date.parse(since)) / day]));
   }
 
   it("removes the files nothing names and keeps contacts', archived ones', history's and sub-folders", async () => {
@@ -149,6 +161,50 @@ describe("pruneAvatarFiles", () => {
       () => history,
     );
     expect(fsx().mem.list("avatars")).toEqual(["m-history.jpg", "z-undone.jpg"]);
+  });
+
+  it("removes a file 30 days after a clean-up first found it unnamed, and forgets the date of one named again or gone", async () => {
+    for (const name of ["new.jpg", "young.jpg", "due.jpg", "ahead.jpg", "named.jpg"]) fsx().mem.writeText(`avatars/${name}`, name);
+    seedUnnamed({
+      "young.jpg": savedAt - 30 * day + 1,
+      "due.jpg": savedAt - 30 * day,
+      "ahead.jpg": savedAt + 5 * day,
+      "named.jpg": savedAt - 40 * day,
+      "gone.jpg": savedAt - 2 * day,
+    });
+    await pruneAvatarFiles([contact("n", { avatarFile: "named.jpg" })]);
+    expect(fsx().mem.list("avatars")).toEqual(["ahead.jpg", "named.jpg", "new.jpg", "young.jpg"]);
+    expect(unnamedDays()).toEqual({ "new.jpg": 0, "young.jpg": 30 - 1 / day, "ahead.jpg": 0 });
+
+    // Named again and then unnamed once more: its 30 days start anew.
+    await pruneAvatarFiles([]);
+    expect(unnamedDays()["named.jpg"]).toBe(0);
+    expect(fsx().mem.list("avatars")).toContain("named.jpg");
+  });
+
+  it.each([
+    ["is no JSON", "{"],
+    ["has the wrong shape", '{"photos":{"a.jpg":"2020-01-01T00:00:00.000Z"}}'],
+    ["has a date that is none", '{"photos":[{"file":"a.jpg","since":"gestern"}]}'],
+  ])("starts the 30 days anew for every file when the file of dates %s", async (_case, text) => {
+    captureConsoleErrors();
+    fsx().mem.writeText("avatars/a.jpg", "a");
+    fsx().mem.writeText("unnamed-photos.json", text);
+    await pruneAvatarFiles([]);
+    expect(fsx().mem.list("avatars")).toEqual(["a.jpg"]);
+    expect(unnamedDays()).toEqual({ "a.jpg": 0 });
+  });
+
+  it("writes the dates in one step and not at all when nothing changed", async () => {
+    fsx().mem.writeText("avatars/a.jpg", "a");
+    await pruneAvatarFiles([]);
+    expect(fsx().changes().filter((line) => line.includes("unnamed"))).toEqual([
+      "write_text_file unnamed-photos.json.tmp",
+      "rename unnamed-photos.json.tmp unnamed-photos.json",
+    ]);
+    fsx().mem.calls.length = 0;
+    await pruneAvatarFiles([]);
+    expect(fsx().changes()).toEqual([]);
   });
 
   it("stops at the first failure, logs it and keeps the rest", async () => {

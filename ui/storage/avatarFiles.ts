@@ -4,6 +4,7 @@
 import * as fs from "../bridge/fs";
 import type { Contact } from "../model/types";
 import { dataUrlBytes } from "./dataUrl";
+import { readUnnamedSince, sameDates, unnamedPhotoGraceMs, writeUnnamedSince, type UnnamedSince } from "./unnamedPhotos";
 
 export const avatarsDir = "avatars";
 
@@ -132,7 +133,9 @@ class NamesInUse {
 }
 
 /** Removes every file of "avatars" that neither a contact (archived ones
- * too) nor the further names name. Either argument may be a function: it is
+ * too) nor the further names name, once it has stayed unnamed for 30 days
+ * since a clean-up first found it so; until then the date is remembered,
+ * and a file named again loses it. Either argument may be a function: it is
  * asked again before each removal, so a name that came into use meanwhile
  * keeps its file. Never fails; a failure stops the clean-up and is logged. */
 export async function pruneAvatarFiles(
@@ -143,10 +146,19 @@ export async function pruneAvatarFiles(
     await ensureAvatarDir();
     const inUse = new NamesInUse(contacts, furtherNames);
     const entries = await fs.readDir(avatarsDir);
+    const known = await readUnnamedSince();
+    const now = Date.now();
+    const since: UnnamedSince = new Map();
     for (const entry of entries) {
       if (!entry.isFile || !isAvatarFileName(entry.name) || inUse.has(entry.name)) continue;
-      await fs.remove(avatarPath(entry.name));
+      // A date ahead of the clock (a clock set back) counts from now.
+      const first = Math.min(known.get(entry.name) ?? now, now);
+      if (now - first < unnamedPhotoGraceMs) since.set(entry.name, first);
+      else await fs.remove(avatarPath(entry.name));
     }
+    // Dates of files that are named again, or gone, drop out. After a
+    // failure above the file stays as it was: no date is lost by it.
+    if (!sameDates(since, known)) await writeUnnamedSince(since);
   } catch (error) {
     console.error("Aufräumen der Bilder fehlgeschlagen:", error);
   }

@@ -3,6 +3,7 @@ import { repairSummary } from "../model";
 import type { Database } from "../model";
 import { autoBackupName, backupDateOf, dayIndex, todayLocalDate } from "./backupDates";
 import { listBackupFiles } from "./backupFiles";
+import { rememberBackupPhotos } from "./backupPhotos";
 import { ensureDataDirs } from "./dataDirs";
 import { indentedDatabasePieces, parseDatabaseText } from "./databaseFile";
 import { backupPath } from "./paths";
@@ -53,8 +54,12 @@ export async function writeDailyBackup(db: Database): Promise<void> {
   try {
     await ensureDataDirs();
     const today = todayLocalDate();
-    const path = backupPath(autoBackupName(today));
-    if (!(await fs.exists(path))) await writeDayCopy(db, path);
+    const name = autoBackupName(today);
+    const path = backupPath(name);
+    if (!(await fs.exists(path))) {
+      await writeDayCopy(db, path);
+      await rememberBackupPhotos(name, db);
+    }
     const { drop } = thinBackups(await listBackupFiles(), today);
     for (const name of drop) await fs.remove(backupPath(name));
   } catch (error) {

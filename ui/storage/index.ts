@@ -33,3 +33,5 @@ export {
   type Current,
 } from "./avatarFiles";
 export { dataUrlBytes, ImageDecodeError, invalidImageMessage } from "./dataUrl";
+export { backupPhotosFile, dailyBackupPhotoNames } from "./backupPhotos";
+export { unnamedPhotoGraceMs, unnamedPhotosFile } from "./unnamedPhotos";

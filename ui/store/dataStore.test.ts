@@ -193,10 +193,53 @@ describe("photo clean-up", () => {
       ),
     );
     for (const name of ["c1.jpg", "c2.jpg", "c3.jpg", "h.jpg", "orphan.jpg"]) t.mem.writeText(`avatars/${name}`, name);
+    longUnnamed(["c1.jpg", "c2.jpg", "c3.jpg", "h.jpg", "orphan.jpg"]);
     await t.state().init();
     // The history is read once the first page has been drawn.
     await vi.advanceTimersByTimeAsync(frameWaitMs);
   }
+
+  /** Files that an earlier clean-up found unnamed 31 days ago, past the 30
+   * days after which an unnamed file goes. */
+  function longUnnamed(names: string[]): void {
+    const since = new Date(Date.now() - 31 * 86_400_000).toISOString();
+    t.mem.writeText("unnamed-photos.json", JSON.stringify({ version: 1, photos: names.map((file) => ({ file, since })) }));
+  }
+
+  it("keeps the photos of a daily backup and of a history entry kept only as counts", async () => {
+    const counted = { id: "h1", at: "2026-05-01T00:00:00.000Z", label: "Alle Daten gelöscht", changes: [], summary: { contacts: 12000, groups: 0, events: 0 }, avatarFiles: ["counted.jpg"] };
+    t.mem.writeText("history.jsonl", JSON.stringify(counted) + "\n");
+    t.mem.writeText("data.json", JSON.stringify(database({ contacts: [contact("c1", { avatarFile: "c1.jpg" })] })));
+    t.mem.writeText("backups/auto-2026-05-03.json", JSON.stringify(database({ contacts: [contact("gone", { avatarFile: "gone.jpg" })] }), null, 2));
+    const files = ["c1.jpg", "counted.jpg", "gone.jpg", "orphan.jpg"];
+    for (const name of files) t.mem.writeText(`avatars/${name}`, name);
+    longUnnamed(files);
+    await t.state().init();
+    await vi.advanceTimersByTimeAsync(frameWaitMs);
+    await vi.waitFor(() => expect(t.mem.list("avatars")).not.toContain("orphan.jpg"), slowMachineWait);
+    expect(t.mem.list("avatars")).toEqual(["c1.jpg", "counted.jpg", "gone.jpg"]);
+  });
+
+  it("keeps a photo that nothing names for 30 days after it was first found so", async () => {
+    t.mem.writeText("data.json", JSON.stringify(database()));
+    t.mem.writeText("avatars/exported.jpg", "x");
+    await t.state().init();
+    await vi.advanceTimersByTimeAsync(frameWaitMs);
+    await vi.waitFor(() => expect(t.mem.readText("unnamed-photos.json")).toContain("exported.jpg"), slowMachineWait);
+    expect(t.mem.list("avatars")).toEqual(["exported.jpg"]);
+  });
+
+  it("is skipped when a daily backup cannot be read", async () => {
+    t.mem.writeText("data.json", JSON.stringify(database()));
+    t.mem.writeText("backups/auto-2026-05-03.json", "{}");
+    t.mem.writeText("avatars/orphan.jpg", "x");
+    longUnnamed(["orphan.jpg"]);
+    t.mem.failWhen((call) => (call.command === "read_text_file" && call.args.path === "backups/auto-2026-05-03.json" ? "EIO" : undefined));
+    await t.state().init();
+    await vi.advanceTimersByTimeAsync(frameWaitMs);
+    await vi.waitFor(() => expect(consoleLines.some((line) => line.startsWith("Aufräumen der Bilder übersprungen:"))).toBe(true), slowMachineWait);
+    expect(t.mem.list("avatars")).toEqual(["orphan.jpg"]);
+  });
 
   it("removes only what neither a contact, the log, the undo slot nor a state of this run names", async () => {
     await startWithPhotos();

@@ -219,8 +219,8 @@ export const useDataStore = create<DataState>()((set, get) => {
       // and the history would each hold its rows back.
       void afterNextFrame().then(() => {
         photoReads.add(photosOf(get().db.contacts));
-        void startDailyBackup(db);
-        scheduleAvatarCleanup({ contacts: () => get().db.contacts, undo: () => get().undo });
+        const startBackup = startDailyBackup(db);
+        scheduleAvatarCleanup({ contacts: () => get().db.contacts, undo: () => get().undo, startBackup });
       });
     },
 

@@ -1,9 +1,11 @@
-// The photo clean-up of the start: once the history has read its log, and 5
-// seconds later, photo files that nothing names any more are removed.
+// The photo clean-up of the start: once the history has read its log and the
+// day's backup has been written, and 5 seconds later, photo files that
+// nothing names any more (no contact, history entry, undo slot or daily
+// backup) are removed, 30 days after a clean-up first found them so.
 
 import type { Contact, Database } from "../model";
 import { historyAvatarFiles, useHistoryStore, type HistoryEntry } from "../history";
-import { pruneAvatarFiles } from "../storage";
+import { dailyBackupPhotoNames, pruneAvatarFiles } from "../storage";
 import type { UndoSlot } from "./types";
 import { writtenPhotos, writtenPhotosGeneration } from "./writtenPhotos";
 
@@ -32,6 +34,8 @@ export function historyReadable(): Promise<boolean> {
 export interface PhotoUsers {
   contacts(): readonly Contact[];
   undo(): UndoSlot | null;
+  /** Ends when the start's daily backup has been written and thinned. */
+  startBackup: Promise<void>;
 }
 
 function addPhotosOf(names: Set<string>, db: Database | undefined): void {
@@ -40,9 +44,13 @@ function addPhotosOf(names: Set<string>, db: Database | undefined): void {
 }
 
 /** The names besides the current contacts' that keep their files: those of
- * the history's entries, of the undo slot, and of every state this run read
- * or saved. Built again only when one of these has changed. */
-export function furtherPhotoNames(users: PhotoUsers): () => ReadonlySet<string> {
+ * the history's entries, of the undo slot, of every state this run read or
+ * saved, and of the daily backups. Built again only when one of the first
+ * three has changed. */
+export function furtherPhotoNames(
+  users: Pick<PhotoUsers, "undo">,
+  backupNames: ReadonlySet<string> = new Set(),
+): () => ReadonlySet<string> {
   let entries: readonly HistoryEntry[] | null = null;
   let slotDb: Database | undefined | null = null;
   let generation = -1;
@@ -58,23 +66,36 @@ export function furtherPhotoNames(users: PhotoUsers): () => ReadonlySet<string> 
       const next = new Set<string>(historyAvatarFiles(nowEntries));
       addPhotosOf(next, nowSlotDb);
       for (const name of writtenPhotos()) next.add(name);
+      for (const name of backupNames) next.add(name);
       names = next;
     }
     return names;
   };
 }
 
-/** Starts the clean-up 5 seconds after the history has read its log; skips it
- * when the log could not be read, since its entries may name photos that a
- * revert would bring back. */
+async function cleanUp(users: PhotoUsers): Promise<void> {
+  let backupNames: Set<string>;
+  try {
+    backupNames = await dailyBackupPhotoNames();
+  } catch (error) {
+    console.error("Aufräumen der Bilder übersprungen:", error);
+    return;
+  }
+  await pruneAvatarFiles(users.contacts, furtherPhotoNames(users, backupNames));
+}
+
+/** Starts the clean-up 5 seconds after the history has read its log and the
+ * day's backup has ended. Skips it when the log or a daily backup could not
+ * be read, since they may name photos that a revert or a restore would
+ * bring back. */
 export function scheduleAvatarCleanup(users: PhotoUsers): void {
-  void historyReadable().then((readable) => {
+  void Promise.all([historyReadable(), users.startBackup]).then(([readable]) => {
     if (!readable) {
       console.error("Aufräumen der Bilder übersprungen:", "Der Verlauf konnte nicht gelesen werden.");
       return;
     }
     setTimeout(() => {
-      void pruneAvatarFiles(users.contacts, furtherPhotoNames(users));
+      void cleanUp(users);
     }, avatarCleanupDelayMs);
   });
 }
