@@ -4,6 +4,7 @@
 
 import assert from "node:assert/strict";
 import { existsSync, readdirSync } from "node:fs";
+import { writeFile } from "node:fs/promises";
 import path from "node:path";
 import { test } from "node:test";
 import { startApp, waitUntil } from "./harness.mjs";
@@ -271,6 +272,65 @@ test("a reload 30 ms after a change keeps the change, every time", async () => {
     }
   } finally {
     await app.quit();
+    await app.cleanUp();
+  }
+});
+
+test("a contact with a photo deleted, the history cleared and the program started again comes back from yesterday's backup with its photo", async () => {
+  const photo = "c-frida-m0000000.jpg";
+  const book = database([contact("c-frida", "Frida", "Foto", { avatarFile: photo }), contact("c-ida", "Ida", "Ernst")]);
+  const dayBefore = new Date();
+  dayBefore.setDate(dayBefore.getDate() - 1);
+  const yesterday = [dayBefore.getFullYear(), dayBefore.getMonth() + 1, dayBefore.getDate()].map((n) => String(n).padStart(2, "0")).join("-");
+  const app = await startApp({
+    files: {
+      "data.json": JSON.stringify(book),
+      [`backups/auto-${yesterday}.json`]: JSON.stringify(book, null, 2),
+      [`avatars/${photo}`]: Buffer.from(photoBase64, "base64"),
+    },
+  });
+  /** @type {import("./harness.mjs").App | undefined} */
+  let again;
+  try {
+    await shownContacts(app, 2);
+    await app.clickWhenReady('//tr[@data-contact-id="c-frida"]//a');
+    await app.clickWhenReady('//button[normalize-space()="Löschen"]');
+    await app.clickWhenReady('//*[@role="dialog"]//button[normalize-space()="Löschen"]');
+    await app.waitForSavedDatabase((db) => db.contacts.length === 1, "the delete on disk");
+    await app.script("location.hash = '#/history'");
+    await app.clickWhenReady('//main//button[normalize-space()="Verlauf löschen"]');
+    await app.clickWhenReady('//*[@role="dialog"]//button[normalize-space()="Verlauf löschen"]');
+    await waitUntil(() => !existsSync(path.join(app.dataDir, "history.jsonl")), { message: "the cleared history" });
+    await app.quit();
+    // As if the next start came long after: a clean-up found the photo
+    // unnamed 40 days ago, past the 30 days after which a file that nothing
+    // names goes, and a stray file with it, whose end shows that this
+    // start's clean-up has been through the folder.
+    const longAgo = new Date(Date.now() - 40 * 86_400_000).toISOString();
+    await writeFile(path.join(app.dataDir, "avatars", "stray.jpg"), "x");
+    const dates = { version: 1, photos: [photo, "stray.jpg"].map((file) => ({ file, since: longAgo })) };
+    await writeFile(path.join(app.dataDir, "unnamed-photos.json"), JSON.stringify(dates));
+
+    again = await app.restart();
+    const started = again;
+    await shownContacts(started, 1);
+    await waitUntil(() => !existsSync(path.join(started.dataDir, "avatars", "stray.jpg")), { message: "the photo clean-up" });
+    assert.ok(existsSync(path.join(started.dataDir, "avatars", photo)), "the photo yesterday's backup names");
+
+    await started.script("location.hash = '#/settings'");
+    await started.clickWhenReady('//li[.//span[normalize-space()="gestern"]]//button[normalize-space()="Zurückholen"]');
+    await started.clickWhenReady('//*[@role="dialog"]//button[normalize-space()="Zurückholen"]');
+    await started.script("location.hash = '#/contacts'");
+    const width = await waitUntil(
+      () =>
+        started.script(`const img = document.querySelector('tr[data-contact-id="c-frida"] img');
+          return img && img.complete ? img.naturalWidth : 0;`),
+      { message: "the photo of the contact brought back" },
+    );
+    assert.equal(width, 2);
+  } finally {
+    await app.quit();
+    await again?.quit();
     await app.cleanUp();
   }
 });
