@@ -1,5 +1,6 @@
 import assert from "node:assert/strict";
-import { mkdir, rmdir } from "node:fs/promises";
+import { existsSync } from "node:fs";
+import { mkdir, rm, rmdir } from "node:fs/promises";
 import path from "node:path";
 import { test } from "node:test";
 import { sleep, startApp, waitUntil } from "./harness.mjs";
@@ -76,7 +77,12 @@ async function closeQuestions(app) {
  * @param {import("./harness.mjs").App} app */
 function blockedSave(app) {
   const blocker = path.join(app.dataDir, "data.json.tmp");
-  return { block: () => mkdir(blocker), unblock: () => rmdir(blocker) };
+  const block = async () => {
+    // A first start saves its new book once it shows; that save goes first.
+    await waitUntil(() => existsSync(path.join(app.dataDir, "data.json")) && !existsSync(blocker), { message: "the first save" });
+    await mkdir(blocker);
+  };
+  return { block, unblock: () => rmdir(blocker) };
 }
 
 test("a broken data.json without any copy shows the load-error screen, and a close request ends at once", async () => {
@@ -98,6 +104,26 @@ test("a broken data.json beside a good copy shows the recovery notice over the r
   try {
     await waitForText(app, recovered);
     await waitForText(app, "Anna Berg");
+  } finally {
+    await app.quit();
+    await app.cleanUp();
+  }
+});
+
+test("a book that needs a repair shows while no save can be written, with the save banner, and data.json stays until a save succeeds", async () => {
+  const needsRepair = goodDatabase.replace('"archived":false', '"archived":"ja"');
+  assert.notEqual(needsRepair, goodDatabase);
+  // A folder where the save's temporary file goes: every save fails.
+  const app = await startApp({ files: { "data.json": needsRepair, "data.json.tmp/blocker": "" } });
+  try {
+    await waitForText(app, "Anna Berg");
+    await waitForText(app, "Beim Einlesen wurden Unstimmigkeiten korrigiert: 1 Datensatz repariert.");
+    await waitForText(app, saveFailed);
+    assert.equal((await app.readDataFile("data.json"))?.toString("utf8"), needsRepair);
+
+    await rm(path.join(app.dataDir, "data.json.tmp"), { recursive: true });
+    await waitUntil(async () => !(await pageText(app)).includes(saveFailed), { message: "the banner to go after a retry" });
+    assert.equal((await app.savedDatabase()).contacts[0].archived, false);
   } finally {
     await app.quit();
     await app.cleanUp();
