@@ -175,12 +175,16 @@ test("a second start on the same data folder ends at once without writing, and t
   const app = await startApp({ files: { "data.json": JSON.stringify(database) } });
   try {
     await app.waitForElement('tr[data-contact-id="anna"]');
-    // The start's own writes are done once the day's backup stands.
+    // The start's own writes are done once the day's backup stands and the
+    // names of its photos are noted beside it.
     const backups = path.join(app.dataDir, "backups");
     await waitUntil(() => existsSync(backups) && readdirSync(backups).some((name) => /^auto-.*\.json$/.test(name)), {
       message: "the day's backup",
     });
     await waitUntil(() => !existsSync(path.join(backups, "tagesbackup.tmp")), { message: "the backup in place" });
+    await waitUntil(() => existsSync(path.join(app.dataDir, "backup-photos.json")) && !existsSync(path.join(app.dataDir, "backup-photos.json.tmp")), {
+      message: "the backup's photos noted",
+    });
     const before = folderState(app.dataDir);
 
     // Started as the desktop would, on the same data folder and session bus:

@@ -66,6 +66,20 @@ async function daysBackupWritten(app) {
   );
 }
 
+/** The width of the contact's photo in the list, once it has loaded.
+ * @param {import("./harness.mjs").App} app @param {string} contactId */
+async function shownPhotoWidth(app, contactId) {
+  return waitUntil(
+    () =>
+      app.script(
+        `const img = document.querySelector('tr[data-contact-id="' + arguments[0] + '"] img');
+        return img && img.complete ? img.naturalWidth : 0;`,
+        contactId,
+      ),
+    { message: `the photo of ${contactId} in the list` },
+  );
+}
+
 /** Waits until the start's save of what loading migrated or recovered has
  * replaced the given "data.json"; the autosave writes it after the start.
  * @param {import("./harness.mjs").App} app @param {string} given */
@@ -151,14 +165,7 @@ test("an older file is migrated and saved, and the saved file survives a restart
     await again.framesDrawn(2);
     assert.equal(await pageShows(again, "Schlagwort"), false);
     // The photo file's bytes reach the page and decode.
-    const shownPhoto = again;
-    const width = await waitUntil(
-      () =>
-        shownPhoto.script(`const img = document.querySelector('tr[data-contact-id="c-zoe"] img');
-          return img && img.complete ? img.naturalWidth : 0;`),
-      { message: "the photo in the list" },
-    );
-    assert.equal(width, 2);
+    assert.equal(await shownPhotoWidth(again, "c-zoe"), 2);
   } finally {
     await app.quit();
     await again?.quit();
@@ -321,13 +328,7 @@ test("a contact with a photo deleted, the history cleared and the program starte
     await started.clickWhenReady('//li[.//span[normalize-space()="gestern"]]//button[normalize-space()="Zurückholen"]');
     await started.clickWhenReady('//*[@role="dialog"]//button[normalize-space()="Zurückholen"]');
     await started.script("location.hash = '#/contacts'");
-    const width = await waitUntil(
-      () =>
-        started.script(`const img = document.querySelector('tr[data-contact-id="c-frida"] img');
-          return img && img.complete ? img.naturalWidth : 0;`),
-      { message: "the photo of the contact brought back" },
-    );
-    assert.equal(width, 2);
+    assert.equal(await shownPhotoWidth(started, "c-frida"), 2);
   } finally {
     await app.quit();
     await again?.quit();

@@ -33,5 +33,4 @@ export {
   type Current,
 } from "./avatarFiles";
 export { dataUrlBytes, ImageDecodeError, invalidImageMessage } from "./dataUrl";
-export { backupPhotosFile, dailyBackupPhotoNames } from "./backupPhotos";
-export { unnamedPhotoGraceMs, unnamedPhotosFile } from "./unnamedPhotos";
+export { dailyBackupPhotoNames } from "./backupPhotos";
