@@ -2,7 +2,8 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { cleanup, screen } from "@testing-library/react";
 import { MemoryFs } from "../bridge/testing/memoryFs";
-import { useDataStore } from "../store";
+import { contact, database } from "../model/testing/records";
+import { flushSave, useDataStore } from "../store";
 import { App } from "./App";
 import { renderInRouter, resetDataStore } from "../shell/testing/harness";
 import { renderApp } from "./testing/renderApp";
@@ -46,6 +47,28 @@ describe("App", () => {
     renderInRouter(<App />, { entries: ["/groups"] });
     expect(init).toHaveBeenCalledTimes(1);
     expect(screen.getByRole("navigation").querySelector('[data-tour="nav-groups"]')?.getAttribute("aria-current")).toBe("page");
+  });
+
+  it("shows the book of a start that needs a repair while every write fails, with the save banner", async () => {
+    vi.spyOn(console, "error").mockImplementation(() => {});
+    const mem = new MemoryFs();
+    const uninstall = mem.install();
+    const stored = JSON.stringify({ ...database({ contacts: [contact("anna", { firstName: "Anna", archived: "ja" as never })] }) });
+    mem.files.set("data.json", new TextEncoder().encode(stored));
+    const full = mem.failWhen((call) => (/^(write|copy|rename|mkdir)/.test(call.command) ? "ENOSPC" : undefined));
+    try {
+      renderInRouter(<App />);
+      await screen.findByText(/^Änderungen konnten nicht gespeichert werden \(.*No space left on device/);
+      expect(screen.getByText(/Beim Einlesen wurden Unstimmigkeiten korrigiert: 1 Datensatz repariert\./)).toBeTruthy();
+      expect(screen.getByRole("navigation")).toBeTruthy();
+      expect(screen.queryByText("Fehler beim Laden der Daten")).toBeNull();
+      expect(mem.readText("data.json")).toBe(stored);
+    } finally {
+      // The retry then writes the book, and no retry outlives the test.
+      full();
+      await expect(flushSave()).resolves.toBe(true);
+      uninstall();
+    }
   });
 
   it("shows the load failure on its own screen, without sidebar or page", async () => {
