@@ -56,16 +56,37 @@ describe("dailyBackupPhotoNames", () => {
     expect([...(await dailyBackupPhotoNames())]).toEqual(["d.jpg"]);
     expect(reads()).toEqual(["read_text_file backups/auto-2025-03-14.json"]);
     const cache = JSON.parse(fsx().mem.readText("backup-photos.json")!);
-    expect(cache.backups.map((entry: { file: string }) => entry.file)).toEqual(["auto-2025-03-14.json"]);
+    expect([cache.names, cache.backups.map((entry: { file: string }) => entry.file)]).toEqual([["d.jpg"], ["auto-2025-03-14.json"]]);
   });
 
+  it("keeps each name once in its file, however many backups name it", async () => {
+    fsx().mem.writeText("backups/auto-2025-03-12.json", backup("b.jpg", "a.jpg"));
+    await dailyBackupPhotoNames();
+    const cache = JSON.parse(fsx().mem.readText("backup-photos.json")!);
+    expect(cache.names.sort()).toEqual(["a.jpg", "b.jpg", "c.jpg"]);
+    fsx().mem.calls.length = 0;
+    expect([...(await dailyBackupPhotoNames())].sort()).toEqual(["a.jpg", "b.jpg", "c.jpg"]);
+    expect(reads()).toEqual([]);
+  });
+
+  const sizeOf = (name: string) => fsx().mem.files.get(`backups/${name}`)!.length;
   it.each([
-    ["no JSON", "{"],
-    ["the wrong shape", '{"backups":{"auto-2025-03-13.json":[]}}'],
-    ["entries without photos or size", '{"backups":[{"file":"auto-2025-03-13.json","size":"1","photos":[]},{"file":"auto-2025-03-14.json","size":1,"photos":[7]}]}'],
+    ["no JSON", () => "{"],
+    ["the wrong shape", () => '{"names":["a.jpg"],"backups":{"auto-2025-03-13.json":"AQ=="}}'],
+    [
+      "bitsets that do not fit the table",
+      () =>
+        JSON.stringify({
+          names: ["a.jpg"],
+          backups: [
+            { file: "auto-2025-03-13.json", size: sizeOf("auto-2025-03-13.json"), photos: btoa("\x01\x00") },
+            { file: "auto-2025-03-14.json", size: sizeOf("auto-2025-03-14.json"), photos: btoa("\x02") },
+          ],
+        }),
+    ],
   ])("reads every backup again when the cache holds %s", async (_case, text) => {
     captureConsoleErrors();
-    fsx().mem.writeText("backup-photos.json", text);
+    fsx().mem.writeText("backup-photos.json", text());
     expect([...(await dailyBackupPhotoNames())].sort()).toEqual(["a.jpg", "b.jpg", "c.jpg"]);
     expect(reads()).toHaveLength(2);
   });

@@ -77,6 +77,36 @@ function photosOf(db: Database): string[] {
   return [...names];
 }
 
+// The file holds each name once, in `names`, and each backup its photos as
+// a bitset over that table in Base64: consecutive backups name mostly the
+// same photos, and 40 backups of 30,000 photos each stay well under a MB.
+
+function bitsetText(bits: Uint8Array): string {
+  let binary = "";
+  for (let i = 0; i < bits.length; i += 0x2000) binary += String.fromCharCode(...bits.subarray(i, i + 0x2000));
+  return btoa(binary);
+}
+
+/** The names the bitset marks, or nothing when it is no bitset over the
+ * table. */
+function namesOfBitset(text: string, names: readonly string[]): string[] | undefined {
+  let binary: string;
+  try {
+    binary = atob(text);
+  } catch {
+    return undefined;
+  }
+  if (binary.length !== Math.ceil(names.length / 8)) return undefined;
+  const marked: string[] = [];
+  for (let byte = 0; byte < binary.length; byte++) {
+    const bits = binary.charCodeAt(byte);
+    if (bits === 0) continue;
+    for (let bit = 0; bit < 8; bit++) if (bits & (1 << bit)) marked.push(names[byte * 8 + bit]);
+  }
+  // Bits past the end of the table mark nothing that exists.
+  return marked.every((name) => name !== undefined) ? marked : undefined;
+}
+
 /** The cache as its file holds it. A missing, unreadable or damaged file,
  * or a damaged entry of it, gives nothing for those backups: they are read
  * again. */
@@ -89,21 +119,32 @@ async function readCache(): Promise<Cache> {
     console.error(`Datei ${backupPhotosFile} unlesbar:`, error);
     return cache;
   }
-  if (!isPlainObject(value) || !Array.isArray(value.backups)) return cache;
+  if (!isPlainObject(value) || !Array.isArray(value.names) || !Array.isArray(value.backups)) return cache;
+  const names = value.names;
+  if (!names.every((name) => typeof name === "string")) return cache;
   for (const item of value.backups) {
-    if (!isPlainObject(item) || typeof item.file !== "string" || !Number.isSafeInteger(item.size)) continue;
-    const photos = item.photos;
-    if (!Array.isArray(photos) || !photos.every((name) => typeof name === "string")) continue;
-    cache.set(item.file, { size: item.size as number, photos: photos as string[] });
+    if (!isPlainObject(item) || typeof item.file !== "string" || !Number.isSafeInteger(item.size) || typeof item.photos !== "string") continue;
+    const photos = namesOfBitset(item.photos, names as string[]);
+    if (photos !== undefined) cache.set(item.file, { size: item.size as number, photos });
   }
   return cache;
 }
 
 /** Only a saving: a cache that cannot be written is made again later. */
 async function writeCache(cache: Cache): Promise<void> {
-  const backups = [...cache].map(([file, { size, photos }]) => ({ file, size, photos }));
+  const index = new Map<string, number>();
+  for (const { photos } of cache.values()) for (const name of photos) if (!index.has(name)) index.set(name, index.size);
+  const bytes = Math.ceil(index.size / 8);
+  const backups = [...cache].map(([file, { size, photos }]) => {
+    const bits = new Uint8Array(bytes);
+    for (const name of photos) {
+      const at = index.get(name)!;
+      bits[at >> 3] |= 1 << (at & 7);
+    }
+    return { file, size, photos: bitsetText(bits) };
+  });
   try {
-    await writeSmallJson(backupPhotosFile, { version: 1, backups });
+    await writeSmallJson(backupPhotosFile, { version: 1, names: [...index.keys()], backups });
   } catch (error) {
     console.error("Bildnamen der Sicherungen nicht gespeichert:", error);
   }
