@@ -59,14 +59,14 @@ export async function photoNamesInText(text: string, pause: Pause = pauseForPage
   const names = new Set<string>();
   let sliceStart = performance.now();
   for (let at = text.indexOf(avatarKey); at >= 0; at = text.indexOf(avatarKey, at + avatarKey.length)) {
-    const colon = skipBlanks(text, at + avatarKey.length);
-    if (text[colon] !== ":") continue;
-    const name = jsonStringAt(text, skipBlanks(text, colon + 1));
-    if (name) names.add(name);
     if (performance.now() - sliceStart >= sliceMs) {
       await pause();
       sliceStart = performance.now();
     }
+    const colon = skipBlanks(text, at + avatarKey.length);
+    if (text[colon] !== ":") continue;
+    const name = jsonStringAt(text, skipBlanks(text, colon + 1));
+    if (name) names.add(name);
   }
   return [...names];
 }
