@@ -5,7 +5,7 @@ import { sheetChoices, sheetPreview } from "./sheetChoices";
 import { records } from "./testing/fixtures";
 import type { ImportFile, ImportFileResult, SheetRows } from "./types";
 
-const file = (name: string): ImportFile => ({ name, type: "", arrayBuffer: () => Promise.resolve(new ArrayBuffer(0)) });
+const file = (name: string): ImportFile => ({ name, type: "", size: 0, arrayBuffer: () => Promise.resolve(new ArrayBuffer(0)) });
 
 const people = (count: number, prefix: string) =>
   records([["Vorname", "Nachname"], ...Array.from({ length: count }, (_, i) => [`${prefix}${i + 1}`, "Muster"])]);

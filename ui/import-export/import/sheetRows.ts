@@ -1,7 +1,8 @@
 import { mapColumns } from "./mapColumns";
 import type { RowRecord } from "./types";
 
-const headerSearchRows = 10;
+/** The top rows in which the header row is looked for. */
+export const headerSearchRows = 10;
 
 /** The first of the top 10 rows with at least two filled cells that map to
  * at least two fields; row 0 when none does. Title lines and blank lines

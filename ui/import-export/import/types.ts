@@ -8,6 +8,8 @@ export interface ImportFile {
   readonly name: string;
   /** The media type, "" when unknown. */
   readonly type: string;
+  /** In bytes, known before the bytes are read. */
+  readonly size: number;
   arrayBuffer(): Promise<ArrayBuffer>;
 }
 
