@@ -41,8 +41,9 @@ describe("rowsReport", () => {
       "1 Zeile ohne verwertbaren Inhalt übersprungen.",
       "2 Zeilen OHNE NAMEN nicht importiert — jeder Eintrag braucht einen Namen (z. B. „ACME“, „Kuhn & Co“).",
       "Alle kommen in die Gruppe „Chor“.",
-      "Zuordnung: Vorname ← „Vorname“, Name ← „Name“, Firma ← „Firma“, Straße ← „Straße“",
-      "Nicht übernommen: Lieblingsfarbe, __proto__",
+      // Firma and Straße fed no contact, __proto__ holds nothing: no line names them.
+      "Zuordnung: Vorname ← „Vorname“, Name ← „Name“",
+      "Nicht übernommen: Lieblingsfarbe",
     ]);
   });
 
