@@ -102,3 +102,42 @@ test("the same list imported twice: the second import finds the persons there al
     await rm(folder, { recursive: true, force: true });
   }
 });
+
+test("a member list with a title line above its header: the contact page shows the city of its postcode-and-city column", async () => {
+  const folder = await mkdtemp(path.join(os.tmpdir(), "pellavo-import-"));
+  const listFile = path.join(folder, "mitglieder.csv");
+  // As an office suite saves a sheet: the title line, a line of separators,
+  // then the table, in Windows-1252.
+  const text = [
+    "Mitgliederliste Ortsverein Nord;;;;",
+    ";;;;",
+    "Vorname;Nachname;Straße;PLZ_Ort;Ortsverband",
+    "Jana;Krüger;Elbchaussee 5;21999 Hamburg;12",
+    "",
+  ].join("\r\n");
+  await writeFile(listFile, Buffer.from(text, "latin1"));
+  const app = await startApp();
+  try {
+    await app.waitForElement("[data-tour=nav-settings]");
+    await app.script("location.hash = '#/settings'");
+    const input = await app.waitForElement('[data-tour="settings-csv"] input[type="file"]');
+    await input.sendKeys(listFile);
+    const report = await reportShown(app);
+    assert.equal(report.lines[0], "1 Kontakt neu angelegt.");
+    assert.ok(report.lines.some((line) => line.includes("Ort ← „PLZ_Ort“")), JSON.stringify(report.lines));
+    await app.clickWhenReady('//*[@role="dialog"]//button[normalize-space()="OK"]');
+    const db = await app.waitForSavedDatabase((db) => db.contacts.length === 1, "the member saved");
+    const [member] = db.contacts;
+    assert.deepEqual([member.firstName, member.lastName, member.zip, member.city], ["Jana", "Krüger", "21999", "Hamburg"]);
+
+    await app.script("location.hash = '#/contacts'");
+    await app.clickWhenReady(`//tr[@data-contact-id=${JSON.stringify(member.id)}]//a`);
+    await app.waitForXpath('//main//*[normalize-space()="21999 Hamburg"]');
+    const page = /** @type {string} */ (await app.script("return document.querySelector('main').textContent"));
+    assert.ok(!page.includes("21999 12"), page);
+  } finally {
+    await app.quit();
+    await app.cleanUp();
+    await rm(folder, { recursive: true, force: true });
+  }
+});
