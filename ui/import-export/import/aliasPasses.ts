@@ -8,7 +8,10 @@ export const aliasKeys: ReadonlyMap<ImportField, readonly string[]> = new Map(
 );
 
 const passCount = 3;
-const numberFields: ReadonlySet<ImportField> = new Set(["phone", "mobile"]);
+/** Fields whose column may carry any words after the alias's word: a
+ * number's ("Telefon für Hörbehinderte") and free texts ("Notizen zur
+ * Person", "Gruppen im Verein"). */
+const openEndedFields: ReadonlySet<ImportField> = new Set(["phone", "mobile", "notes", "groups"]);
 const placeFields: ReadonlySet<ImportField> = new Set(["zip", "city"]);
 const joinWords = ["", "und", "and", "u"];
 
@@ -22,8 +25,8 @@ function wordEnd(form: HeaderForm, offset: number): number {
 /** Whether a header that begins with the alias is a column of the field:
  * the rest of the alias's word is a known word or ending ("Telefonnummer",
  * "Vornamen", not "Ortsverband"), and so is every other word ("Ort
- * geschäftlich", "E-Mail 2", not "Mail-Verteiler"). A number column may
- * carry any words after the alias's word ("Telefon für Hörbehinderte").
+ * geschäftlich", "E-Mail 2", not "Mail-Verteiler"), but for the fields
+ * of openEndedFields.
  * An alias that matches exactly only must be a word of its own ("Tel.
  * dienstlich", not "Telefax"). */
 function beginsAs(form: HeaderForm, alias: string, field: ImportField): boolean {
@@ -32,7 +35,7 @@ function beginsAs(form: HeaderForm, alias: string, field: ImportField): boolean 
   const rest = form.joined.slice(alias.length, end);
   const exactOnly = exactOnlyAliases.has(alias);
   if (rest !== "" && (exactOnly || !isKnownRest(rest, field))) return false;
-  if (numberFields.has(field) && !exactOnly) return true;
+  if (openEndedFields.has(field) && !exactOnly) return true;
   const aliases = aliasKeys.get(field) ?? [];
   let offset = 0;
   return form.words.every((word, i) => {

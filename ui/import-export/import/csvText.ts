@@ -1,4 +1,5 @@
 import Papa from "papaparse";
+import { CellRow, columnPlaces } from "./cellRow";
 import { findHeaderRow, headerSearchRows } from "./sheetRows";
 import type { ParsedCsv, RowRecord } from "./types";
 
@@ -39,6 +40,10 @@ function problemText({ message, line }: CsvProblem): string {
   return line === undefined ? message : `${message} (Zeile ${line})`;
 }
 
+/** The beginning of the text in which the separator and line break are
+ * found: many times the first lines of any real list. */
+const guessLength = 256 * 1024;
+
 /** Rows between two reports of the rows read so far. */
 export const csvProgressRows = 5_000;
 
@@ -75,10 +80,15 @@ export function parseCsvText(text: string, onRows?: (rows: number) => void): Par
   // "__proto__" loses its cells. It reads plain rows here, and the header
   // is applied below with the parser's rules: unique names, a mismatch
   // problem for every row of another width.
-  const guess = Papa.parse<string[]>(input, { skipEmptyLines: true, preview: 1 });
+  // The parser guesses the separator by reading the text with each candidate;
+  // with a wrong one a quoted cell seems to run on to the text's end, so
+  // over a whole long list the guess alone took seconds and hundreds of
+  // megabytes. Its first lines are all the guess looks at.
+  const guess = Papa.parse<string[]>(input.slice(0, guessLength), { skipEmptyLines: true, preview: 1 });
   const parserProblems = new Problems();
   const widthProblems = new Problems();
   let headers: (string | undefined)[] | undefined;
+  let places: ReadonlyMap<string, number> = new Map();
   // The lines above the header line, which the width problems' line
   // numbers count as well.
   let linesAbove = 0;
@@ -86,7 +96,7 @@ export function parseCsvText(text: string, onRows?: (rows: number) => void): Par
   // The first rows, held until the header row among them is known.
   let firstRows: RawRow[] | null = [];
 
-  const addRow = (cells: readonly string[]): void => {
+  const addRow = (cells: string[]): void => {
     if (headers === undefined) return;
     if (cells.length !== headers.length) {
       const kind = cells.length > headers.length ? "Too many" : "Too few";
@@ -96,12 +106,7 @@ export function parseCsvText(text: string, onRows?: (rows: number) => void): Par
       });
     }
     // Every record has every column, so the first row names all of them.
-    const record = new Map<string, string>();
-    for (let j = 0; j < headers.length; j++) {
-      const header = headers[j];
-      if (header !== undefined) record.set(header, cells[j] ?? "");
-    }
-    rows.push(record);
+    rows.push(new CellRow(places, cells));
     if (onRows !== undefined && rows.length % csvProgressRows === 0) onRows(rows.length);
   };
 
@@ -115,6 +120,7 @@ export function parseCsvText(text: string, onRows?: (rows: number) => void): Par
     const headerIndex = findHeaderRow(held.map((row) => row.cells));
     linesAbove = headerIndex;
     headers = uniqueHeaders(held[headerIndex].cells);
+    places = columnPlaces(headers);
     for (const error of held[headerIndex].errors) parserProblems.add(error);
     for (const row of held.slice(headerIndex + 1)) {
       for (const error of row.errors) parserProblems.add(error);

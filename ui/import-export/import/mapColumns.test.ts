@@ -265,6 +265,7 @@ describe("mapColumns: a header that only begins with an alias", () => {
     [["Zip Code", "Land/Region"], { zip: "Zip Code", country: "Land/Region" }],
     [["Geburtstag (TT.MM.JJJJ)"], { birthday: "Geburtstag (TT.MM.JJJJ)" }],
     [["TelefonVorwahl", "Vorwahl", "Area Code"], {}],
+    [["Name Ehepartner", "Notizen zur Person", "Gruppen im Verein"], { notes: "Notizen zur Person", groups: "Gruppen im Verein" }],
   ])("%j → %j", (headers, fields) => {
     expect(mapped(headers)).toEqual(fields);
   });
