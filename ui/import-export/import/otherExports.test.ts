@@ -164,6 +164,7 @@ describe("a mail program's and a web mail's address books", () => {
           Organisation: "Müller GmbH", Geburtsjahr: "1975", Geburtsmonat: "4", Geburtstag: "3", Notizen: "Kennt Anna vom Chor",
         },
         { Vorname: "Petra", Nachname: "Schulz", "Tel. privat": "0341 2345", "Privat: Adresse": "Lindenweg 7", "Privat: Ort": "Leipzig", "Privat: PLZ": "04109" },
+        { Vorname: "Rita", Nachname: "Ost", Geburtstag: "24.12.1981" },
       ]),
     );
     expect(contactsOf(read)).toEqual([
@@ -174,6 +175,8 @@ describe("a mail program's and a web mail's address books", () => {
         notes: "Kennt Anna vom Chor\n\nWeitere E-Mail: j.mueller@example.com\nWeitere Telefonnummer: 0228 456\nWeitere Adresse: Gartenweg 3, 53111 Bonn, Deutschland",
       }),
       person({ firstName: "Petra", lastName: "Schulz", phone: "0341 2345", street: "Lindenweg 7", zip: "04109", city: "Leipzig" }),
+      // A whole date where the day belongs.
+      person({ firstName: "Rita", lastName: "Ost", birthday: "1981-12-24" }),
     ]);
     expect(read.lines.slice(1)).toEqual([
       "Zuordnung: Vorname ← „Vorname“, Nachname ← „Nachname“, Name ← „Anzeigename“, Firma ← „Organisation“, Notizen ← „Notizen“, " +

@@ -203,8 +203,12 @@ export function rowsToDrafts(rows: readonly RowRecord[], mapping: ColumnMapping)
     if (birthday !== undefined && birthdayHeader !== undefined) datedBy.add(birthdayHeader);
     if (birthday === undefined && parts !== undefined) {
       const year = cellValue(row, parts.year);
-      const fromParts = birthdayFromParts(year, cellValue(row, parts.month), cellValue(row, parts.day));
-      birthday = fromParts.date;
+      const day = cellValue(row, parts.day);
+      const fromParts = birthdayFromParts(year, cellValue(row, parts.month), day);
+      // A whole date in the day column ("Geburtstag") is a birthday as well.
+      const whole = fromParts.date === undefined && fromParts.note === undefined ? parseBirthdayCell(day) : undefined;
+      if (whole !== undefined && parts.day !== undefined) datedBy.add(parts.day);
+      birthday = fromParts.date ?? whole;
       if (fromParts.note !== undefined) further.push(`Geburtstag: ${fromParts.note}`);
       if (fromParts.date !== undefined || fromParts.note !== undefined) {
         for (const header of [parts.year, parts.month, parts.day]) if (cellValue(row, header) !== undefined) datedBy.add(header as string);
