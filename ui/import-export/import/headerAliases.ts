@@ -25,8 +25,9 @@ export const headerAliases: readonly (readonly [ImportField, readonly string[]])
   ["archived", ["archived", "archiviert"]],
 ];
 
-/** Too short to stand for their field inside a longer header (Telefax,
- * Gebäude). */
+/** Too short to stand for their field inside a longer word (Telefax,
+ * Gebäude): they match a header that equals them, or stand in it as a word
+ * of their own beside words that say which column it is ("Tel. privat"). */
 export const exactOnlyAliases: ReadonlySet<string> = new Set(["tel", "geb"]);
 
 const numberFields: ReadonlySet<ImportField> = new Set(["phone", "mobile"]);

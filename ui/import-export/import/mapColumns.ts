@@ -3,6 +3,7 @@ import { aliasKeys, assignColumns, type ColumnPermit } from "./aliasPasses";
 import { areaCodeColumns, isAreaCodeKey } from "./areaCodes";
 import { birthdayPartColumns } from "./birthdayParts";
 import { isFurtherColumn, type FurtherField } from "./furtherColumns";
+import { headerKey } from "./headerAliases";
 import { headerForm } from "./headerWords";
 import { kindColumnOf, orderNumberColumns } from "./numberColumns";
 import type { AddressColumns, ColumnMapping, ImportField } from "./types";
@@ -65,7 +66,7 @@ function withNumberNames(headers: readonly string[], keys: readonly string[]): r
  * mobile number, a column of postcode and city both). Columns refused for a
  * field are passed over for it. */
 export function mapColumns(headers: readonly string[], refuses?: ColumnRefusal): ColumnMapping {
-  const texts = withNumberNames(headers, headers.map((header) => headerForm(header).key));
+  const texts = withNumberNames(headers, headers.map(headerKey));
   const forms = texts.map(headerForm);
   const keys = forms.map((form) => form.key);
   const permit: ColumnPermit = (column, field) => refuses?.(headers[column], field) !== true;

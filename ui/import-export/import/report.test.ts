@@ -59,8 +59,8 @@ describe("rowsReport", () => {
     expect(rowsReport(rows, "Chor", { label: "Chor" }).contacts[0].groups).toEqual(["Vorstand", "Chor"]);
   });
 
-  it("explains a list without any name", () => {
-    const rows = records([["E-Mail", "Ort"], ["a@example.org", "Berlin"], ["", "Köln"]]);
+  it("explains a list without any name, naming the columns that hold something", () => {
+    const rows = records([["E-Mail", "Spalte 3", "Ort"], ["a@example.org", "", "Berlin"], ["", "", "Köln"]]);
     expect(rowsReport(rows, undefined, { label: "x.csv" })).toEqual({
       contacts: [],
       lines: [
@@ -69,6 +69,11 @@ describe("rowsReport", () => {
         "Benenne die Spalten in der Datei z. B. Vorname, Nachname, E-Mail, Telefon.",
       ],
     });
+  });
+
+  it("names every column of a list whose rows hold nothing", () => {
+    const { lines } = rowsReport(records([["E-Mail", "Ort"], ["", ""]]), undefined, { label: "x.csv" });
+    expect(lines[1]).toBe("Gefundene Spalten: E-Mail, Ort");
   });
 
   it("says so when there are no rows", () => {

@@ -45,8 +45,11 @@ export function rowsReport(
 ): { contacts: ImportDraft[]; lines: string[] } {
   if (rows.length === 0) return { contacts: [], lines: ["Keine Datenzeilen enthalten."] };
 
-  // Columns without a value in any row are named in no line.
-  const headers = [...rows[0].keys()].filter((header) => rows.some((row) => cellValue(row, header) !== undefined));
+  // Columns without a value in any row are named in no line, unless no
+  // column holds one.
+  const allHeaders = [...rows[0].keys()];
+  const valued = allHeaders.filter((header) => rows.some((row) => cellValue(row, header) !== undefined));
+  const headers = valued.length > 0 ? valued : allHeaders;
   const mapping = mapRowColumns(rows);
   const read = rowsToDrafts(rows, mapping);
   if (read.contacts.length === 0) {
