@@ -4,7 +4,7 @@
 // and the contacts are saved. The same list a second time changes nothing.
 
 import assert from "node:assert/strict";
-import { mkdtemp, rm, writeFile } from "node:fs/promises";
+import { mkdtemp, rm, truncate, writeFile } from "node:fs/promises";
 import os from "node:os";
 import path from "node:path";
 import { test } from "node:test";
@@ -135,6 +135,36 @@ test("a member list with a title line above its header: the contact page shows t
     await app.waitForXpath('//main//*[normalize-space()="21999 Hamburg"]');
     const page = /** @type {string} */ (await app.script("return document.querySelector('main').textContent"));
     assert.ok(!page.includes("21999 12"), page);
+  } finally {
+    await app.quit();
+    await app.cleanUp();
+    await rm(folder, { recursive: true, force: true });
+  }
+});
+
+test("a list file above the size bound is refused in German by its size, and the list beside it is imported", async () => {
+  const folder = await mkdtemp(path.join(os.tmpdir(), "pellavo-import-"));
+  const hugeFile = path.join(folder, "riesig.csv");
+  const csvFile = path.join(folder, "kontakte.csv");
+  // Sparse: 200 MB in size, no room on the disk.
+  await writeFile(hugeFile, "Vorname;Nachname\n");
+  await truncate(hugeFile, 200 * 1024 * 1024);
+  await writeFile(csvFile, csvText);
+  const app = await startApp();
+  try {
+    await app.waitForElement("[data-tour=nav-settings]");
+    await app.script("location.hash = '#/settings'");
+    const input = await app.waitForElement('[data-tour="settings-csv"] input[type="file"]');
+    await input.sendKeys(`${hugeFile}\n${csvFile}`);
+    await reportShown(app);
+    const problems = /** @type {string[]} */ (
+      await app.script('return [...document.querySelectorAll("[role=dialog] li")].map((item) => item.textContent)')
+    );
+    assert.deepEqual(problems, [
+      "„riesig.csv“ konnte nicht gelesen werden: Die Datei ist mit 200 MB zu groß — eine Kontaktliste kann bis zu 100 MB groß sein. Ist es die richtige Datei?",
+    ]);
+    await app.clickWhenReady('//*[@role="dialog"]//button[normalize-space()="OK"]');
+    await app.waitForSavedDatabase((db) => db.contacts.length === 2, "the list beside it saved");
   } finally {
     await app.quit();
     await app.cleanUp();
