@@ -20,6 +20,17 @@ function workbookBytes() {
   return XLSX.write(book, { type: "buffer", bookType: "xlsx" });
 }
 
+/** Opens the settings page and chooses the files (paths, one a line) in its
+ * import card; gives the card's file input.
+ * @param {import("./harness.mjs").App} app @param {string} files */
+async function chooseOnSettingsPage(app, files) {
+  await app.waitForElement("[data-tour=nav-settings]");
+  await app.script("location.hash = '#/settings'");
+  const input = await app.waitForElement('[data-tour="settings-csv"] input[type="file"]');
+  await input.sendKeys(files);
+  return input;
+}
+
 test("a CSV file and a workbook imported together through the settings page", async () => {
   const folder = await mkdtemp(path.join(os.tmpdir(), "pellavo-import-"));
   const csvFile = path.join(folder, "kontakte.csv");
@@ -28,10 +39,7 @@ test("a CSV file and a workbook imported together through the settings page", as
   await writeFile(workbookFile, workbookBytes());
   const app = await startApp();
   try {
-    await app.waitForElement("[data-tour=nav-settings]");
-    await app.script("location.hash = '#/settings'");
-    const input = await app.waitForElement('[data-tour="settings-csv"] input[type="file"]');
-    await input.sendKeys(`${csvFile}\n${workbookFile}`);
+    await chooseOnSettingsPage(app, `${csvFile}\n${workbookFile}`);
 
     const driver = app.requireDriver();
     const ok = await driver.wait(
@@ -71,10 +79,7 @@ test("the same list imported twice: the second import finds the persons there al
   await writeFile(csvFile, csvText);
   const app = await startApp();
   try {
-    await app.waitForElement("[data-tour=nav-settings]");
-    await app.script("location.hash = '#/settings'");
-    const input = await app.waitForElement('[data-tour="settings-csv"] input[type="file"]');
-    await input.sendKeys(csvFile);
+    const input = await chooseOnSettingsPage(app, csvFile);
     const first = await reportShown(app);
     assert.equal(first.lines[0], "2 Kontakte neu angelegt.");
     await app.clickWhenReady('//*[@role="dialog"]//button[normalize-space()="OK"]');
@@ -118,10 +123,7 @@ test("a member list with a title line above its header: the contact page shows t
   await writeFile(listFile, Buffer.from(text, "latin1"));
   const app = await startApp();
   try {
-    await app.waitForElement("[data-tour=nav-settings]");
-    await app.script("location.hash = '#/settings'");
-    const input = await app.waitForElement('[data-tour="settings-csv"] input[type="file"]');
-    await input.sendKeys(listFile);
+    await chooseOnSettingsPage(app, listFile);
     const report = await reportShown(app);
     assert.equal(report.lines[0], "1 Kontakt neu angelegt.");
     assert.ok(report.lines.some((line) => line.includes("Ort ← „PLZ_Ort“")), JSON.stringify(report.lines));
@@ -152,10 +154,7 @@ test("a list file above the size bound is refused in German by its size, and the
   await writeFile(csvFile, csvText);
   const app = await startApp();
   try {
-    await app.waitForElement("[data-tour=nav-settings]");
-    await app.script("location.hash = '#/settings'");
-    const input = await app.waitForElement('[data-tour="settings-csv"] input[type="file"]');
-    await input.sendKeys(`${hugeFile}\n${csvFile}`);
+    await chooseOnSettingsPage(app, `${hugeFile}\n${csvFile}`);
     await reportShown(app);
     const problems = /** @type {string[]} */ (
       await app.script('return [...document.querySelectorAll("[role=dialog] li")].map((item) => item.textContent)')
