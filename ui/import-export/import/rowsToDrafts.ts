@@ -61,9 +61,10 @@ function notesWith(notes: string | undefined, further: readonly string[]): strin
 
 type NumberField = "phone" | "mobile";
 
-/** The mapping's pairs of field label and header. A phone column whose
- * kind the row names stands under each field it fed, or under its own
- * field when it fed none. */
+/** The mapping's pairs of field label and header, for the columns that gave
+ * a value (`valued`); a number's area code column stands before it. A
+ * phone column whose kind the row names stands under each field it fed,
+ * or under its own field when it fed none. */
 function mappedColumns(
   mapping: ColumnMapping,
   kindsFed: ReadonlyMap<string, ReadonlySet<NumberField>>,
