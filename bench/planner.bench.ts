@@ -134,7 +134,7 @@ describe("import planner", () => {
 });
 
 describe("an import into 50,000 stored contacts, one in ten rows a stored person", () => {
-  const file: ImportFile = { name: "liste.csv", type: "text/csv", arrayBuffer: async () => new ArrayBuffer(0) };
+  const file: ImportFile = { name: "liste.csv", type: "text/csv", size: 0, arrayBuffer: async () => new ArrayBuffer(0) };
   // As a load gives it: from its text.
   const db: Database = JSON.parse(JSON.stringify(generateDatabase({ contacts: 50_000, groups: 1_000, events: 500, seed: 7 })));
 

@@ -56,7 +56,7 @@ const bulk: Figure[] = [
 // in ten a stored person, whose newcomers become new contacts. The import's
 // worker makes the new contacts ready; the page commits them in one turn,
 // its history entry included.
-const listFile: ImportFile = { name: "liste.csv", type: "text/csv", arrayBuffer: async () => new ArrayBuffer(0) };
+const listFile: ImportFile = { name: "liste.csv", type: "text/csv", size: 0, arrayBuffer: async () => new ArrayBuffer(0) };
 // A workbook's sheet names a group for each of its rows: the sheet's name.
 function listImport(rows: number, groupName?: string): Figure {
   const now = "2026-01-01T00:00:00.000Z";

@@ -107,7 +107,7 @@ export function isRunning(pid) {
 }
 
 /** @param {number} parent */
-function childPids(parent) {
+export function childPids(parent) {
   const pids = [];
   try {
     for (const task of readdirSync(`/proc/${parent}/task`)) {

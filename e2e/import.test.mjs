@@ -4,7 +4,7 @@
 // and the contacts are saved. The same list a second time changes nothing.
 
 import assert from "node:assert/strict";
-import { mkdtemp, rm, writeFile } from "node:fs/promises";
+import { mkdtemp, rm, truncate, writeFile } from "node:fs/promises";
 import os from "node:os";
 import path from "node:path";
 import { test } from "node:test";
@@ -20,6 +20,17 @@ function workbookBytes() {
   return XLSX.write(book, { type: "buffer", bookType: "xlsx" });
 }
 
+/** Opens the settings page and chooses the files (paths, one a line) in its
+ * import card; gives the card's file input.
+ * @param {import("./harness.mjs").App} app @param {string} files */
+async function chooseOnSettingsPage(app, files) {
+  await app.waitForElement("[data-tour=nav-settings]");
+  await app.script("location.hash = '#/settings'");
+  const input = await app.waitForElement('[data-tour="settings-csv"] input[type="file"]');
+  await input.sendKeys(files);
+  return input;
+}
+
 test("a CSV file and a workbook imported together through the settings page", async () => {
   const folder = await mkdtemp(path.join(os.tmpdir(), "pellavo-import-"));
   const csvFile = path.join(folder, "kontakte.csv");
@@ -28,10 +39,7 @@ test("a CSV file and a workbook imported together through the settings page", as
   await writeFile(workbookFile, workbookBytes());
   const app = await startApp();
   try {
-    await app.waitForElement("[data-tour=nav-settings]");
-    await app.script("location.hash = '#/settings'");
-    const input = await app.waitForElement('[data-tour="settings-csv"] input[type="file"]');
-    await input.sendKeys(`${csvFile}\n${workbookFile}`);
+    await chooseOnSettingsPage(app, `${csvFile}\n${workbookFile}`);
 
     const driver = app.requireDriver();
     const ok = await driver.wait(
@@ -71,10 +79,7 @@ test("the same list imported twice: the second import finds the persons there al
   await writeFile(csvFile, csvText);
   const app = await startApp();
   try {
-    await app.waitForElement("[data-tour=nav-settings]");
-    await app.script("location.hash = '#/settings'");
-    const input = await app.waitForElement('[data-tour="settings-csv"] input[type="file"]');
-    await input.sendKeys(csvFile);
+    const input = await chooseOnSettingsPage(app, csvFile);
     const first = await reportShown(app);
     assert.equal(first.lines[0], "2 Kontakte neu angelegt.");
     await app.clickWhenReady('//*[@role="dialog"]//button[normalize-space()="OK"]');
@@ -96,6 +101,69 @@ test("the same list imported twice: the second import finds the persons there al
     const history = /** @type {string} */ (await app.script("return document.querySelector('main').textContent"));
     assert.equal(history.split("importiert").length - 1, 1, history);
     assert.ok(!history.includes("ergänzt"), history);
+  } finally {
+    await app.quit();
+    await app.cleanUp();
+    await rm(folder, { recursive: true, force: true });
+  }
+});
+
+test("a member list with a title line above its header: the contact page shows the city of its postcode-and-city column", async () => {
+  const folder = await mkdtemp(path.join(os.tmpdir(), "pellavo-import-"));
+  const listFile = path.join(folder, "mitglieder.csv");
+  // As an office suite saves a sheet: the title line, a line of separators,
+  // then the table, in Windows-1252.
+  const text = [
+    "Mitgliederliste Ortsverein Nord;;;;",
+    ";;;;",
+    "Vorname;Nachname;Straße;PLZ_Ort;Ortsverband",
+    "Jana;Krüger;Elbchaussee 5;21999 Hamburg;12",
+    "",
+  ].join("\r\n");
+  await writeFile(listFile, Buffer.from(text, "latin1"));
+  const app = await startApp();
+  try {
+    await chooseOnSettingsPage(app, listFile);
+    const report = await reportShown(app);
+    assert.equal(report.lines[0], "1 Kontakt neu angelegt.");
+    assert.ok(report.lines.some((line) => line.includes("Ort ← „PLZ_Ort“")), JSON.stringify(report.lines));
+    await app.clickWhenReady('//*[@role="dialog"]//button[normalize-space()="OK"]');
+    const db = await app.waitForSavedDatabase((db) => db.contacts.length === 1, "the member saved");
+    const [member] = db.contacts;
+    assert.deepEqual([member.firstName, member.lastName, member.zip, member.city], ["Jana", "Krüger", "21999", "Hamburg"]);
+
+    await app.script("location.hash = '#/contacts'");
+    await app.clickWhenReady(`//tr[@data-contact-id=${JSON.stringify(member.id)}]//a`);
+    await app.waitForXpath('//main//*[normalize-space()="21999 Hamburg"]');
+    const page = /** @type {string} */ (await app.script("return document.querySelector('main').textContent"));
+    assert.ok(!page.includes("21999 12"), page);
+  } finally {
+    await app.quit();
+    await app.cleanUp();
+    await rm(folder, { recursive: true, force: true });
+  }
+});
+
+test("a list file above the size bound is refused in German by its size, and the list beside it is imported", async () => {
+  const folder = await mkdtemp(path.join(os.tmpdir(), "pellavo-import-"));
+  const hugeFile = path.join(folder, "riesig.csv");
+  const csvFile = path.join(folder, "kontakte.csv");
+  // Sparse: 200 MB in size, no room on the disk.
+  await writeFile(hugeFile, "Vorname;Nachname\n");
+  await truncate(hugeFile, 200 * 1024 * 1024);
+  await writeFile(csvFile, csvText);
+  const app = await startApp();
+  try {
+    await chooseOnSettingsPage(app, `${hugeFile}\n${csvFile}`);
+    await reportShown(app);
+    const problems = /** @type {string[]} */ (
+      await app.script('return [...document.querySelectorAll("[role=dialog] li")].map((item) => item.textContent)')
+    );
+    assert.deepEqual(problems, [
+      "„riesig.csv“ konnte nicht gelesen werden: Die Datei ist mit 200 MB zu groß — eine Kontaktliste kann bis zu 100 MB groß sein. Ist es die richtige Datei?",
+    ]);
+    await app.clickWhenReady('//*[@role="dialog"]//button[normalize-space()="OK"]');
+    await app.waitForSavedDatabase((db) => db.contacts.length === 2, "the list beside it saved");
   } finally {
     await app.quit();
     await app.cleanUp();

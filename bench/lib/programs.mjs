@@ -10,8 +10,8 @@ import { waitUntil } from "../../e2e/harness.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 
-/** A module of bench/lib written in TypeScript, compiled for node on the
- * fly; it may import types only.
+/** A module written in TypeScript, named by its path from bench/lib,
+ * compiled for node on the fly; it may import types only.
  * @param {string} name */
 async function loadLibrary(name) {
   const source = readFileSync(path.join(here, `${name}.ts`), "utf8");
@@ -20,7 +20,7 @@ async function loadLibrary(name) {
   });
   const folder = await mkdtemp(path.join(os.tmpdir(), "pellavo-bench-lib-"));
   try {
-    const file = path.join(folder, `${name}.mjs`);
+    const file = path.join(folder, `${path.basename(name)}.mjs`);
     writeFileSync(file, outputText);
     return await import(pathToFileURL(file).href);
   } finally {
@@ -38,6 +38,13 @@ export async function loadGenerator() {
  * @returns {Promise<(stored: readonly Record<string, unknown>[], rows: number) => string>} */
 export async function loadImportList() {
   return (await loadLibrary("importList")).importListCsv;
+}
+
+/** The header rows of the address books' exports that the import's tests
+ * use (ui/import-export/import/testing/exportColumns.ts).
+ * @returns {Promise<{ outlookGermanHeaders: readonly string[] }>} */
+export async function loadExportHeaders() {
+  return loadLibrary("../../ui/import-export/import/testing/exportColumns");
 }
 
 /** @param {number[]} values */

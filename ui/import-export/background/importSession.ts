@@ -14,6 +14,7 @@ function asImportFile(file: FileBytes): ImportFile {
   return {
     name: file.name,
     type: file.type,
+    size: "bytes" in file ? file.bytes.byteLength : 0,
     arrayBuffer: () => ("bytes" in file ? Promise.resolve(file.bytes) : Promise.reject(new Error(file.message))),
   };
 }

@@ -6,6 +6,7 @@
 import type { Database } from "../../model";
 import type { Enrichment, PreparedImport } from "../../store";
 import { errorText } from "../import/errorText";
+import { sizeRefusal } from "../import/fileSize";
 import type { ImportFile } from "../import";
 import type { ImportConflict } from "../planner";
 import { BookSync } from "./bookSync";
@@ -27,11 +28,16 @@ function append<T>(list: T[], text: string): void {
 }
 
 /** The bytes of each file, read one after another; a file that cannot be
- * read comes with the reason instead. */
+ * read, or is too large to read, comes with the reason instead. */
 async function bytesOf(files: readonly ImportFile[]): Promise<FileBytes[]> {
   const read: FileBytes[] = [];
   for (const file of files) {
     const { name, type } = file;
+    const refusal = sizeRefusal(file);
+    if (refusal !== undefined) {
+      read.push({ name, type, message: refusal });
+      continue;
+    }
     try {
       read.push({ name, type, bytes: await file.arrayBuffer() });
     } catch (error) {

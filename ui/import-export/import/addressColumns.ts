@@ -1,5 +1,6 @@
-import { assignColumns, firstMatch } from "./aliasPasses";
+import { assignColumns, firstMatch, isPlaceColumn, type ColumnPermit } from "./aliasPasses";
 import { qualifierOf, type Qualifier } from "./columnQualifiers";
+import { headerForm, type HeaderForm } from "./headerWords";
 import type { AddressColumns } from "./types";
 
 const addressFields = ["street", "zip", "city", "country"] as const;
@@ -36,18 +37,18 @@ function isFurtherLine(key: string, keys: ReadonlySet<string>): boolean {
  * nothing else: in an export with business and private addresses, a
  * column "Ort" is the contact's location, and "Straße, Ort geschäftlich"
  * is one address. */
-export function addressColumns(keys: readonly string[], columns: readonly number[]): AddressIndices[] {
-  const keySet = new Set(keys);
+export function addressColumns(forms: readonly HeaderForm[], columns: readonly number[], permit?: ColumnPermit): AddressIndices[] {
+  const keySet = new Set(forms.map((form) => form.key));
   // Numbered addresses are compared by their part alone: "address1city"
   // begins with the street's alias "address".
-  const partKeys = [...keys];
+  const partForms = [...forms];
   const groups = new Map<string, Group>();
   for (const column of columns) {
-    const key = keys[column];
+    const { key } = forms[column];
     const numbered = numberedAddress.exec(key);
-    const partKey = numbered === null ? key : numbered[2];
-    const formatted = numbered !== null && partKey === "formatted";
-    if (!formatted && !addressFields.some((field) => firstMatch(partKey, field) !== undefined)) continue;
+    const partForm = numbered === null ? forms[column] : headerForm(numbered[2]);
+    const formatted = numbered !== null && partForm.key === "formatted";
+    if (!formatted && !addressFields.some((field) => firstMatch(partForm, field) !== undefined)) continue;
     if (isFurtherLine(key, keySet)) continue;
     const qualifier = numbered === null ? qualifierOf(key) : undefined;
     const name = numbered !== null ? `#${numbered[1]}` : (qualifier ?? "");
@@ -60,22 +61,29 @@ export function addressColumns(keys: readonly string[], columns: readonly number
     if (formatted) group.formatted ??= column;
     else {
       group.columns.push(column);
-      partKeys[column] = partKey;
+      partForms[column] = partForm;
     }
   }
 
   const ranked = [...groups.values()].sort((a, b) => a.rank - b.rank || a.first - b.first);
   const addresses = ranked.map((group) => {
-    const address: AddressIndices = Object.fromEntries(assignColumns(partKeys, group.columns, addressFields));
+    const address: AddressIndices = Object.fromEntries(assignColumns(partForms, group.columns, addressFields, permit));
     if (group.formatted !== undefined) address.formatted = group.formatted;
+    for (const part of ["zip", "city"] as const) {
+      const column = address[part];
+      if (column === undefined || !isPlaceColumn(partForms[column])) continue;
+      address.place = column;
+      delete address[part];
+    }
     return address;
   });
   const withStreet = addresses.filter((address) => address.street !== undefined || address.formatted !== undefined);
+  const lendable = [...addressFields, "place"] as const;
   if (withStreet.length === 0) return addresses.filter((address) => Object.keys(address).length > 0);
   for (const lender of addresses) {
     if (withStreet.includes(lender)) continue;
     for (const address of withStreet) {
-      for (const part of addressFields) if (address[part] === undefined && lender[part] !== undefined) address[part] = lender[part];
+      for (const part of lendable) if (address[part] === undefined && lender[part] !== undefined) address[part] = lender[part];
     }
   }
   return withStreet;

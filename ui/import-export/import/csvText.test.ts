@@ -10,7 +10,8 @@ describe("parseCsvText", () => {
     ["tab", "Vorname\tNachname\nAnna\tMeier"],
     ["byte-order mark", "\uFEFFVorname;Nachname\nAnna;Meier"],
   ])("detects the separator (%s)", (_, text) => {
-    expect(parseCsvText(text)).toEqual({ rows: [new Map([["Vorname", "Anna"], ["Nachname", "Meier"]])], problems: [] });
+    const { rows, problems } = parseCsvText(text);
+    expect({ rows: rows.map((row) => [...row]), problems }).toEqual({ rows: [[["Vorname", "Anna"], ["Nachname", "Meier"]]], problems: [] });
   });
 
   it("trims headers and cells, keeps quoted line breaks and separators", () => {
@@ -99,5 +100,20 @@ describe("parseCsvText", () => {
       "Too many fields: expected 3 fields but parsed 4 (Zeile 7002)",
       "Too few fields: expected 3 fields but parsed 1 (Zeile 11002)",
     ]);
+  });
+});
+
+describe("parseCsvText on a long list", () => {
+  it("finds the separator in the list's first lines and reads every row with it", () => {
+    // Quoted cells throughout, as a mail program writes them: a separator
+    // tried wrongly makes every cell seem to run on.
+    const header = Array.from({ length: 40 }, (_, i) => `"Spalte ${i}"`).join(";");
+    const line = (i: number) => Array.from({ length: 40 }, (_, j) => (j < 3 ? `"W${i};${j}"` : '""')).join(";");
+    const lines = [header];
+    for (let i = 0; i < 20_000; i++) lines.push(line(i));
+    const { rows, problems } = parseCsvText(lines.join("\r\n"));
+    expect(problems).toEqual([]);
+    expect(rows).toHaveLength(20_000);
+    expect(rows[19_999].get("Spalte 1")).toBe("W19999;1");
   });
 });

@@ -195,38 +195,35 @@ describe("address book exports", () => {
   it("names each field's columns in the Zuordnung line, and leaves out only the columns not read", async () => {
     const google = await readExport(googleHeaders, {
       "First Name": "Lena", "Last Name": "Vogt", "Phone 1 - Label": "Mobile", "Phone 1 - Value": "0171 1",
-      "Phone 2 - Label": "Home", "Phone 2 - Value": "030 2", "Phone 3 - Value": "030 3",
+      "Phone 2 - Label": "Home", "Phone 2 - Value": "030 2", "Phone 3 - Value": "030 3", Nickname: "Lele", Birthday: "1990-03-15",
+      Labels: "Chor", Notes: "Alt", "E-mail 1 - Value": "lena@example.org", "E-mail 2 - Value": "vogt@example.org", "Organization Name": "Vogt AG",
+      "Address 1 - Street": "Seestraße 4", "Address 1 - Formatted": "Seestraße 4\n14467 Potsdam", "Address 1 - City": "Potsdam",
+      "Address 1 - Postal Code": "14467", "Address 1 - Region": "Brandenburg", "Address 2 - Street": "Am Markt 1", "Address 2 - City": "Halle",
+      "Address 2 - Country": "Deutschland", "Website 1 - Value": "https://example.org",
     });
     expect(google.lines.slice(1)).toEqual([
       "Zuordnung: Vorname ← „First Name“, Nachname ← „Last Name“, Geburtstag ← „Birthday“, Gruppen ← „Labels“, Notizen ← „Notes“, " +
         "E-Mail ← „E-mail 1 - Value“, „E-mail 2 - Value“, Mobil ← „Phone 1 - Value“, Telefon ← „Phone 2 - Value“, „Phone 3 - Value“, " +
-        "Firma ← „Organization Name“, " +
-        "Straße ← „Address 1 - Street“, „Address 1 - Formatted“, „Address 2 - Street“, „Address 2 - Formatted“, " +
-        "PLZ ← „Address 1 - Postal Code“, „Address 2 - Postal Code“, Ort ← „Address 1 - City“, „Address 2 - City“, " +
-        "Land ← „Address 1 - Country“, „Address 2 - Country“",
-      "Nicht übernommen: Middle Name, Phonetic First Name, Phonetic Middle Name, Phonetic Last Name, Name Prefix, Name Suffix, Nickname, " +
-        "File As, Organization Title, Organization Department, Photo, E-mail 1 - Label, E-mail 2 - Label, Address 1 - Label, Address 1 - PO Box, " +
-        "Address 1 - Region, Address 1 - Extended Address, Address 2 - Label, Address 2 - PO Box, Address 2 - Region, Address 2 - Extended Address, " +
-        "Website 1 - Label, Website 1 - Value",
+        "Firma ← „Organization Name“, Straße ← „Address 1 - Street“, „Address 1 - Formatted“, „Address 2 - Street“, " +
+        "PLZ ← „Address 1 - Postal Code“, Ort ← „Address 1 - City“, „Address 2 - City“, Land ← „Address 2 - Country“",
+      // Columns without a value in the row are named nowhere.
+      "Nicht übernommen: Nickname, Address 1 - Region, Website 1 - Value",
     ]);
 
-    const outlook = await readExport(outlookGermanHeaders, { Vorname: "Petra", Nachname: "Schulz" });
+    const outlook = await readExport(outlookGermanHeaders, {
+      Anrede: "Frau", Vorname: "Petra", Nachname: "Schulz", Firma: "Schulz KG", Abteilung: "Einkauf",
+      "E-Mail-Adresse": "petra@example.de", "E-Mail-Typ": "SMTP", "E-Mail 2: Adresse": "schulz@example.com", Mobiltelefon: "0170 1",
+      "Telefon Assistent": "0341 9", "Fax geschäftlich": "0341 8", "Telefon geschäftlich": "0341 1", "Telefon (privat)": "0341 2", Haupttelefon: "0341 3",
+      "Straße geschäftlich": "Markt 1", "Ort geschäftlich": "Leipzig", "Postleitzahl geschäftlich": "04109",
+      "Straße privat": "Lindenweg 7", "Ort privat": "Halle", "Land/Region privat": "Deutschland",
+      Geburtstag: "3.4.1975", Jahrestag: "0.0.00", Kategorien: "Kunden", Notizen: "Kennt Anna", Ort: "Raum 2", Webseite: "https://example.de",
+    });
     expect(outlook.lines.slice(1)).toEqual([
-      "Zuordnung: E-Mail ← „E-Mail-Adresse“, „E-Mail 2: Adresse“, „E-Mail 3: Adresse“, Mobil ← „Mobiltelefon“, " +
-        "Vorname ← „Vorname“, Nachname ← „Nachname“, Firma ← „Firma“, " +
-        "Ort ← „Ort geschäftlich“, „Ort privat“, „Weiterer Ort“, Geburtstag ← „Geburtstag“, Gruppen ← „Kategorien“, Notizen ← „Notizen“, " +
-        "Telefon ← „Telefon geschäftlich“, „Telefon (privat)“, „Haupttelefon“, „Weiteres Telefon“, „Telefon geschäftlich 2“, „Telefon Firma“, " +
-        "„Telefon (privat 2)“, „Telefon für Hörbehinderte“, „Autotelefon“, „Funktelefon“, " +
-        "Straße ← „Straße geschäftlich“, „Straße privat“, „Weitere Straße“, " +
-        "PLZ ← „Postleitzahl geschäftlich“, „Postleitzahl privat“, „Weitere Postleitzahl“, " +
-        "Land ← „Land/Region geschäftlich“, „Land/Region privat“, „Weiteres/r Land/Region“",
-      "Nicht übernommen: Anrede, Weitere Vornamen, Suffix, Abteilung, Position, Straße geschäftlich 2, Straße geschäftlich 3, Region geschäftlich, " +
-        "Straße privat 2, Straße privat 3, Bundesland/Kanton privat, Weitere Straße 2, Weitere Straße 3, Weiteres/r Bundesland/Kanton, " +
-        "Telefon Assistent, Fax geschäftlich, Rückmeldung, Fax privat, ISDN, Weiteres Fax, Pager, Telex, Abrechnungsinformation, " +
-        "Benutzer 1, Benutzer 2, Benutzer 3, Benutzer 4, Beruf, Büro, Empfohlen von, E-Mail-Typ, E-Mail: Angezeigter Name, E-Mail 2: Typ, " +
-        "E-Mail 2: Angezeigter Name, E-Mail 3: Typ, E-Mail 3: Angezeigter Name, Geschlecht, Hobby, Initialen, Internet-Frei/Gebucht, Jahrestag, " +
-        "Kinder, Konto, Name Assistent, Name des/der Vorgesetzten, Organisations-Nr., Ort, Partner, Postfach geschäftlich, Postfach privat, " +
-        "Priorität, Privat, Regierungs-Nr., Reisekilometer, Sprache, Stichwörter, Vertraulichkeit, Verzeichnisserver, Webseite, Weiteres Postfach",
+      "Zuordnung: E-Mail ← „E-Mail-Adresse“, „E-Mail 2: Adresse“, Mobil ← „Mobiltelefon“, Vorname ← „Vorname“, Nachname ← „Nachname“, " +
+        "Firma ← „Firma“, Ort ← „Ort geschäftlich“, „Ort privat“, Geburtstag ← „Geburtstag“, Gruppen ← „Kategorien“, Notizen ← „Notizen“, " +
+        "Telefon ← „Telefon geschäftlich“, „Telefon (privat)“, „Haupttelefon“, Straße ← „Straße geschäftlich“, „Straße privat“, " +
+        "PLZ ← „Postleitzahl geschäftlich“, Land ← „Land/Region privat“",
+      "Nicht übernommen: Anrede, Abteilung, Telefon Assistent, Fax geschäftlich, E-Mail-Typ, Jahrestag, Ort, Webseite",
     ]);
   });
 });

@@ -1,30 +1,10 @@
 import { aliasKeys, firstMatch } from "./aliasPasses";
-import { isQualifierWord } from "./columnQualifiers";
 import { exactOnlyAliases } from "./headerAliases";
+import { isKnownWord, type HeaderForm } from "./headerWords";
 import type { ImportField } from "./types";
 
 /** The fields that further columns may feed. */
 export type FurtherField = "email" | "mobile" | "phone";
-
-/** Words that tell one of a person's e-mail addresses or numbers from
- * another, beside the qualifier words and numbers. */
-const sharedWords: ReadonlySet<string> = new Set([
-  "haupt", "main", "primary", "firma", "company", "value", "wert",
-  "alternativ", "alternative", "zweite", "second", "secondary", "personal", "persönlich", "persoenlich",
-]);
-
-/** Words that may stand beside the field's alias without making it some
- * other column: "E-mail 2 Address", "Telefonnummer", "Car Phone",
- * "Funktelefon", "TTY/TDD Phone", "Telefon (mobil)". */
-const fieldWords: Readonly<Record<FurtherField, ReadonlySet<string>>> = {
-  email: new Set(["adresse", "address"]),
-  phone: new Set(["nummer", "number", "nr", "phone", "telefon", "auto", "car", "funk", "radio", "tty", "tdd"]),
-  mobile: new Set(["nummer", "number", "nr", "phone", "telefon"]),
-};
-
-function isKnownWord(word: string, field: FurtherField): boolean {
-  return /^\d+$/.test(word) || isQualifierWord(word) || sharedWords.has(word) || fieldWords[field].has(word);
-}
 
 /** The header's words in lower case: its runs of letters and digits. */
 function headerWords(header: string): string[] {
@@ -59,6 +39,8 @@ function aliasStandsAlone(words: readonly string[], alias: string, field: Furthe
     const last = wordAt(to - 1);
     const head = joined.slice(starts[first], from);
     const tail = joined.slice(to, starts[last] + words[last].length);
+    // An alias that matches exactly only stands as a word of its own.
+    if (exactOnlyAliases.has(alias) && (head !== "" || tail !== "")) continue;
     if ((head !== "" && !isKnownWord(head, field)) || (tail !== "" && !isKnownWord(tail, field))) continue;
     if (field !== "email" && from === 0) return true;
     const others = [...words.slice(0, first), ...words.slice(last + 1)];
@@ -73,11 +55,11 @@ function aliasStandsAlone(words: readonly string[], alias: string, field: Furthe
  * ("E-Mail 2: Adresse", "Telefon (privat)", "Weiteres Telefon", "Phone 2 -
  * Value", "Home Phone"). A header that merely holds the alias names some
  * other thing ("Newsletter per Mail", "Letztes Telefonat"). */
-export function isFurtherColumn(header: string, key: string, field: FurtherField): boolean {
-  const match = firstMatch(key, field);
+export function isFurtherColumn(header: string, form: HeaderForm, field: FurtherField): boolean {
+  const match = firstMatch(form, field);
   if (match === undefined) return false;
   if (match.pass === 0) return true;
   const words = headerWords(header);
   const aliases: readonly string[] = aliasKeys.get(field as ImportField) ?? [];
-  return aliases.some((alias) => !exactOnlyAliases.has(alias) && aliasStandsAlone(words, alias, field));
+  return aliases.some((alias) => aliasStandsAlone(words, alias, field));
 }

@@ -21,12 +21,13 @@ export const headerAliases: readonly (readonly [ImportField, readonly string[]])
   ["country", ["country", "land"]],
   ["birthday", ["birthday", "geburtstag", "geburtsdatum", "birthdate", "geb"]],
   ["groups", ["gruppen", "groups", "tags", "schlagworte", "kategorien", "labels"]],
-  ["notes", ["notes", "notizen", "description", "bemerkung"]],
+  ["notes", ["notes", "notizen", "description", "bemerkung", "comments", "kommentar"]],
   ["archived", ["archived", "archiviert"]],
 ];
 
-/** Too short to stand for their field inside a longer header (Telefax,
- * Gebäude). */
+/** Too short to stand for their field inside a longer word (Telefax,
+ * Gebäude): they match a header that equals them, or stand in it as a word
+ * of their own beside words that say which column it is ("Tel. privat"). */
 export const exactOnlyAliases: ReadonlySet<string> = new Set(["tel", "geb"]);
 
 const numberFields: ReadonlySet<ImportField> = new Set(["phone", "mobile"]);
@@ -34,7 +35,9 @@ const addressFields: ReadonlySet<ImportField> = new Set(["street", "zip", "city"
 
 /** Name columns beside the whole name that are not it: the parts of a name
  * other than first and last name. */
-const notWholeNameKeys: ReadonlySet<string> = new Set(["nameprefix", "namesuffix", "nickname", "middlename", "weiterevornamen"]);
+const notWholeNameKeys: ReadonlySet<string> = new Set([
+  "nameprefix", "namesuffix", "nickname", "middlename", "weiterevornamen", "spitzname", "screenname", "messengername",
+]);
 
 /** Columns about another person: an assistant's phone or name, a manager's
  * name ("Name des/der Vorgesetzten"). */

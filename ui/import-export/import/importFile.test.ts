@@ -1,4 +1,4 @@
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import { readImportFile } from "./importFile";
 import { importResults } from "./report";
 import { importFile, unreadableFile, utf16Bytes, windows1252Bytes, workbookBytes } from "./testing/fixtures";
@@ -31,6 +31,16 @@ describe("readImportFile", () => {
       ["Jörg", "Müller", "Hauptstraße 5"],
     ]);
     expect(lines.find((line) => line.startsWith("Zuordnung"))).toContain("Straße ← „Straße“");
+  });
+
+  it("reads a file above the size bound not at all, and says so in German", async () => {
+    const read = vi.fn(() => Promise.resolve(new ArrayBuffer(0)));
+    const result = await readImportFile({ name: "export.csv", type: "text/csv", size: 100 * 1024 * 1024 + 1, arrayBuffer: read });
+    expect(result).toMatchObject({ kind: "error", message: expect.stringMatching(/^Die Datei ist mit 100 MB zu groß — eine Kontaktliste kann bis zu 100 MB groß sein/) });
+    expect(read).not.toHaveBeenCalled();
+    const small = importFile("liste.csv", "Vorname;Nachname\nAnna;Berg\n");
+    const atBound = await readImportFile({ name: small.name, type: small.type, size: 100 * 1024 * 1024, arrayBuffer: () => small.arrayBuffer() });
+    expect(atBound.kind).toBe("csv");
   });
 
   it("reads a workbook saved as a web page under a workbook name as a workbook", async () => {
@@ -66,7 +76,7 @@ describe("readImportFile", () => {
     ],
     [
       "a thrown value without message",
-      { name: "x.csv", type: "", arrayBuffer: () => Promise.reject(42) },
+      { name: "x.csv", type: "", size: 0, arrayBuffer: () => Promise.reject(42) },
       "42",
     ],
   ])("gives kind error for %s", async (_, file, message) => {

@@ -23,9 +23,16 @@ export function isWorkbookContainer(bytes: Uint8Array): boolean {
   return workbookSignatures.some((signature) => startsWith(bytes, signature));
 }
 
+/** Line ends of a carriage return alone, as Mac programs write text. */
+function hasCarriageReturnLinesOnly(bytes: Uint8Array): boolean {
+  return bytes.indexOf(0x0d) !== -1 && bytes.indexOf(0x0a) === -1;
+}
+
 /** The text of a list file: a byte-order mark decides its encoding (and is
- * removed); without one, valid UTF-8 is read as UTF-8 and anything else as
- * Windows-1252, which Excel's and Outlook's CSV files are written in. */
+ * removed); without one, valid UTF-8 is read as UTF-8. Anything else is
+ * read as Mac Roman when its lines end in a carriage return alone (a sheet
+ * saved as "CSV (Macintosh)"), else as Windows-1252, which Excel's and
+ * Outlook's CSV files are written in. */
 export function decodeListText(bytes: Uint8Array): string {
   for (const [mark, encoding] of byteOrderMarks) {
     if (startsWith(bytes, mark)) return new TextDecoder(encoding, { ignoreBOM: true }).decode(bytes.subarray(mark.length));
@@ -33,6 +40,6 @@ export function decodeListText(bytes: Uint8Array): string {
   try {
     return new TextDecoder("utf-8", { fatal: true }).decode(bytes);
   } catch {
-    return new TextDecoder("windows-1252").decode(bytes);
+    return new TextDecoder(hasCarriageReturnLinesOnly(bytes) ? "macintosh" : "windows-1252").decode(bytes);
   }
 }

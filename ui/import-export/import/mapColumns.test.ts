@@ -159,7 +159,7 @@ describe("mapColumns with several columns for a field", () => {
         phone: ["Telefon geschäftlich", "Telefon (privat)", "Haupttelefon", "Weiteres Telefon", "Telefon geschäftlich 2", "Telefon Firma", "Telefon (privat 2)", "Telefon für Hörbehinderte", "Autotelefon"],
       },
     ],
-    ["a plain list", ["Telefon privat", "Telefonnummer", "Handy", "Tel. 2", "Telefon_1"], { phone: ["Telefonnummer", "Telefon privat", "Telefon_1"], mobile: ["Handy"] }],
+    ["a plain list", ["Telefon privat", "Telefonnummer", "Handy", "Tel. 2", "Telefon_1"], { phone: ["Telefonnummer", "Telefon privat", "Tel. 2", "Telefon_1"], mobile: ["Handy"] }],
   ])("orders the phone columns of %s: plain, business, private, main, other, the rest", (_, headers, fields) => {
     expect(columnsOf(headers)).toEqual(fields);
   });
@@ -243,5 +243,35 @@ describe("mapColumns addresses", () => {
       ["street", ["Address 1 - Street", "Address 1 - Formatted", "Address 2 - Street"]],
       ["city", ["Address 1 - City"]],
     ]);
+  });
+});
+
+describe("mapColumns: a header that only begins with an alias", () => {
+  it.each<[string[], Record<string, string>]>([
+    [["Ortsverband"], {}],
+    [["Ortsteil", "Ort"], { city: "Ort" }],
+    [["Ortsverband", "PLZ_Ort"], { zip: "PLZ_Ort", city: "PLZ_Ort" }],
+    [["Ortsverband", "PLZ/Ort"], { zip: "PLZ/Ort", city: "PLZ/Ort" }],
+    [["PLZ", "PLZ Ort"], { zip: "PLZ", city: "PLZ Ort" }],
+    [["Stadtteil", "Wohnort"], { city: "Wohnort" }],
+    [["Landkreis"], {}],
+    [["Mailingliste", "Mail-Verteiler"], {}],
+    [["Namenszusatz"], {}],
+    [["Lastschrift"], {}],
+    [["Vornamen", "Nachnamen"], { firstName: "Vornamen", lastName: "Nachnamen" }],
+    [["Telefonnummer", "Mobilfunknummer"], { phone: "Telefonnummer", mobile: "Mobilfunknummer" }],
+    [["Tel. dienstlich", "Mobil-Tel.-Nr."], { phone: "Tel. dienstlich", mobile: "Mobil-Tel.-Nr." }],
+    [["Telefax", "Tel. Fax"], {}],
+    [["Zip Code", "Land/Region"], { zip: "Zip Code", country: "Land/Region" }],
+    [["Geburtstag (TT.MM.JJJJ)"], { birthday: "Geburtstag (TT.MM.JJJJ)" }],
+    [["TelefonVorwahl", "Vorwahl", "Area Code"], {}],
+    [["Name Ehepartner", "Notizen zur Person", "Gruppen im Verein"], { notes: "Notizen zur Person", groups: "Gruppen im Verein" }],
+  ])("%j → %j", (headers, fields) => {
+    expect(mapped(headers)).toEqual(fields);
+  });
+
+  it("maps a header of thousands of endings like any other", () => {
+    const header = `Ort${"en".repeat(5_000)}x`;
+    expect(mapped([header, "Stadt"])).toEqual({ city: "Stadt" });
   });
 });

@@ -1,4 +1,5 @@
 import { firstMatch } from "./aliasPasses";
+import type { HeaderForm } from "./headerWords";
 import { qualifierOf } from "./columnQualifiers";
 import type { ImportField } from "./types";
 
@@ -12,8 +13,9 @@ const plainWords = /nummer|number|nr|phone|telefon/g;
  * then the business, private and main number, then the others, then every
  * further one (a second business number, a car phone, the company's
  * switchboard). */
-function numberTier(key: string, field: ImportField): number {
-  const match = firstMatch(key, field);
+function numberTier(form: HeaderForm, field: ImportField): number {
+  const { key } = form;
+  const match = firstMatch(form, field);
   if (match === undefined) return 5;
   if (match.pass === 0) return 0;
   if (/\d$/.test(key) || companyMarks.some((mark) => key.includes(mark))) return 5;
@@ -27,11 +29,11 @@ function numberTier(key: string, field: ImportField): number {
 
 /** The phone or mobile columns in the order they are tried; within a tier,
  * an exact match before a beginning before a part, then column order. */
-export function orderNumberColumns(keys: readonly string[], columns: readonly number[], field: ImportField): number[] {
+export function orderNumberColumns(forms: readonly HeaderForm[], columns: readonly number[], field: ImportField): number[] {
   const ranked = columns.map((column) => ({
     column,
-    tier: numberTier(keys[column], field),
-    pass: firstMatch(keys[column], field)?.pass ?? 3,
+    tier: numberTier(forms[column], field),
+    pass: firstMatch(forms[column], field)?.pass ?? 3,
   }));
   ranked.sort((a, b) => a.tier - b.tier || a.pass - b.pass || a.column - b.column);
   return ranked.map(({ column }) => column);

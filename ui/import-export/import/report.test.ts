@@ -5,7 +5,7 @@ import { sheetChoices, sheetPreview } from "./sheetChoices";
 import { records } from "./testing/fixtures";
 import type { ImportFile, ImportFileResult, SheetRows } from "./types";
 
-const file = (name: string): ImportFile => ({ name, type: "", arrayBuffer: () => Promise.resolve(new ArrayBuffer(0)) });
+const file = (name: string): ImportFile => ({ name, type: "", size: 0, arrayBuffer: () => Promise.resolve(new ArrayBuffer(0)) });
 
 const people = (count: number, prefix: string) =>
   records([["Vorname", "Nachname"], ...Array.from({ length: count }, (_, i) => [`${prefix}${i + 1}`, "Muster"])]);
@@ -41,8 +41,9 @@ describe("rowsReport", () => {
       "1 Zeile ohne verwertbaren Inhalt übersprungen.",
       "2 Zeilen OHNE NAMEN nicht importiert — jeder Eintrag braucht einen Namen (z. B. „ACME“, „Kuhn & Co“).",
       "Alle kommen in die Gruppe „Chor“.",
-      "Zuordnung: Vorname ← „Vorname“, Name ← „Name“, Firma ← „Firma“, Straße ← „Straße“",
-      "Nicht übernommen: Lieblingsfarbe, __proto__",
+      // Firma and Straße fed no contact, __proto__ holds nothing: no line names them.
+      "Zuordnung: Vorname ← „Vorname“, Name ← „Name“",
+      "Nicht übernommen: Lieblingsfarbe",
     ]);
   });
 
@@ -58,8 +59,8 @@ describe("rowsReport", () => {
     expect(rowsReport(rows, "Chor", { label: "Chor" }).contacts[0].groups).toEqual(["Vorstand", "Chor"]);
   });
 
-  it("explains a list without any name", () => {
-    const rows = records([["E-Mail", "Ort"], ["a@example.org", "Berlin"], ["", "Köln"]]);
+  it("explains a list without any name, naming the columns that hold something", () => {
+    const rows = records([["E-Mail", "Spalte 3", "Ort"], ["a@example.org", "", "Berlin"], ["", "", "Köln"]]);
     expect(rowsReport(rows, undefined, { label: "x.csv" })).toEqual({
       contacts: [],
       lines: [
@@ -68,6 +69,11 @@ describe("rowsReport", () => {
         "Benenne die Spalten in der Datei z. B. Vorname, Nachname, E-Mail, Telefon.",
       ],
     });
+  });
+
+  it("names every column of a list whose rows hold nothing", () => {
+    const { lines } = rowsReport(records([["E-Mail", "Ort"], ["", ""]]), undefined, { label: "x.csv" });
+    expect(lines[1]).toBe("Gefundene Spalten: E-Mail, Ort");
   });
 
   it("says so when there are no rows", () => {

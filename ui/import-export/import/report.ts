@@ -1,5 +1,7 @@
 import { countPhrase } from "../../model";
-import { headersRead, mapColumns } from "./mapColumns";
+import { cellValue } from "./cellValues";
+import { mapRowColumns } from "./columnValues";
+import { headersRead } from "./mapColumns";
 import { rowsToDrafts } from "./rowsToDrafts";
 import { sheetKey } from "./sheetChoices";
 import { sheetGroupName, yearFromName } from "./sheetNames";
@@ -43,8 +45,12 @@ export function rowsReport(
 ): { contacts: ImportDraft[]; lines: string[] } {
   if (rows.length === 0) return { contacts: [], lines: ["Keine Datenzeilen enthalten."] };
 
-  const headers = [...rows[0].keys()];
-  const mapping = mapColumns(headers);
+  // Columns without a value in any row are named in no line, unless no
+  // column holds one.
+  const allHeaders = [...rows[0].keys()];
+  const valued = allHeaders.filter((header) => rows.some((row) => cellValue(row, header) !== undefined));
+  const headers = valued.length > 0 ? valued : allHeaders;
+  const mapping = mapRowColumns(rows);
   const read = rowsToDrafts(rows, mapping);
   if (read.contacts.length === 0) {
     return {

@@ -21,22 +21,34 @@ function setPart(address: Address, part: keyof Address, value: string | undefine
   if (value !== undefined) address[part] = value;
 }
 
+/** Postcode and city of one cell ("21999 Hamburg", "D-21999 Hamburg"); a
+ * cell without a postcode in front is the city alone. */
+export function splitPlace(value: string | undefined): { zip?: string; city?: string } {
+  if (value === undefined) return {};
+  const parts = /^((?:[A-Z]{1,3}-)?\d{4,5})(?:[\s,]+(.*))?$/.exec(value);
+  if (parts === null) return { city: value };
+  const city = parts[2]?.trim();
+  return city === undefined || city === "" ? { zip: parts[1] } : { zip: parts[1], city };
+}
+
 /** The addresses of one set of columns in the row: one, or several when
  * its cells hold several values, taken in the same place in each cell. The
- * formatted address stands in for an empty street, its lines as one. */
+ * formatted address stands in for an empty street, its lines as one, and
+ * a cell of postcode and city for empty postcode and city cells. */
 function addressesIn(row: RowRecord, columns: AddressColumns): Address[] {
   const streets = cellValues(row, columns.street);
   const formatted = cellValues(row, columns.formatted);
   const zips = cellValues(row, columns.zip);
   const cities = cellValues(row, columns.city);
   const countries = cellValues(row, columns.country);
-  const count = Math.max(streets.length, formatted.length, zips.length, cities.length, countries.length);
+  const places = cellValues(row, columns.place).map(splitPlace);
+  const count = Math.max(streets.length, formatted.length, zips.length, cities.length, countries.length, places.length);
   const addresses: Address[] = [];
   for (let i = 0; i < count; i++) {
     const address: Address = {};
     setPart(address, "street", streets[i] ?? (formatted[i] === undefined ? undefined : oneLine(formatted[i])));
-    setPart(address, "zip", zips[i]);
-    setPart(address, "city", cities[i]);
+    setPart(address, "zip", zips[i] ?? places[i]?.zip);
+    setPart(address, "city", cities[i] ?? places[i]?.city);
     setPart(address, "country", countries[i]);
     addresses.push(address);
   }

@@ -1,4 +1,5 @@
-import { cellValues } from "./cellValues";
+import { withAreaCode } from "./areaCodes";
+import { cellValue, cellValues } from "./cellValues";
 import type { RowRecord } from "./types";
 
 /** A phone column as a row reads it: the field its header names, and the
@@ -7,6 +8,8 @@ export interface NumberColumn {
   header: string;
   field: "phone" | "mobile";
   kindHeader?: string;
+  /** The column of the number's area code, when it stands apart. */
+  areaHeader?: string;
 }
 
 export type NumberKind = "phone" | "mobile" | "notCalled";
@@ -45,12 +48,15 @@ export function numberKind(label: string): NumberKind | undefined {
 /** The row's numbers, column by column in the order given and value by
  * value within a cell. A column with a kind column takes each number's
  * kind from the label in the same place (or the first label); otherwise,
- * and for an empty label, the kind is the column's field. */
+ * and for an empty label, the kind is the column's field. A number whose
+ * area code stands in a column of its own gets it in front. */
 export function numberEntries(row: RowRecord, columns: readonly NumberColumn[]): NumberEntry[] {
   const entries: NumberEntry[] = [];
-  for (const { header, field, kindHeader } of columns) {
-    const values = cellValues(row, header);
-    if (values.length === 0) continue;
+  for (const { header, field, kindHeader, areaHeader } of columns) {
+    const numbers = cellValues(row, header);
+    if (numbers.length === 0) continue;
+    const area = cellValue(row, areaHeader);
+    const values = area === undefined ? numbers : numbers.map((number) => withAreaCode(area, number));
     const labels = kindHeader === undefined ? [] : cellValues(row, kindHeader).map((label) => label.replace(/^\*\s*/, ""));
     values.forEach((value, i) => {
       const label = labels[i] ?? labels[0];

@@ -227,12 +227,13 @@ describe("rowsToDrafts with several columns for a field", () => {
     expect(numberKind(label)).toBe(kind);
   });
 
-  it("lists a labelled number column under each field it fed, and under its own field when it fed none", () => {
+  it("lists a labelled number column under each field it fed, under its own field when it fed none, and not at all without a value", () => {
     const { mapped } = drafts([
       ["Nachname", "Phone 1 - Label", "Phone 1 - Value", "Phone 2 - Label", "Phone 2 - Value", "Phone 3 - Label", "Phone 3 - Value"],
       ["A", "Mobile", "0170 1", "Home", "030 2", "Mobile", ""],
-      ["B", "Work", "030 3", "Mobile", "", "", ""],
+      ["B", "Work", "030 3", "Mobile", "", "Work Fax", "030 9"],
       ["", "Mobile", "", "Mobile", "0170 4", "", ""],
+      ["C", "Mobile", "", "", "", "", ""],
     ]);
     expect(mapped.filter(({ label }) => label === "Mobil" || label === "Telefon")).toEqual([
       { label: "Mobil", header: "Phone 1 - Value" },

@@ -1,6 +1,8 @@
 import type { ContactFields } from "../../store/types";
+import { birthdayFromParts } from "./birthdayParts";
 import { cellValue, cellValues } from "./cellValues";
 import { importFieldLabels } from "./headerAliases";
+import { headersRead } from "./mapColumns";
 import { parseBirthdayCell, splitFullName } from "./nameAndBirthday";
 import { rowAddress } from "./rowAddress";
 import { rowEmails } from "./rowEmails";
@@ -59,10 +61,15 @@ function notesWith(notes: string | undefined, further: readonly string[]): strin
 
 type NumberField = "phone" | "mobile";
 
-/** The mapping's pairs of field label and header. A phone column whose
- * kind the row names stands under each field it fed, or under its own
- * field when it fed none. */
-function mappedColumns(mapping: ColumnMapping, kindsFed: ReadonlyMap<string, ReadonlySet<NumberField>>): MappedColumn[] {
+/** The mapping's pairs of field label and header, for the columns that gave
+ * a value (`valued`); a number's area code column stands before it. A
+ * phone column whose kind the row names stands under each field it fed,
+ * or under its own field when it fed none. */
+function mappedColumns(
+  mapping: ColumnMapping,
+  kindsFed: ReadonlyMap<string, ReadonlySet<NumberField>>,
+  valued: ReadonlySet<string>,
+): MappedColumn[] {
   const numberHeaders = (field: NumberField): string[] => {
     const other: NumberField = field === "phone" ? "mobile" : "phone";
     const ownFeeds = (header: string) => kindsFed.get(header)?.has(field) ?? true;
@@ -73,7 +80,12 @@ function mappedColumns(mapping: ColumnMapping, kindsFed: ReadonlyMap<string, Rea
   };
   const mapped: MappedColumn[] = [];
   const add = (field: ImportField, headers: readonly string[]) => {
-    for (const header of headers) mapped.push({ label: importFieldLabels[field], header });
+    for (const header of headers) {
+      if (!valued.has(header)) continue;
+      const area = field === "phone" || field === "mobile" ? mapping.areaCodes.get(header) : undefined;
+      if (area !== undefined && valued.has(area)) mapped.push({ label: importFieldLabels[field], header: area });
+      mapped.push({ label: importFieldLabels[field], header });
+    }
   };
   for (const [field, headers] of mapping.columns) {
     if (field !== "phone" && field !== "mobile") {
@@ -85,6 +97,18 @@ function mappedColumns(mapping: ColumnMapping, kindsFed: ReadonlyMap<string, Rea
     if (field === "mobile" && !mapping.columns.has("phone")) add("phone", numberHeaders("phone"));
   }
   return mapped;
+}
+
+/** The headers read that gave a value in some row of a draft: a birthday
+ * column only when it gave a birthday. */
+function valuedHeaders(mapping: ColumnMapping, draftRows: readonly RowRecord[], datedBy: ReadonlySet<string>): Set<string> {
+  const birthdayHeaders = new Set(mapping.columns.get("birthday") ?? []);
+  const valued = new Set(datedBy);
+  for (const header of headersRead(mapping)) {
+    if (birthdayHeaders.has(header)) continue;
+    if (draftRows.some((row) => cellValue(row, header) !== undefined)) valued.add(header);
+  }
+  return valued;
 }
 
 /** Turns rows into drafts through the mapping, counting the rows that give
@@ -104,14 +128,22 @@ export function rowsToDrafts(rows: readonly RowRecord[], mapping: ColumnMapping)
   const fullNameHeader = firstOf("fullName");
   const companyHeader = firstOf("company");
   const notesHeader = firstOf("notes");
-  const birthdayHeader = firstOf("birthday");
+  const parts = mapping.birthdayParts;
+  const partHeaders = new Set(parts === undefined ? [] : [parts.year, parts.month, parts.day]);
+  const birthdayHeader = mapping.columns.get("birthday")?.find((header) => !partHeaders.has(header));
   const archivedHeader = firstOf("archived");
   const groupsHeader = firstOf("groups");
   const emailHeaders = mapping.columns.get("email") ?? [];
   const numberColumns: NumberColumn[] = (["mobile", "phone"] as const).flatMap((field) =>
     (mapping.columns.get(field) ?? []).map((header) => {
       const kindHeader = mapping.numberKinds.get(header);
-      return kindHeader === undefined ? { header, field } : { header, field, kindHeader };
+      const areaHeader = mapping.areaCodes.get(header);
+      return {
+        header,
+        field,
+        ...(kindHeader === undefined ? {} : { kindHeader }),
+        ...(areaHeader === undefined ? {} : { areaHeader }),
+      };
     }),
   );
   const kindsFed = new Map<string, Set<NumberField>>();
@@ -123,6 +155,10 @@ export function rowsToDrafts(rows: readonly RowRecord[], mapping: ColumnMapping)
       kindsFed.set(header, kinds);
     }
   };
+
+  // The rows that gave drafts, and the birthday columns that gave a date.
+  const draftRows: RowRecord[] = [];
+  const datedBy = new Set<string>();
 
   for (const row of rows) {
     let firstName = cellValue(row, firstNameHeader) ?? "";
@@ -150,6 +186,7 @@ export function rowsToDrafts(rows: readonly RowRecord[], mapping: ColumnMapping)
       continue;
     }
     noteKinds(entries);
+    draftRows.push(row);
 
     const contact: ContactFields = { firstName, lastName, archived: false };
     if (email !== undefined) contact.email = email;
@@ -163,14 +200,28 @@ export function rowsToDrafts(rows: readonly RowRecord[], mapping: ColumnMapping)
     for (const value of furtherNumbers) further.push(`Weitere Telefonnummer: ${value}`);
     for (let i = 1; i < companies.length; i++) further.push(`Weitere Firma: ${companies[i]}`);
     for (const value of furtherAddresses) further.push(`Weitere Adresse: ${value}`);
+    let birthday = parseBirthdayCell(cellValue(row, birthdayHeader));
+    if (birthday !== undefined && birthdayHeader !== undefined) datedBy.add(birthdayHeader);
+    if (birthday === undefined && parts !== undefined) {
+      const year = cellValue(row, parts.year);
+      const day = cellValue(row, parts.day);
+      const fromParts = birthdayFromParts(year, cellValue(row, parts.month), day);
+      // A whole date in the day column ("Geburtstag") is a birthday as well.
+      const whole = fromParts.date === undefined && fromParts.note === undefined ? parseBirthdayCell(day) : undefined;
+      if (whole !== undefined && parts.day !== undefined) datedBy.add(parts.day);
+      birthday = fromParts.date ?? whole;
+      if (fromParts.note !== undefined) further.push(`Geburtstag: ${fromParts.note}`);
+      if (fromParts.date !== undefined || fromParts.note !== undefined) {
+        for (const header of [parts.year, parts.month, parts.day]) if (cellValue(row, header) !== undefined) datedBy.add(header as string);
+      }
+    }
+    if (birthday !== undefined) contact.birthday = birthday;
     const notes = notesWith(cellValue(row, notesHeader), further);
     if (notes !== undefined) contact.notes = notes;
-    const birthday = parseBirthdayCell(cellValue(row, birthdayHeader));
-    if (birthday !== undefined) contact.birthday = birthday;
     contact.archived = archivedWords.has(cellValue(row, archivedHeader)?.toLowerCase() ?? "");
 
     contacts.push({ contact, groups: splitGroups(cellValue(row, groupsHeader)) });
   }
 
-  return { contacts, skipped, unnamed, unnamedExamples, mapped: mappedColumns(mapping, kindsFed) };
+  return { contacts, skipped, unnamed, unnamedExamples, mapped: mappedColumns(mapping, kindsFed, valuedHeaders(mapping, draftRows, datedBy)) };
 }

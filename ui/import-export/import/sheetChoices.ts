@@ -1,4 +1,4 @@
-import { mapColumns } from "./mapColumns";
+import { mapRowColumns } from "./columnValues";
 import { rowsToDrafts } from "./rowsToDrafts";
 import { sheetGroupName } from "./sheetNames";
 import type { ImportFileResult, SheetChoice, SheetChoices, SheetRows } from "./types";
@@ -11,8 +11,7 @@ export function sheetKey(fileIndex: number, sheetIndex: number): string {
 }
 
 export function sheetPreview(sheet: SheetRows): { contactCount: number; examples: string[] } {
-  const headers = sheet.rows.length > 0 ? [...sheet.rows[0].keys()] : [];
-  const { contacts } = rowsToDrafts(sheet.rows, mapColumns(headers));
+  const { contacts } = rowsToDrafts(sheet.rows, mapRowColumns(sheet.rows));
   const examples = contacts
     .slice(0, previewExamples)
     .map(({ contact }) => `${contact.firstName} ${contact.lastName}`.trim())

@@ -1,7 +1,9 @@
+import { CellRow, columnPlaces } from "./cellRow";
 import { mapColumns } from "./mapColumns";
 import type { RowRecord } from "./types";
 
-const headerSearchRows = 10;
+/** The top rows in which the header row is looked for. */
+export const headerSearchRows = 10;
 
 /** The first of the top 10 rows with at least two filled cells that map to
  * at least two fields; row 0 when none does. Title lines and blank lines
@@ -42,17 +44,12 @@ function headerKeys(cells: readonly string[]): (string | undefined)[] {
 /** The rows under the header row as records; rows whose cells are all empty
  * are left out, and a short row gives "" for its missing cells. */
 export function sheetRowsToObjects(rows: readonly (readonly string[])[], headerIndex: number): RowRecord[] {
-  const keys = headerKeys(rows[headerIndex] ?? []);
+  const places = columnPlaces(headerKeys(rows[headerIndex] ?? []));
   const records: RowRecord[] = [];
   for (let i = headerIndex + 1; i < rows.length; i++) {
     const cells = rows[i];
     if (cells.every((cell) => cell === "")) continue;
-    const record = new Map<string, string>();
-    for (let j = 0; j < keys.length; j++) {
-      const key = keys[j];
-      if (key !== undefined) record.set(key, cells[j] ?? "");
-    }
-    records.push(record);
+    records.push(new CellRow(places, cells));
   }
   return records;
 }

@@ -8,6 +8,8 @@ export interface ImportFile {
   readonly name: string;
   /** The media type, "" when unknown. */
   readonly type: string;
+  /** In bytes, known before the bytes are read. */
+  readonly size: number;
   arrayBuffer(): Promise<ArrayBuffer>;
 }
 
@@ -51,6 +53,9 @@ export interface AddressColumns {
   formatted?: string;
   zip?: string;
   city?: string;
+  /** Postcode and city in one cell ("PLZ_Ort"): the postcode and the city
+   * when their own columns hold nothing. */
+  place?: string;
   country?: string;
 }
 
@@ -71,6 +76,18 @@ export interface ColumnMapping extends ReadonlyMap<ImportField, string> {
    * number it holds ("Phone 1 - Value" → "Phone 1 - Label"): mobile,
    * phone, fax or pager. */
   readonly numberKinds: ReadonlyMap<string, string>;
+  /** A phone column → the column beside it that holds its area code
+   * ("Telefonnummer" → "TelefonVorwahl"). */
+  readonly areaCodes: ReadonlyMap<string, string>;
+  /** The columns of a birthday written in parts, when the list has them:
+   * the year, month and day columns of one set. */
+  readonly birthdayParts?: BirthdayPartColumns;
+}
+
+export interface BirthdayPartColumns {
+  year?: string;
+  month?: string;
+  day?: string;
 }
 
 export interface MappedColumn {

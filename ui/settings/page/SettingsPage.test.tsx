@@ -165,9 +165,22 @@ describe("SettingsPage", () => {
       expect(contacts()).toHaveLength(2);
     });
 
+    it("refuses a file above the size bound by its size, without reading it, and imports the others", async () => {
+      const read = vi.fn(() => Promise.resolve(new ArrayBuffer(0)));
+      const huge = { name: "riesig.csv", type: "text/csv", size: 200 * 1024 * 1024, arrayBuffer: read };
+      openPage();
+      drop([huge as unknown as File, csv("gut.csv", twoPeople)]);
+      await waitFor(() => expect(currentTitle()).toBe("Import abgeschlossen"));
+      expect(within(dialogNamed("Import abgeschlossen")).getByRole("listitem").textContent).toBe(
+        "„riesig.csv“ konnte nicht gelesen werden: Die Datei ist mit 200 MB zu groß — eine Kontaktliste kann bis zu 100 MB groß sein. Ist es die richtige Datei?",
+      );
+      expect(read).not.toHaveBeenCalled();
+      expect(contacts()).toHaveLength(2);
+    });
+
     it("is busy while it reads, and plans against the data as they are when reading ends", async () => {
       let release: (buffer: ArrayBuffer) => void = () => {};
-      const slow = { name: "langsam.csv", type: "text/csv", arrayBuffer: () => new Promise<ArrayBuffer>((resolve) => (release = resolve)) };
+      const slow = { name: "langsam.csv", type: "text/csv", size: 100, arrayBuffer: () => new Promise<ArrayBuffer>((resolve) => (release = resolve)) };
       openPage();
       drop([slow as unknown as File]);
       await waitFor(() => expect(dropZone().disabled).toBe(true));

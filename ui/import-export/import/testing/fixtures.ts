@@ -24,6 +24,21 @@ export function windows1252Bytes(text: string): Uint8Array {
   });
 }
 
+const macRomanCodes: ReadonlyMap<string, number> = new Map([
+  ["Ä", 0x80], ["Ö", 0x85], ["Ü", 0x86], ["é", 0x8e], ["ä", 0x8a], ["ö", 0x9a], ["ü", 0x9f], ["ß", 0xa7], ["–", 0xd0],
+]);
+
+/** The text in Mac Roman, for ASCII and the letters German lists hold. */
+export function macRomanBytes(text: string): Uint8Array {
+  return Uint8Array.from(text, (char) => {
+    const code = char.charCodeAt(0);
+    if (code < 0x80) return code;
+    const mac = macRomanCodes.get(char);
+    if (mac === undefined) throw new Error(`not in the fixture's range: ${char}`);
+    return mac;
+  });
+}
+
 /** The text in UTF-16 with its byte-order mark. */
 export function utf16Bytes(text: string, order: "le" | "be"): Uint8Array {
   const bytes = new Uint8Array(2 + 2 * text.length);
@@ -44,7 +59,7 @@ export function importFile(name: string, content: string | Uint8Array, type = ""
 
 /** A file whose reading fails. */
 export function unreadableFile(name: string, message: string): ImportFile {
-  return { name, type: "", arrayBuffer: () => Promise.reject(new DOMException(message, "NotReadableError")) };
+  return { name, type: "", size: 0, arrayBuffer: () => Promise.reject(new DOMException(message, "NotReadableError")) };
 }
 
 /** The workbook with the first sheet's stated range replaced and the extra

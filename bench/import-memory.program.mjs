@@ -1,0 +1,163 @@
+// The memory an import of a 20 MB list costs the real program (its test
+// build, PELLAVO_BINARY, default build/pellavo_e2e), run under a display
+// (xvfb-run -a node bench/import-memory.program.mjs). Two lists of about
+// 20 MB, each chosen in the settings page of a freshly started program with
+// a book of 1,000: a dense one (the rows of bench/lib/importList.ts, every
+// column filled, one in ten a stored person) and a mail program's German
+// export (92 columns, a dozen of them filled). From the choice until the
+// import's result is saved, it prints the web process's peak memory growth
+// beside its goal (at most ten times the file's size), and the longest gap
+// between two of the page's animation frames meanwhile beside the same
+// page's own gap doing nothing.
+
+import { readFileSync, writeFileSync } from "node:fs";
+import { mkdtemp, rm, writeFile } from "node:fs/promises";
+import os from "node:os";
+import path from "node:path";
+import { childPids, startApp, waitUntil } from "../e2e/harness.mjs";
+import { fmt, frameEnv, longestFrameGap } from "./lib/pageProbes.mjs";
+import { loadExportHeaders, loadGenerator, loadImportList, waitForDaysBackup } from "./lib/programs.mjs";
+
+const listBytes = 20 * 1024 * 1024;
+const bookSize = 1_000;
+const here = path.dirname(new URL(import.meta.url).pathname);
+const mib = (/** @type {number} */ bytes) => `${(bytes / 1048576).toFixed(0)} MiB`;
+
+/** The web view's process among the program's children.
+ * @param {number} pid */
+function webProcessOf(pid) {
+  return childPids(pid).find((child) => {
+    try {
+      return readFileSync(`/proc/${child}/cmdline`, "utf8").includes("WebKitWebProcess");
+    } catch {
+      return false;
+    }
+  });
+}
+
+/** A figure of /proc/<pid>/status in bytes ("VmRSS", "VmHWM").
+ * @param {number} pid @param {string} name */
+function statusBytes(pid, name) {
+  const line = readFileSync(`/proc/${pid}/status`, "utf8").match(new RegExp(`^${name}:\\s+(\\d+) kB`, "m"));
+  return line === null ? 0 : Number(line[1]) * 1024;
+}
+
+// The longest gap between the page's animation frames from the file input's
+// change event until told to stop.
+const armFrameProbe = `
+  const probe = { gap: 0, stop: false };
+  window.__memoryProbe = probe;
+  let last = 0;
+  const tick = () => {
+    const now = performance.now();
+    probe.gap = Math.max(probe.gap, now - last);
+    last = now;
+    if (!probe.stop) requestAnimationFrame(tick);
+  };
+  document.addEventListener("change", () => {
+    last = performance.now();
+    requestAnimationFrame(tick);
+  }, { capture: true, once: true });
+`;
+
+/** The text of as many rows as make about 20 MB.
+ * @param {(rows: number) => string} list */
+function listOfSize(list) {
+  const sample = 10_000;
+  const perRow = Buffer.byteLength(list(sample)) / sample;
+  return list(Math.round(listBytes / perRow));
+}
+
+/** The mail program's German export of `rows` business contacts: every
+ * cell quoted, the empty ones too, as it writes them.
+ * @param {readonly string[]} headers @param {number} rows */
+function mailExport(headers, rows) {
+  const quoted = (/** @type {readonly string[]} */ cells) => cells.map((cell) => `"${cell}"`).join(",");
+  const lines = [quoted(headers)];
+  for (let i = 0; i < rows; i++) {
+    /** @type {Record<string, string>} */
+    const cells = {
+      Vorname: `Jörg${i % 997}`, Nachname: `Müller${i}`, Firma: `Müller ${i % 113} GmbH`, "E-Mail-Adresse": `j${i}@example.de`, "E-Mail-Typ": "SMTP",
+      "Telefon geschäftlich": `0221 ${100000 + i}`, Mobiltelefon: `0170 ${1000000 + i}`, "Straße geschäftlich": `Industriestraße ${i % 200}`,
+      "Ort geschäftlich": "Köln", "Postleitzahl geschäftlich": String(50000 + (i % 999)), "Land/Region geschäftlich": "Deutschland",
+      Geburtstag: "0.0.00", Jahrestag: "0.0.00", Priorität: "Normal", Privat: "Aus", Vertraulichkeit: "Normal",
+    };
+    lines.push(quoted(headers.map((header) => cells[header] ?? "")));
+  }
+  return lines.join("\r\n") + "\r\n";
+}
+
+/** Imports the list into a freshly started program with the book and prints
+ * its figures.
+ * @param {string} binary @param {Record<string, unknown>} db @param {string} file
+ * @param {Buffer} bytes @param {string} what */
+async function measure(binary, db, file, bytes, what) {
+  await writeFile(file, bytes);
+  const fileSize = bytes.length;
+  const app = await startApp({ binary, env: frameEnv, files: { "data.json": JSON.stringify(db) } });
+  try {
+    await app.waitForElement("tr[data-contact-id]", 120_000);
+    await waitForDaysBackup(app);
+    await app.script("location.hash = '#/settings'");
+    const input = await app.waitForElement('[data-tour="settings-csv"] input[type="file"]');
+    const idle = await longestFrameGap(app, 3000);
+
+    const web = await waitUntil(() => webProcessOf(app.pid), { message: "the web process" });
+    const before = statusBytes(web, "VmRSS");
+    // Resets the process's peak to its present size, so that its peak after
+    // the import is the import's.
+    let peakReset = true;
+    try {
+      writeFileSync(`/proc/${web}/clear_refs`, "5");
+    } catch {
+      peakReset = false;
+    }
+    let sampled = before;
+    const sampler = setInterval(() => {
+      try {
+        sampled = Math.max(sampled, statusBytes(web, "VmRSS"));
+      } catch {
+        // the process has gone; the import's wait reports it
+      }
+    }, 50);
+
+    await app.script(armFrameProbe);
+    const started = Date.now();
+    await input.sendKeys(file);
+    await app.waitForXpath('//*[@role="dialog"]//button[normalize-space()="OK"]', 900_000);
+    const reported = Date.now();
+    const saved = await app.waitForSavedDatabase((saved) => saved.contacts.length > bookSize, "the import saved", { timeout: 900_000 });
+    const done = Date.now();
+    clearInterval(sampler);
+    const gap = /** @type {number} */ (await app.script("window.__memoryProbe.stop = true; return window.__memoryProbe.gap"));
+    const peak = peakReset ? Math.max(statusBytes(web, "VmHWM"), sampled) : sampled;
+    const growth = peak - before;
+
+    console.log(`\n${what}, ${mib(fileSize)}, into ${bookSize.toLocaleString("en")} contacts: ${saved.contacts.length.toLocaleString("en")} contacts saved`);
+    console.log(`  chosen to report ${((reported - started) / 1000).toFixed(1)} s, to saved ${((done - started) / 1000).toFixed(1)} s`);
+    console.log(`  web process before: ${mib(before)}, peak: ${mib(peak)}${peakReset ? "" : " (sampled every 50 ms)"}`);
+    console.log(`  peak growth: ${mib(growth)} = ${(growth / fileSize).toFixed(1)} × the file (goal ≤ 10 ×)`);
+    console.log(`  longest frame gap meanwhile: ${fmt(gap)}; the page idle before: ${fmt(idle)}`);
+  } finally {
+    await app.quit();
+    await app.cleanUp();
+  }
+}
+
+async function main() {
+  const binary = process.env.PELLAVO_BINARY ?? path.join(here, "../build/pellavo_e2e");
+  const [generateDatabase, importListCsv, { outlookGermanHeaders }] = await Promise.all([loadGenerator(), loadImportList(), loadExportHeaders()]);
+  const db = generateDatabase({ contacts: bookSize, groups: 20, events: 50 });
+  for (const contact of db.contacts) delete contact.avatarFile;
+  const folder = await mkdtemp(path.join(os.tmpdir(), "pellavo-import-memory-"));
+  try {
+    const dense = listOfSize((rows) => importListCsv(db.contacts, rows));
+    await measure(binary, db, path.join(folder, "liste.csv"), Buffer.from(dense), `a dense list of ${(dense.split("\n").length - 2).toLocaleString("en")} rows`);
+    const mail = listOfSize((rows) => mailExport(outlookGermanHeaders, rows));
+    await measure(binary, db, path.join(folder, "adressbuch.csv"), Buffer.from(mail, "latin1"), `a mail program's export of ${(mail.split("\n").length - 2).toLocaleString("en")} rows`);
+  } finally {
+    await rm(folder, { recursive: true, force: true });
+  }
+}
+
+await main();

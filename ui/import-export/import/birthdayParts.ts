@@ -1,0 +1,53 @@
+const partPatterns = {
+  year: /^(?:birth|geburts|geb)(?:year|jahr)$/,
+  month: /^(?:birth|geburts|geb)(?:month|monat)$/,
+  day: /^(?:birth|geburts|geb)(?:day|tag)$/,
+} as const;
+
+type Part = keyof typeof partPatterns;
+
+/** The year, month and day columns of a birthday written in parts ("Birth
+ * Year", "Birth Month", "Birth Day"; "Geburtsjahr", "Geburtsmonat",
+ * "Geburtstag"), the first of each; nothing unless there are a month and a
+ * day column, as a day column alone is an ordinary birthday column. */
+export function birthdayPartColumns(keys: readonly string[], columns: readonly number[]): Partial<Record<Part, number>> | undefined {
+  const found: Partial<Record<Part, number>> = {};
+  for (const column of columns) {
+    for (const part of Object.keys(partPatterns) as Part[]) {
+      if (found[part] === undefined && partPatterns[part].test(keys[column])) found[part] = column;
+    }
+  }
+  return found.month !== undefined && found.day !== undefined ? found : undefined;
+}
+
+const monthNames: ReadonlyMap<string, number> = new Map([
+  ["jan", 1], ["feb", 2], ["mär", 3], ["mar", 3], ["mae", 3], ["apr", 4], ["mai", 5], ["may", 5], ["jun", 6],
+  ["jul", 7], ["aug", 8], ["sep", 9], ["okt", 10], ["oct", 10], ["nov", 11], ["dez", 12], ["dec", 12],
+]);
+
+function numberIn(text: string | undefined, low: number, high: number): number | undefined {
+  const digits = /^(\d{1,2})\.?$/.exec(text ?? "");
+  if (digits === null) return undefined;
+  const value = Number(digits[1]);
+  return value >= low && value <= high ? value : undefined;
+}
+
+function monthOf(text: string | undefined): number | undefined {
+  if (text === undefined) return undefined;
+  return numberIn(text, 1, 12) ?? monthNames.get(text.toLowerCase().slice(0, 3));
+}
+
+const twoDigits = (value: number) => String(value).padStart(2, "0");
+
+/** The birthday of a row's parts: YYYY-MM-DD from a year of four digits, a
+ * month (a number or a name) and a day; without the year, the day and
+ * month as a note text ("15.03."). Nothing when a part is missing or out
+ * of range. */
+export function birthdayFromParts(year: string | undefined, month: string | undefined, day: string | undefined): { date?: string; note?: string } {
+  const monthValue = monthOf(month);
+  const dayValue = numberIn(day, 1, 31);
+  if (monthValue === undefined || dayValue === undefined) return {};
+  if (year !== undefined && /^\d{4}$/.test(year)) return { date: `${year}-${twoDigits(monthValue)}-${twoDigits(dayValue)}` };
+  if (year !== undefined) return {};
+  return { note: `${twoDigits(dayValue)}.${twoDigits(monthValue)}.` };
+}

@@ -1,0 +1,49 @@
+import { mapColumns } from "./mapColumns";
+import type { ColumnMapping, ImportField, RowRecord } from "./types";
+
+const hasLetter = (value: string) => /\p{L}/u.test(value);
+const isDate = (value: string) => /^\d{1,2}[./]\d{1,2}[./]\d{2,4}$/.test(value) || /^\d{4}-\d{2}-\d{2}/.test(value);
+
+/** What a value of the field must be at the least: a city or a name holds
+ * letters, a phone number is no date, an e-mail address holds an "@". */
+const valueFits: Partial<Readonly<Record<ImportField, (value: string) => boolean>>> = {
+  firstName: hasLetter,
+  lastName: hasLetter,
+  fullName: hasLetter,
+  city: hasLetter,
+  phone: (value) => !isDate(value),
+  mobile: (value) => !isDate(value),
+  email: (value) => value.includes("@"),
+};
+
+/** Whether the column holds values and none of them can be the field's. */
+function holdsOnlyMisfits(rows: readonly RowRecord[], header: string, fits: (value: string) => boolean): boolean {
+  let filled = false;
+  for (const row of rows) {
+    const value = row.get(header)?.trim();
+    if (value === undefined || value === "") continue;
+    if (fits(value)) return false;
+    filled = true;
+  }
+  return filled;
+}
+
+/** The mapping of the rows' columns (the first row names them all). A
+ * column whose values plainly cannot be its field's is refused for it, so
+ * that the field's next candidate column feeds it; each column is judged
+ * once for a field, and only when it would feed it. */
+export function mapRowColumns(rows: readonly RowRecord[]): ColumnMapping {
+  const headers = rows.length > 0 ? [...rows[0].keys()] : [];
+  const judged = new Map<string, boolean>();
+  return mapColumns(headers, (header, field) => {
+    const fits = valueFits[field];
+    if (fits === undefined) return false;
+    const id = `${field}\u0000${header}`;
+    let misfit = judged.get(id);
+    if (misfit === undefined) {
+      misfit = holdsOnlyMisfits(rows, header, fits);
+      judged.set(id, misfit);
+    }
+    return misfit;
+  });
+}
