@@ -78,6 +78,9 @@ constexpr std::chrono::seconds restart_lock_wait{30};
 // takes the bridge's way instead.
 constexpr std::chrono::milliseconds preload_wait{400};
 constexpr const char* kAlreadyRunning = "Pellavo läuft bereits. Du kannst es nur einmal öffnen.";
+constexpr const char* kUnguarded =
+    ". Ohne die Sperre könnte ein zweites Pellavo-Fenster dieselben Daten ändern, und Änderungen gingen verloren: "
+    "Pellavo startet deshalb nicht.";
 
 // The database file, read ahead from process start (see fs::ReadAhead).
 std::shared_ptr<fs::ReadAhead> start_read_ahead(const Identity& identity) {
@@ -172,8 +175,8 @@ int run(int argc, char** argv) {
             case DataFolderLock::State::HeldElsewhere:
                 return start_beside_running(identity, *folder);
             case DataFolderLock::State::Unavailable:
-                std::fprintf(stderr, "%s\n", lock->error().c_str());
-                break;
+                show_start_refusal(identity.product_name, lock->error() + kUnguarded);
+                return 1;
             case DataFolderLock::State::Held:
                 // No copy runs now: what is left of one was cut off.
                 fs::remove_interrupted_copies(fs::DataFolder(folder->string()));
