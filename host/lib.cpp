@@ -29,6 +29,7 @@
 #include "platform/shell/shell.h"
 #include "platform/shell/start_refusal.h"
 #include "platform/single_instance.h"
+#include "platform/updater/install.h"
 #include "platform/updater/updater_service.h"
 
 namespace pellavo {
@@ -160,6 +161,9 @@ int run(int argc, char** argv) {
     bool automation = false;
     for (std::size_t i = 1; i < arguments.size(); ++i) automation = automation || arguments[i] == "--automation";
 
+    // Before anything can replace it: an installed update is renamed over
+    // this file, and the restart starts it from here.
+    const std::string program = updater::running_executable_path();
     const Identity identity = config::identity();
     ShellBuilder builder;
     const auto app = builder.app();
@@ -180,6 +184,7 @@ int run(int argc, char** argv) {
             case DataFolderLock::State::Held:
                 // No copy runs now: what is left of one was cut off.
                 fs::remove_interrupted_copies(fs::DataFolder(folder->string()));
+                updater::remove_interrupted_downloads(program);
                 instance.emplace(instance_id(identity.identifier, *folder), [app] { app->present(); });
                 break;
         }
@@ -202,10 +207,10 @@ int run(int argc, char** argv) {
                         UpdaterSettings{.endpoint = config::build_settings::update_endpoint,
                                         .pubkey = config::build_settings::updater_pubkey,
                                         .current_version = identity.version,
-                                        .install_path = {},
+                                        .install_path = program,
                                         .allow_loopback_http = false},
                         [app](std::uint32_t channel, bridge::Json message) { app->send_channel(channel, message); }));
-    builder.service("process", std::make_shared<ProcessService>(app));
+    builder.service("process", std::make_shared<ProcessService>(app, program));
     builder.service("opener", std::make_shared<OpenerService>());
     builder.command_handler([save_choices, file_worker](const bridge::Call& call, bridge::Reply reply) {
         return dispatch_command(call, std::move(reply), *save_choices, *file_worker);

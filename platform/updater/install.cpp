@@ -3,10 +3,14 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/os_error.h"
@@ -21,6 +25,63 @@ std::string folder_of(const std::string& path) {
 }
 
 std::string install_failure(int error) { return "Das Update konnte nicht installiert werden: " + os_error_text(error); }
+
+std::string name_of(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The hidden download files beside a target are named ".<name>.update-" and
+// six characters of mkostemp.
+std::string download_prefix(const std::string& target) { return "." + name_of(target) + ".update-"; }
+constexpr std::size_t unique_part_length = 6;
+
+bool try_lock(int fd) {
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+        if (errno != EINTR) return false;
+    }
+}
+
+// Creates the download file and locks it. A start elsewhere that found it
+// in the moment between the two may have removed it: then another one. On a
+// file system without locks the file goes unlocked (and a start there
+// leaves such files alone).
+fs::UniqueFd create_locked(const std::string& pattern, std::string& path) {
+    constexpr int attempts = 8;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        fs::UniqueFd file(::mkostemp(name.data(), O_CLOEXEC));
+        if (!file) return file;
+        const bool locked = try_lock(file.get());
+        struct stat info {};
+        if (locked ? ::fstat(file.get(), &info) == 0 && info.st_nlink > 0 : errno != EWOULDBLOCK) {
+            path = name.data();
+            return file;
+        }
+    }
+    errno = EAGAIN;
+    return fs::UniqueFd();
+}
+
+struct CloseListing {
+    void operator()(DIR* listing) const { ::closedir(listing); }
+};
+
+std::vector<std::string> names_starting_with(int folder, const std::string& prefix, std::size_t length) {
+    std::vector<std::string> names;
+    fs::UniqueFd copy(::dup(folder));
+    if (!copy) return names;
+    std::unique_ptr<DIR, CloseListing> listing(::fdopendir(copy.get()));
+    if (!listing) return names;
+    copy.release();  // the listing owns it now
+    while (const dirent* entry = ::readdir(listing.get())) {
+        const std::string_view name = entry->d_name;
+        if (name.size() == length && name.starts_with(prefix)) names.emplace_back(name);
+    }
+    return names;
+}
 
 }  // namespace
 
@@ -42,14 +103,28 @@ Result<DownloadFile> DownloadFile::create_beside(const std::string& target) {
     } else if (errno != ENOENT) {
         return R::failure(install_failure(errno));
     }
-    const std::size_t slash = target.rfind('/');
-    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    std::string pattern = folder_of(target) + "/." + name + ".update-XXXXXX";
-    std::vector<char> path(pattern.begin(), pattern.end());
-    path.push_back('\0');
-    fs::UniqueFd file(::mkostemp(path.data(), O_CLOEXEC));
+    std::string path;
+    fs::UniqueFd file = create_locked(folder_of(target) + "/" + download_prefix(target) + "XXXXXX", path);
     if (!file) return R::failure(install_failure(errno));
-    return DownloadFile(target, path.data(), std::move(file), permissions);
+    return DownloadFile(target, std::move(path), std::move(file), permissions);
+}
+
+void remove_interrupted_downloads(const std::string& target) {
+    if (target.empty()) return;
+    fs::UniqueFd folder(::open(folder_of(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder) return;
+    const std::string prefix = download_prefix(target);
+    const auto leftovers = names_starting_with(folder.get(), prefix, prefix.size() + unique_part_length);
+    for (const std::string& name : leftovers) {
+        // Never through a link, never blocking on a pipe; only a regular
+        // file that no download holds.
+        fs::UniqueFd file(::openat(folder.get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+        struct stat info {};
+        if (!file || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) || !try_lock(file.get())) continue;
+        struct stat named {};
+        if (::fstatat(folder.get(), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (named.st_dev == info.st_dev && named.st_ino == info.st_ino) ::unlinkat(folder.get(), name.c_str(), 0);
+    }
 }
 
 DownloadFile::DownloadFile(std::string target, std::string path, fs::UniqueFd file, unsigned permissions)
