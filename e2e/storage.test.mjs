@@ -236,28 +236,69 @@ test("the database the start handed over goes with the first page: a reload read
   }
 });
 
-test("a reload 30 ms after a change keeps the change, every time", async () => {
-  const contacts = [contact("c1", "Anna", "Bleibt"), contact("c2", "Bert", "Geht"), contact("c3", "Cora", "Geht")];
+test("every way of leaving the page 30 ms after a change keeps the change", async () => {
+  const ways = [
+    ["c2", "location.reload()"],
+    ["c3", 'location.href = location.origin + "/index.html?x=1"'],
+    ["c4", 'location.assign(location.origin + "/index.html")'],
+    ["c5", 'location.replace(location.origin + "/index.html?y=2")'],
+  ];
+  const contacts = [contact("c1", "Anna", "Bleibt"), ...ways.map(([id]) => contact(id, "Bert", "Geht"))];
   const app = await startApp({ files: { "data.json": JSON.stringify(database(contacts)) } });
   try {
-    await shownContacts(app, 3);
-    for (const [id, left] of /** @type {const} */ ([["c2", 2], ["c3", 1]])) {
+    await shownContacts(app, contacts.length);
+    let left = contacts.length;
+    for (const [id, leave] of ways) {
       await app.clickWhenReady(`//tr[@data-contact-id="${id}"]//a`);
       await app.clickWhenReady('//button[normalize-space()="Löschen"]');
       const confirm = await app.waitForXpath('//*[@role="dialog"]//button[normalize-space()="Löschen"]');
-      // The reload comes 30 ms after the click, long before the 400 ms after
-      // which the save would have been written.
-      await app.script(`window.__beforeReload = true;
-        arguments[0].addEventListener("click", () => setTimeout(() => location.reload(), 30));`, confirm);
+      // The page is left 30 ms after the click, long before the 400 ms
+      // after which the save would have been written.
+      await app.script(`window.__beforeLeaving = true;
+        arguments[0].addEventListener("click", () => setTimeout(() => { ${leave}; }, 30));`, confirm);
       await confirm.click();
-      await waitUntil(() => app.script("return window.__beforeReload === undefined && document.readyState === 'complete'"), {
-        message: "the reloaded page",
+      await waitUntil(() => app.script("return window.__beforeLeaving === undefined && document.readyState === 'complete'"), {
+        message: `the page after ${leave}`,
       });
-      assert.equal((await shownContacts(app, left)).length, left);
+      left -= 1;
+      assert.equal((await shownContacts(app, left)).length, left, leave);
       const saved = await app.savedDatabase();
-      assert.equal(saved.contacts.some((/** @type {{ id: string }} */ c) => c.id === id), false, `${id} is deleted on disk`);
+      assert.equal(saved.contacts.some((/** @type {{ id: string }} */ c) => c.id === id), false, `${id} is deleted on disk after ${leave}`);
     }
   } finally {
+    await app.quit();
+    await app.cleanUp();
+  }
+});
+
+test("a page whose save does not come back in time stays, and its change is written once the save goes on", async () => {
+  const contacts = [contact("c1", "Anna", "Bleibt"), contact("c2", "Bert", "Geht")];
+  const app = await startApp({ files: { "data.json": JSON.stringify(database(contacts)) } });
+  try {
+    await shownContacts(app, 2);
+    // The save's writes wait until the test lets them through.
+    await app.script(`const realFetch = window.fetch;
+      window.__heldWrites = [];
+      window.__stay = true;
+      window.fetch = (input, init) => String(input).includes("write")
+        ? new Promise((resolve) => window.__heldWrites.push(() => resolve(realFetch(input, init))))
+        : realFetch(input, init);`);
+    await app.clickWhenReady('//tr[@data-contact-id="c2"]//a');
+    await app.clickWhenReady('//button[normalize-space()="Löschen"]');
+    const confirm = await app.waitForXpath('//*[@role="dialog"]//button[normalize-space()="Löschen"]');
+    await app.script(`arguments[0].addEventListener("click", () => setTimeout(() => location.reload(), 30));`, confirm);
+    await confirm.click();
+    await waitUntil(() => app.driverOutput.includes("Die Seite bleibt: sie hat nicht rechtzeitig gemeldet"), {
+      timeout: 120_000,
+      message: "the host to keep the page",
+    });
+    assert.equal(await app.script("return window.__stay === true && window.__heldWrites.length > 0"), true);
+    await app.script("window.__heldWrites.splice(0).forEach((release) => release());");
+    await app.waitForSavedDatabase((db) => db.contacts.length === 1, "c2 deleted");
+    assert.equal(await app.script("return window.__stay"), true, "the same page");
+  } finally {
+    // Later writes (the close's save) go through at once.
+    await app.script("(window.__heldWrites ?? []).splice(0).forEach((release) => release()); window.__heldWrites = { push: (release) => release() };").catch(() => {});
     await app.quit();
     await app.cleanUp();
   }
