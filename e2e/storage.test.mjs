@@ -3,7 +3,7 @@
 // copy, and the start writes and thins the daily backups.
 
 import assert from "node:assert/strict";
-import { existsSync, readdirSync } from "node:fs";
+import { existsSync, readdirSync, readFileSync } from "node:fs";
 import path from "node:path";
 import { test } from "node:test";
 import { startApp, waitUntil } from "./harness.mjs";
@@ -271,35 +271,89 @@ test("every way of leaving the page 30 ms after a change keeps the change", asyn
   }
 });
 
-test("a page whose save does not come back in time stays, and its change is written once the save goes on", async () => {
+/** Holds back or fails the page's writes until `window.__releaseWrites()`.
+ * @param {import("./harness.mjs").App} app @param {"hang" | "fail"} mode */
+async function holdWrites(app, mode) {
+  await app.script(`const realFetch = window.fetch;
+    let held = [];
+    let mode = arguments[0];
+    window.__heldWrites = () => held.length;
+    window.__releaseWrites = () => { mode = "pass"; held.splice(0).forEach((release) => release()); };
+    window.fetch = (input, init) => {
+      if (mode === "pass" || !String(input).includes("write")) return realFetch(input, init);
+      if (mode === "fail") return Promise.reject(new TypeError("Datenträger voll"));
+      return new Promise((resolve) => held.push(() => resolve(realFetch(input, init))));
+    };`, mode);
+}
+
+/** Deletes contact `id` and reloads the page 30 ms after the deletion.
+ * @param {import("./harness.mjs").App} app @param {string} id */
+async function deleteThenReload(app, id) {
+  await app.clickWhenReady(`//tr[@data-contact-id="${id}"]//a`);
+  await app.clickWhenReady('//button[normalize-space()="Löschen"]');
+  const confirm = await app.waitForXpath('//*[@role="dialog"]//button[normalize-space()="Löschen"]');
+  await app.script(`window.__stay = true;
+    arguments[0].addEventListener("click", () => setTimeout(() => location.reload(), 30));`, confirm);
+  await confirm.click();
+}
+
+for (const { save, mode, said } of /** @type {const} */ ([
+  { save: "does not come back in time", mode: "hang", said: "sie hat nicht rechtzeitig gemeldet, dass ihre Änderungen gespeichert sind" },
+  { save: "fails", mode: "fail", said: "ihre letzten Änderungen konnten nicht gespeichert werden" },
+])) {
+  test(`a reload whose save ${save} keeps the page, and the change is written once the writes go through`, async () => {
+    const contacts = [contact("c1", "Anna", "Bleibt"), contact("c2", "Bert", "Geht")];
+    const app = await startApp({ files: { "data.json": JSON.stringify(database(contacts)) } });
+    try {
+      await shownContacts(app, 2);
+      await holdWrites(app, mode);
+      await deleteThenReload(app, "c2");
+      await waitUntil(() => app.driverOutput.includes(`Die Seite bleibt: ${said}`), {
+        timeout: 120_000,
+        message: "the host to keep the page",
+      });
+      assert.equal(await app.script("return window.__stay"), true, "the same page");
+      await app.script("window.__releaseWrites()");
+      await app.waitForSavedDatabase((db) => db.contacts.length === 1, "c2 deleted");
+      assert.equal(await app.script("return window.__stay"), true, "still the same page");
+    } finally {
+      await app.script("window.__releaseWrites?.()").catch(() => {});
+      await app.quit();
+      await app.cleanUp();
+    }
+  });
+}
+
+test("a reload held for a page whose web process then ends goes ahead in a new one", async () => {
   const contacts = [contact("c1", "Anna", "Bleibt"), contact("c2", "Bert", "Geht")];
   const app = await startApp({ files: { "data.json": JSON.stringify(database(contacts)) } });
   try {
     await shownContacts(app, 2);
-    // The save's writes wait until the test lets them through.
-    await app.script(`const realFetch = window.fetch;
-      window.__heldWrites = [];
-      window.__stay = true;
-      window.fetch = (input, init) => String(input).includes("write")
-        ? new Promise((resolve) => window.__heldWrites.push(() => resolve(realFetch(input, init))))
-        : realFetch(input, init);`);
-    await app.clickWhenReady('//tr[@data-contact-id="c2"]//a');
-    await app.clickWhenReady('//button[normalize-space()="Löschen"]');
-    const confirm = await app.waitForXpath('//*[@role="dialog"]//button[normalize-space()="Löschen"]');
-    await app.script(`arguments[0].addEventListener("click", () => setTimeout(() => location.reload(), 30));`, confirm);
-    await confirm.click();
-    await waitUntil(() => app.driverOutput.includes("Die Seite bleibt: sie hat nicht rechtzeitig gemeldet"), {
-      timeout: 120_000,
-      message: "the host to keep the page",
-    });
-    assert.equal(await app.script("return window.__stay === true && window.__heldWrites.length > 0"), true);
-    await app.script("window.__heldWrites.splice(0).forEach((release) => release());");
-    await app.waitForSavedDatabase((db) => db.contacts.length === 1, "c2 deleted");
-    assert.equal(await app.script("return window.__stay"), true, "the same page");
+    await holdWrites(app, "hang");
+    // Without the autosave's own timer, the only write is the one the host's
+    // hold asks for: once it is held, so is the reload.
+    await app.script(`const realSetTimeout = window.setTimeout;
+      window.setTimeout = (run, ms, ...rest) => realSetTimeout(ms === 400 ? () => {} : run, ms, ...rest);`);
+    await deleteThenReload(app, "c2");
+    await waitUntil(() => app.script("return window.__heldWrites() > 0"), { message: "the save's write held" });
+    const webProcesses = () =>
+      app.childProcesses().filter((pid) => {
+        try {
+          return readFileSync(`/proc/${pid}/comm`, "utf8").startsWith("WebKitWebProces");
+        } catch {
+          return false;
+        }
+      });
+    const [ended] = webProcesses();
+    assert.ok(ended, "the page's web process");
+    process.kill(ended, "SIGKILL");
+    // The driver's session ends with the page's process, so the new page is
+    // seen from outside: the engine starts a new web process only for a
+    // load, and without the reload the window would stay empty.
+    await waitUntil(() => webProcesses().some((pid) => pid !== ended), { message: "a new web process for the reload" });
+    assert.equal(app.driverOutput.includes("Die Seite bleibt"), false);
   } finally {
-    // Later writes (the close's save) go through at once.
-    await app.script("(window.__heldWrites ?? []).splice(0).forEach((release) => release()); window.__heldWrites = { push: (release) => release() };").catch(() => {});
-    await app.quit();
+    await app.kill();
     await app.cleanUp();
   }
 });
