@@ -1,7 +1,6 @@
 #include "platform/data_folder_lock.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,18 +15,11 @@ namespace {
 
 constexpr std::chrono::milliseconds retry_interval{25};
 
-int try_lock(int fd) {
-    for (;;) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
-        if (errno != EINTR) return errno;
-    }
-}
-
 // Takes the lock on `fd`, waiting until `deadline` while another holds it:
 // 0, EWOULDBLOCK when the other still holds it then, or the error.
 int lock_until(int fd, std::chrono::steady_clock::time_point deadline) {
     for (;;) {
-        const int error = try_lock(fd);
+        const int error = fs::try_lock_exclusive(fd);
         if (error != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) return error;
         std::this_thread::sleep_for(retry_interval);
     }

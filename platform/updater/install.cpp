@@ -3,14 +3,10 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <memory>
-#include <string_view>
 #include <vector>
 
 #include "platform/os_error.h"
@@ -36,13 +32,6 @@ std::string name_of(const std::string& path) {
 std::string download_prefix(const std::string& target) { return "." + name_of(target) + ".update-"; }
 constexpr std::size_t unique_part_length = 6;
 
-bool try_lock(int fd) {
-    for (;;) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
-        if (errno != EINTR) return false;
-    }
-}
-
 // Creates the download file and locks it. A start elsewhere that found it
 // in the moment between the two may have removed it: then another one. On a
 // file system without locks the file goes unlocked (and a start there
@@ -54,33 +43,15 @@ fs::UniqueFd create_locked(const std::string& pattern, std::string& path) {
         name.push_back('\0');
         fs::UniqueFd file(::mkostemp(name.data(), O_CLOEXEC));
         if (!file) return file;
-        const bool locked = try_lock(file.get());
+        const int refused = fs::try_lock_exclusive(file.get());
         struct stat info {};
-        if (locked ? ::fstat(file.get(), &info) == 0 && info.st_nlink > 0 : errno != EWOULDBLOCK) {
+        if (refused == 0 ? ::fstat(file.get(), &info) == 0 && info.st_nlink > 0 : refused != EWOULDBLOCK) {
             path = name.data();
             return file;
         }
     }
     errno = EAGAIN;
     return fs::UniqueFd();
-}
-
-struct CloseListing {
-    void operator()(DIR* listing) const { ::closedir(listing); }
-};
-
-std::vector<std::string> names_starting_with(int folder, const std::string& prefix, std::size_t length) {
-    std::vector<std::string> names;
-    fs::UniqueFd copy(::dup(folder));
-    if (!copy) return names;
-    std::unique_ptr<DIR, CloseListing> listing(::fdopendir(copy.get()));
-    if (!listing) return names;
-    copy.release();  // the listing owns it now
-    while (const dirent* entry = ::readdir(listing.get())) {
-        const std::string_view name = entry->d_name;
-        if (name.size() == length && name.starts_with(prefix)) names.emplace_back(name);
-    }
-    return names;
 }
 
 }  // namespace
@@ -113,14 +84,24 @@ void remove_interrupted_downloads(const std::string& target) {
     if (target.empty()) return;
     fs::UniqueFd folder(::open(folder_of(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folder) return;
+    fs::UniqueFd listed(::dup(folder.get()));
+    if (!listed) return;
+    fs::DirHandle listing(::fdopendir(listed.get()));
+    if (!listing) return;
+    listed.release();  // the listing owns it now
+    std::vector<fs::DirEntry> entries;
+    if (fs::list_entries(listing.get(), entries) != 0) return;
     const std::string prefix = download_prefix(target);
-    const auto leftovers = names_starting_with(folder.get(), prefix, prefix.size() + unique_part_length);
-    for (const std::string& name : leftovers) {
+    for (const fs::DirEntry& entry : entries) {
+        const std::string& name = entry.name;
+        if (!entry.is_file || name.size() != prefix.size() + unique_part_length || !name.starts_with(prefix)) continue;
         // Never through a link, never blocking on a pipe; only a regular
         // file that no download holds.
         fs::UniqueFd file(::openat(folder.get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
         struct stat info {};
-        if (!file || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) || !try_lock(file.get())) continue;
+        if (!file || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) || fs::try_lock_exclusive(file.get()) != 0) {
+            continue;
+        }
         struct stat named {};
         if (::fstatat(folder.get(), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) continue;
         if (named.st_dev == info.st_dev && named.st_ino == info.st_ino) ::unlinkat(folder.get(), name.c_str(), 0);
