@@ -5,6 +5,8 @@
 
 #include <cerrno>
 #include <thread>
+#include <tuple>
+#include <utility>
 
 #include "platform/os_error.h"
 #include "platform/services/fs_ops.h"
@@ -39,15 +41,22 @@ DataFolderLock DataFolderLock::take(const std::filesystem::path& folder, const s
     fs::UniqueFd directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY));
     if (!directory) return unavailable(errno);
     const auto deadline = std::chrono::steady_clock::now() + wait;
-    if (const int error = lock_until(directory.get(), deadline)) {
-        if (error == EWOULDBLOCK) return DataFolderLock(State::HeldElsewhere, {}, {}, {});
-        return unavailable(error);
-    }
+    const int folder_error = lock_until(directory.get(), deadline);
+    if (folder_error == EWOULDBLOCK) return DataFolderLock(State::HeldElsewhere, {}, {}, {});
     // Opening an existing file changes nothing. Whatever keeps the file from
-    // being opened or locked (other than a holder) is a stray entry.
-    fs::UniqueFd file(::openat(directory.get(), name.c_str(),
-                               O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0600));
-    if (file && lock_until(file.get(), deadline) == EWOULDBLOCK) return DataFolderLock(State::HeldElsewhere, {}, {}, {});
+    // being opened or locked (other than a holder) is a stray entry, as long
+    // as the folder itself is locked.
+    const auto lock_file = [&](int mode) {
+        fs::UniqueFd file(::openat(directory.get(), name.c_str(), mode | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0600));
+        const int error = file ? lock_until(file.get(), deadline) : errno;
+        return std::pair(error == 0 ? std::move(file) : fs::UniqueFd(), error);
+    };
+    auto [file, file_error] = lock_file(O_RDONLY);
+    // Some network file systems lock no folder, and a file only when it is
+    // open for writing.
+    if (folder_error != 0 && file_error != 0 && file_error != EWOULDBLOCK) std::tie(file, file_error) = lock_file(O_WRONLY);
+    if (file_error == EWOULDBLOCK) return DataFolderLock(State::HeldElsewhere, {}, {}, {});
+    if (folder_error != 0 && file_error != 0) return unavailable(folder_error);
     return DataFolderLock(State::Held, std::move(directory), std::move(file), {});
 }
 

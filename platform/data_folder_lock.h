@@ -15,7 +15,8 @@ namespace pellavo {
 // folder is locked as well when it can be opened, so that an earlier
 // version, which locks only that file, is kept out too; a stray entry of
 // that name (a folder, a dangling link, a file this user may not open)
-// leaves the folder's own lock in charge.
+// leaves the folder's own lock in charge. Where the file system locks no
+// folder, the lock file alone does.
 class DataFolderLock {
 public:
     enum class State {
@@ -28,7 +29,7 @@ public:
     // lock file `name` in it, and takes the lock without waiting; with `wait`
     // above zero it waits up to that long for a program that is ending. An
     // existing folder and lock file are not written; a folder that cannot
-    // be locked gets no lock file.
+    // be opened gets no lock file.
     static DataFolderLock take(const std::filesystem::path& folder, const std::string& name,
                                std::chrono::milliseconds wait = std::chrono::milliseconds(0));
 
