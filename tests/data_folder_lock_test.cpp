@@ -4,6 +4,7 @@
 #include <grp.h>
 #include <sys/stat.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,6 +34,21 @@ TEST(DataFolderLock, OneHolderAtATimeAndFreeAgainOnceItsHolderIsGone) {
     EXPECT_EQ(DataFolderLock::take(home / "other", lock_name).state(), State::Held);  // another folder
     first.reset();
     EXPECT_EQ(DataFolderLock::take(folder, lock_name).state(), State::Held);
+}
+
+// An earlier version locks only the lock file: a start beside it, or one
+// that waits for it to end after an update, is kept out until it lets go.
+TEST(DataFolderLock, AProgramHoldingOnlyTheLockFileKeepsAStartOut) {
+    ScratchFolder home;
+    write_text(home / lock_name, "");
+    std::optional<pellavo::fs::UniqueFd> earlier(pellavo::fs::UniqueFd(::open((home / lock_name).c_str(), O_RDONLY | O_CLOEXEC)));
+    ASSERT_EQ(::flock(earlier->get(), LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(DataFolderLock::take(home.path(), lock_name).state(), State::HeldElsewhere);
+    std::optional<State> waited;
+    std::thread restarted([&] { waited = DataFolderLock::take(home.path(), lock_name, std::chrono::minutes(2)).state(); });
+    earlier.reset();
+    restarted.join();
+    EXPECT_EQ(waited, State::Held);
 }
 
 TEST(DataFolderLock, AWaitingStartGetsTheLockOnceTheEndingProgramLetsGo) {
