@@ -1,10 +1,11 @@
 import assert from "node:assert/strict";
 import { execFile, spawn } from "node:child_process";
-import { existsSync, readdirSync, statSync } from "node:fs";
+import { existsSync, lstatSync, mkdirSync, mkdtempSync, readdirSync, symlinkSync } from "node:fs";
+import os from "node:os";
 import path from "node:path";
 import { test } from "node:test";
 import { promisify } from "node:util";
-import { programBinary, sleep, startApp, waitUntil } from "./harness.mjs";
+import { DATA_FOLDER_NAME, programBinary, sleep, startApp, waitUntil } from "./harness.mjs";
 
 const runProgram = promisify(execFile);
 const CLOSE_REQUESTED = "window://close-requested";
@@ -158,48 +159,62 @@ function folderState(folder) {
   return readdirSync(folder, { recursive: true, encoding: "utf8" })
     .sort()
     .map((name) => {
-      const info = statSync(path.join(folder, name));
+      const info = lstatSync(path.join(folder, name));
       return `${name} ${info.isFile() ? info.size : "folder"} ${info.mtimeMs}`;
     });
 }
 
-test("a second start on the same data folder ends at once without writing, and the first keeps running", async () => {
-  const stamp = "2024-05-01T08:00:00.000Z";
-  const database = {
-    version: 3,
-    contacts: [{ id: "anna", firstName: "Anna", lastName: "", archived: false, createdAt: stamp, updatedAt: stamp }],
-    groups: [],
-    events: [],
-    distinctPersons: [],
-  };
-  const app = await startApp({ files: { "data.json": JSON.stringify(database) } });
-  try {
-    await app.waitForElement('tr[data-contact-id="anna"]');
-    // The start's own writes are done once the day's backup stands.
-    const backups = path.join(app.dataDir, "backups");
-    await waitUntil(() => existsSync(backups) && readdirSync(backups).some((name) => /^auto-.*\.json$/.test(name)), {
-      message: "the day's backup",
-    });
-    await waitUntil(() => !existsSync(path.join(backups, "tagesbackup.tmp")), { message: "the backup in place" });
-    const before = folderState(app.dataDir);
+// A stray entry where the lock file belongs (left by hand, by a start with
+// other rights, or by a copy of the folder) does not let a second window in.
+for (const { stray, make } of [
+  { stray: "", make: (/** @type {string} */ _folder) => {} },
+  { stray: " (a folder where the lock file belongs)", make: (/** @type {string} */ folder) => mkdirSync(path.join(folder, ".pellavo.lock")) },
+  {
+    stray: " (a dangling link where the lock file belongs)",
+    make: (/** @type {string} */ folder) => symlinkSync(path.join(folder, "gone"), path.join(folder, ".pellavo.lock")),
+  },
+]) {
+  test(`a second start on the same data folder ends at once without writing, and the first keeps running${stray}`, async () => {
+    const stamp = "2024-05-01T08:00:00.000Z";
+    const database = {
+      version: 3,
+      contacts: [{ id: "anna", firstName: "Anna", lastName: "", archived: false, createdAt: stamp, updatedAt: stamp }],
+      groups: [],
+      events: [],
+      distinctPersons: [],
+    };
+    const dataHome = mkdtempSync(path.join(os.tmpdir(), "pellavo-e2e-"));
+    mkdirSync(path.join(dataHome, DATA_FOLDER_NAME));
+    make(path.join(dataHome, DATA_FOLDER_NAME));
+    const app = await startApp({ dataHome, files: { "data.json": JSON.stringify(database) } });
+    try {
+      await app.waitForElement('tr[data-contact-id="anna"]');
+      // The start's own writes are done once the day's backup stands.
+      const backups = path.join(app.dataDir, "backups");
+      await waitUntil(() => existsSync(backups) && readdirSync(backups).some((name) => /^auto-.*\.json$/.test(name)), {
+        message: "the day's backup",
+      });
+      await waitUntil(() => !existsSync(path.join(backups, "tagesbackup.tmp")), { message: "the backup in place" });
+      const before = folderState(app.dataDir);
 
-    // Started as the desktop would, on the same data folder and session bus:
-    // it reaches the running program, which brings its window to the front.
-    const second = spawn(programBinary(), [], { env: app.environment(), stdio: ["ignore", "ignore", "pipe"] });
-    let said = "";
-    second.stderr.on("data", (chunk) => (said += chunk));
-    const code = await new Promise((resolve) => second.on("close", resolve));
-    assert.equal(code, 0, said);
-    assert.equal(said, "");
-    assert.deepEqual(folderState(app.dataDir), before);
+      // Started as the desktop would, on the same data folder and session bus:
+      // it reaches the running program, which brings its window to the front.
+      const second = spawn(programBinary(), [], { env: app.environment(), stdio: ["ignore", "ignore", "pipe"] });
+      let said = "";
+      second.stderr.on("data", (chunk) => (said += chunk));
+      const code = await new Promise((resolve) => second.on("close", resolve));
+      assert.equal(code, 0, said);
+      assert.equal(said, "");
+      assert.deepEqual(folderState(app.dataDir), before);
 
-    assert.equal(await app.invoke("plugin:app|name"), "Pellavo");
-    assert.deepEqual(await app.invoke("plugin:window|get_all_windows"), ["main"]);
-  } finally {
-    await app.quit();
-    await app.cleanUp();
-  }
-});
+      assert.equal(await app.invoke("plugin:app|name"), "Pellavo");
+      assert.deepEqual(await app.invoke("plugin:window|get_all_windows"), ["main"]);
+    } finally {
+      await app.quit();
+      await app.cleanUp();
+    }
+  });
+}
 
 /** The names on the program's session bus.
  * @param {import("./harness.mjs").App} app */
