@@ -1,6 +1,20 @@
 import assert from "node:assert/strict";
 import { execFile, spawn } from "node:child_process";
-import { existsSync, lstatSync, mkdirSync, mkdtempSync, readdirSync, symlinkSync } from "node:fs";
+import {
+  chmodSync,
+  copyFileSync,
+  existsSync,
+  lstatSync,
+  mkdirSync,
+  mkdtempSync,
+  readdirSync,
+  readlinkSync,
+  renameSync,
+  rmSync,
+  statSync,
+  symlinkSync,
+  writeFileSync,
+} from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { test } from "node:test";
@@ -230,6 +244,56 @@ async function startBeside(app) {
   const beside = spawn(programBinary(), [], { env: app.environment(), stdio: "ignore" });
   return new Promise((resolve) => beside.on("close", resolve));
 }
+
+/** The processes whose program is the file `file` (not one renamed over since).
+ * @param {string} file */
+function processesOf(file) {
+  const pids = [];
+  for (const entry of readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      if (readlinkSync(`/proc/${entry}/exe`) === file) pids.push(Number(entry));
+    } catch {
+      // gone, or not ours to read
+    }
+  }
+  return pids;
+}
+
+test("a start clears cut-off update downloads, and the restart after an install starts the installed file", async () => {
+  const folder = mkdtempSync(path.join(os.tmpdir(), "pellavo-e2e-program-"));
+  const program = path.join(folder, "pellavo");
+  copyFileSync(programBinary(), program);
+  chmodSync(program, 0o755);
+  writeFileSync(path.join(folder, ".pellavo.update-Ab12Cd"), "cut off");
+  const app = await startApp({ binary: program });
+  try {
+    assert.deepEqual(readdirSync(folder), ["pellavo"]);
+    // The install: the new file renamed over the one the program was
+    // started from; the running one is now "… (deleted)".
+    const update = path.join(folder, ".pellavo.update-Ef34Gh");
+    copyFileSync(programBinary(), update);
+    chmodSync(update, 0o755);
+    renameSync(update, program);
+    const installed = statSync(program).ino;
+    app.invoke("plugin:process|restart").catch(() => {});
+    assert.equal(await app.waitForExit(), true);
+    const restarted = await waitUntil(() => processesOf(program)[0], {
+      timeout: 60_000,
+      message: "the installed program running",
+    });
+    assert.equal(statSync(`/proc/${restarted}/exe`).ino, installed);
+    await waitUntil(async () => (await busNames(app)).some((name) => name.startsWith("com.pellavo.app.")), {
+      timeout: 60_000,
+      message: "the restarted program on the bus",
+    });
+  } finally {
+    // The restarted program is in the driver's process group, which ends with it.
+    await app.ended();
+    await app.cleanUp();
+    rmSync(folder, { recursive: true, force: true });
+  }
+});
 
 test("a restart waits for the program it replaces to let go of the data folder, then runs on it", async () => {
   const app = await startApp();
