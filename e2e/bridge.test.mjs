@@ -207,6 +207,14 @@ describe("opener", () => {
     for (const url of ["https://evil.example/", "https://x@evil.example/", "tel:+4930123", "http://localhost/"]) {
       await rejectsWith(app.invoke("plugin:opener|open_url", { url }), `Der Link „${url}“ darf nicht geöffnet werden.`, 403);
     }
+    const tooLong = `mailto:?bcc=${"a".repeat(1801 - "mailto:?bcc=".length)}`;
+    for (const [url, refusal] of [
+      ["mailto:a@b.de\r\nBcc: x@evil.example", "Der Link enthält ein Steuerzeichen und wird nicht geöffnet."],
+      ["mailto:a@b.de?subject=x%0D%0ABcc:%20x@evil.example", "Der Link enthält ein Steuerzeichen und wird nicht geöffnet."],
+      [tooLong, "Der Link ist länger als 1.800 Zeichen und wird nicht geöffnet."],
+    ]) {
+      await rejectsWith(app.invoke("plugin:opener|open_url", { url }), refusal, 400);
+    }
     assert.deepEqual(await app.openedUrls(), ["mailto:anna@example.org"]);
   });
 

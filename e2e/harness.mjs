@@ -578,6 +578,11 @@ export class App {
     process.kill(this.pid, "SIGUSR1");
   }
 
+  /** The program's own child processes, its web processes among them. */
+  childProcesses() {
+    return this.pid ? childPids(this.pid) : [];
+  }
+
   /** The native dialogs asked for so far: [{dialog, args}]. */
   async dialogLog() {
     return readLines(path.join(this.hooksDir, "dialogs.jsonl")).then((lines) => lines.map((line) => JSON.parse(line)));

@@ -1,10 +1,25 @@
 import assert from "node:assert/strict";
 import { execFile, spawn } from "node:child_process";
-import { existsSync, readdirSync, statSync } from "node:fs";
+import {
+  chmodSync,
+  copyFileSync,
+  existsSync,
+  lstatSync,
+  mkdirSync,
+  mkdtempSync,
+  readdirSync,
+  readlinkSync,
+  renameSync,
+  rmSync,
+  statSync,
+  symlinkSync,
+  writeFileSync,
+} from "node:fs";
+import os from "node:os";
 import path from "node:path";
 import { test } from "node:test";
 import { promisify } from "node:util";
-import { programBinary, sleep, startApp, waitUntil } from "./harness.mjs";
+import { DATA_FOLDER_NAME, programBinary, sleep, startApp, waitUntil } from "./harness.mjs";
 
 const runProgram = promisify(execFile);
 const CLOSE_REQUESTED = "window://close-requested";
@@ -158,52 +173,66 @@ function folderState(folder) {
   return readdirSync(folder, { recursive: true, encoding: "utf8" })
     .sort()
     .map((name) => {
-      const info = statSync(path.join(folder, name));
+      const info = lstatSync(path.join(folder, name));
       return `${name} ${info.isFile() ? info.size : "folder"} ${info.mtimeMs}`;
     });
 }
 
-test("a second start on the same data folder ends at once without writing, and the first keeps running", async () => {
-  const stamp = "2024-05-01T08:00:00.000Z";
-  const database = {
-    version: 3,
-    contacts: [{ id: "anna", firstName: "Anna", lastName: "", archived: false, createdAt: stamp, updatedAt: stamp }],
-    groups: [],
-    events: [],
-    distinctPersons: [],
-  };
-  const app = await startApp({ files: { "data.json": JSON.stringify(database) } });
-  try {
-    await app.waitForElement('tr[data-contact-id="anna"]');
-    // The start's own writes are done once the day's backup stands and the
-    // names of its photos are noted beside it.
-    const backups = path.join(app.dataDir, "backups");
-    await waitUntil(() => existsSync(backups) && readdirSync(backups).some((name) => /^auto-.*\.json$/.test(name)), {
-      message: "the day's backup",
-    });
-    await waitUntil(() => !existsSync(path.join(backups, "tagesbackup.tmp")), { message: "the backup in place" });
-    await waitUntil(() => existsSync(path.join(app.dataDir, "backup-photos.json")) && !existsSync(path.join(app.dataDir, "backup-photos.json.tmp")), {
-      message: "the backup's photos noted",
-    });
-    const before = folderState(app.dataDir);
+// A stray entry where the lock file belongs (left by hand, by a start with
+// other rights, or by a copy of the folder) does not let a second window in.
+for (const { stray, make } of [
+  { stray: "", make: (/** @type {string} */ _folder) => {} },
+  { stray: " (a folder where the lock file belongs)", make: (/** @type {string} */ folder) => mkdirSync(path.join(folder, ".pellavo.lock")) },
+  {
+    stray: " (a dangling link where the lock file belongs)",
+    make: (/** @type {string} */ folder) => symlinkSync(path.join(folder, "gone"), path.join(folder, ".pellavo.lock")),
+  },
+]) {
+  test(`a second start on the same data folder ends at once without writing, and the first keeps running${stray}`, async () => {
+    const stamp = "2024-05-01T08:00:00.000Z";
+    const database = {
+      version: 3,
+      contacts: [{ id: "anna", firstName: "Anna", lastName: "", archived: false, createdAt: stamp, updatedAt: stamp }],
+      groups: [],
+      events: [],
+      distinctPersons: [],
+    };
+    const dataHome = mkdtempSync(path.join(os.tmpdir(), "pellavo-e2e-"));
+    mkdirSync(path.join(dataHome, DATA_FOLDER_NAME));
+    make(path.join(dataHome, DATA_FOLDER_NAME));
+    const app = await startApp({ dataHome, files: { "data.json": JSON.stringify(database) } });
+    try {
+      await app.waitForElement('tr[data-contact-id="anna"]');
+      // The start's own writes are done once the day's backup stands and the
+      // names of its photos are noted beside it.
+      const backups = path.join(app.dataDir, "backups");
+      await waitUntil(() => existsSync(backups) && readdirSync(backups).some((name) => /^auto-.*\.json$/.test(name)), {
+        message: "the day's backup",
+      });
+      await waitUntil(() => !existsSync(path.join(backups, "tagesbackup.tmp")), { message: "the backup in place" });
+      await waitUntil(() => existsSync(path.join(app.dataDir, "backup-photos.json")) && !existsSync(path.join(app.dataDir, "backup-photos.json.tmp")), {
+        message: "the backup's photos noted",
+      });
+      const before = folderState(app.dataDir);
 
-    // Started as the desktop would, on the same data folder and session bus:
-    // it reaches the running program, which brings its window to the front.
-    const second = spawn(programBinary(), [], { env: app.environment(), stdio: ["ignore", "ignore", "pipe"] });
-    let said = "";
-    second.stderr.on("data", (chunk) => (said += chunk));
-    const code = await new Promise((resolve) => second.on("close", resolve));
-    assert.equal(code, 0, said);
-    assert.equal(said, "");
-    assert.deepEqual(folderState(app.dataDir), before);
+      // Started as the desktop would, on the same data folder and session bus:
+      // it reaches the running program, which brings its window to the front.
+      const second = spawn(programBinary(), [], { env: app.environment(), stdio: ["ignore", "ignore", "pipe"] });
+      let said = "";
+      second.stderr.on("data", (chunk) => (said += chunk));
+      const code = await new Promise((resolve) => second.on("close", resolve));
+      assert.equal(code, 0, said);
+      assert.equal(said, "");
+      assert.deepEqual(folderState(app.dataDir), before);
 
-    assert.equal(await app.invoke("plugin:app|name"), "Pellavo");
-    assert.deepEqual(await app.invoke("plugin:window|get_all_windows"), ["main"]);
-  } finally {
-    await app.quit();
-    await app.cleanUp();
-  }
-});
+      assert.equal(await app.invoke("plugin:app|name"), "Pellavo");
+      assert.deepEqual(await app.invoke("plugin:window|get_all_windows"), ["main"]);
+    } finally {
+      await app.quit();
+      await app.cleanUp();
+    }
+  });
+}
 
 /** The names on the program's session bus.
  * @param {import("./harness.mjs").App} app */
@@ -219,6 +248,56 @@ async function startBeside(app) {
   const beside = spawn(programBinary(), [], { env: app.environment(), stdio: "ignore" });
   return new Promise((resolve) => beside.on("close", resolve));
 }
+
+/** The processes whose program is the file `file` (not one renamed over since).
+ * @param {string} file */
+function processesOf(file) {
+  const pids = [];
+  for (const entry of readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      if (readlinkSync(`/proc/${entry}/exe`) === file) pids.push(Number(entry));
+    } catch {
+      // gone, or not ours to read
+    }
+  }
+  return pids;
+}
+
+test("a start clears cut-off update downloads, and the restart after an install starts the installed file", async () => {
+  const folder = mkdtempSync(path.join(os.tmpdir(), "pellavo-e2e-program-"));
+  const program = path.join(folder, "pellavo");
+  copyFileSync(programBinary(), program);
+  chmodSync(program, 0o755);
+  writeFileSync(path.join(folder, ".pellavo.update-Ab12Cd"), "cut off");
+  const app = await startApp({ binary: program });
+  try {
+    assert.deepEqual(readdirSync(folder), ["pellavo"]);
+    // The install: the new file renamed over the one the program was
+    // started from; the running one is now "… (deleted)".
+    const update = path.join(folder, ".pellavo.update-Ef34Gh");
+    copyFileSync(programBinary(), update);
+    chmodSync(update, 0o755);
+    renameSync(update, program);
+    const installed = statSync(program).ino;
+    app.invoke("plugin:process|restart").catch(() => {});
+    assert.equal(await app.waitForExit(), true);
+    const restarted = await waitUntil(() => processesOf(program)[0], {
+      timeout: 60_000,
+      message: "the installed program running",
+    });
+    assert.equal(statSync(`/proc/${restarted}/exe`).ino, installed);
+    await waitUntil(async () => (await busNames(app)).some((name) => name.startsWith("com.pellavo.app.")), {
+      timeout: 60_000,
+      message: "the restarted program on the bus",
+    });
+  } finally {
+    // The restarted program is in the driver's process group, which ends with it.
+    await app.ended();
+    await app.cleanUp();
+    rmSync(folder, { recursive: true, force: true });
+  }
+});
 
 test("a restart waits for the program it replaces to let go of the data folder, then runs on it", async () => {
   const app = await startApp();

@@ -3,7 +3,7 @@
 // copy, and the start writes and thins the daily backups.
 
 import assert from "node:assert/strict";
-import { existsSync, readdirSync } from "node:fs";
+import { existsSync, readdirSync, readFileSync } from "node:fs";
 import { writeFile } from "node:fs/promises";
 import path from "node:path";
 import { test } from "node:test";
@@ -256,26 +256,34 @@ test("the database the start handed over goes with the first page: a reload read
   }
 });
 
-test("a reload 30 ms after a change keeps the change, every time", async () => {
-  const contacts = [contact("c1", "Anna", "Bleibt"), contact("c2", "Bert", "Geht"), contact("c3", "Cora", "Geht")];
+test("every way of leaving the page 30 ms after a change keeps the change", async () => {
+  const ways = [
+    ["c2", "location.reload()"],
+    ["c3", 'location.href = location.origin + "/index.html?x=1"'],
+    ["c4", 'location.assign(location.origin + "/index.html")'],
+    ["c5", 'location.replace(location.origin + "/index.html?y=2")'],
+  ];
+  const contacts = [contact("c1", "Anna", "Bleibt"), ...ways.map(([id]) => contact(id, "Bert", "Geht"))];
   const app = await startApp({ files: { "data.json": JSON.stringify(database(contacts)) } });
   try {
-    await shownContacts(app, 3);
-    for (const [id, left] of /** @type {const} */ ([["c2", 2], ["c3", 1]])) {
+    await shownContacts(app, contacts.length);
+    let left = contacts.length;
+    for (const [id, leave] of ways) {
       await app.clickWhenReady(`//tr[@data-contact-id="${id}"]//a`);
       await app.clickWhenReady('//button[normalize-space()="Löschen"]');
       const confirm = await app.waitForXpath('//*[@role="dialog"]//button[normalize-space()="Löschen"]');
-      // The reload comes 30 ms after the click, long before the 400 ms after
-      // which the save would have been written.
-      await app.script(`window.__beforeReload = true;
-        arguments[0].addEventListener("click", () => setTimeout(() => location.reload(), 30));`, confirm);
+      // The page is left 30 ms after the click, long before the 400 ms
+      // after which the save would have been written.
+      await app.script(`window.__beforeLeaving = true;
+        arguments[0].addEventListener("click", () => setTimeout(() => { ${leave}; }, 30));`, confirm);
       await confirm.click();
-      await waitUntil(() => app.script("return window.__beforeReload === undefined && document.readyState === 'complete'"), {
-        message: "the reloaded page",
+      await waitUntil(() => app.script("return window.__beforeLeaving === undefined && document.readyState === 'complete'"), {
+        message: `the page after ${leave}`,
       });
-      assert.equal((await shownContacts(app, left)).length, left);
+      left -= 1;
+      assert.equal((await shownContacts(app, left)).length, left, leave);
       const saved = await app.savedDatabase();
-      assert.equal(saved.contacts.some((/** @type {{ id: string }} */ c) => c.id === id), false, `${id} is deleted on disk`);
+      assert.equal(saved.contacts.some((/** @type {{ id: string }} */ c) => c.id === id), false, `${id} is deleted on disk after ${leave}`);
     }
   } finally {
     await app.quit();
@@ -332,6 +340,93 @@ test("a contact with a photo deleted, the history cleared and the program starte
   } finally {
     await app.quit();
     await again?.quit();
+    await app.cleanUp();
+  }
+});
+
+/** Holds back or fails the page's writes until `window.__releaseWrites()`.
+ * @param {import("./harness.mjs").App} app @param {"hang" | "fail"} mode */
+async function holdWrites(app, mode) {
+  await app.script(`const realFetch = window.fetch;
+    let held = [];
+    let mode = arguments[0];
+    window.__heldWrites = () => held.length;
+    window.__releaseWrites = () => { mode = "pass"; held.splice(0).forEach((release) => release()); };
+    window.fetch = (input, init) => {
+      if (mode === "pass" || !String(input).includes("write")) return realFetch(input, init);
+      if (mode === "fail") return Promise.reject(new TypeError("Datenträger voll"));
+      return new Promise((resolve) => held.push(() => resolve(realFetch(input, init))));
+    };`, mode);
+}
+
+/** Deletes contact `id` and reloads the page 30 ms after the deletion.
+ * @param {import("./harness.mjs").App} app @param {string} id */
+async function deleteThenReload(app, id) {
+  await app.clickWhenReady(`//tr[@data-contact-id="${id}"]//a`);
+  await app.clickWhenReady('//button[normalize-space()="Löschen"]');
+  const confirm = await app.waitForXpath('//*[@role="dialog"]//button[normalize-space()="Löschen"]');
+  await app.script(`window.__stay = true;
+    arguments[0].addEventListener("click", () => setTimeout(() => location.reload(), 30));`, confirm);
+  await confirm.click();
+}
+
+for (const { save, mode, said } of /** @type {const} */ ([
+  { save: "does not come back in time", mode: "hang", said: "sie hat nicht rechtzeitig gemeldet, dass ihre Änderungen gespeichert sind" },
+  { save: "fails", mode: "fail", said: "ihre letzten Änderungen konnten nicht gespeichert werden" },
+])) {
+  test(`a reload whose save ${save} keeps the page, and the change is written once the writes go through`, async () => {
+    const contacts = [contact("c1", "Anna", "Bleibt"), contact("c2", "Bert", "Geht")];
+    const app = await startApp({ files: { "data.json": JSON.stringify(database(contacts)) } });
+    try {
+      await shownContacts(app, 2);
+      await holdWrites(app, mode);
+      await deleteThenReload(app, "c2");
+      await waitUntil(() => app.driverOutput.includes(`Die Seite bleibt: ${said}`), {
+        timeout: 120_000,
+        message: "the host to keep the page",
+      });
+      assert.equal(await app.script("return window.__stay"), true, "the same page");
+      await app.script("window.__releaseWrites()");
+      await app.waitForSavedDatabase((db) => db.contacts.length === 1, "c2 deleted");
+      assert.equal(await app.script("return window.__stay"), true, "still the same page");
+    } finally {
+      await app.script("window.__releaseWrites?.()").catch(() => {});
+      await app.quit();
+      await app.cleanUp();
+    }
+  });
+}
+
+test("a reload held for a page whose web process then ends goes ahead in a new one", async () => {
+  const contacts = [contact("c1", "Anna", "Bleibt"), contact("c2", "Bert", "Geht")];
+  const app = await startApp({ files: { "data.json": JSON.stringify(database(contacts)) } });
+  try {
+    await shownContacts(app, 2);
+    await holdWrites(app, "hang");
+    // Without the autosave's own timer, the only write is the one the host's
+    // hold asks for: once it is held, so is the reload.
+    await app.script(`const realSetTimeout = window.setTimeout;
+      window.setTimeout = (run, ms, ...rest) => realSetTimeout(ms === 400 ? () => {} : run, ms, ...rest);`);
+    await deleteThenReload(app, "c2");
+    await waitUntil(() => app.script("return window.__heldWrites() > 0"), { message: "the save's write held" });
+    const webProcesses = () =>
+      app.childProcesses().filter((pid) => {
+        try {
+          return readFileSync(`/proc/${pid}/comm`, "utf8").startsWith("WebKitWebProces");
+        } catch {
+          return false;
+        }
+      });
+    const [ended] = webProcesses();
+    assert.ok(ended, "the page's web process");
+    process.kill(ended, "SIGKILL");
+    // The driver's session ends with the page's process, so the new page is
+    // seen from outside: the engine starts a new web process only for a
+    // load, and without the reload the window would stay empty.
+    await waitUntil(() => webProcesses().some((pid) => pid !== ended), { message: "a new web process for the reload" });
+    assert.equal(app.driverOutput.includes("Die Seite bleibt"), false);
+  } finally {
+    await app.kill();
     await app.cleanUp();
   }
 });

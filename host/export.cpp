@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include "platform/fd_io.h"
@@ -48,19 +50,49 @@ int refuse_special_file(const struct stat& info) {
     return S_ISDIR(info.st_mode) ? EISDIR : not_a_regular_file;
 }
 
+// The kernel's own file systems: their files look like regular files, but a
+// write to one changes the running system (a process's name, a setting) and
+// stores nothing.
+bool is_pseudo_file_system(const struct statfs& info) {
+    switch (static_cast<unsigned long>(info.f_type)) {
+        case PROC_SUPER_MAGIC:
+        case SYSFS_MAGIC:
+        case DEBUGFS_MAGIC:
+        case TRACEFS_MAGIC:
+        case SECURITYFS_MAGIC:
+        case CGROUP_SUPER_MAGIC:
+        case CGROUP2_SUPER_MAGIC:
+        case BPF_FS_MAGIC:
+        case EFIVARFS_MAGIC:
+        case PSTOREFS_MAGIC:
+            return true;
+        default:
+            return false;
+    }
+}
+
+int refuse_pseudo_file_system(int fd) {
+    struct statfs info {};
+    if (::fstatfs(fd, &info) != 0) return errno;
+    return is_pseudo_file_system(info) ? not_a_regular_file : 0;
+}
+
 // Opens the target for writing, creating it or emptying it: 0, the error
-// number or not_a_regular_file. Nothing that is not a regular file is opened
-// for long or emptied.
+// number or not_a_regular_file. Nothing that is not a regular file, or is a
+// file of the kernel's, is opened for long, emptied or written.
 int open_target(const std::string& path, fs::UniqueFd& file) {
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0) {
         if (const int error = refuse_special_file(info)) return error;
+        struct statfs system {};
+        if (::statfs(path.c_str(), &system) == 0 && is_pseudo_file_system(system)) return not_a_regular_file;
     }
     // 0666 less the umask for a new file; an existing file keeps its bits.
     file.reset(::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
     if (!file) return errno;
     if (::fstat(file.get(), &info) != 0) return errno;
     if (const int error = refuse_special_file(info)) return error;
+    if (const int error = refuse_pseudo_file_system(file.get())) return error;
     const int flags = ::fcntl(file.get(), F_GETFL);
     if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return errno;
     if (::ftruncate(file.get(), 0) != 0) return errno;

@@ -29,6 +29,7 @@
 #include "platform/shell/shell.h"
 #include "platform/shell/start_refusal.h"
 #include "platform/single_instance.h"
+#include "platform/updater/install.h"
 #include "platform/updater/updater_service.h"
 
 namespace pellavo {
@@ -78,6 +79,9 @@ constexpr std::chrono::seconds restart_lock_wait{30};
 // takes the bridge's way instead.
 constexpr std::chrono::milliseconds preload_wait{400};
 constexpr const char* kAlreadyRunning = "Pellavo läuft bereits. Du kannst es nur einmal öffnen.";
+constexpr const char* kUnguarded =
+    ". Ohne die Sperre könnte ein zweites Pellavo-Fenster dieselben Daten ändern, und Änderungen gingen verloren: "
+    "Pellavo startet deshalb nicht.";
 
 // The database file, read ahead from process start (see fs::ReadAhead).
 std::shared_ptr<fs::ReadAhead> start_read_ahead(const Identity& identity) {
@@ -157,6 +161,9 @@ int run(int argc, char** argv) {
     bool automation = false;
     for (std::size_t i = 1; i < arguments.size(); ++i) automation = automation || arguments[i] == "--automation";
 
+    // Before anything can replace it: an installed update is renamed over
+    // this file, and the restart starts it from here.
+    const std::string program = updater::running_executable_path();
     const Identity identity = config::identity();
     ShellBuilder builder;
     const auto app = builder.app();
@@ -172,11 +179,12 @@ int run(int argc, char** argv) {
             case DataFolderLock::State::HeldElsewhere:
                 return start_beside_running(identity, *folder);
             case DataFolderLock::State::Unavailable:
-                std::fprintf(stderr, "%s\n", lock->error().c_str());
-                break;
+                show_start_refusal(identity.product_name, lock->error() + kUnguarded);
+                return 1;
             case DataFolderLock::State::Held:
                 // No copy runs now: what is left of one was cut off.
                 fs::remove_interrupted_copies(fs::DataFolder(folder->string()));
+                updater::remove_interrupted_downloads(program);
                 instance.emplace(instance_id(identity.identifier, *folder), [app] { app->present(); });
                 break;
         }
@@ -199,10 +207,10 @@ int run(int argc, char** argv) {
                         UpdaterSettings{.endpoint = config::build_settings::update_endpoint,
                                         .pubkey = config::build_settings::updater_pubkey,
                                         .current_version = identity.version,
-                                        .install_path = {},
+                                        .install_path = program,
                                         .allow_loopback_http = false},
                         [app](std::uint32_t channel, bridge::Json message) { app->send_channel(channel, message); }));
-    builder.service("process", std::make_shared<ProcessService>(app));
+    builder.service("process", std::make_shared<ProcessService>(app, program));
     builder.service("opener", std::make_shared<OpenerService>());
     builder.command_handler([save_choices, file_worker](const bridge::Call& call, bridge::Reply reply) {
         return dispatch_command(call, std::move(reply), *save_choices, *file_worker);

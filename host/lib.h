@@ -21,7 +21,8 @@ namespace pellavo {
 //
 // Only one program runs on a data folder: a start while another holds it
 // brings that one's window to the front, or says that it runs, and ends
-// without reading or writing anything.
+// without reading or writing anything. So does a start whose data folder
+// cannot be locked at all, after saying why.
 int run(int argc, char** argv);
 
 // The lock file that the running program holds in its data folder.

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,6 +71,13 @@ int flush_to_device(int fd) {
         if (errno != EINTR) return errno;
     }
     return 0;
+}
+
+int try_lock_exclusive(int fd) {
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
+        if (errno != EINTR) return errno;
+    }
 }
 
 int list_entries(DIR* dir, std::vector<DirEntry>& out) {

@@ -59,6 +59,9 @@ IoStatus copy_all(int from, int to);
 int read_all(int fd, std::vector<std::uint8_t>& data, std::size_t limit = SIZE_MAX);
 // fsync, retried on EINTR: 0 or the error number.
 int flush_to_device(int fd);
+// An exclusive flock without waiting, retried on EINTR: 0, EWOULDBLOCK while
+// another open file holds it, or the error number.
+int try_lock_exclusive(int fd);
 
 struct DirEntry {
     std::string name;

@@ -1,7 +1,10 @@
 #include "platform/data_folder_lock.h"
 
 #include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,6 +34,21 @@ TEST(DataFolderLock, OneHolderAtATimeAndFreeAgainOnceItsHolderIsGone) {
     EXPECT_EQ(DataFolderLock::take(home / "other", lock_name).state(), State::Held);  // another folder
     first.reset();
     EXPECT_EQ(DataFolderLock::take(folder, lock_name).state(), State::Held);
+}
+
+// An earlier version locks only the lock file: a start beside it, or one
+// that waits for it to end after an update, is kept out until it lets go.
+TEST(DataFolderLock, AProgramHoldingOnlyTheLockFileKeepsAStartOut) {
+    ScratchFolder home;
+    write_text(home / lock_name, "");
+    std::optional<pellavo::fs::UniqueFd> earlier(pellavo::fs::UniqueFd(::open((home / lock_name).c_str(), O_RDONLY | O_CLOEXEC)));
+    ASSERT_EQ(::flock(earlier->get(), LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(DataFolderLock::take(home.path(), lock_name).state(), State::HeldElsewhere);
+    std::optional<State> waited;
+    std::thread restarted([&] { waited = DataFolderLock::take(home.path(), lock_name, std::chrono::minutes(2)).state(); });
+    earlier.reset();
+    restarted.join();
+    EXPECT_EQ(waited, State::Held);
 }
 
 TEST(DataFolderLock, AWaitingStartGetsTheLockOnceTheEndingProgramLetsGo) {
@@ -69,26 +87,85 @@ TEST(DataFolderLock, ProgramsItStartsDoNotHoldIt) {
     ::waitpid(child, &status, 0);
 }
 
-TEST(DataFolderLock, IsUnavailableWhereNoLockFileCanBeMade) {
+TEST(DataFolderLock, IsUnavailableWhereTheFolderItselfCannotBeHad) {
     ScratchFolder home;
     write_text(home / "plain", "x");
-    std::filesystem::create_directory(home / "linked");
-    std::filesystem::create_symlink(home / "plain", home / "linked" / lock_name);
     struct Case {
         std::filesystem::path folder;
-        std::string error;
+        std::string reason;
     };
     const Case cases[] = {
-        {home / "plain", "Der Datenordner „" + (home / "plain").string() + "“ kann nicht gesperrt werden: File exists (os error 17)"},
-        {home / "linked", "Der Datenordner „" + (home / "linked").string() +
-                              "“ kann nicht gesperrt werden: Too many levels of symbolic links (os error 40)"},
+        {home / "plain", "File exists (os error 17)"},
+        {home / "plain" / "sub", "Not a directory (os error 20)"},
     };
     for (const Case& c : cases) {
         const DataFolderLock lock = DataFolderLock::take(c.folder, lock_name);
         EXPECT_EQ(lock.state(), State::Unavailable) << c.folder;
-        EXPECT_EQ(lock.error(), c.error);
+        EXPECT_EQ(lock.error(), "Der Datenordner „" + c.folder.string() + "“ kann nicht gesperrt werden: " + c.reason);
     }
     EXPECT_EQ(read_text(home / "plain"), "x");
+}
+
+// A lock file that cannot be opened or locked does not leave the folder
+// unguarded: the first start holds it, a second finds it held, and the stray
+// entry stays as it was.
+void expect_guarded_despite(const std::filesystem::path& folder) {
+    std::optional<DataFolderLock> first(DataFolderLock::take(folder, lock_name));
+    ASSERT_EQ(first->state(), State::Held) << first->error();
+    EXPECT_EQ(DataFolderLock::take(folder, lock_name).state(), State::HeldElsewhere);
+    first.reset();
+    EXPECT_EQ(DataFolderLock::take(folder, lock_name).state(), State::Held);
+}
+
+TEST(DataFolderLock, AStrayLockEntryLeavesTheFolderGuarded) {
+    ScratchFolder home;
+    write_text(home / "plain", "x");
+    const auto folder = [&home](const char* name) {
+        std::filesystem::create_directories(home / name);
+        return home / name;
+    };
+    std::filesystem::create_directory(folder("as-folder") / lock_name);
+    std::filesystem::create_symlink(home / "gone", folder("dangling") / lock_name);
+    std::filesystem::create_symlink(home / "plain", folder("linked") / lock_name);
+    ASSERT_EQ(::mkfifo((folder("fifo") / lock_name).c_str(), 0600), 0);
+    for (const char* name : {"as-folder", "dangling", "linked", "fifo"}) {
+        SCOPED_TRACE(name);
+        const auto before = std::filesystem::symlink_status(home / name / lock_name).type();
+        expect_guarded_despite(home / name);
+        EXPECT_EQ(std::filesystem::symlink_status(home / name / lock_name).type(), before);
+    }
+    EXPECT_FALSE(std::filesystem::exists(home / "gone"));
+    EXPECT_EQ(read_text(home / "plain"), "x");
+}
+
+// The lock file of an earlier start with higher rights: the tests run as
+// root, so the check runs in a child as the unprivileged user "nobody".
+TEST(DataFolderLock, ALockFileThisUserMayNotOpenLeavesTheFolderGuarded) {
+    ScratchFolder home;
+    const auto folder = home / "data";
+    write_text(folder / lock_name, "");
+    std::filesystem::permissions(folder / lock_name, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        std::filesystem::permissions(home.path(), std::filesystem::perms::all);
+        std::filesystem::permissions(folder, std::filesystem::perms::all);
+    } else {
+        std::filesystem::permissions(folder / lock_name, std::filesystem::perms::none);
+    }
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            constexpr uid_t nobody = 65534;
+            if (root && (::setgroups(0, nullptr) != 0 || ::setresgid(nobody, nobody, nobody) != 0 ||
+                         ::setresuid(nobody, nobody, nobody) != 0)) {
+                std::_Exit(2);
+            }
+            if (::open((folder / lock_name).c_str(), O_RDONLY) >= 0) std::_Exit(3);  // the case is not made
+            std::optional<DataFolderLock> first(DataFolderLock::take(folder, lock_name));
+            const State second = DataFolderLock::take(folder, lock_name).state();
+            std::_Exit(first->state() == State::Held && second == State::HeldElsewhere ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -65,6 +65,24 @@ TEST(WriteExport, RefusesWhatIsNoRegularFileWithoutBlockingOrWriting) {
     EXPECT_TRUE(std::filesystem::is_empty(dir / "folder"));
 }
 
+// The kernel's files pass for regular ones: a write to /proc/self/comm
+// renames this process, one to sysfs changes a setting.
+TEST(WriteExport, RefusesAFileOfTheKernelsBeforeWritingAnything) {
+    ScratchFolder dir;
+    std::filesystem::create_symlink("/proc/self/comm", dir / "link-to-comm");
+    const std::string name_before = read_text("/proc/self/comm");
+    const auto refused = [](const std::string& path) {
+        return "Datei konnte nicht angelegt werden: „" + path + "“ ist keine gewöhnliche Datei.";
+    };
+    for (const std::string& path : {std::string("/proc/self/comm"), (dir / "link-to-comm").string(),
+                                   std::string("/sys/kernel/uevent_seqnum")}) {
+        if (!std::filesystem::exists(path)) continue;
+        EXPECT_EQ(write_export(path, "eingeschleust"), refused(path)) << path;
+    }
+    EXPECT_EQ(read_text("/proc/self/comm"), name_before);
+    EXPECT_EQ(write_export("/proc/self/neu.csv", "x"), "Datei konnte nicht angelegt werden: No such file or directory (os error 2)");
+}
+
 TEST(WriteExport, ReportsAFailedWrite) {
     ScratchFolder dir;
     const FileSizeLimit limit(1024);

@@ -135,18 +135,14 @@ std::map<std::string, std::pair<std::uintmax_t, std::filesystem::file_time_type>
     return tree;
 }
 
-TEST(Run, ASecondStartOnTheSameDataFolderEndsWithoutReadingOrWriting) {
-    ScratchFolder home;
-    const auto folder = home / "com.pellavo.app";
-    // What a start would change: a migration to make, a cut-off copy to
-    // remove, a database to read ahead.
-    write_text(home / "com.tessaron.app" / "data.json", "{\"version\":3}");
-    write_text(folder / ".data.json.bak.copy-0a1b2c3d", "cut");
-    write_text(folder / "history.jsonl", "");
-    const DataFolderLock running = DataFolderLock::take(folder, data_folder_lock_file);
-    ASSERT_EQ(running.state(), DataFolderLock::State::Held);
-    const auto before = tree_of(home.path());
+struct Ended {
+    int code;
+    std::string said;
+};
 
+// run() with the data folder under `home`, without a display or a session
+// bus, so a refusal is said on standard error.
+Ended run_on(const ScratchFolder& home) {
     const ScopedEnv data_home("XDG_DATA_HOME", home.path().c_str());
     const ScopedEnv display("DISPLAY", nullptr);
     const ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
@@ -156,10 +152,43 @@ TEST(Run, ASecondStartOnTheSameDataFolderEndsWithoutReadingOrWriting) {
     char* argv[] = {program, nullptr};
     testing::internal::CaptureStderr();
     const int code = run(1, argv);
-    const std::string said = testing::internal::GetCapturedStderr();
+    return {code, testing::internal::GetCapturedStderr()};
+}
 
-    EXPECT_EQ(code, 1);
-    EXPECT_EQ(said, "Pellavo läuft bereits. Du kannst es nur einmal öffnen.\n");
+TEST(Run, ASecondStartOnTheSameDataFolderEndsWithoutReadingOrWriting) {
+    ScratchFolder home;
+    const auto folder = home / "com.pellavo.app";
+    // What a start would change: a migration to make, a cut-off copy to
+    // remove, a database to read ahead.
+    write_text(home / "com.tessaron.app" / "data.json", "{\"version\":3}");
+    write_text(folder / ".data.json.bak.copy-0a1b2c3d", "cut");
+    write_text(folder / "history.jsonl", "");
+    // A stray folder where the lock file belongs does not open the way.
+    std::filesystem::create_directory(folder / data_folder_lock_file);
+    const DataFolderLock running = DataFolderLock::take(folder, data_folder_lock_file);
+    ASSERT_EQ(running.state(), DataFolderLock::State::Held);
+    const auto before = tree_of(home.path());
+
+    const Ended second = run_on(home);
+
+    EXPECT_EQ(second.code, 1);
+    EXPECT_EQ(second.said, "Pellavo läuft bereits. Du kannst es nur einmal öffnen.\n");
+    EXPECT_EQ(tree_of(home.path()), before);
+}
+
+TEST(Run, AStartWhoseDataFolderCannotBeLockedSaysWhyAndEndsWithoutWriting) {
+    ScratchFolder home;
+    write_text(home / "com.pellavo.app", "no folder");
+    write_text(home / "com.tessaron.app" / "data.json", "{\"version\":3}");
+    const auto before = tree_of(home.path());
+
+    const Ended start = run_on(home);
+
+    EXPECT_EQ(start.code, 1);
+    EXPECT_EQ(start.said, "Der Datenordner „" + (home / "com.pellavo.app").string() +
+                              "“ kann nicht gesperrt werden: File exists (os error 17). Ohne die Sperre könnte ein "
+                              "zweites Pellavo-Fenster dieselben Daten ändern, und Änderungen gingen verloren: "
+                              "Pellavo startet deshalb nicht.\n");
     EXPECT_EQ(tree_of(home.path()), before);
 }
 

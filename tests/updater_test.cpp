@@ -273,6 +273,34 @@ TEST(Install, LeavesTheTargetAloneWhenItCannotBeReplaced) {
     EXPECT_EQ(entries_in(dir.path()), 2u);  // the folder and the program: the unfinished download went
 }
 
+TEST(Install, AStartRemovesTheDownloadsThatWereCutOffAndKeepsOneUnderWay) {
+    ScratchFolder dir;
+    const auto target = dir / "pellavo";
+    write_text(target, "program");
+    write_text(dir / ".pellavo.update-a1B2c3", "cut off");
+    write_text(dir / ".pellavo.update-Zz9yx8", "cut off too");
+    write_text(dir / "outside", "x");
+    std::filesystem::create_symlink(dir / "outside", dir / ".pellavo.update-link00");
+    ASSERT_EQ(::mkfifo((dir / ".pellavo.update-pipe00").c_str(), 0600), 0);
+    write_text(dir / ".pellavo.update-longer1", "not one of ours");
+    write_text(dir / ".other.update-a1B2c3", "another program's");
+    write_text(dir / "notes.update-a1B2c3", "the user's");
+    auto running = DownloadFile::create_beside(target.string());  // another program's download
+    ASSERT_TRUE(running);
+    ASSERT_EQ(running.value().append(bytes("new program")), std::nullopt);
+
+    remove_interrupted_downloads(target.string());
+
+    EXPECT_FALSE(std::filesystem::exists(dir / ".pellavo.update-a1B2c3"));
+    EXPECT_FALSE(std::filesystem::exists(dir / ".pellavo.update-Zz9yx8"));
+    for (const char* kept : {".pellavo.update-link00", ".pellavo.update-pipe00", ".pellavo.update-longer1",
+                             ".other.update-a1B2c3", "notes.update-a1B2c3", "outside"}) {
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(dir / kept))) << kept;
+    }
+    EXPECT_EQ(running.value().place(), std::nullopt);
+    EXPECT_EQ(read_text(target), "new program");
+}
+
 // --- the service, against a local server -------------------------------------------
 
 // A key pair of the test's own, writing the minisign formats.

@@ -1,6 +1,8 @@
 #include "platform/services/process_service.h"
 
 #include <climits>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include <glib.h>
@@ -15,28 +17,22 @@ namespace {
 
 constexpr const char* restart_marker = "PELLAVO_RESTARTED";
 
-// Starts the installed program again with the same arguments, marked as a
-// restart.
-bool start_again(const std::vector<std::string>& arguments, std::string& error_text) {
-    std::vector<char*> argv;
-    std::string self = "/proc/self/exe";
-    GCharPtr executable(g_file_read_link(self.c_str(), nullptr));
-    std::string program = executable ? executable.get() : (arguments.empty() ? self : arguments.front());
-    argv.push_back(program.data());
+}  // namespace
+
+std::optional<std::string> start_restarted(const std::string& program, const std::vector<std::string>& arguments) {
+    std::string path = program.empty() && !arguments.empty() ? arguments.front() : program;
+    std::vector<char*> argv{path.data()};
     std::vector<std::string> rest(arguments.size() > 1 ? arguments.begin() + 1 : arguments.end(), arguments.end());
     for (auto& argument : rest) argv.push_back(argument.data());
     argv.push_back(nullptr);
     gchar** environment = g_environ_setenv(g_get_environ(), restart_marker, "1", TRUE);
-    GError* error = nullptr;
-    const bool started = g_spawn_async(nullptr, argv.data(), environment, G_SPAWN_DEFAULT, nullptr, nullptr, nullptr, &error);
+    GError* raw = nullptr;
+    const bool started = g_spawn_async(nullptr, argv.data(), environment, G_SPAWN_DEFAULT, nullptr, nullptr, nullptr, &raw);
     g_strfreev(environment);
-    if (started) return true;
-    GErrorPtr owned(error);
-    error_text = error ? error->message : "";
-    return false;
+    GErrorPtr error(raw);
+    if (started) return std::nullopt;
+    return std::string(error ? error->message : "");
 }
-
-}  // namespace
 
 bool take_restart_marker() {
     const bool marked = g_getenv(restart_marker) != nullptr;
@@ -56,9 +52,8 @@ void ProcessService::handle(std::string_view command, const bridge::Call& call, 
         return app_->quit(exit_code);
     }
     if (command == "restart") {
-        std::string error;
-        if (!start_again(app_->arguments(), error)) {
-            return reply(bridge::Answer::failure("Neustart fehlgeschlagen: " + error, 400));
+        if (auto error = start_restarted(program_, app_->arguments())) {
+            return reply(bridge::Answer::failure("Neustart fehlgeschlagen: " + *error, 400));
         }
         ending_.push_back(std::move(reply));
         return app_->quit(0);

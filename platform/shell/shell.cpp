@@ -9,7 +9,7 @@
 #include "platform/services/event_service.h"
 #include "platform/services/window_service.h"
 #include "platform/shell/file_drop.h"
-#include "platform/shell/held_reload.h"
+#include "platform/shell/held_navigation.h"
 #include "platform/shell/page_scripts.h"
 #include "platform/shell/schemes.h"
 #include "platform/test_hooks.h"
@@ -40,7 +40,7 @@ gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision, W
             webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
         WebKitURIRequest* request = webkit_navigation_action_get_request(action);
         if (is_app_page(webkit_uri_request_get_uri(request))) {
-            if (hold_reload_for_pending_save(view, decision, action)) return TRUE;
+            if (hold_navigation_for_pending_save(view, decision, action)) return TRUE;
             webkit_policy_decision_use(decision);
         } else {
             webkit_policy_decision_ignore(decision);
@@ -81,6 +81,7 @@ gboolean on_key_press(GtkWidget*, GdkEventKey* event, gpointer data) {
 
 void on_window_destroy(GtkWidget*, gpointer data) {
     auto* app = static_cast<AppHandle*>(data);
+    drop_held_navigation(app->view());
     app->quit(app->exit_code());
 }
 
@@ -250,6 +251,7 @@ Result<int> ShellBuilder::run(AppContext context) {
     auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context.get(),
                                               "user-content-manager", content.get(), "settings", settings.get(),
                                               "is-controlled-by-automation", automation_ ? TRUE : FALSE, nullptr));
+    hold_navigations_for_pending_save(view);
     g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), &app);
     g_signal_connect(view, "create", G_CALLBACK(on_create), &app);
     g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), &app);

@@ -22,6 +22,38 @@ std::string folder_of(const std::string& path) {
 
 std::string install_failure(int error) { return "Das Update konnte nicht installiert werden: " + os_error_text(error); }
 
+std::string name_of(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The hidden download files beside a target are named ".<name>.update-" and
+// six characters of mkostemp.
+std::string download_prefix(const std::string& target) { return "." + name_of(target) + ".update-"; }
+constexpr std::size_t unique_part_length = 6;
+
+// Creates the download file and locks it. A start elsewhere that found it
+// in the moment between the two may have removed it: then another one. On a
+// file system without locks the file goes unlocked (and a start there
+// leaves such files alone).
+fs::UniqueFd create_locked(const std::string& pattern, std::string& path) {
+    constexpr int attempts = 8;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        fs::UniqueFd file(::mkostemp(name.data(), O_CLOEXEC));
+        if (!file) return file;
+        const int refused = fs::try_lock_exclusive(file.get());
+        struct stat info {};
+        if (refused == 0 ? ::fstat(file.get(), &info) == 0 && info.st_nlink > 0 : refused != EWOULDBLOCK) {
+            path = name.data();
+            return file;
+        }
+    }
+    errno = EAGAIN;
+    return fs::UniqueFd();
+}
+
 }  // namespace
 
 std::string running_executable_path() {
@@ -42,14 +74,38 @@ Result<DownloadFile> DownloadFile::create_beside(const std::string& target) {
     } else if (errno != ENOENT) {
         return R::failure(install_failure(errno));
     }
-    const std::size_t slash = target.rfind('/');
-    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    std::string pattern = folder_of(target) + "/." + name + ".update-XXXXXX";
-    std::vector<char> path(pattern.begin(), pattern.end());
-    path.push_back('\0');
-    fs::UniqueFd file(::mkostemp(path.data(), O_CLOEXEC));
+    std::string path;
+    fs::UniqueFd file = create_locked(folder_of(target) + "/" + download_prefix(target) + "XXXXXX", path);
     if (!file) return R::failure(install_failure(errno));
-    return DownloadFile(target, path.data(), std::move(file), permissions);
+    return DownloadFile(target, std::move(path), std::move(file), permissions);
+}
+
+void remove_interrupted_downloads(const std::string& target) {
+    if (target.empty()) return;
+    fs::UniqueFd folder(::open(folder_of(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder) return;
+    fs::UniqueFd listed(::dup(folder.get()));
+    if (!listed) return;
+    fs::DirHandle listing(::fdopendir(listed.get()));
+    if (!listing) return;
+    listed.release();  // the listing owns it now
+    std::vector<fs::DirEntry> entries;
+    if (fs::list_entries(listing.get(), entries) != 0) return;
+    const std::string prefix = download_prefix(target);
+    for (const fs::DirEntry& entry : entries) {
+        const std::string& name = entry.name;
+        if (!entry.is_file || name.size() != prefix.size() + unique_part_length || !name.starts_with(prefix)) continue;
+        // Never through a link, never blocking on a pipe; only a regular
+        // file that no download holds.
+        fs::UniqueFd file(::openat(folder.get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+        struct stat info {};
+        if (!file || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) || fs::try_lock_exclusive(file.get()) != 0) {
+            continue;
+        }
+        struct stat named {};
+        if (::fstatat(folder.get(), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (named.st_dev == info.st_dev && named.st_ino == info.st_ino) ::unlinkat(folder.get(), name.c_str(), 0);
+    }
 }
 
 DownloadFile::DownloadFile(std::string target, std::string path, fs::UniqueFd file, unsigned permissions)

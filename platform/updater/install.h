@@ -10,12 +10,21 @@
 
 namespace pellavo::updater {
 
-// The path of the running executable; empty when it cannot be found.
+// The path of the running executable; empty when it cannot be found. Read
+// it at start and keep it: once an update has been renamed over the file,
+// the kernel names the running one "… (deleted)".
 std::string running_executable_path();
+
+// Removes the hidden download files beside `target` that a download cut off
+// (the program killed or the machine off) left behind. A download still
+// under way in another program holds its file and keeps it.
+void remove_interrupted_downloads(const std::string& target);
 
 // A download on its way to replace `target`: a hidden temporary file in the
 // target's folder, so that the finished file can be renamed over the target
-// in one step. Removed when it goes unless it was put in place.
+// in one step. Removed when it goes unless it was put in place; while it
+// exists this process holds a lock on it, so that the start of another
+// program does not take it for a leftover.
 class DownloadFile {
 public:
     // Fails when the target's folder cannot take a new file, or the target

@@ -7,7 +7,7 @@ import { flushSave } from "../store";
 import { App } from "./App";
 import { ErrorBoundary } from "../shell/ErrorBoundary";
 import { createCloseGuard } from "../shell/closeGuard";
-import { installDropGuard, installHiddenSave, installReloadSave } from "../shell/windowGuards";
+import { installDropGuard, installHiddenSave, installLeaveSave } from "../shell/windowGuards";
 
 const appWindow = getCurrentWindow();
 appWindow
@@ -16,7 +16,7 @@ appWindow
 
 installDropGuard(window);
 installHiddenSave(document, flushSave);
-installReloadSave(window, flushSave);
+installLeaveSave(window, flushSave);
 
 // The start opens the contact list at once: through the index route's
 // redirect its first render would be a navigation, which the router renders

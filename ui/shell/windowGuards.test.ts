@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { describe, expect, it, vi } from "vitest";
-import { beforeReloadFunction, installDropGuard, installHiddenSave, installReloadSave } from "./windowGuards";
+import { beforeLeaveFunction, installDropGuard, installHiddenSave, installLeaveSave } from "./windowGuards";
 
 installDropGuard(window);
 
@@ -43,8 +43,8 @@ describe("saving when the page is hidden or left", () => {
   it("gives the host a function that settles once the pending save is written", async () => {
     let finish: (saved: boolean) => void = () => {};
     const flushSave = vi.fn(() => new Promise<boolean>((resolve) => (finish = resolve)));
-    installReloadSave(window, flushSave);
-    const before = (window as unknown as Record<string, () => Promise<boolean>>)[beforeReloadFunction];
+    installLeaveSave(window, flushSave);
+    const before = (window as unknown as Record<string, () => Promise<boolean>>)[beforeLeaveFunction];
 
     let settled = false;
     const answer = before().then((saved) => {

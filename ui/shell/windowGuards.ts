@@ -11,9 +11,9 @@ export function installDropGuard(target: Window): void {
 }
 
 /** Writes the pending save whenever the page becomes hidden or goes away.
- * A page that goes away cannot wait for the save's calls; the host holds a
- * reload until the page has written it (see `installReloadSave`), and this
- * starts the write at least for every other way of leaving. */
+ * A page that goes away cannot wait for the save's calls; the host holds
+ * every navigation that leaves the page until the page has written it (see
+ * `installLeaveSave`), and this starts the write for whatever else ends it. */
 export function installHiddenSave(page: Document, flushSave: () => Promise<boolean>): void {
   page.addEventListener("visibilitychange", () => {
     if (page.visibilityState === "hidden") void flushSave();
@@ -21,12 +21,15 @@ export function installHiddenSave(page: Document, flushSave: () => Promise<boole
   page.defaultView?.addEventListener("pagehide", () => void flushSave());
 }
 
-/** The function the host calls before it lets a reload of the page go
- * ahead; the reload waits until the promise settles. */
-export const beforeReloadFunction = "__pellavoBeforeReload";
+/** The function the host calls before it lets a navigation that leaves the
+ * page go ahead (a reload, another address of the app, history.go(0)). The
+ * navigation waits until the promise settles, and goes ahead only when it
+ * resolves to true: the pending save is on disk. With false (the save
+ * failed) the page stays, with its save-error banner and the retry. */
+export const beforeLeaveFunction = "__pellavoBeforeLeave";
 
-export function installReloadSave(target: Window, flushSave: () => Promise<boolean>): void {
-  Object.defineProperty(target, beforeReloadFunction, {
+export function installLeaveSave(target: Window, flushSave: () => Promise<boolean>): void {
+  Object.defineProperty(target, beforeLeaveFunction, {
     value: () => flushSave(),
     configurable: false,
     enumerable: false,
