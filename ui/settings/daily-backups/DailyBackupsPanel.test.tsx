@@ -231,7 +231,7 @@ describe("DailyBackupsPanel", () => {
 
     await user.click(row.getByRole("button", { name: "Zuklappen" }));
     expect(row.queryByRole("alert")).toBeNull();
-    mem.failOnce("read_text_file", "EIO", "backups/auto-2026-12-14.json");
+    mem.failOnce("read_file", "EIO", "backups/auto-2026-12-14.json");
     await user.click(row.getByRole("button", { name: "Ansehen" }));
     expect((await row.findByRole("alert")).textContent).toBe(
       `Diese Sicherung ist nicht lesbar („backups/auto-2026-12-14.json“ konnte nicht gelesen werden: ${osErrorText("EIO")}).`,
@@ -306,7 +306,7 @@ describe("DailyBackupsPanel", () => {
     const held = new Map<string, () => void>();
     const gated: Transport = async (command, args, body, options) => {
       const path = String(args.path ?? "");
-      if (command === "plugin:fs|read_text_file" && path.startsWith("backups/")) {
+      if ((command === "plugin:fs|read_file" || command === "plugin:fs|read_text_file") && path.startsWith("backups/")) {
         await new Promise<void>((release) => held.set(path, release));
       }
       return mem.transport(command, args, body, options);

@@ -1,0 +1,63 @@
+// The work of the book worker: the same functions that read and seal books
+// on the page, run where they hold nothing but this thread, with the
+// database handed back in parts.
+
+import type { RepairResult } from "../../model";
+import { parseDatabaseText } from "../../storage";
+import { encryptBackupBytes } from "../backup/fullBackupFile";
+import { readRestoreFile } from "../backup/readRestoreFile";
+import { bookParts } from "./bookParts";
+import type { BookSource, FromBookWorker, ToBookWorker } from "./protocol";
+
+export type PostToPage = (message: FromBookWorker) => void;
+
+// As the host's read text does: a leading byte-order mark dropped, invalid
+// bytes as U+FFFD.
+const utf8 = new TextDecoder("utf-8");
+
+async function textOf(source: BookSource): Promise<string> {
+  return source instanceof ArrayBuffer ? utf8.decode(source) : source.text();
+}
+
+async function readBook(form: "restore" | "daily", source: BookSource): Promise<RepairResult | null> {
+  const text = await textOf(source);
+  if (form === "restore") return readRestoreFile(text);
+  const { db, report } = parseDatabaseText(text);
+  return { db, report };
+}
+
+function joined(pieces: readonly Uint8Array[]): Uint8Array {
+  let length = 0;
+  for (const piece of pieces) length += piece.length;
+  const bytes = new Uint8Array(length);
+  let at = 0;
+  for (const piece of pieces) {
+    bytes.set(piece, at);
+    at += piece.length;
+  }
+  return bytes;
+}
+
+function messageOf(error: unknown): string {
+  return error instanceof Error ? error.message : String(error);
+}
+
+/** Runs one job and tells the page its outcome; never throws. */
+export async function runBookJob(message: ToBookWorker, post: PostToPage): Promise<void> {
+  const { id } = message;
+  try {
+    if (message.job === "seal") {
+      post({ id, kind: "sealed", text: await encryptBackupBytes(joined(message.pieces)) });
+      return;
+    }
+    const result = await readBook(message.form, message.source);
+    if (result === null) {
+      post({ id, kind: "notADatabase" });
+      return;
+    }
+    for (const { list, items } of bookParts(result.db)) post({ id, kind: "part", list, items });
+    post({ id, kind: "read", version: result.db.version, report: result.report });
+  } catch (error) {
+    post({ id, kind: "failed", message: messageOf(error) });
+  }
+}

@@ -1,0 +1,42 @@
+import { runBookJob } from "../bookJobs";
+import type { FromBookWorker, ToBookWorker } from "../protocol";
+
+// The book worker for the UI's tests, which run without workers: the same
+// jobs on the test's thread, every message copied as a worker's are and
+// delivered in a task of its own. A chosen file goes by reference, as the
+// test environment's files cannot be copied.
+
+export class CloningBookWorker {
+  onmessage: ((event: MessageEvent<FromBookWorker>) => void) | null = null;
+  onerror: ((event: ErrorEvent) => void) | null = null;
+  terminated = false;
+  /** The messages the page was sent, in order. */
+  static delivered: FromBookWorker[] = [];
+
+  postMessage(message: ToBookWorker): void {
+    const copy: ToBookWorker =
+      message.job === "read" && message.source instanceof Blob ? { ...structuredClone({ ...message, source: null }), source: message.source } : structuredClone(message);
+    setTimeout(() => void runBookJob(copy, (answer) => this.deliver(answer)), 0);
+  }
+
+  terminate(): void {
+    this.terminated = true;
+  }
+
+  private deliver(answer: FromBookWorker): void {
+    const copy = structuredClone(answer);
+    CloningBookWorker.delivered.push(copy);
+    setTimeout(() => this.terminated || this.onmessage?.({ data: copy } as MessageEvent<FromBookWorker>), 0);
+  }
+}
+
+/** Puts the stand-in in place of the environment's workers; returns the undo. */
+export function installCloningBookWorker(): () => void {
+  const scope = globalThis as { Worker?: unknown };
+  const before = scope.Worker;
+  scope.Worker = CloningBookWorker;
+  CloningBookWorker.delivered = [];
+  return () => {
+    scope.Worker = before;
+  };
+}
