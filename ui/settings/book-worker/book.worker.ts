@@ -1,7 +1,7 @@
 // The book worker: reads, repairs and seals whole books off the page's
 // thread (see bookJobs.ts).
 
-import { runBookJob } from "./bookJobs";
+import { bookWorkerLoop } from "./bookWorkerLoop";
 import type { FromBookWorker, ToBookWorker } from "./protocol";
 
 const scope = self as unknown as {
@@ -9,4 +9,5 @@ const scope = self as unknown as {
   onmessage: ((event: MessageEvent<ToBookWorker>) => void) | null;
 };
 
-scope.onmessage = (event) => void runBookJob(event.data, (message) => scope.postMessage(message));
+const receive = bookWorkerLoop((message) => scope.postMessage(message));
+scope.onmessage = (event) => receive(event.data);

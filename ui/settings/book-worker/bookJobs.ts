@@ -42,8 +42,9 @@ function messageOf(error: unknown): string {
   return error instanceof Error ? error.message : String(error);
 }
 
-/** Runs one job and tells the page its outcome; never throws. */
-export async function runBookJob(message: ToBookWorker, post: PostToPage): Promise<void> {
+/** Runs one job and tells the page its outcome; never throws. A read sends
+ * its next part once `pageWants` has resolved. */
+export async function runBookJob(message: Exclude<ToBookWorker, { job: "more" }>, post: PostToPage, pageWants: () => Promise<void>): Promise<void> {
   const { id } = message;
   try {
     if (message.job === "seal") {
@@ -55,7 +56,10 @@ export async function runBookJob(message: ToBookWorker, post: PostToPage): Promi
       post({ id, kind: "notADatabase" });
       return;
     }
-    for (const { list, items } of bookParts(result.db)) post({ id, kind: "part", list, items });
+    for (const { list, items } of bookParts(result.db)) {
+      post({ id, kind: "part", list, items });
+      await pageWants();
+    }
     post({ id, kind: "read", version: result.db.version, report: result.report });
   } catch (error) {
     post({ id, kind: "failed", message: messageOf(error) });

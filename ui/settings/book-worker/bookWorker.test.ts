@@ -108,6 +108,9 @@ describe("restoring through the book worker", () => {
     const parts = CloningBookWorker.delivered.filter((message) => message.kind === "part");
     expect(parts.length).toBeGreaterThan(3);
     for (const part of parts) if (part.kind === "part" && part.list === "contacts") expect(part.items.length).toBeLessThanOrEqual(partWeight);
+    // One part at a time: the next only once the page has asked for it.
+    const traffic = CloningBookWorker.traffic.filter((kind) => kind === "from part" || kind === "to more");
+    expect(traffic).toEqual(parts.flatMap(() => ["from part", "to more"]));
   });
 
   it.each([

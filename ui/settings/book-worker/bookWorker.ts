@@ -5,7 +5,7 @@
 
 import type { Database, RepairReport } from "../../model";
 import { BookAssembly } from "./bookParts";
-import { runBookJob } from "./bookJobs";
+import { bookWorkerLoop } from "./bookWorkerLoop";
 import type { BookSource, FromBookWorker, ToBookWorker } from "./protocol";
 
 export interface BookRead {
@@ -18,8 +18,19 @@ type Outcome = Exclude<FromBookWorker, { kind: "part" }>;
 
 let lastId = 0;
 
-function runOnPage(message: ToBookWorker, take: (message: FromBookWorker) => void): void {
-  void runBookJob(message, (answer) => setTimeout(() => take(answer), 0));
+/** Where there is no worker: the same loop on the page, each message to
+ * and fro delivered in a task of its own. */
+function pageLoop(take: (message: FromBookWorker) => void): (message: ToBookWorker) => void {
+  const receive = bookWorkerLoop((answer) => setTimeout(() => take(answer), 0));
+  return (message) => setTimeout(() => receive(message), 0);
+}
+
+/** After the page's next frame: a hidden page draws none, and goes on at
+ * once. */
+function afterNextFrame(then: () => void): void {
+  const drawing = typeof requestAnimationFrame === "function" && (typeof document === "undefined" || document.visibilityState !== "hidden");
+  if (drawing) requestAnimationFrame(() => setTimeout(then, 0));
+  else setTimeout(then, 0);
 }
 
 /** Runs the job and gives its last message; the parts of a read go into
@@ -28,19 +39,27 @@ function run(job: Job, assembly: BookAssembly, transfer: Transferable[] = []): P
   const message = { ...job, id: ++lastId } as ToBookWorker;
   return new Promise<Outcome>((resolve) => {
     let worker: Worker | undefined;
+    let send: (message: ToBookWorker) => void = () => {};
     let answered = false;
     const take = (answer: FromBookWorker): void => {
       if (answer.id !== message.id) return;
       answered = true;
       if (answer.kind === "part") {
         assembly.add(answer.list, answer.items);
+        // The next part once this one is drawn past: parts sent all at once
+        // would be taken one after another with no frame between them.
+        afterNextFrame(() => send({ id: message.id, job: "more" }));
         return;
       }
       worker?.terminate();
       resolve(answer);
     };
+    const onPage = (): void => {
+      send = pageLoop(take);
+      send(message);
+    };
     if (typeof Worker === "undefined") {
-      runOnPage(message, take);
+      onPage();
       return;
     }
     // Made with the job: the worker's copy of a book is gone with it.
@@ -51,9 +70,11 @@ function run(job: Job, assembly: BookAssembly, transfer: Transferable[] = []): P
       worker?.terminate();
       // A worker that never answered may not have started at all: the page
       // does the job itself. One that broke off midway has said why.
-      if (!answered) runOnPage(message, take);
+      if (!answered) onPage();
       else resolve({ id: message.id, kind: "failed", message: event.message || "Der Hintergrundprozess ist ausgefallen." });
     };
+    const started = worker;
+    send = (next) => started.postMessage(next);
     worker.postMessage(message, transfer);
   });
 }

@@ -14,7 +14,10 @@ export type ToBookWorker =
   | { id: number; job: "read"; form: "restore" | "daily"; source: BookSource }
   /** The compact JSON of a book in pieces, to be encrypted into the text of
    * a full backup file. */
-  | { id: number; job: "seal"; pieces: Uint8Array[] };
+  | { id: number; job: "seal"; pieces: Uint8Array[] }
+  /** The page has taken a read's last part and wants the next: one part a
+   * frame, however fast the worker makes them. */
+  | { id: number; job: "more" };
 
 /** The lists of a database, sent in parts of about a frame's work each. */
 export type BookList = "contacts" | "groups" | "events" | "distinctPersons";

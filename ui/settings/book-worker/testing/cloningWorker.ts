@@ -1,4 +1,4 @@
-import { runBookJob } from "../bookJobs";
+import { bookWorkerLoop } from "../bookWorkerLoop";
 import type { FromBookWorker, ToBookWorker } from "../protocol";
 
 // The book worker for the UI's tests, which run without workers: the same
@@ -12,11 +12,16 @@ export class CloningBookWorker {
   terminated = false;
   /** The messages the page was sent, in order. */
   static delivered: FromBookWorker[] = [];
+  /** The kinds of the messages both ways, in order: "to more", "from part". */
+  static traffic: string[] = [];
+
+  private readonly receive = bookWorkerLoop((answer) => this.deliver(answer));
 
   postMessage(message: ToBookWorker): void {
+    CloningBookWorker.traffic.push(`to ${message.job}`);
     const copy: ToBookWorker =
       message.job === "read" && message.source instanceof Blob ? { ...structuredClone({ ...message, source: null }), source: message.source } : structuredClone(message);
-    setTimeout(() => void runBookJob(copy, (answer) => this.deliver(answer)), 0);
+    setTimeout(() => this.terminated || this.receive(copy), 0);
   }
 
   terminate(): void {
@@ -26,6 +31,7 @@ export class CloningBookWorker {
   private deliver(answer: FromBookWorker): void {
     const copy = structuredClone(answer);
     CloningBookWorker.delivered.push(copy);
+    CloningBookWorker.traffic.push(`from ${copy.kind}`);
     setTimeout(() => this.terminated || this.onmessage?.({ data: copy } as MessageEvent<FromBookWorker>), 0);
   }
 }
@@ -36,6 +42,7 @@ export function installCloningBookWorker(): () => void {
   const before = scope.Worker;
   scope.Worker = CloningBookWorker;
   CloningBookWorker.delivered = [];
+  CloningBookWorker.traffic = [];
   return () => {
     scope.Worker = before;
   };
