@@ -30,7 +30,7 @@ bool is_existing_folder(const std::string& folder) {
 }
 
 // Writes everything or returns the error text of the first failure.
-std::optional<std::string> write_contents(int fd, const std::string& contents) {
+std::optional<std::string> write_contents(int fd, std::string_view contents) {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(contents.data());
     const fs::IoStatus status = fs::write_all(fd, std::span(bytes, contents.size()));
     if (status.stalled) return std::string("failed to write whole buffer");
@@ -73,7 +73,7 @@ std::string not_chosen_text(const std::string& path) {
     return "Zugriff verweigert: „" + path + "“ wurde nicht im Speichern-Dialog gewählt.";
 }
 
-std::optional<std::string> write_export(const std::string& path, const std::string& contents) {
+std::optional<std::string> write_export(const std::string& path, std::string_view contents) {
     if (!is_existing_folder(folder_part(path))) return "Der Ordner für „" + path + "“ existiert nicht.";
 
     fs::UniqueFd file;

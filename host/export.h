@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace pellavo {
 
@@ -9,7 +10,7 @@ namespace pellavo {
 // the German error text that answers the call. Only a regular file (or a
 // new one) is written: a pipe, a device or a folder is refused before
 // anything is written or emptied, and the opening never blocks.
-std::optional<std::string> write_export(const std::string& path, const std::string& contents);
+std::optional<std::string> write_export(const std::string& path, std::string_view contents);
 
 // The refusal of a path that the save dialog did not return in this run.
 std::string not_chosen_text(const std::string& path);

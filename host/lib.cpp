@@ -136,8 +136,9 @@ void setup_hook(AppHandle& app, fs::ReadAhead* read_ahead) {
 namespace {
 
 // Reads write_export's arguments (parsing them first when they came as
-// text) and writes the export: on the file worker.
-bridge::Answer run_export(bridge::Json args, const bridge::Body& unparsed_args, const SaveChoices& chosen) {
+// text) and writes the export: on the file worker. A call that carries
+// bytes has them as its `contents`, the text's UTF-8 bytes.
+bridge::Answer run_export(bridge::Json args, const bridge::Body& unparsed_args, const bridge::Body& bytes, const SaveChoices& chosen) {
     if (unparsed_args) {
         const std::string_view text(reinterpret_cast<const char*>(unparsed_args->data()), unparsed_args->size());
         auto parsed = bridge::parse_arguments(text);
@@ -150,10 +151,11 @@ bridge::Answer run_export(bridge::Json args, const bridge::Body& unparsed_args, 
     };
     const std::string* path = argument("path");
     if (!path) return bridge::Answer::failure(bridge::argument_error_text("path"));
-    const std::string* contents = argument("contents");
-    if (!contents) return bridge::Answer::failure(bridge::argument_error_text("contents"));
+    const std::string* text = bytes ? nullptr : argument("contents");
+    if (!bytes && !text) return bridge::Answer::failure(bridge::argument_error_text("contents"));
     if (!chosen.contains(*path)) return bridge::Answer::failure(not_chosen_text(*path), 403);
-    auto error = write_export(*path, *contents);
+    const std::string_view contents = bytes ? std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()) : std::string_view(*text);
+    auto error = write_export(*path, contents);
     return error ? bridge::Answer::failure(std::move(*error)) : bridge::Answer::of_null();
 }
 
@@ -163,8 +165,9 @@ bool dispatch_command(const bridge::Call& call, bridge::Reply reply, const SaveC
     if (call.name != "write_export") return false;
     // The arguments, a full backup's many megabytes among them, are read on
     // the worker; it gets the choices as they are now.
-    worker.submit([args = call.args, unparsed_args = call.unparsed_args, chosen] { return run_export(args, unparsed_args, chosen); },
-                  std::move(reply));
+    worker.submit([args = call.args, unparsed_args = call.unparsed_args, bytes = call.body, chosen] {
+        return run_export(args, unparsed_args, bytes, chosen);
+    }, std::move(reply));
     return true;
 }
 

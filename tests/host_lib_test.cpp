@@ -124,6 +124,19 @@ TEST(DispatchCommand, ReadsALargeBodyOfArgumentsAsASmallOne) {
     EXPECT_EQ(read_text(target), contents);
 }
 
+TEST(DispatchCommand, WritesTheBytesACallCarriesAsItsContents) {
+    ScratchFolder dir;
+    const std::string target = (dir / "pellavo-backup.pellavo").string();
+    const std::string text = "{\n  \"format\": \"pellavo-backup\"\n}";
+    Call call = call_of("write_export", {{"path", target}});
+    call.body = bridge::body_of({text.begin(), text.end()});
+    EXPECT_TRUE(dispatch(call, chosen({target})).json.is_null());
+    EXPECT_EQ(read_text(target), text);
+    call.args["path"] = target + ".x";
+    EXPECT_EQ(dispatch(call, chosen({target})).status, 403);
+    EXPECT_FALSE(std::filesystem::exists(target + ".x"));
+}
+
 TEST(DispatchCommand, RejectsWithTheExportersSentence) {
     const Answer answer = dispatch(call_of("write_export", {{"path", "/no/such/folder/x.csv"}, {"contents", "x"}}),
                                    chosen({"/no/such/folder/x.csv"}));

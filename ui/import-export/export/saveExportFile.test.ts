@@ -18,6 +18,13 @@ describe("saveExportFile", () => {
     expect([...host.written]).toEqual([["/home/anna/Dokumente/liste.csv", "Vorname\r\nÄnne"]]);
   });
 
+  it("hands a text given as its UTF-8 bytes to the host as they are", async () => {
+    host.dialogAnswers.push("/media/stick/pellavo-backup.pellavo");
+    const bytes = new TextEncoder().encode('{\n  "format": "pellavo-backup"\n}');
+    await expect(saveExportFile("pellavo-backup.pellavo", bytes, csvExportFilter)).resolves.toBe(true);
+    expect([...host.written]).toEqual([["/media/stick/pellavo-backup.pellavo", '{\n  "format": "pellavo-backup"\n}']]);
+  });
+
   it("gives false and writes nothing when the dialog is cancelled", async () => {
     await expect(saveExportFile("a.csv", "x", csvExportFilter)).resolves.toBe(false);
     expect(host.dialogs).toHaveLength(1);

@@ -12,11 +12,14 @@ export const csvExportFilter: ExportFilter = { name: "CSV-Datei", extensions: ["
 /** Asks for a target in the native save dialog and has the host write the
  * text there. Gives false when the user cancelled (nothing is written);
  * rejects with the dialog's or the host's error, the latter a German
- * sentence. */
-export async function saveExportFile(suggestedName: string, text: string, filter: ExportFilter): Promise<boolean> {
+ * sentence. A text given as its UTF-8 bytes travels as they are, so that a
+ * file of many megabytes is neither copied into the call's JSON nor parsed
+ * out of it. */
+export async function saveExportFile(suggestedName: string, text: string | Uint8Array, filter: ExportFilter): Promise<boolean> {
   const { save } = await import("../../bridge/dialog");
   const path = await save({ defaultPath: suggestedName, filters: [{ name: filter.name, extensions: [...filter.extensions] }] });
   if (typeof path !== "string") return false;
-  await invoke("write_export", { path, contents: text });
+  if (typeof text === "string") await invoke("write_export", { path, contents: text });
+  else await invoke("write_export", { path }, text);
   return true;
 }

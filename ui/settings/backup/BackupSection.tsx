@@ -34,8 +34,8 @@ export function BackupSection({ onReport }: BackupSectionProps) {
       // it for the whole of either.
       const pieces: Uint8Array[] = [];
       for await (const piece of compactDatabasePieces(db)) pieces.push(piece);
-      const text = await sealBookInWorker(pieces);
-      if (await saveExportFile(backupFileName(), text, backupExportFilter)) onReport(exportedReport(db));
+      const file = await sealBookInWorker(pieces);
+      if (await saveExportFile(backupFileName(), file, backupExportFilter)) onReport(exportedReport(db));
     } catch (error) {
       onReport(simpleReport("Export fehlgeschlagen", messageOf(error)));
     } finally {

@@ -5,9 +5,9 @@ import { bookWorkerLoop } from "./bookWorkerLoop";
 import type { FromBookWorker, ToBookWorker } from "./protocol";
 
 const scope = self as unknown as {
-  postMessage(message: FromBookWorker): void;
+  postMessage(message: FromBookWorker, transfer?: Transferable[]): void;
   onmessage: ((event: MessageEvent<ToBookWorker>) => void) | null;
 };
 
-const receive = bookWorkerLoop((message) => scope.postMessage(message));
+const receive = bookWorkerLoop((message, transfer) => scope.postMessage(message, transfer ?? []));
 scope.onmessage = (event) => receive(event.data);

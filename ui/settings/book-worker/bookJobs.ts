@@ -9,7 +9,7 @@ import { readRestoreFile } from "../backup/readRestoreFile";
 import { bookParts } from "./bookParts";
 import type { BookSource, FromBookWorker, ToBookWorker } from "./protocol";
 
-export type PostToPage = (message: FromBookWorker) => void;
+export type PostToPage = (message: FromBookWorker, transfer?: Transferable[]) => void;
 
 // As the host's read text does: a leading byte-order mark dropped, invalid
 // bytes as U+FFFD.
@@ -48,7 +48,8 @@ export async function runBookJob(message: Exclude<ToBookWorker, { job: "more" }>
   const { id } = message;
   try {
     if (message.job === "seal") {
-      post({ id, kind: "sealed", text: await encryptBackupBytes(joined(message.pieces)) });
+      const bytes = new TextEncoder().encode(await encryptBackupBytes(joined(message.pieces)));
+      post({ id, kind: "sealed", bytes }, [bytes.buffer]);
       return;
     }
     const result = await readBook(message.form, message.source);

@@ -160,6 +160,6 @@ describe("sealing a full backup through the book worker", () => {
     const expected = await encryptBackup(JSON.stringify(db));
     const pieces: Uint8Array[] = [];
     for await (const piece of compactDatabasePieces(db)) pieces.push(piece);
-    await expect(sealBookInWorker(pieces)).resolves.toBe(expected);
+    expect(new TextDecoder().decode(await sealBookInWorker(pieces))).toBe(expected);
   });
 });

@@ -96,12 +96,13 @@ export async function readBookInWorker(form: "restore" | "daily", source: BookSo
   return { db: assembly.database(outcome.version), report: outcome.report };
 }
 
-/** The text of a full backup file holding the compact JSON given as pieces
- * of its UTF-8 bytes, encrypted off the page. The pieces are handed over. */
-export async function sealBookInWorker(pieces: Uint8Array[]): Promise<string> {
+/** The text of a full backup file, as its UTF-8 bytes, holding the compact
+ * JSON given as pieces of its UTF-8 bytes, encrypted off the page. The
+ * pieces are handed over. */
+export async function sealBookInWorker(pieces: Uint8Array[]): Promise<Uint8Array> {
   const buffers = new Set<ArrayBuffer>();
   for (const piece of pieces) if (piece.buffer instanceof ArrayBuffer) buffers.add(piece.buffer);
   const outcome = await run({ job: "seal", pieces }, new BookAssembly(), [...buffers]);
   if (outcome.kind !== "sealed") throw failure(outcome);
-  return outcome.text;
+  return outcome.bytes;
 }

@@ -27,5 +27,6 @@ export type FromBookWorker =
   /** The end of a read: the parts before it are the lists. */
   | { id: number; kind: "read"; version: number; report: RepairReport }
   | { id: number; kind: "notADatabase" }
-  | { id: number; kind: "sealed"; text: string }
+  /** The file's text as its UTF-8 bytes. */
+  | { id: number; kind: "sealed"; bytes: Uint8Array }
   | { id: number; kind: "failed"; message: string };

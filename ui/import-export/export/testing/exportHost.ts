@@ -39,13 +39,15 @@ export function installExportHost(): ExportHost {
     if (answer !== null) chosen.add(answer);
     return answer;
   });
-  mem.otherCommands.set("write_export", (args) => {
+  // The text comes as `contents`, or as its UTF-8 bytes that the call carries.
+  mem.otherCommands.set("write_export", (args, body) => {
     const failure = failures.shift();
     if (failure !== undefined) throw failure;
     if (typeof args.path !== "string") throw "Argument „path“ fehlt oder ist ungültig.";
-    if (typeof args.contents !== "string") throw "Argument „contents“ fehlt oder ist ungültig.";
+    const contents = body !== undefined ? new TextDecoder().decode(body) : args.contents;
+    if (typeof contents !== "string") throw "Argument „contents“ fehlt oder ist ungültig.";
     if (!chosen.has(args.path)) throw `Zugriff verweigert: „${args.path}“ wurde nicht im Speichern-Dialog gewählt.`;
-    host.written.set(args.path, args.contents);
+    host.written.set(args.path, contents);
     return null;
   });
   host.undo = mem.install();
