@@ -153,9 +153,13 @@ bridge::Answer run_export(bridge::Json args, const bridge::Body& unparsed_args, 
     if (!path) return bridge::Answer::failure(bridge::argument_error_text("path"));
     const std::string* text = bytes ? nullptr : argument("contents");
     if (!bytes && !text) return bridge::Answer::failure(bridge::argument_error_text("contents"));
+    const auto append = args.find("append");
+    if (append != args.end() && !append->is_boolean() && !append->is_null()) {
+        return bridge::Answer::failure(bridge::argument_error_text("append"));
+    }
     if (!chosen.contains(*path)) return bridge::Answer::failure(not_chosen_text(*path), 403);
     const std::string_view contents = bytes ? std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()) : std::string_view(*text);
-    auto error = write_export(*path, contents);
+    auto error = write_export(*path, contents, append != args.end() && append->is_boolean() && append->get<bool>());
     return error ? bridge::Answer::failure(std::move(*error)) : bridge::Answer::of_null();
 }
 

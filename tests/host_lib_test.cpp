@@ -132,6 +132,15 @@ TEST(DispatchCommand, WritesTheBytesACallCarriesAsItsContents) {
     call.body = bridge::body_of({text.begin(), text.end()});
     EXPECT_TRUE(dispatch(call, chosen({target})).json.is_null());
     EXPECT_EQ(read_text(target), text);
+    // A large file comes in pieces: the first replaces, the others add.
+    Call next = call_of("write_export", {{"path", target}, {"append", true}});
+    next.body = bridge::body_of({'\n', '!'});
+    EXPECT_TRUE(dispatch(next, chosen({target})).json.is_null());
+    EXPECT_EQ(read_text(target), text + "\n!");
+    EXPECT_TRUE(dispatch(call, chosen({target})).json.is_null());
+    EXPECT_EQ(read_text(target), text);
+    next.args["append"] = "ja";
+    EXPECT_EQ(dispatch(next, chosen({target})).error, "Argument „append“ fehlt oder ist ungültig.");
     call.args["path"] = target + ".x";
     EXPECT_EQ(dispatch(call, chosen({target})).status, 403);
     EXPECT_FALSE(std::filesystem::exists(target + ".x"));

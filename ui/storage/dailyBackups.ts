@@ -84,10 +84,9 @@ export async function readBackup(name: string): Promise<BackupReadResult> {
   return { db, repairs: repairSummary(report), tagsConverted: report.tagsConverted };
 }
 
-/** The bytes of one daily backup, for a reader off the page's thread that
- * decodes, parses and repairs them as `readBackup` does. */
-export async function readBackupBytes(name: string): Promise<ArrayBuffer> {
-  const bytes = await fs.readFile(dailyBackupPath(name));
-  const whole = bytes.byteOffset === 0 && bytes.byteLength === bytes.buffer.byteLength && bytes.buffer instanceof ArrayBuffer;
-  return whole ? (bytes.buffer as ArrayBuffer) : bytes.slice().buffer;
+/** The bytes of one daily backup in the pieces in which they arrived, for
+ * a reader off the page's thread that joins, decodes, parses and repairs
+ * them as `readBackup` does. */
+export function readBackupBytes(name: string): Promise<Uint8Array[]> {
+  return fs.readFilePieces(dailyBackupPath(name));
 }

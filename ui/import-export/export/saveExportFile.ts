@@ -20,6 +20,20 @@ export async function saveExportFile(suggestedName: string, text: string | Uint8
   const path = await save({ defaultPath: suggestedName, filters: [{ name: filter.name, extensions: [...filter.extensions] }] });
   if (typeof path !== "string") return false;
   if (typeof text === "string") await invoke("write_export", { path, contents: text });
-  else await invoke("write_export", { path }, text);
+  else await writeExportPieces(path, text);
   return true;
+}
+
+/** The bytes one call carries at most: one body of many megabytes holds
+ * both the page and the window while the engine hands it over. */
+export const exportPieceBytes = 1 << 20;
+
+/** The first piece replaces the file, the others are added at its end. */
+async function writeExportPieces(path: string, bytes: Uint8Array): Promise<void> {
+  let at = 0;
+  do {
+    const piece = bytes.subarray(at, at + exportPieceBytes);
+    await invoke("write_export", at === 0 ? { path } : { path, append: true }, piece);
+    at += piece.length;
+  } while (at < bytes.length);
 }

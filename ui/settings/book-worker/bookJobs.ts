@@ -15,17 +15,6 @@ export type PostToPage = (message: FromBookWorker, transfer?: Transferable[]) =>
 // bytes as U+FFFD.
 const utf8 = new TextDecoder("utf-8");
 
-async function textOf(source: BookSource): Promise<string> {
-  return source instanceof ArrayBuffer ? utf8.decode(source) : source.text();
-}
-
-async function readBook(form: "restore" | "daily", source: BookSource): Promise<RepairResult | null> {
-  const text = await textOf(source);
-  if (form === "restore") return readRestoreFile(text);
-  const { db, report } = parseDatabaseText(text);
-  return { db, report };
-}
-
 function joined(pieces: readonly Uint8Array[]): Uint8Array {
   let length = 0;
   for (const piece of pieces) length += piece.length;
@@ -37,6 +26,18 @@ function joined(pieces: readonly Uint8Array[]): Uint8Array {
   }
   return bytes;
 }
+
+async function textOf(source: BookSource): Promise<string> {
+  return Array.isArray(source) ? utf8.decode(joined(source)) : source.text();
+}
+
+async function readBook(form: "restore" | "daily", source: BookSource): Promise<RepairResult | null> {
+  const text = await textOf(source);
+  if (form === "restore") return readRestoreFile(text);
+  const { db, report } = parseDatabaseText(text);
+  return { db, report };
+}
+
 
 function messageOf(error: unknown): string {
   return error instanceof Error ? error.message : String(error);

@@ -140,12 +140,15 @@ describe("reading a daily backup through the book worker", () => {
     sameIdsFromHere();
     const { db, report } = parseDatabaseText(JSON.stringify(book, null, 2));
     sameIdsFromHere();
-    const read = await readBookInWorker("daily", new TextEncoder().encode(text).buffer);
+    const bytes = new TextEncoder().encode(text);
+    // Cut inside the byte-order mark and anywhere else.
+    const pieces = [bytes.slice(0, 1), bytes.slice(1, 1000), bytes.slice(1000)];
+    const read = await readBookInWorker("daily", pieces);
     expect(read).toEqual({ db, report });
   });
 
   it("fails as loading does for a value of the wrong shape", async () => {
-    await expect(readBookInWorker("daily", new TextEncoder().encode('{"contacts": []}').buffer)).rejects.toThrow("Ungültiges Datenformat");
+    await expect(readBookInWorker("daily", [new TextEncoder().encode('{"contacts": []}')])).rejects.toThrow("Ungültiges Datenformat");
   });
 });
 

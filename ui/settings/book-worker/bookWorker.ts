@@ -79,17 +79,25 @@ function run(job: Job, assembly: BookAssembly, transfer: Transferable[] = []): P
   });
 }
 
+/** The buffers under the pieces, each once, to hand over with them. */
+function buffersOf(pieces: readonly Uint8Array[]): ArrayBuffer[] {
+  const buffers = new Set<ArrayBuffer>();
+  for (const piece of pieces) if (piece.buffer instanceof ArrayBuffer) buffers.add(piece.buffer);
+  return [...buffers];
+}
+
 function failure(outcome: Outcome): Error {
   return new Error(outcome.kind === "failed" ? outcome.message : `Unerwartete Antwort des Hintergrundprozesses: ${outcome.kind}`);
 }
 
 /** Reads and repairs a book off the page: "restore" a chosen full backup
  * file or plain database file (null when it holds no database), "daily" the
- * bytes of a daily backup (a wrong shape fails with loading's message).
+ * bytes of a daily backup in pieces, handed over (a wrong shape fails with
+ * loading's message).
  * Fails with the parser's, the decryption's or the shape test's message. */
 export async function readBookInWorker(form: "restore" | "daily", source: BookSource): Promise<BookRead | null> {
   const assembly = new BookAssembly();
-  const transfer = source instanceof ArrayBuffer ? [source] : [];
+  const transfer = Array.isArray(source) ? buffersOf(source) : [];
   const outcome = await run({ job: "read", form, source }, assembly, transfer);
   if (outcome.kind === "notADatabase") return null;
   if (outcome.kind !== "read") throw failure(outcome);
@@ -100,9 +108,7 @@ export async function readBookInWorker(form: "restore" | "daily", source: BookSo
  * JSON given as pieces of its UTF-8 bytes, encrypted off the page. The
  * pieces are handed over. */
 export async function sealBookInWorker(pieces: Uint8Array[]): Promise<Uint8Array> {
-  const buffers = new Set<ArrayBuffer>();
-  for (const piece of pieces) if (piece.buffer instanceof ArrayBuffer) buffers.add(piece.buffer);
-  const outcome = await run({ job: "seal", pieces }, new BookAssembly(), [...buffers]);
+  const outcome = await run({ job: "seal", pieces }, new BookAssembly(), buffersOf(pieces));
   if (outcome.kind !== "sealed") throw failure(outcome);
   return outcome.bytes;
 }

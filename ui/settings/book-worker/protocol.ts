@@ -4,8 +4,8 @@
 import type { RepairReport } from "../../model";
 
 /** What a read takes as the file: a chosen file, or the bytes of a daily
- * backup that the page has read through the host. */
-export type BookSource = Blob | ArrayBuffer;
+ * backup that the page has read through the host, in pieces. */
+export type BookSource = Blob | Uint8Array[];
 
 export type ToBookWorker =
   /** `form` "restore": a full backup file (decrypted) or a plain database,
