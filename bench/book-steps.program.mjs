@@ -11,6 +11,8 @@
 //   window's own frame gap (the host takes the file's body meanwhile);
 // - restoring that file, and a plain copy of data.json, through the card's
 //   file input, to the report;
+// - the start: the page's longest frame gap from its load to 2 s after the
+//   list's first rows (parsing and repairing the book in that time);
 // - the memory of the program with its web processes, 25, 30 and 35 s after
 //   the start, at 50,000 contacts above the same at 20, over data.json's size.
 
@@ -183,11 +185,28 @@ async function main() {
   });
   let results;
   try {
-    await waitUntil(() => app.script('return document.querySelector("tr[data-contact-id]") !== null'), {
-      interval: 50,
-      timeout: 120_000,
-      message: "the contact list",
-    });
+    // Armed as soon as the page has loaded: the book is read after that.
+    await app.script(`
+      const watch = { gap: 0, done: false };
+      window.__startWatch = watch;
+      let last = performance.now();
+      let rowsAt = 0;
+      const tick = () => {
+        const now = performance.now();
+        watch.gap = Math.max(watch.gap, now - last);
+        last = now;
+        if (rowsAt === 0 && document.querySelector("tr[data-contact-id]") !== null) rowsAt = now;
+        if (rowsAt === 0 || now - rowsAt < 2000) requestAnimationFrame(tick);
+        else watch.done = true;
+      };
+      requestAnimationFrame(tick);`);
+    const startGap = /** @type {number} */ (
+      await waitUntil(() => app.script("return window.__startWatch.done ? window.__startWatch.gap : null"), {
+        interval: 50,
+        timeout: 120_000,
+        message: "the contact list and 2 s after",
+      })
+    );
     await waitForDaysBackup(app);
     await app.script("location.hash = '#/settings'");
     await app.waitForXpath('//li[contains(., "gestern")]//button[normalize-space()="Zurückholen"]');
@@ -213,7 +232,7 @@ async function main() {
     };
     const restoreFull = await restoreFile(exportPath);
     const restorePlain = await restoreFile(plainPath);
-    results = { idle, question, restoreDaily, exported, restoreFull, restorePlain };
+    results = { idle, startGap, question, restoreDaily, exported, restoreFull, restorePlain };
   } finally {
     await app.quit();
     await app.cleanUp();
@@ -224,12 +243,13 @@ async function main() {
   const smallMemory = await memorySamples(smallText, binary);
   await rm(scratch, { recursive: true, force: true });
 
-  const { idle, question, restoreDaily, exported, restoreFull, restorePlain } = results;
+  const { idle, startGap, question, restoreDaily, exported, restoreFull, restorePlain } = results;
   const mib = (/** @type {number} */ bytes) => `${(bytes / 1048576).toFixed(0)} MiB`;
   const stepLine = (/** @type {string} */ name, /** @type {{ ms: number, gap: number, windowGap: number }} */ step) =>
     `${name.padEnd(44)} ${fmt(step.ms)}; page's longest frame gap ${fmt(step.gap)} (goal < 100 ms, about 50 ms of work), window's ${fmt(step.windowGap)} (goal < 100 ms)`;
   console.log(`steps over the whole book at ${contactCount} contacts, data.json ${(text.length / 1048576).toFixed(1)} MiB`);
   console.log(`the idle page's own longest frame gap over 3 s:  ${fmt(idle)}`);
+  console.log(`the start, from the page's load to 2 s after the first rows: longest frame gap ${fmt(startGap)} (goal < 300 ms)`);
   console.log(stepLine("daily backup: \"Zurückholen\" to the question", question));
   console.log(stepLine("daily backup: the question to restored", restoreDaily));
   console.log(stepLine("full backup export to its report", exported));

@@ -4,7 +4,7 @@ import { compactDatabasePieces, parseDatabaseText } from "../../storage";
 import { encryptBackup } from "../backup/fullBackupFile";
 import { readRestoreFile } from "../backup/readRestoreFile";
 import { partWeight } from "./bookParts";
-import { readBookInWorker, sealBookInWorker } from "./bookWorker";
+import { readBookInWorker, sealBookInWorker, workerFailedMessage } from "./bookWorker";
 import { CloningBookWorker, installCloningBookWorker } from "./testing/cloningWorker";
 
 // A seeded sequence, so a failing book can be made again.
@@ -164,5 +164,37 @@ describe("sealing a full backup through the book worker", () => {
     const pieces: Uint8Array[] = [];
     for await (const piece of compactDatabasePieces(db)) pieces.push(piece);
     expect(new TextDecoder().decode(await sealBookInWorker(pieces))).toBe(expected);
+  });
+});
+
+describe("a book worker that fails to start", () => {
+  class BrokenWorker {
+    onmessage: ((event: MessageEvent) => void) | null = null;
+    onerror: ((event: ErrorEvent) => void) | null = null;
+    postMessage(): void {
+      setTimeout(() => this.onerror?.({ message: "", preventDefault() {} } as ErrorEvent), 0);
+    }
+    terminate(): void {}
+  }
+  let undo: () => void;
+  beforeEach(() => {
+    const scope = globalThis as { Worker?: unknown };
+    const before = scope.Worker;
+    scope.Worker = BrokenWorker;
+    undo = () => (scope.Worker = before);
+  });
+  afterEach(() => undo());
+
+  it("leaves a chosen file's restore to the page, which gives the same", async () => {
+    const text = JSON.stringify(randomBook(6, 40));
+    sameIdsFromHere();
+    const expected = await readRestoreFile(text);
+    sameIdsFromHere();
+    await expect(readBookInWorker("restore", new Blob([text]))).resolves.toEqual(expected);
+  });
+
+  it("fails the export, whose bytes went over to it, rather than sealing emptied pieces", async () => {
+    const pieces = [new TextEncoder().encode(JSON.stringify(repairDatabase(randomBook(7, 40)).db))];
+    await expect(sealBookInWorker(pieces)).rejects.toThrow(workerFailedMessage);
   });
 });

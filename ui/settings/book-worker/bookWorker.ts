@@ -18,6 +18,8 @@ type Outcome = Exclude<FromBookWorker, { kind: "part" }>;
 
 let lastId = 0;
 
+export const workerFailedMessage = "Der Hintergrundprozess ist ausgefallen.";
+
 /** Where there is no worker: the same loop on the page, each message to
  * and fro delivered in a task of its own. */
 function pageLoop(take: (message: FromBookWorker) => void): (message: ToBookWorker) => void {
@@ -69,9 +71,11 @@ function run(job: Job, assembly: BookAssembly, transfer: Transferable[] = []): P
       event.preventDefault();
       worker?.terminate();
       // A worker that never answered may not have started at all: the page
-      // does the job itself. One that broke off midway has said why.
-      if (!answered) onPage();
-      else resolve({ id: message.id, kind: "failed", message: event.message || "Der Hintergrundprozess ist ausgefallen." });
+      // does the job itself, unless the job's bytes went over to the worker
+      // (the page would read emptied pieces). One that broke off midway has
+      // said why.
+      if (!answered && transfer.length === 0) onPage();
+      else resolve({ id: message.id, kind: "failed", message: event.message || workerFailedMessage });
     };
     const started = worker;
     send = (next) => started.postMessage(next);
