@@ -238,7 +238,7 @@ async function main() {
     console.log(`contact list at ${contactCount} contacts, data.json ${(text.length / 1048576).toFixed(1)} MiB; the small book has ${smallCount}`);
     console.log(`JSON.parse of data.json in the page:        ${fmt(parseMs)}`);
     const startLine = (/** @type {string} */ name, /** @type {{ rows: number, loaded: number }} */ big, /** @type {{ rows: number }} */ little) => {
-      console.log(`start to first rows, ${name}: ${fmt(big.rows)} / ${fmt(little.rows)} = ${(big.rows / little.rows).toFixed(2)}   (goal ≤ 1.4)`);
+      console.log(`start to first rows, ${name}: ${fmt(big.rows)} / ${fmt(little.rows)} = ${(big.rows / little.rows).toFixed(2)}   (goal ≤ 1.35)`);
       console.log(`  of which start to the database loaded: ${fmt(big.loaded)}  ${ratio(big.loaded)}`);
     };
     startLine("first start of the day", first, smallFirst);

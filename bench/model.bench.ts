@@ -28,7 +28,7 @@ describe("repair of a parsed database", () => {
     );
     console.log(
       `repair (${name}), ${fixed(text.length / 2 ** 20, 1)} MiB: JSON.parse ${fixed(parseMs, 1)} ms, ` +
-        `repair ${fixed(repairMs, 1)} ms, ratio ${fixed(repairMs / parseMs)} (target at most 1.5)`,
+        `repair ${fixed(repairMs, 1)} ms, ratio ${fixed(repairMs / parseMs)} (goal at most 1.3)`,
     );
   });
 });

@@ -6,7 +6,9 @@
 // measures, back to back:
 // - send: the save's bytes written once through the bridge ("plugin:fs|write_file");
 // - save: `saveDatabase` (serialised in slices and written in pieces of about
-//   a MiB as they are made, read back, compared, copied, renamed);
+//   a MiB as they are made, each read back and compared by the host, copied,
+//   renamed): its time is that from the save's start to the change in
+//   data.json (goal ≤ 1 s);
 // - read: "data.json" read once as text through the bridge;
 // - parse: JSON.parse of that text;
 // - load: `loadDatabase` of the clean file, with its repair.
@@ -14,8 +16,9 @@
 // ≤ 1, that is, at most 2 × JSON.parse plus one bridge read), each the
 // median of the rounds' own ratios, so that a busy machine moves both sides
 // alike; the window's longest frame gap during a save (target < 100 ms),
-// the worst of the rounds, with that of one send alone; with the median
-// times and the steps of the median save.
+// the worst of the rounds, with that of one send alone, and the page's own
+// (goal: held < 50 ms), beside the idle page's own gap of the same run; with
+// the median times and the steps of the median save.
 // The window's frames are those of its GTK frame clock, which the test build
 // records with PELLAVO_TEST_FRAMES set: a frame comes only when the host's
 // main loop is free. The page's own animation frames are printed beside
@@ -27,6 +30,7 @@ import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { build } from "vite";
 import { sleep, startApp, waitUntil } from "../e2e/harness.mjs";
+import { longestFrameGap } from "./lib/pageProbes.mjs";
 import { loadGenerator, median } from "./lib/programs.mjs";
 import { longestGap, windowFrames } from "./lib/windowFrames.mjs";
 
@@ -144,6 +148,8 @@ async function main() {
     await waitForQuietStart(app);
     await app.requireDriver().manage().setTimeouts({ script: 120_000 });
     await app.script(script);
+    // What the page's frames show with nothing to do, on this machine now.
+    const idleGap = await longestFrameGap(app, 3_000);
 
     /** @type {MeasuredRound[]} */
     const measured = [];
@@ -175,12 +181,13 @@ async function main() {
         describeSave(typical.saveCalls, typical.save),
         `ratios, the median of the rounds' own:`,
         `save / send:               ${saveRatio.toFixed(2)}   target ≤ 3`,
+        `the save, to data.json:    ${med((t) => t.save).toFixed(0).padStart(4)} ms (the worst ${worst((t) => t.save).toFixed(0)} ms)   goal ≤ 1000 ms`,
         `load / (2 × parse + read): ${loadRatio.toFixed(2)}   target ≤ 1: at most 2 × JSON.parse plus one bridge read`,
         `the window's longest frame gap, the worst of the rounds (their median):`,
         `during a save:             ${gapText(worst((t) => t.saveWindowGap), med((t) => t.saveWindowGap))}   target < 100 ms`,
         `during one send alone:     ${gapText(worst((t) => t.sendWindowGap), med((t) => t.sendWindowGap))}`,
-        `the page's own animation frames, likewise:`,
-        `during a save:             ${gapText(worst((t) => t.saveFrameGap), med((t) => t.saveFrameGap))}`,
+        `the page's own animation frames, likewise (the idle page's own longest gap over 3 s: ${idleGap.toFixed(0)} ms):`,
+        `during a save:             ${gapText(worst((t) => t.saveFrameGap), med((t) => t.saveFrameGap))}   goal: the page held < 50 ms, a gap about the idle one`,
         `during one send alone:     ${gapText(worst((t) => t.sendFrameGap), med((t) => t.sendFrameGap))}`,
       ].join("\n"),
     );

@@ -4,7 +4,7 @@
 
 import assert from "node:assert/strict";
 import { existsSync, readdirSync, readFileSync } from "node:fs";
-import { writeFile } from "node:fs/promises";
+import { rm, writeFile } from "node:fs/promises";
 import path from "node:path";
 import { test } from "node:test";
 import { startApp, waitUntil } from "./harness.mjs";
@@ -427,6 +427,35 @@ test("a reload held for a page whose web process then ends goes ahead in a new o
     assert.equal(app.driverOutput.includes("Die Seite bleibt"), false);
   } finally {
     await app.kill();
+    await app.cleanUp();
+  }
+});
+
+test("a save whose file does not read back as written fails in the host; data.json stays as it was until a save reads back right", async () => {
+  const before = JSON.stringify(database([contact("c1", "Anna", "Bleibt"), contact("c2", "Bert", "Geht")]));
+  const app = await startApp({ files: { "data.json": before } });
+  try {
+    await shownContacts(app, 2);
+    // The host changes a byte of data.json.tmp between the flush and the
+    // read-back, as a disk that does not keep what it was given would.
+    await writeFile(path.join(app.hooksDir, "alter-read-back.txt"), "data.json.tmp\n");
+    await app.clickWhenReady('//tr[@data-contact-id="c2"]//a');
+    await app.clickWhenReady('//button[normalize-space()="Löschen"]');
+    await app.clickWhenReady('//*[@role="dialog"]//button[normalize-space()="Löschen"]');
+    await waitUntil(() => pageShows(app, "Die geschriebene Datei stimmt nicht mit den Daten überein"), {
+      message: "the save's failure on the page",
+    });
+    assert.equal((await dataFile(app, "data.json")).toString("utf8"), before);
+    assert.equal(existsSync(path.join(app.dataDir, "data.json.bak")), false, "no copy was made for a save that failed");
+
+    await rm(path.join(app.hooksDir, "alter-read-back.txt"));
+    await waitUntil(
+      async () => !(await app.savedDatabase()).contacts.some((/** @type {{ id: string }} */ c) => c.id === "c2"),
+      { message: "the retried save in data.json" },
+    );
+    assert.equal((await dataFile(app, "data.json.bak")).toString("utf8"), before);
+  } finally {
+    await app.quit();
     await app.cleanUp();
   }
 });

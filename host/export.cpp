@@ -32,7 +32,7 @@ bool is_existing_folder(const std::string& folder) {
 }
 
 // Writes everything or returns the error text of the first failure.
-std::optional<std::string> write_contents(int fd, const std::string& contents) {
+std::optional<std::string> write_contents(int fd, std::string_view contents) {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(contents.data());
     const fs::IoStatus status = fs::write_all(fd, std::span(bytes, contents.size()));
     if (status.stalled) return std::string("failed to write whole buffer");
@@ -77,10 +77,11 @@ int refuse_pseudo_file_system(int fd) {
     return is_pseudo_file_system(info) ? not_a_regular_file : 0;
 }
 
-// Opens the target for writing, creating it or emptying it: 0, the error
+// Opens the target for writing, creating it or emptying it (or, with
+// `append`, keeping what it holds and writing at its end): 0, the error
 // number or not_a_regular_file. Nothing that is not a regular file, or is a
 // file of the kernel's, is opened for long, emptied or written.
-int open_target(const std::string& path, fs::UniqueFd& file) {
+int open_target(const std::string& path, bool append, fs::UniqueFd& file) {
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0) {
         if (const int error = refuse_special_file(info)) return error;
@@ -88,14 +89,14 @@ int open_target(const std::string& path, fs::UniqueFd& file) {
         if (::statfs(path.c_str(), &system) == 0 && is_pseudo_file_system(system)) return not_a_regular_file;
     }
     // 0666 less the umask for a new file; an existing file keeps its bits.
-    file.reset(::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
+    file.reset(::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (append ? O_APPEND : 0), 0666));
     if (!file) return errno;
     if (::fstat(file.get(), &info) != 0) return errno;
     if (const int error = refuse_special_file(info)) return error;
     if (const int error = refuse_pseudo_file_system(file.get())) return error;
     const int flags = ::fcntl(file.get(), F_GETFL);
     if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return errno;
-    if (::ftruncate(file.get(), 0) != 0) return errno;
+    if (!append && ::ftruncate(file.get(), 0) != 0) return errno;
     return 0;
 }
 
@@ -105,11 +106,11 @@ std::string not_chosen_text(const std::string& path) {
     return "Zugriff verweigert: „" + path + "“ wurde nicht im Speichern-Dialog gewählt.";
 }
 
-std::optional<std::string> write_export(const std::string& path, const std::string& contents) {
+std::optional<std::string> write_export(const std::string& path, std::string_view contents, bool append) {
     if (!is_existing_folder(folder_part(path))) return "Der Ordner für „" + path + "“ existiert nicht.";
 
     fs::UniqueFd file;
-    if (const int error = open_target(path, file)) {
+    if (const int error = open_target(path, append, file)) {
         const std::string reason =
             error == not_a_regular_file ? "„" + path + "“ ist keine gewöhnliche Datei." : os_error_text(error);
         return "Datei konnte nicht angelegt werden: " + reason;

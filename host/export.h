@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace pellavo {
 
@@ -9,7 +10,9 @@ namespace pellavo {
 // the German error text that answers the call. Only a regular file (or a
 // new one) is written: a pipe, a device or a folder is refused before
 // anything is written or emptied, and the opening never blocks.
-std::optional<std::string> write_export(const std::string& path, const std::string& contents);
+// With `append` the contents are added at the end of the file instead: a
+// large export travels in pieces, the first of which replaces the file.
+std::optional<std::string> write_export(const std::string& path, std::string_view contents, bool append = false);
 
 // The refusal of a path that the save dialog did not return in this run.
 std::string not_chosen_text(const std::string& path);

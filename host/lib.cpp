@@ -28,6 +28,7 @@
 #include "platform/services/process_service.h"
 #include "platform/shell/shell.h"
 #include "platform/shell/start_refusal.h"
+#include "platform/test_hooks.h"
 #include "platform/single_instance.h"
 #include "platform/updater/install.h"
 #include "platform/updater/updater_service.h"
@@ -94,7 +95,8 @@ std::shared_ptr<Service> make_fs_service(const Identity& identity, std::shared_p
                                          std::shared_ptr<fs::ReadAhead> read_ahead) {
     const auto folder = app_data_dir(identity.identifier);
     if (!folder) return std::make_shared<NoDataFolderService>();
-    return std::make_shared<FsService>(fs::DataFolder(folder->string()), std::move(worker), std::move(read_ahead));
+    return std::make_shared<FsService>(fs::DataFolder(folder->string(), test_hooks::read_back_alteration()), std::move(worker),
+                                       std::move(read_ahead));
 }
 
 // A start while another program runs on the same data folder: that one's
@@ -135,23 +137,45 @@ void setup_hook(AppHandle& app, fs::ReadAhead* read_ahead) {
     if (migrate_legacy_data_dir(*folder) && read_ahead) read_ahead->invalidate();
 }
 
-bool dispatch_command(const bridge::Call& call, bridge::Reply reply, const SaveChoices& chosen, FileWorker& worker) {
-    if (call.name != "write_export") return false;
-    const auto argument = [&call](const char* name) -> const std::string* {
-        const auto found = call.args.find(name);
-        return found != call.args.end() && found->is_string() ? &found->get_ref<const std::string&>() : nullptr;
+namespace {
+
+// Reads write_export's arguments (parsing them first when they came as
+// text) and writes the export: on the file worker. A call that carries
+// bytes has them as its `contents`, the text's UTF-8 bytes.
+bridge::Answer run_export(bridge::Json args, const bridge::Body& unparsed_args, const bridge::Body& bytes, const SaveChoices& chosen) {
+    if (unparsed_args) {
+        const std::string_view text(reinterpret_cast<const char*>(unparsed_args->data()), unparsed_args->size());
+        auto parsed = bridge::parse_arguments(text);
+        if (auto* refusal = std::get_if<bridge::Answer>(&parsed)) return std::move(*refusal);
+        args = std::move(std::get<bridge::Json>(parsed));
+    }
+    const auto argument = [&args](const char* name) -> std::string* {
+        const auto found = args.find(name);
+        return found != args.end() && found->is_string() ? &found->get_ref<std::string&>() : nullptr;
     };
     const std::string* path = argument("path");
-    if (!path) return reply(bridge::Answer::failure(bridge::argument_error_text("path"))), true;
-    const std::string* contents = argument("contents");
-    if (!contents) return reply(bridge::Answer::failure(bridge::argument_error_text("contents"))), true;
-    if (!chosen.contains(*path)) return reply(bridge::Answer::failure(not_chosen_text(*path), 403)), true;
-    worker.submit(
-        [path = *path, contents = *contents] {
-            auto error = write_export(path, contents);
-            return error ? bridge::Answer::failure(std::move(*error)) : bridge::Answer::of_null();
-        },
-        std::move(reply));
+    if (!path) return bridge::Answer::failure(bridge::argument_error_text("path"));
+    const std::string* text = bytes ? nullptr : argument("contents");
+    if (!bytes && !text) return bridge::Answer::failure(bridge::argument_error_text("contents"));
+    const auto append = args.find("append");
+    if (append != args.end() && !append->is_boolean() && !append->is_null()) {
+        return bridge::Answer::failure(bridge::argument_error_text("append"));
+    }
+    if (!chosen.contains(*path)) return bridge::Answer::failure(not_chosen_text(*path), 403);
+    const std::string_view contents = bytes ? std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()) : std::string_view(*text);
+    auto error = write_export(*path, contents, append != args.end() && append->is_boolean() && append->get<bool>());
+    return error ? bridge::Answer::failure(std::move(*error)) : bridge::Answer::of_null();
+}
+
+}  // namespace
+
+bool dispatch_command(const bridge::Call& call, bridge::Reply reply, const SaveChoices& chosen, FileWorker& worker) {
+    if (call.name != "write_export") return false;
+    // The arguments, a full backup's many megabytes among them, are read on
+    // the worker; it gets the choices as they are now.
+    worker.submit([args = call.args, unparsed_args = call.unparsed_args, bytes = call.body, chosen] {
+        return run_export(args, unparsed_args, bytes, chosen);
+    }, std::move(reply));
     return true;
 }
 

@@ -40,7 +40,8 @@ void setup_hook(AppHandle& app, fs::ReadAhead* read_ahead = nullptr);
 // Handles "write_export"; false (and no answer) for every other name. It
 // writes only a path in `chosen` and refuses every other with 403. The
 // writing runs on `worker`, which answers on the main loop, so the window
-// keeps answering while a large export is written and flushed.
+// keeps answering while a large export is written and flushed; arguments
+// that the bridge left unparsed are parsed there too.
 bool dispatch_command(const bridge::Call& call, bridge::Reply reply, const SaveChoices& chosen, FileWorker& worker);
 
 // Builds the context on a thread of its own with an 8 MiB stack and joins it.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +25,10 @@ typedef struct _GtkWidget GtkWidget;
 //     ({"x", "y", "paths"}) names the files and the point in page
 //     coordinates, and the page is told as after a drop from the desktop
 //     (which a test cannot make under a virtual display);
+//   - while "alter-read-back.txt" there names a path of the data folder (its
+//     first line, as the page writes it), changes the last byte of each
+//     verified write to that file after the flush and before the read-back,
+//     as a disk that does not keep what it was given would;
 //   - with PELLAVO_TEST_FRAMES set too, writes the time of each frame of the
 //     window's frame clock to "frames.txt" (CLOCK_MONOTONIC, microseconds, one
 //     a line), for the benchmarks: a frame is drawn only when the main loop
@@ -39,6 +44,10 @@ bool record_opened_url(const std::string& url);
 
 // Main thread, once the window shell has its dropped-file store.
 void deliver_drops_on_signal(AppHandle& app, std::shared_ptr<DroppedFileStore> store);
+
+// For the fs service's verified writes: empty in the real program, and in
+// the test build without PELLAVO_TEST_HOOKS_DIR. Runs on the file worker.
+std::function<void(int fd, std::string_view path)> read_back_alteration();
 
 // Starts recording the window's frames (see above).
 void record_frames(GtkWidget* window);

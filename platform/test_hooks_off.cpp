@@ -8,6 +8,8 @@ bool record_opened_url(const std::string&) { return false; }
 
 void deliver_drops_on_signal(AppHandle&, std::shared_ptr<DroppedFileStore>) {}
 
+std::function<void(int, std::string_view)> read_back_alteration() { return {}; }
+
 void record_frames(GtkWidget*) {}
 
 }  // namespace pellavo::test_hooks

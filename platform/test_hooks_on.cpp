@@ -7,6 +7,9 @@
 #include <sstream>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 
@@ -94,6 +97,22 @@ void deliver_drops_on_signal(AppHandle& app, std::shared_ptr<DroppedFileStore> s
     auto* requests = new DropRequests{&app, std::move(store), *dir / "drop.json"};
     g_unix_signal_add_full(G_PRIORITY_DEFAULT, SIGUSR1, on_drop_signal, requests,
                            +[](gpointer data) { delete static_cast<DropRequests*>(data); });
+}
+
+std::function<void(int, std::string_view)> read_back_alteration() {
+    const auto dir = hooks_dir();
+    if (!dir) return {};
+    return [request_file = *dir / "alter-read-back.txt"](int fd, std::string_view path) {
+        std::ifstream in(request_file);
+        std::string named;
+        if (!in || !std::getline(in, named) || named != path) return;
+        struct stat info {};
+        std::uint8_t last = 0;
+        if (::fstat(fd, &info) != 0 || info.st_size == 0) return;
+        if (::pread(fd, &last, 1, info.st_size - 1) != 1) return;
+        last ^= 0x20;
+        if (::pwrite(fd, &last, 1, info.st_size - 1) != 1) std::fprintf(stderr, "test read-back: the file was not altered\n");
+    };
 }
 
 void record_frames(GtkWidget* window) {

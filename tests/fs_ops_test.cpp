@@ -377,3 +377,65 @@ TEST(DataFolderMissing, ExistsIsFalseMkdirCreatesItOthersFail) {
 }
 
 }  // namespace
+
+// --- verified writes -----------------------------------------------------------
+
+namespace verified {
+
+const std::string mismatch =
+    "Die geschriebene Datei stimmt nicht mit den Daten überein — vermutlich ist die Festplatte voll. Es wurde nichts überschrieben.";
+
+// A disk that keeps something else than it was given: the alteration runs
+// between the flush and the read-back.
+DataFolder altering(const stdfs::path& base, std::function<void(int)> alter) {
+    return DataFolder(base.string(), [alter = std::move(alter)](int fd, std::string_view) { alter(fd); });
+}
+
+}  // namespace verified
+
+TEST_F(DataFolderTest, VerifiedWritesReplaceThenAddPiecesThatReadBackExactly) {
+    write_text(base / "data.json.tmp", "an older and much longer text than the new one");
+    ASSERT_TRUE(folder.write_verified("data.json.tmp", bytes("{\"a\":"), 0));
+    ASSERT_TRUE(folder.write_verified("data.json.tmp", bytes("\"Grüße\"}"), 5));
+    EXPECT_EQ(read_text(base / "data.json.tmp"), "{\"a\":\"Grüße\"}");
+    ASSERT_TRUE(folder.write_verified("new/../fresh.json", {}, 0));
+    EXPECT_EQ(read_text(base / "fresh.json"), "");
+}
+
+TEST_F(DataFolderTest, VerifiedWritesFailWhenTheFileDoesNotHoldWhatWasWritten) {
+    struct Case {
+        const char* name;
+        std::function<void(int)> alter;
+    };
+    const Case cases[] = {
+        {"its last byte changed", [](int fd) { ASSERT_EQ(::pwrite(fd, "X", 1, ::lseek(fd, 0, SEEK_END) - 1), 1); }},
+        {"cut short", [](int fd) { ASSERT_EQ(::ftruncate(fd, ::lseek(fd, 0, SEEK_END) - 1), 0); }},
+        {"a byte more", [](int fd) { ASSERT_EQ(::pwrite(fd, "!", 1, ::lseek(fd, 0, SEEK_END)), 1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DataFolder disk = verified::altering(base, c.alter);
+        EXPECT_EQ(disk.write_verified("data.json.tmp", bytes("{\"a\":1}"), 0).error(), verified::mismatch);
+        ASSERT_TRUE(folder.write_verified("data.json.tmp", bytes("{\"a\":"), 0));
+        EXPECT_EQ(disk.write_verified("data.json.tmp", bytes("1}"), 5).error(), verified::mismatch) << "an added piece";
+    }
+}
+
+TEST_F(DataFolderTest, AVerifiedPieceFailsUnlessTheFileHoldsThePiecesBefore) {
+    write_text(base / "data.json.tmp", "{\"a\":");
+    for (const std::uint64_t at : {std::uint64_t{4}, std::uint64_t{6}}) {
+        EXPECT_EQ(folder.write_verified("data.json.tmp", bytes("1}"), at).error(), verified::mismatch) << at;
+    }
+    EXPECT_EQ(read_text(base / "data.json.tmp"), "{\"a\":") << "nothing added at the wrong place";
+    EXPECT_EQ(folder.write_verified("missing.tmp", bytes("1}"), 5).error(),
+              "„missing.tmp“ konnte nicht geschrieben werden: No such file or directory (os error 2)");
+}
+
+TEST_F(DataFolderTest, VerifiedWritesRefuseWhatIsNoRegularFileAndStayInside) {
+    ASSERT_EQ(::mkfifo((base / "pipe").c_str(), 0600), 0);
+    EXPECT_EQ(folder.write_verified("pipe", bytes("x"), 0).error(), "„pipe“ konnte nicht geschrieben werden: Invalid argument (os error 22)");
+    stdfs::create_directory(base / "backups");
+    EXPECT_EQ(folder.write_verified("backups", bytes("x"), 0).error(), "„backups“ konnte nicht geschrieben werden: Is a directory (os error 21)");
+    EXPECT_EQ(folder.write_verified("../secret.txt", bytes("x"), 0).error(), refused("../secret.txt"));
+    EXPECT_EQ(read_text(home / "secret.txt"), "secret");
+}

@@ -106,6 +106,35 @@ TEST_F(FsServiceTest, WritesBodiesAndAnswersFileContentsAsBytes) {
     EXPECT_FALSE(std::filesystem::exists(base / "backups"));
 }
 
+TEST_F(FsServiceTest, VerifiedWritesAnswerTrueAndCheckWhereEachPieceBegins) {
+    EXPECT_EQ(call("write_file", {{"path", "data.json.tmp"}, {"verify", true}}, "{\"a\":").json, true);
+    EXPECT_EQ(call("write_text_file", {{"path", "data.json.tmp"}, {"append", true}, {"verify", true}, {"at", 5}}, "1}").json, true);
+    EXPECT_EQ(read_text(base / "data.json.tmp"), "{\"a\":1}");
+
+    const Answer lost = call("write_text_file", {{"path", "data.json.tmp"}, {"append", true}, {"verify", true}, {"at", 9}}, "x");
+    EXPECT_EQ(lost.error,
+              "Die geschriebene Datei stimmt nicht mit den Daten überein — vermutlich ist die Festplatte voll. Es wurde nichts überschrieben.");
+    EXPECT_EQ(read_text(base / "data.json.tmp"), "{\"a\":1}");
+
+    struct Case {
+        const char* command;
+        Json args;
+        const char* name;
+    };
+    const Case refused[] = {
+        {"write_file", {{"path", "x"}, {"verify", "yes"}}, "verify"},
+        {"write_file", {{"path", "x"}, {"verify", true}, {"at", 3}}, "at"},
+        {"write_text_file", {{"path", "x"}, {"append", true}, {"verify", true}}, "at"},
+        {"write_text_file", {{"path", "x"}, {"append", true}, {"verify", true}, {"at", -1}}, "at"},
+        {"write_text_file", {{"path", "x"}, {"append", true}, {"verify", true}, {"at", 1.5}}, "at"},
+        {"write_text_file", {{"path", "x"}, {"append", false}, {"verify", true}, {"at", 2}}, "at"},
+    };
+    for (const Case& c : refused) {
+        EXPECT_EQ(call(c.command, c.args, "x").error, std::string("Argument „") + c.name + "“ fehlt oder ist ungültig.") << c.args.dump();
+    }
+    EXPECT_FALSE(std::filesystem::exists(base / "x"));
+}
+
 TEST_F(FsServiceTest, ListsAFolderWithTheUiKeysAndValidNames) {
     write_text(base / "data.json", "{}");
     write_text(base / std::string("caf\xe9.txt"), "latin-1 name");

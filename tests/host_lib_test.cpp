@@ -13,6 +13,7 @@
 #include "config/app_context.h"
 #include "config/assets.h"
 #include "host/lib.h"
+#include "platform/bridge/ipc_request.h"
 #include "platform/data_folder_lock.h"
 #include "tests/main_loop.h"
 #include "tests/scoped_env.h"
@@ -88,6 +89,61 @@ TEST(DispatchCommand, ReadsPathBeforeContentsAndWritesNothingOnAnArgumentError) 
         EXPECT_EQ(answer.error, c.error) << c.args.dump();
     }
     EXPECT_FALSE(std::filesystem::exists(target));
+}
+
+// A full backup's arguments come unparsed from the bridge (they would hold
+// the main loop) and are read on the worker, with the same answers.
+TEST(DispatchCommand, ReadsALargeBodyOfArgumentsAsASmallOne) {
+    ScratchFolder dir;
+    const std::string target = (dir / "pellavo-backup.pellavo").string();
+    const std::string contents(3 * bridge::unparsed_host_args_bytes, 'A');
+    const auto decoded_of = [](const std::string& body) {
+        bridge::IpcRequest request{"POST", "ipc://localhost/write_export", "app://localhost", {body.begin(), body.end()}, "main"};
+        auto decoded = bridge::decode_request(std::move(request), "app://localhost");
+        EXPECT_TRUE(std::holds_alternative<Call>(decoded));
+        return std::get<Call>(std::move(decoded));
+    };
+    const Call large = decoded_of(Json({{"path", target}, {"contents", contents}}).dump());
+    ASSERT_TRUE(large.unparsed_args);
+    EXPECT_TRUE(dispatch(large, chosen({target})).json.is_null());
+    EXPECT_EQ(read_text(target), contents);
+
+    struct Case {
+        std::string body;
+        std::string error;
+    };
+    const std::string padding(bridge::unparsed_host_args_bytes, ' ');
+    const Case refused[] = {
+        {"[" + padding + "1]", "Argument „args“ fehlt oder ist ungültig."},
+        {"{broken" + padding, "Argument „args“ fehlt oder ist ungültig."},
+        {Json({{"path", target}, {"contents", 7}, {"pad", padding}}).dump(), "Argument „contents“ fehlt oder ist ungültig."},
+        {Json({{"path", target + ".x"}, {"contents", contents}}).dump(),
+         "Zugriff verweigert: „" + target + ".x“ wurde nicht im Speichern-Dialog gewählt."},
+    };
+    for (const Case& c : refused) EXPECT_EQ(dispatch(decoded_of(c.body), chosen({target})).error, c.error) << c.body.substr(0, 40);
+    EXPECT_EQ(read_text(target), contents);
+}
+
+TEST(DispatchCommand, WritesTheBytesACallCarriesAsItsContents) {
+    ScratchFolder dir;
+    const std::string target = (dir / "pellavo-backup.pellavo").string();
+    const std::string text = "{\n  \"format\": \"pellavo-backup\"\n}";
+    Call call = call_of("write_export", {{"path", target}});
+    call.body = bridge::body_of({text.begin(), text.end()});
+    EXPECT_TRUE(dispatch(call, chosen({target})).json.is_null());
+    EXPECT_EQ(read_text(target), text);
+    // A large file comes in pieces: the first replaces, the others add.
+    Call next = call_of("write_export", {{"path", target}, {"append", true}});
+    next.body = bridge::body_of({'\n', '!'});
+    EXPECT_TRUE(dispatch(next, chosen({target})).json.is_null());
+    EXPECT_EQ(read_text(target), text + "\n!");
+    EXPECT_TRUE(dispatch(call, chosen({target})).json.is_null());
+    EXPECT_EQ(read_text(target), text);
+    next.args["append"] = "ja";
+    EXPECT_EQ(dispatch(next, chosen({target})).error, "Argument „append“ fehlt oder ist ungültig.");
+    call.args["path"] = target + ".x";
+    EXPECT_EQ(dispatch(call, chosen({target})).status, 403);
+    EXPECT_FALSE(std::filesystem::exists(target + ".x"));
 }
 
 TEST(DispatchCommand, RejectsWithTheExportersSentence) {

@@ -44,6 +44,10 @@ struct Call {
     Body body;                   // raw bytes of byte-carrying calls
     std::string window_label;    // "main"
     std::string origin;          // "app://localhost"
+    // A host command's arguments left as the JSON text that came (see
+    // decode_request), for its handler to parse off the main loop; null
+    // when `args` holds them.
+    Body unparsed_args;
 };
 
 // Sends a message on a page channel (updater progress), on the main thread.

@@ -34,16 +34,17 @@ std::optional<std::string_view> query_args(std::string_view query) {
     return std::nullopt;
 }
 
-// The arguments as an object, or the answer that refuses them.
-std::variant<Json, Answer> parse_object(std::string_view text) {
+constexpr std::string_view plugin_prefix = "plugin:";
+
+}  // namespace
+
+std::variant<Json, Answer> parse_arguments(std::string_view text) {
     if (text.empty()) return Json::object();
     if (nests_deeper_than(text)) return Answer::failure(too_deep_text(), 400);
     Json value = Json::parse(text, nullptr, false);
     if (value.is_discarded() || !value.is_object()) return Answer::failure(argument_error_text("args"), 400);
     return value;
 }
-
-}  // namespace
 
 std::string argument_error_text(const std::string& name) { return "Argument „" + name + "“ fehlt oder ist ungültig."; }
 
@@ -72,13 +73,16 @@ std::variant<Call, Answer> decode_request(IpcRequest request, const std::string&
         // A call that carries bytes: the arguments ride in the query.
         const auto decoded = unescape(*args_text);
         if (!decoded) return Answer::failure(argument_error_text("args"), 400);
-        auto args = parse_object(*decoded);
+        auto args = parse_arguments(*decoded);
         if (auto* refusal = std::get_if<Answer>(&args)) return std::move(*refusal);
         call.args = std::move(std::get<Json>(args));
         call.body = body_of(std::move(request.body));
+    } else if (request.body.size() > unparsed_host_args_bytes && !call.name.starts_with(plugin_prefix)) {
+        call.args = Json::object();
+        call.unparsed_args = body_of(std::move(request.body));
     } else {
         const std::string_view text(reinterpret_cast<const char*>(request.body.data()), request.body.size());
-        auto args = parse_object(text);
+        auto args = parse_arguments(text);
         if (auto* refusal = std::get_if<Answer>(&args)) return std::move(*refusal);
         call.args = std::move(std::get<Json>(args));
     }

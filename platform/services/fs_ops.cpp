@@ -153,7 +153,12 @@ std::string outside_data_folder_text(std::string_view path) {
 
 bool is_outside_data_folder_text(std::string_view text) { return text.starts_with(kRefusalPrefix); }
 
-DataFolder::DataFolder(std::string base_path) : base_(std::move(base_path)) {}
+DataFolder::DataFolder(std::string base_path, BeforeReadBack before_read_back)
+    : base_(std::move(base_path)), before_read_back_(std::move(before_read_back)) {}
+
+std::string read_back_mismatch_text() {
+    return "Die geschriebene Datei stimmt nicht mit den Daten überein — vermutlich ist die Festplatte voll. Es wurde nichts überschrieben.";
+}
 
 namespace {
 
@@ -361,6 +366,54 @@ Result<Unit> DataFolder::write_file(std::string_view path, std::span<const std::
     if (open_beneath(base.get(), confined->relative(), flags, 0666, file, failure) != 0) return fail<Unit>(failure, path, sentence);
     int error = write_all(file.get(), data).error_number();
     if (error || (error = flush_to_device(file.get())) || (error = file.close())) return fail<Unit>({error}, path, sentence);
+    return success();
+}
+
+namespace {
+
+// The file from `at` to its end, and whether it is exactly `expected`: 0 or
+// the error number.
+int reads_back_as(int fd, std::uint64_t at, std::span<const std::uint8_t> expected, bool& same) {
+    if (::lseek(fd, static_cast<off_t>(at), SEEK_SET) < 0) return errno;
+    std::vector<std::uint8_t> read_back;
+    read_back.reserve(expected.size());
+    // One byte past the expected ones is enough to see the file is longer.
+    if (const int error = read_all(fd, read_back, expected.size())) return error;
+    same = std::equal(read_back.begin(), read_back.end(), expected.begin(), expected.end());
+    return 0;
+}
+
+}  // namespace
+
+Result<Unit> DataFolder::write_verified(std::string_view path, std::span<const std::uint8_t> data, std::uint64_t at) const {
+    const auto confined = confine(path);
+    if (!confined) return Result<Unit>::failure(outside_data_folder_text(path));
+    const std::string sentence = quoted(path) + " konnte nicht geschrieben werden: ";
+    UniqueFd base;
+    if (const int error = open_base(base_, base)) return fail<Unit>({error}, path, sentence);
+    UniqueFd file;
+    Failure failure;
+    // Without blocking, and emptied only once it is known to be a regular
+    // file: a pipe or a device placed here cannot be read back.
+    const std::uint64_t flags = O_RDWR | O_NONBLOCK | (at == 0 ? O_CREAT : 0);
+    if (open_beneath(base.get(), confined->relative(), flags, 0666, file, failure) != 0) return fail<Unit>(failure, path, sentence);
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0) return fail<Unit>({errno}, path, sentence);
+    if (S_ISDIR(info.st_mode)) return fail<Unit>({EISDIR}, path, sentence);
+    if (!S_ISREG(info.st_mode)) return fail<Unit>({EINVAL}, path, sentence);
+    if (at == 0 && ::ftruncate(file.get(), 0) != 0) return fail<Unit>({errno}, path, sentence);
+    // A file that is not as long as the pieces before: one of them is lost.
+    if (at != 0 && static_cast<std::uint64_t>(info.st_size) != at) return Result<Unit>::failure(read_back_mismatch_text());
+    if (::lseek(file.get(), static_cast<off_t>(at), SEEK_SET) < 0) return fail<Unit>({errno}, path, sentence);
+    int error = write_all(file.get(), data).error_number();
+    if (error || (error = flush_to_device(file.get()))) return fail<Unit>({error}, path, sentence);
+    if (before_read_back_) before_read_back_(file.get(), path);
+    bool same = false;
+    if ((error = reads_back_as(file.get(), at, data, same))) {
+        return fail<Unit>({error}, path, quoted(path) + " konnte nicht gelesen werden: ");
+    }
+    if (!same) return Result<Unit>::failure(read_back_mismatch_text());
+    if ((error = file.close())) return fail<Unit>({error}, path, sentence);
     return success();
 }
 

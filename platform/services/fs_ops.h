@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -46,7 +47,13 @@ struct FileStamp {
 // docs/bridge.md. Writes return only after the data reached the device.
 class DataFolder {
 public:
-    explicit DataFolder(std::string base_path);
+    // Runs in a verified write between the flush and the read-back, with
+    // the file open for reading and writing and the path as the call gave
+    // it; the test build alters the file there to show that the read-back
+    // catches it.
+    using BeforeReadBack = std::function<void(int fd, std::string_view path)>;
+
+    explicit DataFolder(std::string base_path, BeforeReadBack before_read_back = {});
 
     const std::string& base_path() const { return base_; }
 
@@ -59,6 +66,12 @@ public:
     // The state of the file `path` names now.
     Result<FileStamp> stamp(std::string_view path) const;
     Result<Unit> write_file(std::string_view path, std::span<const std::uint8_t> data, bool append) const;
+    // Writes `data` at byte `at` of the file (0: the file is created or
+    // replaced; else the file must hold exactly `at` bytes, and `data` is
+    // added at its end), flushes it, reads the file from `at` back and fails
+    // with read_back_mismatch_text unless it holds exactly those bytes and
+    // nothing after them. Only a regular file is written this way.
+    Result<Unit> write_verified(std::string_view path, std::span<const std::uint8_t> data, std::uint64_t at) const;
     // Through a temporary file beside the target, flushed and renamed over
     // it: the target is the old file or the whole copy, never a part.
     Result<Unit> copy_file(std::string_view from_path, std::string_view to_path) const;
@@ -67,7 +80,12 @@ public:
 
 private:
     std::string base_;
+    BeforeReadBack before_read_back_;
 };
+
+// "Die geschriebene Datei stimmt nicht mit den Daten überein — …": a
+// verified write whose file does not read back as written.
+std::string read_back_mismatch_text();
 
 // Whether `name` is one of the hidden temporary files that copy_file makes
 // beside its target: ".<target name>.copy-<8 hex digits>".

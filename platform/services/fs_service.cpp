@@ -83,6 +83,16 @@ bool is_not_offered(std::string_view command) {
     return commands.contains(command);
 }
 
+// A byte offset that may be left out (0); anything but a whole number of
+// at least 0 is an error.
+std::optional<std::uint64_t> offset_arg(const Json& args, const char* name) {
+    const auto it = args.find(name);
+    if (it == args.end() || it->is_null()) return 0;
+    if (it->is_number_unsigned()) return it->get<std::uint64_t>();
+    if (!it->is_number_integer() || it->get<std::int64_t>() < 0) return std::nullopt;
+    return static_cast<std::uint64_t>(it->get<std::int64_t>());
+}
+
 using FolderPtr = std::shared_ptr<const fs::DataFolder>;
 
 std::span<const std::uint8_t> bytes_of(const bridge::Body& body) {
@@ -161,19 +171,32 @@ std::variant<Answer, FileWorker::Work> prepare(const FolderPtr& folder, const Re
     if (command == "read_text_file" || command == "read_file") {
         return [folder, read_ahead, path] { return read_answer(*folder, read_ahead, path); };
     }
-    if (command == "write_file") {
-        return changing(read_ahead, [folder, path, body = call.body] { return answer_unit(folder->write_file(path, bytes_of(body), false)); });
-    }
-
-    // mkdir, remove: `recursive`; write_text_file: `append`.
-    const char* flag_name = command == "write_text_file" ? "append" : "recursive";
-    const auto flag = flag_arg(args, flag_name);
-    if (!flag) return Answer::failure(argument_error(flag_name));
-    if (command == "write_text_file") {
-        return changing(read_ahead, [folder, path, body = call.body, append = *flag] {
+    const bool writes = command == "write_file" || command == "write_text_file";
+    if (writes) {
+        // `verify`: the file is read back after the flush and compared with
+        // the body, and the answer is true only when it holds exactly those
+        // bytes. `at` says where the body must begin: the length the file
+        // has before an appended piece.
+        const auto verify = flag_arg(args, "verify");
+        if (!verify) return Answer::failure(argument_error("verify"));
+        const auto append = command == "write_text_file" ? flag_arg(args, "append") : std::optional<bool>(false);
+        if (!append) return Answer::failure(argument_error("append"));
+        if (*verify) {
+            const auto at = offset_arg(args, "at");
+            if (!at || (*at != 0) != *append) return Answer::failure(argument_error("at"));
+            return changing(read_ahead, [folder, path, body = call.body, at = *at] {
+                const auto result = folder->write_verified(path, bytes_of(body), at);
+                return result ? Answer::of_json(true) : failure_of(result.error());
+            });
+        }
+        return changing(read_ahead, [folder, path, body = call.body, append = *append] {
             return answer_unit(folder->write_file(path, bytes_of(body), append));
         });
     }
+
+    // mkdir, remove: `recursive`.
+    const auto flag = flag_arg(args, "recursive");
+    if (!flag) return Answer::failure(argument_error("recursive"));
     // Making a folder changes no file: the start's "backups" folder leaves
     // the read-ahead in place (a file replaced meanwhile shows in its stamp).
     if (command == "mkdir") return [folder, path, recursive = *flag] { return answer_unit(folder->mkdir(path, recursive)); };

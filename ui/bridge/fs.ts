@@ -65,6 +65,20 @@ export async function writeTextBytes(path: string, bytes: Uint8Array, options: {
   await invoke("plugin:fs|write_text_file", { path, append: options.append ?? false }, bytes);
 }
 
+/** Writes the bytes at byte `at` of the file (0: creates or replaces it;
+ * else adds them at its end, which must lie at `at`), flushes them and has
+ * the host read the file back: true once it holds exactly those bytes and
+ * nothing after them. False when the host wrote them without that check,
+ * which the caller then makes itself. A file that reads back otherwise fails
+ * with the host's German text. */
+export async function writeVerified(path: string, bytes: Uint8Array, at: number): Promise<boolean> {
+  const answer =
+    at === 0
+      ? await invoke("plugin:fs|write_file", { path, verify: true }, bytes)
+      : await invoke("plugin:fs|write_text_file", { path, append: true, verify: true, at }, bytes);
+  return answer === true;
+}
+
 export async function copyFile(fromPath: string, toPath: string): Promise<void> {
   await invoke("plugin:fs|copy_file", { fromPath, toPath });
 }

@@ -6,6 +6,7 @@ import {
   normalizeBirthday,
   optionalText,
   repairDatabase,
+  repairDatabaseInSlices,
   repairJoining,
   repairSummary,
   tagList,
@@ -507,6 +508,76 @@ describe("repairDatabase", () => {
     const again = repairDatabase(JSON.parse(JSON.stringify(first.db)));
     expect(again.report).toEqual(clean);
     expect(again.db).toEqual(first.db);
+  });
+});
+
+describe("a contact already in the stored form", () => {
+  const canonical = {
+    id: "a", firstName: "Jürgen", lastName: "Öz", email: "j@beispiel.de", phone: "+49 30 1", mobile: "0170 1", company: "Firma",
+    street: "Weg 1", city: "Köln", zip: "50667", country: "DE", birthday: "1980-05-17", notes: " so ", avatarFile: "a.jpg",
+    avatarDataUrl: "data:image/png;base64,AA==", archived: true, createdAt: old, updatedAt: old,
+  };
+  const { id: _id, ...afterId } = canonical;
+
+  it("is kept as it is, and the next load gives the same text", () => {
+    const entry = { ...canonical };
+    const { db, report } = repairDatabase(file({ contacts: [entry] }));
+    expect(db.contacts[0]).toBe(entry);
+    expect(JSON.stringify(db.contacts[0])).toBe(JSON.stringify(canonical));
+    expect(report).toEqual(clean);
+  });
+
+  it.each([
+    ["with its keys in another order", { ...afterId, id: "a" }],
+    ["with a key the repair leaves out", { ...canonical, extra: 1 }],
+    ["with legacy tags", { ...canonical, tags: [] }],
+    ["with a name to trim", { ...canonical, firstName: " Jürgen" }],
+    ["with an empty city", { ...canonical, city: "" }],
+    ["with a birthday of another form", { ...canonical, birthday: "1980-05-17T10:00:00" }],
+    ["with notes of another kind", { ...canonical, notes: 3 }],
+    ["with a photo name that leaves the folder", { ...canonical, avatarFile: "../a.jpg" }],
+    ["with an inline photo that is no data URL", { ...canonical, avatarDataUrl: "http://x" }],
+    ["with a time of another form", { ...canonical, updatedAt: "2024-01-01" }],
+    ["without its change time", (({ updatedAt: _u, ...rest }) => rest)(canonical)],
+  ])("is written anew %s, in the stored form", (_case, entry) => {
+    const { db } = repairDatabase(file({ contacts: [entry] }));
+    const written = db.contacts[0];
+    expect(written).not.toBe(entry);
+    const keys = Object.keys(canonical);
+    expect(Object.keys(written)).toEqual(keys.filter((key) => key in written));
+    const again = repairDatabase(JSON.parse(JSON.stringify(db)));
+    expect(again.db.contacts[0]).toEqual(written);
+  });
+
+  it("is copied when it joins a database, where its giver may still hold it", () => {
+    const entry = { ...canonical };
+    const { db } = repairJoining({ contacts: [entry] }, { contacts: [], groups: [] });
+    expect(db.contacts[0]).not.toBe(entry);
+    expect(db.contacts[0]).toEqual(entry);
+  });
+});
+
+describe("repairDatabaseInSlices", () => {
+  it("gives what the repair in one go gives, pausing between slices of a large book", async () => {
+    vi.useFakeTimers({ toFake: ["Date"] });
+    try {
+      const contacts = Array.from({ length: 3_000 }, (_, i) =>
+        stored(i % 7 === 0 ? "dup" : `c${i}`, { tags: i % 5 === 0 ? ["Team"] : undefined, archived: i % 11 === 0 ? "ja" : false }),
+      );
+      const input = file({ version: 2, contacts, groups: [{ id: "g", name: "team", contactIds: ["c1", "c2", "weg"] }], events: [{ id: "e", name: "E" }] });
+      let made = 0;
+      const ids = vi.spyOn(crypto, "randomUUID").mockImplementation(() => `00000000-0000-4000-8000-${String(++made).padStart(12, "0")}`);
+      const whole = repairDatabase(input);
+      made = 0;
+      let pauses = 0;
+      // Every chance to pause is taken.
+      const sliced = await repairDatabaseInSlices(input, async () => void pauses++, 0);
+      ids.mockRestore();
+      expect(sliced).toEqual(whole);
+      expect(pauses).toBeGreaterThan(3);
+    } finally {
+      vi.useRealTimers();
+    }
   });
 });
 

@@ -2,7 +2,7 @@ import { attendeeKey } from "./attendees";
 import { isGroupColor } from "./colors";
 import { newId, nowIso, schemaVersion } from "./database";
 import { groupForName } from "./groups";
-import { normalizeBirthday, timestampOr } from "./timestamps";
+import { isIsoInstant, normalizeBirthday, timestampOr } from "./timestamps";
 import type {
   Attendee,
   Contact,
@@ -168,6 +168,10 @@ class RepairRun {
   readonly tags = new Map<string, string[]>();
   readonly groups: Group[] = [];
 
+  /** Whether a record already in the stored form is kept as it is: for a
+   * whole parsed file, which nobody else holds. */
+  constructor(readonly reuseStoredForm: boolean) {}
+
   /** Whether the entry is a record at all; one that is not counts as
    * dropped. */
   private readable(entry: unknown): entry is JsonObject {
@@ -190,28 +194,37 @@ class RepairRun {
       rawCountry: unknown, rawBirthday: unknown, rawNotes: unknown, rawAvatarFile: unknown,
       rawAvatarDataUrl: unknown, rawArchived: unknown, rawCreated: unknown, rawUpdated: unknown,
       rawTags: unknown;
+    // Whether the keys stand in the order the repair writes them, with no
+    // other key among them: the entry may then be the stored form itself.
+    let rank = -1;
+    let inOrder = this.reuseStoredForm;
+    const next = (keyRank: number): void => {
+      if (keyRank <= rank) inOrder = false;
+      rank = keyRank;
+    };
     for (const key in entry) {
       const value = entry[key];
       switch (key) {
-        case "id": rawId = value; break;
-        case "firstName": rawFirst = value; break;
-        case "lastName": rawLast = value; break;
-        case "email": rawEmail = value; break;
-        case "phone": rawPhone = value; break;
-        case "mobile": rawMobile = value; break;
-        case "company": rawCompany = value; break;
-        case "street": rawStreet = value; break;
-        case "city": rawCity = value; break;
-        case "zip": rawZip = value; break;
-        case "country": rawCountry = value; break;
-        case "birthday": rawBirthday = value; break;
-        case "notes": rawNotes = value; break;
-        case "avatarFile": rawAvatarFile = value; break;
-        case "avatarDataUrl": rawAvatarDataUrl = value; break;
-        case "archived": rawArchived = value; break;
-        case "createdAt": rawCreated = value; break;
-        case "updatedAt": rawUpdated = value; break;
-        case "tags": rawTags = value; break;
+        case "id": rawId = value; next(0); break;
+        case "firstName": rawFirst = value; next(1); break;
+        case "lastName": rawLast = value; next(2); break;
+        case "email": rawEmail = value; next(3); break;
+        case "phone": rawPhone = value; next(4); break;
+        case "mobile": rawMobile = value; next(5); break;
+        case "company": rawCompany = value; next(6); break;
+        case "street": rawStreet = value; next(7); break;
+        case "city": rawCity = value; next(8); break;
+        case "zip": rawZip = value; next(9); break;
+        case "country": rawCountry = value; next(10); break;
+        case "birthday": rawBirthday = value; next(11); break;
+        case "notes": rawNotes = value; next(12); break;
+        case "avatarFile": rawAvatarFile = value; next(13); break;
+        case "avatarDataUrl": rawAvatarDataUrl = value; next(14); break;
+        case "archived": rawArchived = value; next(15); break;
+        case "createdAt": rawCreated = value; next(16); break;
+        case "updatedAt": rawUpdated = value; next(17); break;
+        case "tags": rawTags = value; inOrder = false; break;
+        default: inOrder = false;
       }
     }
 
@@ -242,6 +255,11 @@ class RepairRun {
 
     if (typeof rawArchived !== "boolean") repaired = true;
 
+    if (inOrder && !repaired && id === rawId && firstName === rawFirst && lastName === rawLast) {
+      const stored = this.storedContact(entry, { email, phone, mobile, company }, rawCreated, rawUpdated);
+      if (stored !== undefined) return stored;
+    }
+
     const contact = { id, firstName, lastName } as Contact;
     if (email !== undefined) contact.email = email;
     if (phone !== undefined) contact.phone = phone;
@@ -270,6 +288,34 @@ class RepairRun {
 
     if (repaired) this.report.repaired++;
     return contact;
+  }
+
+  /** The entry itself when each of its fields already is what the repair
+   * would write (its keys known to stand in the written order), else
+   * nothing: a well-formed file then costs the repair little more than this
+   * check. The entry is not changed; nothing else holds a parsed file. */
+  private storedContact(
+    entry: JsonObject,
+    checked: { email: string | undefined; phone: string | undefined; mobile: string | undefined; company: string | undefined },
+    rawCreated: unknown,
+    rawUpdated: unknown,
+  ): Contact | undefined {
+    if (entry.email !== checked.email || entry.phone !== checked.phone) return undefined;
+    if (entry.mobile !== checked.mobile || entry.company !== checked.company) return undefined;
+    for (const field of ["street", "city", "zip", "country"] as const) {
+      const value = entry[field];
+      if (value !== undefined && optionalText(value) !== value) return undefined;
+    }
+    const birthday = entry.birthday;
+    if (birthday !== undefined && normalizeBirthday(birthday) !== birthday) return undefined;
+    if (entry.notes !== undefined && typeof entry.notes !== "string") return undefined;
+    const avatarFile = entry.avatarFile;
+    if (avatarFile !== undefined && photoFileName(avatarFile).name !== avatarFile) return undefined;
+    const dataUrl = entry.avatarDataUrl;
+    if (dataUrl !== undefined && !(typeof dataUrl === "string" && dataUrl.startsWith("data:"))) return undefined;
+    if (typeof rawCreated !== "string" || !isIsoInstant(rawCreated)) return undefined;
+    if (typeof rawUpdated !== "string" || !isIsoInstant(rawUpdated)) return undefined;
+    return entry as unknown as Contact;
   }
 
   group(entry: unknown): Group | undefined {
@@ -445,23 +491,32 @@ class RepairRun {
   }
 }
 
+/** Records repaired between two chances to pause. */
+const recordsPerStep = 512;
+
 /** The records of the input, repaired in list order: contacts, groups, the
- * legacy tags when asked for, events, then the distinct persons. */
-function repairLists(run: RepairRun, input: JsonObject, convertTags: boolean): Database {
+ * legacy tags when asked for, events, then the distinct persons. Yields
+ * after every `recordsPerStep` records of a list, so that a caller may
+ * spread a large book over several slices. */
+function* repairSteps(run: RepairRun, input: JsonObject, convertTags: boolean): Generator<void, Database> {
   const contacts: Contact[] = [];
+  let step = 0;
   for (const entry of asArray(input.contacts)) {
     const contact = run.contact(entry);
     if (contact !== undefined) contacts.push(contact);
+    if (++step === recordsPerStep) (step = 0), yield;
   }
   for (const entry of asArray(input.groups)) {
     const group = run.group(entry);
     if (group !== undefined) run.groups.push(group);
+    if (++step === recordsPerStep) (step = 0), yield;
   }
   if (convertTags) run.convertTags();
   const events: Event[] = [];
   for (const entry of asArray(input.events)) {
     const event = run.event(entry);
     if (event !== undefined) events.push(event);
+    if (++step === recordsPerStep) (step = 0), yield;
   }
   const distinctPersons = run.distinctPersons(input.distinctPersons);
 
@@ -471,18 +526,42 @@ function repairLists(run: RepairRun, input: JsonObject, convertTags: boolean): D
   return { version, contacts, groups: run.groups, events, distinctPersons };
 }
 
+function repairLists(run: RepairRun, input: JsonObject, convertTags: boolean): Database {
+  const steps = repairSteps(run, input, convertTags);
+  for (;;) {
+    const step = steps.next();
+    if (step.done) return step.value;
+  }
+}
+
+function startRun(value: unknown): { run: RepairRun; input: JsonObject } {
+  const run = new RepairRun(true);
+  if (isPlainObject(value)) return { run, input: value };
+  run.report.repaired++;
+  return { run, input: {} };
+}
+
 /** Turns any parsed JSON value into a database that keeps every rule of the
  * records, counting what it had to correct. It never fails. */
 export function repairDatabase(value: unknown): RepairResult {
-  const run = new RepairRun();
-  let input: JsonObject;
-  if (isPlainObject(value)) {
-    input = value;
-  } else {
-    input = {};
-    run.report.repaired++;
-  }
+  const { run, input } = startRun(value);
   return { db: repairLists(run, input, true), report: run.report };
+}
+
+/** `repairDatabase` spread over slices of about `sliceMs` milliseconds with
+ * `pause` between them, for a book that would hold the page too long in one
+ * go: the same result. */
+export async function repairDatabaseInSlices(value: unknown, pause: () => Promise<void>, sliceMs: number): Promise<RepairResult> {
+  const { run, input } = startRun(value);
+  const steps = repairSteps(run, input, true);
+  let sliceStart = performance.now();
+  for (;;) {
+    const step = steps.next();
+    if (step.done) return { db: step.value, report: run.report };
+    if (performance.now() - sliceStart < sliceMs) continue;
+    await pause();
+    sliceStart = performance.now();
+  }
 }
 
 /** Ids of the records that a database holds besides those being repaired. */
@@ -497,7 +576,7 @@ export interface KnownIds {
  * not turned into groups here. The distinct persons are kept by all the
  * contacts, known and repaired. */
 export function repairJoining(records: Partial<Record<keyof Database, unknown>>, known: KnownIds): RepairResult {
-  const run = new RepairRun();
+  const run = new RepairRun(false);
   for (const id of known.contacts) run.contactIds.set(id, -1);
   for (const id of known.groups) run.groupIds.set(id, -1);
   return { db: repairLists(run, records, false), report: run.report };

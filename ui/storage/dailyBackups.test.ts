@@ -45,7 +45,7 @@ describe("writeDailyBackup", () => {
 
   it.each([
     ["the write fails", () => fsx().mem.failOnce("write_file", "ENOSPC"), "„backups/tagesbackup.tmp“ konnte nicht geschrieben werden: " + osErrorText("ENOSPC")],
-    ["the copy reads back wrong", () => fsx().readBackAs("backups/tagesbackup.tmp", "{"), "Die geschriebene Datei stimmt nicht mit den Daten überein"],
+    ["the copy reads back wrong", () => (fsx().mem.alterBeforeReadBack = (_path, held) => held.subarray(1)), "Die geschriebene Datei stimmt nicht mit den Daten überein"],
     ["the rename fails", () => fsx().mem.failOnce("rename", "EIO"), "„backups/tagesbackup.tmp“ konnte nicht in „backups/auto-2025-03-31.json“ umbenannt werden"],
   ])("leaves no copy of the day, no temporary file and thins nothing when %s", async (_case, spoil, error) => {
     const lines = captureConsoleErrors();

@@ -76,10 +76,22 @@ export async function listBackups(): Promise<BackupListItem[]> {
   return items;
 }
 
+/** The path of a daily backup by its name; the name's form also keeps
+ * every other path out. */
+function dailyBackupPath(name: string): string {
+  if (!isDatedBackupName(name)) throw new Error(`„${name}“ ist keine automatische Sicherung.`);
+  return backupPath(name);
+}
+
 /** Reads and repairs one daily backup, without migrating or writing it. */
 export async function readBackup(name: string): Promise<BackupReadResult> {
-  // The name's form also keeps every other path out.
-  if (!isDatedBackupName(name)) throw new Error(`„${name}“ ist keine automatische Sicherung.`);
-  const { db, report } = parseDatabaseText(await fs.readTextFile(backupPath(name)));
+  const { db, report } = parseDatabaseText(await fs.readTextFile(dailyBackupPath(name)));
   return { db, repairs: repairSummary(report), tagsConverted: report.tagsConverted };
+}
+
+/** The bytes of one daily backup in the pieces in which they arrived, for
+ * a reader off the page's thread that joins, decodes, parses and repairs
+ * them as `readBackup` does. */
+export function readBackupBytes(name: string): Promise<Uint8Array[]> {
+  return fs.readFilePieces(dailyBackupPath(name));
 }

@@ -1,7 +1,8 @@
 import * as fs from "../bridge/fs";
-import { isDatabaseShape, repairDatabase } from "../model";
+import { isDatabaseShape, repairDatabase, repairDatabaseInSlices } from "../model";
 import type { Database, RepairResult } from "../model";
 import { jsonBytePieces } from "./jsonPieces";
+import { pauseForPage, sliceMs } from "./pageSlices";
 import { takeReadAhead } from "./readAhead";
 
 export const invalidFormatMessage = "Ungültiges Datenformat";
@@ -30,10 +31,22 @@ export function parseDatabaseText(text: string): ParsedDatabase {
   return acceptDatabaseValue(JSON.parse(text), async () => text);
 }
 
+function parsedInSlices(text: string): Promise<ParsedDatabase> {
+  return acceptDatabaseValueInSlices(JSON.parse(text), async () => text);
+}
+
 /** Checks and repairs a parsed database value. */
 function acceptDatabaseValue(value: unknown, readText: () => Promise<string>): ParsedDatabase {
   if (!isDatabaseShape(value)) throw new Error(invalidFormatMessage);
   const { db, report } = repairDatabase(value);
+  return { db, report, readText };
+}
+
+/** `acceptDatabaseValue` with the repair spread over slices: at the start
+ * the page is drawing and taking input already. */
+async function acceptDatabaseValueInSlices(value: unknown, readText: () => Promise<string>): Promise<ParsedDatabase> {
+  if (!isDatabaseShape(value)) throw new Error(invalidFormatMessage);
+  const { db, report } = await repairDatabaseInSlices(value, pauseForPage, sliceMs);
   return { db, report, readText };
 }
 
@@ -45,10 +58,10 @@ export async function readDatabaseFile(path: string): Promise<ParsedDatabase | u
     // it before the load ends. One that failed (no file yet) leaves the
     // question to the usual way.
     const early = await takeReadAhead(path)?.catch(() => null);
-    if (early && "text" in early) return parseDatabaseText(early.text);
-    if (early) return acceptDatabaseValue(early.value, () => fs.readTextFile(path));
+    if (early && "text" in early) return await parsedInSlices(early.text);
+    if (early) return await acceptDatabaseValueInSlices(early.value, () => fs.readTextFile(path));
     if (!(await fs.exists(path))) return undefined;
-    return parseDatabaseText(await fs.readTextFile(path));
+    return await parsedInSlices(await fs.readTextFile(path));
   } catch (error) {
     console.error(`Datei ${path} unlesbar:`, error);
     return undefined;

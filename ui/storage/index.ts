@@ -6,7 +6,7 @@ export { saveDatabase, saveRecoveredDatabase } from "./saveDatabase";
 export { loadDatabase, unreadableDataMessage, type LoadResult, type LoadSource } from "./loadDatabase";
 export { readDatabaseAhead } from "./readAhead";
 export { listBackupFiles } from "./backupFiles";
-export { parseDatabaseText, readDatabaseFile, invalidFormatMessage, type ParsedDatabase } from "./databaseFile";
+export { compactDatabasePieces, parseDatabaseText, readDatabaseFile, invalidFormatMessage, type ParsedDatabase } from "./databaseFile";
 export { migrateAvatars, migratedCopy } from "./migrateAvatars";
 export { writeGroupMigrationBackup } from "./groupMigrationBackup";
 export { readBackMismatchMessage } from "./verifiedWrite";
@@ -22,7 +22,7 @@ export {
   weeklyTierDays,
 } from "./backupDates";
 export { thinBackups, type ThinningResult } from "./thinBackups";
-export { listBackups, readBackup, writeDailyBackup, type BackupListItem, type BackupReadResult } from "./dailyBackups";
+export { listBackups, readBackup, readBackupBytes, writeDailyBackup, type BackupListItem, type BackupReadResult } from "./dailyBackups";
 export {
   avatarPath,
   avatarsDir,

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { osErrorText } from "../bridge/testing/memoryFs";
+import { osErrorText, readBackMismatchText } from "../bridge/testing/memoryFs";
 import { contact, database } from "../model/testing/records";
 import { saveDatabase } from "./saveDatabase";
 import { useStorageFs } from "./testing/storageFs";
@@ -36,7 +36,6 @@ describe("saveDatabase", () => {
       'exists ""',
       "exists backups",
       "write_file data.json.tmp",
-      "read_file data.json.tmp",
       "exists data.json",
       "copy_file data.json data.json.bak",
       "rename data.json.tmp data.json",
@@ -50,7 +49,7 @@ describe("saveDatabase", () => {
       contacts: Array.from({ length: 1_700 }, (_, i) => contact(`c${i}`, { notes: "Grüße ".repeat(170) + i })),
     });
 
-    it("is written a piece at a time, read back once, then copied and renamed", async () => {
+    it("is written a piece at a time, each read back by the host, then copied and renamed", async () => {
       seedSavedState();
       await saveDatabase(large);
       expect(fsx().changes()).toEqual([
@@ -60,9 +59,12 @@ describe("saveDatabase", () => {
         "copy_file data.json data.json.bak",
         "rename data.json.tmp data.json",
       ]);
-      expect(fsx().log().filter((line) => line.startsWith("read_file"))).toEqual(["read_file data.json.tmp"]);
+      expect(fsx().log().filter((line) => line.startsWith("read_file"))).toEqual([]);
       const writes = fsx().mem.calls.filter((call) => call.command === "write_text_file");
-      expect(writes.map((call) => call.args.append)).toEqual([true, true]);
+      expect(writes.map((call) => [call.args.append, call.args.at])).toEqual([
+        [true, pieceBytes],
+        [true, 2 * pieceBytes],
+      ]);
       expect(fsx().textFiles("")).toEqual({ "data.json": JSON.stringify(large), "data.json.bak": oldText });
     });
 
@@ -85,7 +87,6 @@ describe("saveDatabase", () => {
 
   it.each([
     ["write_file", "„data.json.tmp“ konnte nicht geschrieben werden: " + osErrorText("ENOSPC"), "ENOSPC" as const, undefined],
-    ["read_file", "„data.json.tmp“ konnte nicht gelesen werden: " + osErrorText("EIO"), "EIO" as const, JSON.stringify(database({ contacts: [contact("a")] }))],
     ["copy_file", "„data.json“ konnte nicht nach „data.json.bak“ kopiert werden: " + osErrorText("EACCES"), "EACCES" as const, JSON.stringify(database({ contacts: [contact("a")] }))],
   ])("stops at a failed %s with the host's text and leaves both files as they were", async (command, text, error, tmp) => {
     seedSavedState();
@@ -105,15 +106,39 @@ describe("saveDatabase", () => {
   });
 
   it.each([
-    ["cut short", (text: string) => text.slice(0, -1)],
-    ["of the same length but different", (text: string) => text.replace('"a"', '"b"')],
-  ])("fails with the German text and touches nothing when the file reads back %s", async (_case, spoil) => {
+    ["cut short", (held: Uint8Array) => held.subarray(0, -1)],
+    ["of the same length but different", (held: Uint8Array) => held.map((byte) => (byte === 0x61 ? 0x62 : byte))],
+  ])("fails with the German text and touches nothing when the host reads the file back %s", async (_case, spoil) => {
     seedSavedState();
     const db = database({ contacts: [contact("a")] });
-    fsx().readBackAs("data.json.tmp", spoil(JSON.stringify(db)));
-    await expect(saveDatabase(db)).rejects.toThrow(readBackMismatchMessage);
+    fsx().mem.alterBeforeReadBack = (path, held) => (path === "data.json.tmp" ? spoil(held) : held);
+    await expect(saveDatabase(db)).rejects.toBe(readBackMismatchText);
     expect(fsx().changes()).toEqual(["write_file data.json.tmp"]);
     expect(fsx().mem.readText("data.json")).toBe(oldText);
     expect(fsx().mem.readText("data.json.bak")).toBe(oldBak);
+  });
+
+  describe("from a host that writes without reading back", () => {
+    it.each([
+      ["reads back equal", undefined, undefined],
+      ["reads back cut short", (text: string) => text.slice(0, -1), readBackMismatchMessage],
+      ["cannot be read back", "EIO" as const, "„data.json.tmp“ konnte nicht gelesen werden: " + osErrorText("EIO")],
+    ])("the page compares the file itself: it %s", async (_case, spoil, failure) => {
+      seedSavedState();
+      fsx().mem.verifiesWrites = false;
+      const db = database({ contacts: [contact("a")] });
+      if (typeof spoil === "function") fsx().readBackAs("data.json.tmp", spoil(JSON.stringify(db)));
+      else if (spoil !== undefined) fsx().mem.failOnce("read_file", spoil);
+      const saving = saveDatabase(db);
+      if (failure === undefined) {
+        await saving;
+        expect(fsx().mem.readText("data.json")).toBe(JSON.stringify(db));
+      } else {
+        await expect(saving).rejects.toSatisfy((error) => (error instanceof Error ? error.message : error) === failure);
+        expect(fsx().mem.readText("data.json")).toBe(oldText);
+        expect(fsx().mem.readText("data.json.bak")).toBe(oldBak);
+      }
+      expect(fsx().log()).toContain("read_file data.json.tmp");
+    });
   });
 });

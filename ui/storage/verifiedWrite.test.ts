@@ -92,16 +92,37 @@ describe("writeAndVerifyPieces", () => {
   const fsx = useStorageFs();
   const pieces = ["{\n  \"a\": ", "\"Grüße\"", "\n}"].map((text) => new TextEncoder().encode(text));
 
-  it("replaces the file with the first piece, adds the others and reads it back once", async () => {
+  it("replaces the file with the first piece and adds the others where the ones before end, each read back by the host", async () => {
     fsx().mem.writeText("t.tmp", "alter Inhalt, länger als der neue");
     await writeAndVerifyPieces("t.tmp", pieces);
     expect(fsx().mem.readText("t.tmp")).toBe('{\n  "a": "Grüße"\n}');
-    expect(fsx().log()).toEqual(["write_file t.tmp", "write_text_file t.tmp", "write_text_file t.tmp", "read_file t.tmp"]);
-    expect(fsx().mem.calls.filter((call) => call.command === "write_text_file").map((call) => call.args.append)).toEqual([true, true]);
+    expect(fsx().log()).toEqual(["write_file t.tmp", "write_text_file t.tmp", "write_text_file t.tmp"]);
+    expect(fsx().mem.calls.map(({ args }) => [args.verify, args.append, args.at])).toEqual([
+      [true, undefined, undefined],
+      [true, true, 9],
+      [true, true, 18],
+    ]);
   });
 
-  it("fails with the mismatch text when the file reads back otherwise", async () => {
-    fsx().readBackAs("t.tmp", '{\n  "a": "Grüsse"\n}');
+  it("reads the file back once and compares it itself when the host writes without the check", async () => {
+    fsx().mem.verifiesWrites = false;
+    await writeAndVerifyPieces("t.tmp", pieces);
+    expect(fsx().log()).toEqual(["write_file t.tmp", "write_text_file t.tmp", "write_text_file t.tmp", "read_file t.tmp"]);
+    expect(fsx().mem.readText("t.tmp")).toBe('{\n  "a": "Grüße"\n}');
+  });
+
+  it.each([
+    ["the host finds a changed byte", () => (fsx().mem.alterBeforeReadBack = (_path, held) => held.map((byte) => (byte === 0x9f ? 0x9e : byte)))],
+    ["the host finds the file cut short", () => (fsx().mem.alterBeforeReadBack = (_path, held) => held.subarray(0, held.length - 1))],
+    [
+      "the page finds the file read back otherwise",
+      () => {
+        fsx().mem.verifiesWrites = false;
+        fsx().readBackAs("t.tmp", '{\n  "a": "Grüsse"\n}');
+      },
+    ],
+  ])("fails with the mismatch text when %s", async (_case, spoil) => {
+    spoil();
     await expect(writeAndVerifyPieces("t.tmp", pieces)).rejects.toThrow(readBackMismatchMessage);
   });
 

@@ -97,39 +97,61 @@ export async function samePiecesInSlices(
   }
 }
 
+/** Who compares what was written with the file: the host as it writes each
+ * piece, or the page once all are written (a host that answers a verified
+ * write without the check). Known from the first answer. */
+type Checker = "unknown" | "host" | "page";
+
 /** Writes the pieces one after another, each as it comes: the first
- * replaces the file, the others are added at its end. At most one write is
- * in flight, so the next piece is made while the one before is written. A
- * failed write, or a failure to make a piece, ends it once no write of its
- * own is still under way. Gives the pieces written. */
-async function writePieces(path: string, pieces: AsyncIterable<Uint8Array> | Iterable<Uint8Array>): Promise<Uint8Array[]> {
-  const written: Uint8Array[] = [];
-  let writing: Promise<void> = Promise.resolve();
+ * replaces the file, the others are added at its end, each where the ones
+ * before end. At most one write is in flight, so the next piece is made
+ * while the one before is written. The host reads each piece back as it
+ * writes it; the pieces are kept only until it has said so once. A failed
+ * write, or a failure to make a piece, ends it once no write of its own is
+ * still under way. Gives the pieces the page must compare itself, or null
+ * when the host has compared them all. */
+async function writePieces(path: string, pieces: AsyncIterable<Uint8Array> | Iterable<Uint8Array>): Promise<Uint8Array[] | null> {
+  const state: { checker: Checker } = { checker: "unknown" };
+  const unchecked: Uint8Array[] = [];
+  const settle = (hostChecked: boolean): void => {
+    if (state.checker === "unknown") {
+      state.checker = hostChecked ? "host" : "page";
+      if (hostChecked) unchecked.length = 0;
+    } else if (hostChecked !== (state.checker === "host")) {
+      // Neither side has seen every piece compared.
+      throw new Error(readBackMismatchMessage);
+    }
+  };
+  let writing: Promise<boolean> | undefined;
+  let at = 0;
   try {
     for await (const piece of pieces) {
-      await writing;
-      writing = written.length === 0 ? fs.writeFile(path, piece) : fs.writeTextBytes(path, piece, { append: true });
+      if (writing !== undefined) settle(await writing);
+      writing = fs.writeVerified(path, piece, at);
       // Awaited before the next write or at the end; until then its failure
       // is no unhandled one.
       writing.catch(() => {});
-      written.push(piece);
+      at += piece.length;
+      if (state.checker !== "host") unchecked.push(piece);
     }
-    if (written.length === 0) writing = fs.writeFile(path, new Uint8Array());
-    await writing;
+    settle(await (writing ?? fs.writeVerified(path, new Uint8Array(), 0)));
   } catch (error) {
-    await writing.catch(() => {});
+    await writing?.catch(() => {});
     throw error;
   }
-  return written;
+  return state.checker === "host" ? null : unchecked;
 }
 
 /** Writes the pieces of a UTF-8 text one after another (the first replaces
- * the file, the others are added at its end), reads the file back and fails
- * unless it holds exactly their bytes. No call carries the whole text, so
- * neither the page nor the window stalls on handing over a large file, and
- * the comparison runs in slices. */
+ * the file, the others are added at its end) and fails unless the file then
+ * holds exactly their bytes. The host reads each piece back and compares it
+ * with the bytes it was given, so the text never travels back to the page;
+ * from a host that does not, the page reads the file back and compares it in
+ * slices. No call carries the whole text, so neither the page nor the window
+ * stalls on handing over a large file. */
 export async function writeAndVerifyPieces(path: string, pieces: AsyncIterable<Uint8Array> | Iterable<Uint8Array>): Promise<void> {
-  const written = await writePieces(path, pieces);
+  const unchecked = await writePieces(path, pieces);
+  if (unchecked === null) return;
   const readBack = await fs.readFilePieces(path);
-  if (!(await samePiecesInSlices(readBack, written))) throw new Error(readBackMismatchMessage);
+  if (!(await samePiecesInSlices(readBack, unchecked))) throw new Error(readBackMismatchMessage);
 }

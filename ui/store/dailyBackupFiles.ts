@@ -8,6 +8,7 @@ export {
   listBackups,
   migratedCopy as restoredInCurrentForm,
   readBackup,
+  readBackupBytes,
   type BackupListItem,
   type BackupReadResult,
 } from "../storage";

@@ -40,8 +40,10 @@ export {
   dailyTierDays,
   listBackups,
   readBackup,
+  readBackupBytes,
   restoredInCurrentForm,
   useStartBackup,
   type BackupListItem,
   type BackupReadResult,
 } from "./dailyBackupFiles";
+export { compactDatabasePieces } from "./databaseText";

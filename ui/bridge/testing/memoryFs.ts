@@ -51,6 +51,10 @@ export function fsErrorText(command: string, args: InvokeArgs, error: OsErrorNam
   }
 }
 
+/** The host's answer to a verified write whose file reads back otherwise. */
+export const readBackMismatchText =
+  "Die geschriebene Datei stimmt nicht mit den Daten überein — vermutlich ist die Festplatte voll. Es wurde nichts überschrieben.";
+
 export function outsideDataFolderText(path: string): string {
   return `Zugriff verweigert: „${path}“ liegt nicht im Datenordner.`;
 }
@@ -84,6 +88,13 @@ export class MemoryFs {
   /** Every call in order, with the command's short name ("write_text_file"). */
   readonly calls: FsCall[] = [];
   private rules: FailureRule[] = [];
+  /** False: verified writes are answered as by a host without the check
+   * (null, nothing read back). */
+  verifiesWrites = true;
+  /** Runs in a verified write between the write and the read-back and
+   * gives what the file then holds, as a disk that does not keep what it
+   * was given would. */
+  alterBeforeReadBack: ((path: string, held: Uint8Array) => Uint8Array) | undefined;
   /** Calls addressed to other services, answered by `otherCommands`. */
   otherCommands = new Map<string, (args: InvokeArgs, body?: Uint8Array) => unknown>();
 
@@ -217,7 +228,14 @@ export class MemoryFs {
         if (this.dirs.has(path)) fail("EISDIR");
         if (!this.dirs.has(parentOf(path))) fail(this.parentError(path));
         const old = this.files.get(path);
-        if (args.append === true && old) {
+        const append = name === "write_text_file" && args.append === true;
+        const verify = args.verify === true && this.verifiesWrites;
+        const at = args.at ?? 0;
+        if (verify && (typeof at !== "number" || !Number.isInteger(at) || at < 0 || (at !== 0) !== append)) {
+          throw new FsFailure("Argument „at“ fehlt oder ist ungültig.");
+        }
+        if (verify && append && (old === undefined ? fail("ENOENT") : old.length !== at)) throw new FsFailure(readBackMismatchText);
+        if (append && old) {
           const joined = new Uint8Array(old.length + body.length);
           joined.set(old);
           joined.set(body, old.length);
@@ -225,7 +243,12 @@ export class MemoryFs {
         } else {
           this.files.set(path, new Uint8Array(body));
         }
-        return null;
+        if (!verify) return null;
+        const held = this.alterBeforeReadBack?.(path, this.files.get(path)!) ?? this.files.get(path)!;
+        this.files.set(path, held);
+        const readBack = held.subarray(at as number);
+        if (readBack.length !== body.length || readBack.some((byte, i) => byte !== body[i])) throw new FsFailure(readBackMismatchText);
+        return true;
       }
       case "copy_file": {
         const from = this.resolve(args.fromPath, "fromPath");

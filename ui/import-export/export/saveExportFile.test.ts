@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { installExportHost, noSpaceWriteError, type ExportHost } from "./testing/exportHost";
-import { csvExportFilter, saveExportFile } from "./saveExportFile";
+import { csvExportFilter, exportPieceBytes, saveExportFile } from "./saveExportFile";
 
 let host: ExportHost;
 beforeEach(() => {
@@ -16,6 +16,24 @@ describe("saveExportFile", () => {
       { options: { defaultPath: "gruppe-chor-2026-12-16.csv", filters: [{ name: "CSV-Datei", extensions: ["csv"] }] } },
     ]);
     expect([...host.written]).toEqual([["/home/anna/Dokumente/liste.csv", "Vorname\r\nÄnne"]]);
+  });
+
+  it("hands a text given as its UTF-8 bytes to the host as they are", async () => {
+    host.dialogAnswers.push("/media/stick/pellavo-backup.pellavo");
+    const bytes = new TextEncoder().encode('{\n  "format": "pellavo-backup"\n}');
+    await expect(saveExportFile("pellavo-backup.pellavo", bytes, csvExportFilter)).resolves.toBe(true);
+    expect([...host.written]).toEqual([["/media/stick/pellavo-backup.pellavo", '{\n  "format": "pellavo-backup"\n}']]);
+  });
+
+  it("hands a large file over in pieces that join to its text, the first replacing what was there", async () => {
+    const path = "/media/stick/pellavo-backup.pellavo";
+    host.dialogAnswers.push(path, path);
+    // Cut inside a character: the pieces are bytes, which the host joins.
+    const text = "x" + "ä".repeat(exportPieceBytes) + "Ende";
+    await saveExportFile("pellavo-backup.pellavo", new TextEncoder().encode("alt"), csvExportFilter);
+    await saveExportFile("pellavo-backup.pellavo", new TextEncoder().encode(text), csvExportFilter);
+    expect(host.written.get(path)).toBe(text);
+    expect(host.calls).toBe(1 + 3);
   });
 
   it("gives false and writes nothing when the dialog is cancelled", async () => {

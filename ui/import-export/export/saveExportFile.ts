@@ -12,11 +12,28 @@ export const csvExportFilter: ExportFilter = { name: "CSV-Datei", extensions: ["
 /** Asks for a target in the native save dialog and has the host write the
  * text there. Gives false when the user cancelled (nothing is written);
  * rejects with the dialog's or the host's error, the latter a German
- * sentence. */
-export async function saveExportFile(suggestedName: string, text: string, filter: ExportFilter): Promise<boolean> {
+ * sentence. A text given as its UTF-8 bytes travels as they are, so that a
+ * file of many megabytes is neither copied into the call's JSON nor parsed
+ * out of it. */
+export async function saveExportFile(suggestedName: string, text: string | Uint8Array, filter: ExportFilter): Promise<boolean> {
   const { save } = await import("../../bridge/dialog");
   const path = await save({ defaultPath: suggestedName, filters: [{ name: filter.name, extensions: [...filter.extensions] }] });
   if (typeof path !== "string") return false;
-  await invoke("write_export", { path, contents: text });
+  if (typeof text === "string") await invoke("write_export", { path, contents: text });
+  else await writeExportPieces(path, text);
   return true;
+}
+
+/** The bytes one call carries at most: one body of many megabytes holds
+ * both the page and the window while the engine hands it over. */
+export const exportPieceBytes = 1 << 20;
+
+/** The first piece replaces the file, the others are added at its end. */
+async function writeExportPieces(path: string, bytes: Uint8Array): Promise<void> {
+  let at = 0;
+  do {
+    const piece = bytes.subarray(at, at + exportPieceBytes);
+    await invoke("write_export", at === 0 ? { path } : { path, append: true }, piece);
+    at += piece.length;
+  } while (at < bytes.length);
 }

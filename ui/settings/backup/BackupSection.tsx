@@ -3,12 +3,11 @@ import { Database, Download, Upload } from "lucide-react";
 import { saveExportFile, todayLocalDate, type ExportFilter } from "../../import-export/exportIndex";
 import { messageOf } from "../../shell";
 import { Button, Card } from "../../shell/kit";
-import { restoredInCurrentForm, useDataStore } from "../../store";
+import { compactDatabasePieces, restoredInCurrentForm, useDataStore } from "../../store";
+import { readBookInWorker, sealBookInWorker } from "../book-worker";
 import { SettingsCardHeader } from "../SettingsCardHeader";
 import { simpleReport, type ActionReport } from "./actionReport";
 import { exportedReport, notADatabaseReport, restoredReport, restoreLabel } from "./backupReports";
-import { encryptBackup } from "./fullBackupFile";
-import { readRestoreFile } from "./readRestoreFile";
 
 export const backupExportFilter: ExportFilter = { name: "Pellavo-Sicherung", extensions: ["pellavo"] };
 export const backupFileAccept = ".pellavo,.json,application/json";
@@ -25,13 +24,18 @@ export function BackupSection({ onReport }: BackupSectionProps) {
   const db = useDataStore((state) => state.db);
   const replaceAll = useDataStore((state) => state.replaceAll);
   const [exporting, setExporting] = useState(false);
+  const [restoring, setRestoring] = useState(false);
   const fileInput = useRef<HTMLInputElement>(null);
 
   const exportBackup = async (): Promise<void> => {
     setExporting(true);
     try {
-      const text = await encryptBackup(JSON.stringify(db));
-      if (await saveExportFile(backupFileName(), text, backupExportFilter)) onReport(exportedReport(db));
+      // Made in slices and encrypted off the page: a large book would hold
+      // it for the whole of either.
+      const pieces: Uint8Array[] = [];
+      for await (const piece of compactDatabasePieces(db)) pieces.push(piece);
+      const file = await sealBookInWorker(pieces);
+      if (await saveExportFile(backupFileName(), file, backupExportFilter)) onReport(exportedReport(db));
     } catch (error) {
       onReport(simpleReport("Export fehlgeschlagen", messageOf(error)));
     } finally {
@@ -43,8 +47,9 @@ export function BackupSection({ onReport }: BackupSectionProps) {
     const field = event.currentTarget;
     const file = field.files?.[0];
     if (file === undefined) return;
+    setRestoring(true);
     try {
-      const restored = await readRestoreFile(await file.text());
+      const restored = await readBookInWorker("restore", file);
       if (restored === null) {
         onReport(notADatabaseReport);
       } else {
@@ -55,6 +60,7 @@ export function BackupSection({ onReport }: BackupSectionProps) {
     } catch (error) {
       onReport(simpleReport("Import fehlgeschlagen", messageOf(error)));
     } finally {
+      setRestoring(false);
       field.value = "";
     }
   };
@@ -84,6 +90,9 @@ export function BackupSection({ onReport }: BackupSectionProps) {
           onChange={(event) => void restoreBackup(event)}
         />
       </div>
+      <p aria-live="polite" className="mt-2 text-sm text-slate-500 empty:hidden">
+        {exporting ? "Backup wird erstellt …" : restoring ? "Backup wird eingelesen …" : ""}
+      </p>
     </Card>
   );
 }

@@ -26,10 +26,16 @@ export function importBackupKey(): Promise<CryptoKey> {
 }
 
 /** The text of a full backup file holding the database text. */
-export async function encryptBackup(databaseText: string): Promise<string> {
+export function encryptBackup(databaseText: string): Promise<string> {
+  return encryptBackupBytes(new TextEncoder().encode(databaseText));
+}
+
+/** The text of a full backup file holding the database text given as its
+ * UTF-8 bytes. */
+export async function encryptBackupBytes(plain: Uint8Array): Promise<string> {
   const nonce = crypto.getRandomValues(new Uint8Array(nonceBytes));
   const key = await importBackupKey();
-  const sealed = await crypto.subtle.encrypt({ name: "AES-GCM", iv: nonce }, key, new TextEncoder().encode(databaseText));
+  const sealed = await crypto.subtle.encrypt({ name: "AES-GCM", iv: nonce }, key, plain as Uint8Array<ArrayBuffer>);
   const file: FullBackupFile = {
     format: backupFormatMarker,
     version: backupFormatVersion,

@@ -58,7 +58,8 @@ function openPanel(db: Database = current) {
 
 const rowOf = (dateText: string) => screen.getByText(dateText, { exact: false, selector: "li p" }).closest("li") as HTMLElement;
 const rowTitles = () => screen.queryAllByRole("listitem").map((row) => row.querySelector("p")?.textContent);
-const dialog = () => within(screen.getByRole("dialog"));
+// The question opens once the backup has been read off the page.
+const dialog = async () => within(await screen.findByRole("dialog"));
 const labels = () => useHistoryStore.getState().entries.map((entry) => entry.label);
 
 describe("DailyBackupsPanel", () => {
@@ -193,7 +194,7 @@ describe("DailyBackupsPanel", () => {
     expect(row.getByText("Aus der Zeit der Schlagworte: 2 davon werden beim Wiederherstellen zu Gruppen.")).toBeTruthy();
 
     await user.click(row.getByRole("button", { name: "Zurückholen" }));
-    await user.click(dialog().getByRole("button", { name: "Zurückholen" }));
+    await user.click((await dialog()).getByRole("button", { name: "Zurückholen" }));
     expect(useDataStore.getState().db.groups.map((g) => g.name).sort()).toEqual(["Chor", "Nachbarn"]);
   });
 
@@ -204,7 +205,7 @@ describe("DailyBackupsPanel", () => {
     await screen.findAllByRole("listitem");
 
     await user.click(within(rowOf("10. Dezember")).getByRole("button", { name: "Zurückholen" }));
-    await user.click(dialog().getByRole("button", { name: "Zurückholen" }));
+    await user.click((await dialog()).getByRole("button", { name: "Zurückholen" }));
     await waitFor(() => expect(labels()).toEqual(["Sicherung vom 10. Dezember wiederhergestellt"]));
 
     const { db } = useDataStore.getState();
@@ -231,7 +232,7 @@ describe("DailyBackupsPanel", () => {
 
     await user.click(row.getByRole("button", { name: "Zuklappen" }));
     expect(row.queryByRole("alert")).toBeNull();
-    mem.failOnce("read_text_file", "EIO", "backups/auto-2026-12-14.json");
+    mem.failOnce("read_file", "EIO", "backups/auto-2026-12-14.json");
     await user.click(row.getByRole("button", { name: "Ansehen" }));
     expect((await row.findByRole("alert")).textContent).toBe(
       `Diese Sicherung ist nicht lesbar („backups/auto-2026-12-14.json“ konnte nicht gelesen werden: ${osErrorText("EIO")}).`,
@@ -245,7 +246,7 @@ describe("DailyBackupsPanel", () => {
     await screen.findAllByRole("listitem");
 
     await user.click(within(rowOf("14. Dezember")).getByRole("button", { name: "Zurückholen" }));
-    const question = dialog();
+    const question = await dialog();
     expect(question.getByRole("heading").textContent).toBe("Diesen Stand zurückholen?");
     expect(question.getByText("Montag, 14. Dezember 2026").tagName).toBe("STRONG");
     expect(question.getByText(/^Die App ersetzt/).textContent).toBe(
@@ -270,9 +271,9 @@ describe("DailyBackupsPanel", () => {
     await screen.findAllByRole("listitem");
 
     await user.click(within(rowOf("1. Dezember")).getByRole("button", { name: "Zurückholen" }));
-    expect(dialog().queryByText(/^Achtung/)).toBeNull();
-    expect(dialog().getByText("Enthält 1 Kontakt, den es jetzt nicht mehr gibt.")).toBeTruthy();
-    await user.click(dialog().getByRole("button", { name: "Zurückholen" }));
+    expect((await dialog()).queryByText(/^Achtung/)).toBeNull();
+    expect((await dialog()).getByText("Enthält 1 Kontakt, den es jetzt nicht mehr gibt.")).toBeTruthy();
+    await user.click((await dialog()).getByRole("button", { name: "Zurückholen" }));
 
     expect(screen.queryByRole("dialog")).toBeNull();
     expect(useDataStore.getState().db).toEqual(backup);
@@ -296,7 +297,7 @@ describe("DailyBackupsPanel", () => {
 
     writeBackup("2026-12-14", database({ contacts: [anna, ben, cara, dora] }));
     await user.click(row.getByRole("button", { name: "Zurückholen" }));
-    expect(dialog().getByText(/^Die App ersetzt/).textContent).toContain("— 4 Kontakte · 0 Gruppen · 0 Events.");
+    expect((await dialog()).getByText(/^Die App ersetzt/).textContent).toContain("— 4 Kontakte · 0 Gruppen · 0 Events.");
     expect(row.getByText("1 Kontakt · 0 Gruppen · 0 Events")).toBeTruthy();
   });
 
@@ -306,7 +307,7 @@ describe("DailyBackupsPanel", () => {
     const held = new Map<string, () => void>();
     const gated: Transport = async (command, args, body, options) => {
       const path = String(args.path ?? "");
-      if (command === "plugin:fs|read_text_file" && path.startsWith("backups/")) {
+      if ((command === "plugin:fs|read_file" || command === "plugin:fs|read_text_file") && path.startsWith("backups/")) {
         await new Promise<void>((release) => held.set(path, release));
       }
       return mem.transport(command, args, body, options);

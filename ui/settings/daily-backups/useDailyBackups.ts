@@ -1,7 +1,8 @@
 import { useCallback, useEffect, useRef, useState } from "react";
-import type { Database } from "../../model";
+import { repairSummary, type Database } from "../../model";
 import { messageOf } from "../../shell";
-import { listBackups, readBackup, restoredInCurrentForm, useDataStore, useStartBackup, type BackupListItem } from "../../store";
+import { listBackups, readBackupBytes, restoredInCurrentForm, useDataStore, useStartBackup, type BackupListItem } from "../../store";
+import { readBookInWorker } from "../book-worker";
 import { peekBackup, type BackupPeek } from "./backupPeek";
 import { formatDayMonth, restoreLabel, restoredMessage, unreadableBackupText } from "./backupTexts";
 
@@ -73,8 +74,9 @@ export function useDailyBackups(): DailyBackupsState {
     const read = reads.current;
     setReading({ file: item.file, read });
     try {
-      const result = await readBackup(item.file);
-      return { item, db: result.db, peek: peekBackup(result.db, currentDb.current, result.repairs, result.tagsConverted) };
+      // Decoded, parsed and repaired off the page, as `readBackup` does it.
+      const { db, report } = (await readBookInWorker("daily", await readBackupBytes(item.file)))!;
+      return { item, db, peek: peekBackup(db, currentDb.current, repairSummary(report), report.tagsConverted) };
     } catch (error) {
       setPreviews((shown) => withPreview(shown, item.file, unreadableBackupText(messageOf(error))));
       return undefined;

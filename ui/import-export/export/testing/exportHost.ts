@@ -14,6 +14,8 @@ export interface ExportHost {
   dialogs: InvokeArgs[];
   /** The files `write_export` wrote, by path. */
   written: Map<string, string>;
+  /** The number of `write_export` calls. */
+  calls: number;
   /** Makes the next `write_export` fail with this text. */
   failNextWrite: (text: string) => void;
   undo: () => void;
@@ -30,6 +32,7 @@ export function installExportHost(): ExportHost {
     dialogAnswers: [],
     dialogs: [],
     written: new Map(),
+    calls: 0,
     failNextWrite: (text) => failures.push(text),
     undo: () => {},
   };
@@ -39,13 +42,23 @@ export function installExportHost(): ExportHost {
     if (answer !== null) chosen.add(answer);
     return answer;
   });
-  mem.otherCommands.set("write_export", (args) => {
+  // The text comes as `contents`, or as its UTF-8 bytes that the call
+  // carries, which `append` adds to the file's.
+  const bytesOf = new Map<string, Uint8Array>();
+  mem.otherCommands.set("write_export", (args, body) => {
+    host.calls += 1;
     const failure = failures.shift();
     if (failure !== undefined) throw failure;
     if (typeof args.path !== "string") throw "Argument „path“ fehlt oder ist ungültig.";
-    if (typeof args.contents !== "string") throw "Argument „contents“ fehlt oder ist ungültig.";
+    if (body === undefined && typeof args.contents !== "string") throw "Argument „contents“ fehlt oder ist ungültig.";
     if (!chosen.has(args.path)) throw `Zugriff verweigert: „${args.path}“ wurde nicht im Speichern-Dialog gewählt.`;
-    host.written.set(args.path, args.contents);
+    const added = body ?? new TextEncoder().encode(args.contents as string);
+    const before = args.append === true ? (bytesOf.get(args.path) ?? new Uint8Array()) : new Uint8Array();
+    const file = new Uint8Array(before.length + added.length);
+    file.set(before);
+    file.set(added, before.length);
+    bytesOf.set(args.path, file);
+    host.written.set(args.path, new TextDecoder().decode(file));
     return null;
   });
   host.undo = mem.install();

@@ -1,0 +1,69 @@
+// The work of the book worker: the same functions that read and seal books
+// on the page, run where they hold nothing but this thread, with the
+// database handed back in parts.
+
+import type { RepairResult } from "../../model";
+import { parseDatabaseText } from "../../storage";
+import { encryptBackupBytes } from "../backup/fullBackupFile";
+import { readRestoreFile } from "../backup/readRestoreFile";
+import { bookParts } from "./bookParts";
+import type { BookSource, FromBookWorker, ToBookWorker } from "./protocol";
+
+export type PostToPage = (message: FromBookWorker, transfer?: Transferable[]) => void;
+
+// As the host's read text does: a leading byte-order mark dropped, invalid
+// bytes as U+FFFD.
+const utf8 = new TextDecoder("utf-8");
+
+function joined(pieces: readonly Uint8Array[]): Uint8Array {
+  let length = 0;
+  for (const piece of pieces) length += piece.length;
+  const bytes = new Uint8Array(length);
+  let at = 0;
+  for (const piece of pieces) {
+    bytes.set(piece, at);
+    at += piece.length;
+  }
+  return bytes;
+}
+
+async function textOf(source: BookSource): Promise<string> {
+  return Array.isArray(source) ? utf8.decode(joined(source)) : source.text();
+}
+
+async function readBook(form: "restore" | "daily", source: BookSource): Promise<RepairResult | null> {
+  const text = await textOf(source);
+  if (form === "restore") return readRestoreFile(text);
+  const { db, report } = parseDatabaseText(text);
+  return { db, report };
+}
+
+
+function messageOf(error: unknown): string {
+  return error instanceof Error ? error.message : String(error);
+}
+
+/** Runs one job and tells the page its outcome; never throws. A read sends
+ * its next part once `pageWants` has resolved. */
+export async function runBookJob(message: Exclude<ToBookWorker, { job: "more" }>, post: PostToPage, pageWants: () => Promise<void>): Promise<void> {
+  const { id } = message;
+  try {
+    if (message.job === "seal") {
+      const bytes = new TextEncoder().encode(await encryptBackupBytes(joined(message.pieces)));
+      post({ id, kind: "sealed", bytes }, [bytes.buffer]);
+      return;
+    }
+    const result = await readBook(message.form, message.source);
+    if (result === null) {
+      post({ id, kind: "notADatabase" });
+      return;
+    }
+    for (const { list, items } of bookParts(result.db)) {
+      post({ id, kind: "part", list, items });
+      await pageWants();
+    }
+    post({ id, kind: "read", version: result.db.version, report: result.report });
+  } catch (error) {
+    post({ id, kind: "failed", message: messageOf(error) });
+  }
+}

@@ -1,0 +1,1 @@
+export { readBookInWorker, sealBookInWorker, type BookRead } from "./bookWorker";
