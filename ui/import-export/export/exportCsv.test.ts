@@ -1,6 +1,6 @@
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import { contact } from "../../model/testing/records";
-import { contactsCsv, mailMergeCsv } from "./exportCsv";
+import { contactsCsv, contactsCsvInSlices, mailMergeCsv, mailMergeCsvInSlices } from "./exportCsv";
 import { germanDate } from "./germanDate";
 
 const jürgen = contact("j", {
@@ -59,6 +59,28 @@ describe("mailMergeCsv", () => {
 
   it("keeps the header line for an empty list", () => {
     expect(mailMergeCsv([])).toBe("Vorname,Nachname,Straße,PLZ,Ort,Land");
+  });
+});
+
+describe("the CSV texts made in slices", () => {
+  // Whatever needs quoting, at the ends of slices as well as inside them.
+  const list = [jürgen, onlyName, oddValues, jürgen, oddValues, onlyName, oddValues];
+  const writers = [
+    { name: "contacts", whole: contactsCsv, inSlices: contactsCsvInSlices },
+    { name: "mail merge", whole: mailMergeCsv, inSlices: mailMergeCsvInSlices },
+  ];
+
+  it.each(writers.flatMap((writer) => [1, 2, 3, 7, 1000].map((sliceRows) => ({ ...writer, sliceRows }))))(
+    "$name, $sliceRows rows a slice: the same text as in one go, a pause between slices",
+    async ({ whole, inSlices, sliceRows }) => {
+      const pause = vi.fn(() => Promise.resolve());
+      expect(await inSlices(list, { pause, sliceRows })).toBe(whole(list));
+      expect(pause).toHaveBeenCalledTimes(Math.ceil(list.length / sliceRows) - 1);
+    },
+  );
+
+  it.each(writers)("$name: an empty list keeps its header line", async ({ whole, inSlices }) => {
+    expect(await inSlices([])).toBe(whole([]));
   });
 });
 

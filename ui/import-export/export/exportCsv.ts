@@ -68,3 +68,44 @@ export function contactsCsv(contacts: readonly Contact[]): string {
 export function mailMergeCsv(contacts: readonly Contact[]): string {
   return unparseRecords(mailMergeCsvColumns, contacts.map(mailMergeCsvRow));
 }
+
+/** Gives the page its turn (input, frames) between two slices. */
+export type Pause = () => Promise<void>;
+
+const pauseForPage: Pause = () => new Promise((resolve) => setTimeout(resolve, 0));
+
+/** Rows written per slice: a few milliseconds' work, so that a list of tens
+ * of thousands never holds the page. */
+export const csvSliceRows = 1000;
+
+export interface CsvSlicing {
+  pause?: Pause;
+  sliceRows?: number;
+}
+
+/** The same text as the one-go functions, written a slice of rows at a time
+ * with a pause between the slices. Each slice is quoted by the same rules and
+ * the slices are joined by the line end, so the text does not change. */
+async function unparseInSlices<Row extends Record<string, string>>(
+  columns: readonly string[],
+  contacts: readonly Contact[],
+  rowOf: (contact: Contact) => Row,
+  { pause = pauseForPage, sliceRows = csvSliceRows }: CsvSlicing,
+): Promise<string> {
+  if (contacts.length === 0) return unparseRecords(columns, []);
+  const parts: string[] = [];
+  for (let start = 0; start < contacts.length; start += sliceRows) {
+    if (start > 0) await pause();
+    const rows = contacts.slice(start, start + sliceRows).map(rowOf);
+    parts.push(Papa.unparse(rows, { header: start === 0, columns: [...columns] }));
+  }
+  return parts.join("\r\n");
+}
+
+export function contactsCsvInSlices(contacts: readonly Contact[], slicing: CsvSlicing = {}): Promise<string> {
+  return unparseInSlices(contactsCsvColumns, contacts, contactsCsvRow, slicing);
+}
+
+export function mailMergeCsvInSlices(contacts: readonly Contact[], slicing: CsvSlicing = {}): Promise<string> {
+  return unparseInSlices(mailMergeCsvColumns, contacts, mailMergeCsvRow, slicing);
+}
