@@ -1,18 +1,21 @@
 import { useMemo, useState } from "react";
 import { useNavigate, useParams } from "react-router-dom";
 import { Pencil, Plus, Trash2 } from "lucide-react";
-import { colorClasses, countPhrase, type Group } from "../../model";
+import { colorClasses, countPhrase, type Contact, type Group } from "../../model";
 import { useDataStore } from "../../store";
 import { BackLink, RecordNotFound } from "../../shell";
 import { Button, ConfirmDialog, EmptyState, Modal, PageHeader, joinClasses } from "../../shell/kit";
 import { ExportBar, groupFileSlug } from "../../import-export/exportIndex";
 import { ContactPicker } from "./ContactPicker";
 import { GroupForm } from "./GroupForm";
-import { archiveNote, groupMembers } from "./groupMembers";
+import { archiveNote, groupMembers, isLargeGroup } from "./groupMembers";
 import { MemberList } from "./MemberList";
+import { useContactsByName } from "./nameOrder";
 import { emptySelection, keptSelection, selectedIds, toggledSelection, type OrderedSelection } from "./orderedSelection";
 
 type OpenDialog = "edit" | "add" | "delete" | null;
+
+const noMembers: Contact[] = [];
 
 export function GroupDetailPage() {
   const id = useParams().id ?? "";
@@ -36,7 +39,16 @@ function GroupView({ group }: { group: Group }) {
   const [dialog, setDialog] = useState<OpenDialog>(null);
   const [ticked, setTicked] = useState<OrderedSelection>(emptySelection);
 
-  const { members, restingCount } = useMemo(() => groupMembers(group, contacts), [group, contacts]);
+  // A large group's members are read off the order of all contacts, which
+  // may still be being made in the background when the page opens.
+  const large = isLargeGroup(group, contacts);
+  const byName = useContactsByName(large ? contacts : null);
+  const listed = useMemo(
+    () => (large && byName === null ? null : groupMembers(group, contacts, byName)),
+    [group, contacts, large, byName],
+  );
+  const members = listed?.members ?? noMembers;
+  const restingCount = listed?.restingCount ?? 0;
   const memberIds = useMemo(() => new Set(members.map((contact) => contact.id)), [members]);
   // Whoever has left the shown members since being ticked is selected no more.
   const selection = useMemo(() => keptSelection(ticked, (id) => memberIds.has(id)), [ticked, memberIds]);
@@ -50,7 +62,7 @@ function GroupView({ group }: { group: Group }) {
     <div>
       <PageHeader
         title={group.name}
-        subtitle={group.description ?? countPhrase(members.length, "Kontakt", "Kontakte")}
+        subtitle={group.description ?? (listed === null ? undefined : countPhrase(members.length, "Kontakt", "Kontakte"))}
         actions={
           <>
             <Button variant="secondary" size="sm" onClick={() => setDialog("edit")}>
@@ -90,7 +102,11 @@ function GroupView({ group }: { group: Group }) {
           </div>
         </div>
 
-        {members.length === 0 ? (
+        {listed === null ? (
+          <p role="status" aria-busy="true" className="rounded-2xl border border-edge bg-white px-4 py-6 text-center text-sm text-slate-500 shadow-soft">
+            Mitglieder werden geladen …
+          </p>
+        ) : members.length === 0 ? (
           <EmptyState
             title={restingCount > 0 ? "Alle im Archiv" : "Noch keine Mitglieder"}
             description={
