@@ -70,14 +70,26 @@ describe("the CSV texts made in slices", () => {
     { name: "mail merge", whole: mailMergeCsv, inSlices: mailMergeCsvInSlices },
   ];
 
-  it.each(writers.flatMap((writer) => [1, 2, 3, 7, 1000].map((sliceRows) => ({ ...writer, sliceRows }))))(
-    "$name, $sliceRows rows a slice: the same text as in one go, a pause between slices",
-    async ({ whole, inSlices, sliceRows }) => {
-      const pause = vi.fn(() => Promise.resolve());
-      expect(await inSlices(list, { pause, sliceRows })).toBe(whole(list));
-      expect(pause).toHaveBeenCalledTimes(Math.ceil(list.length / sliceRows) - 1);
+  it.each(writers.flatMap((writer) => [1, 2, 3, 7, 1000].map((pieceRows) => ({ ...writer, pieceRows }))))(
+    "$name, $pieceRows rows a piece: the same text as in one go",
+    async ({ whole, inSlices, pieceRows }) => {
+      expect(await inSlices(list, { pieceRows })).toBe(whole(list));
     },
   );
+
+  it("pauses between slices of a long list", async () => {
+    const long = Array.from({ length: 3000 }, () => jürgen);
+    const pause = vi.fn(() => Promise.resolve());
+    let clock = 0;
+    // Every look at the clock finds a slice's time gone.
+    vi.spyOn(performance, "now").mockImplementation(() => (clock += 10));
+    try {
+      expect(await contactsCsvInSlices(long, { pause, pieceRows: 100 })).toBe(contactsCsv(long));
+    } finally {
+      vi.restoreAllMocks();
+    }
+    expect(pause).toHaveBeenCalledTimes(30);
+  });
 
   it.each(writers)("$name: an empty list keeps its header line", async ({ whole, inSlices }) => {
     expect(await inSlices([])).toBe(whole([]));

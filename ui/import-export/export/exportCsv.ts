@@ -4,7 +4,7 @@
 // written as stored; nothing is escaped for spreadsheets.
 
 import Papa from "papaparse";
-import type { Contact } from "../../model";
+import { runInSlices, type Contact, type Pause, type Steps } from "../../model";
 import { germanDate } from "./germanDate";
 
 export const contactsCsvColumns = [
@@ -69,43 +69,41 @@ export function mailMergeCsv(contacts: readonly Contact[]): string {
   return unparseRecords(mailMergeCsvColumns, contacts.map(mailMergeCsvRow));
 }
 
-/** Gives the page its turn (input, frames) between two slices. */
-export type Pause = () => Promise<void>;
-
-const pauseForPage: Pause = () => new Promise((resolve) => setTimeout(resolve, 0));
-
-/** Rows written per slice: a few milliseconds' work, so that a list of tens
- * of thousands never holds the page. */
-export const csvSliceRows = 1000;
+/** Rows per piece of the text: well under a slice's time, so that the
+ * slices end close to their time. */
+export const csvPieceRows = 200;
 
 export interface CsvSlicing {
   pause?: Pause;
-  sliceRows?: number;
+  pieceRows?: number;
 }
 
-/** The same text as the one-go functions, written a slice of rows at a time
- * with a pause between the slices. Each slice is quoted by the same rules and
- * the slices are joined by the line end, so the text does not change. */
-async function unparseInSlices<Row extends Record<string, string>>(
+/** The text a piece of rows at a time, yielding after each. Each piece is
+ * quoted by the same rules and the pieces are joined by the line end, so
+ * the text is the one-go functions' own. */
+function* unparseSteps<Row extends Record<string, string>>(
   columns: readonly string[],
   contacts: readonly Contact[],
   rowOf: (contact: Contact) => Row,
-  { pause = pauseForPage, sliceRows = csvSliceRows }: CsvSlicing,
-): Promise<string> {
+  pieceRows: number,
+): Steps<string> {
   if (contacts.length === 0) return unparseRecords(columns, []);
   const parts: string[] = [];
-  for (let start = 0; start < contacts.length; start += sliceRows) {
-    if (start > 0) await pause();
-    const rows = contacts.slice(start, start + sliceRows).map(rowOf);
+  for (let start = 0; start < contacts.length; start += pieceRows) {
+    const rows = contacts.slice(start, start + pieceRows).map(rowOf);
     parts.push(Papa.unparse(rows, { header: start === 0, columns: [...columns] }));
+    yield;
   }
   return parts.join("\r\n");
 }
 
-export function contactsCsvInSlices(contacts: readonly Contact[], slicing: CsvSlicing = {}): Promise<string> {
-  return unparseInSlices(contactsCsvColumns, contacts, contactsCsvRow, slicing);
+/** `contactsCsv` made in slices with a pause between them, so that a list
+ * of tens of thousands never holds the page. */
+export function contactsCsvInSlices(contacts: readonly Contact[], { pause, pieceRows = csvPieceRows }: CsvSlicing = {}): Promise<string> {
+  return runInSlices(unparseSteps(contactsCsvColumns, contacts, contactsCsvRow, pieceRows), pause);
 }
 
-export function mailMergeCsvInSlices(contacts: readonly Contact[], slicing: CsvSlicing = {}): Promise<string> {
-  return unparseInSlices(mailMergeCsvColumns, contacts, mailMergeCsvRow, slicing);
+/** `mailMergeCsv` made in slices. */
+export function mailMergeCsvInSlices(contacts: readonly Contact[], { pause, pieceRows = csvPieceRows }: CsvSlicing = {}): Promise<string> {
+  return runInSlices(unparseSteps(mailMergeCsvColumns, contacts, mailMergeCsvRow, pieceRows), pause);
 }
