@@ -139,4 +139,44 @@ describe("ImportWorker", () => {
     });
     expect(InlineWorker.made[0].terminated).toBe(true);
   });
+
+  it("has the book ahead: sent before the files, and a plan against it sends only what changed since", async () => {
+    vi.spyOn(InlineWorker.prototype, "postMessage");
+    const large = database({ contacts: Array.from({ length: 3000 }, (_, i) => contact(`c${i}`, { firstName: "P", lastName: `N${i}` })) });
+    const worker = new ImportWorker();
+    worker.prepare(large);
+    const summary = await worker.read([importFile("a.csv", "Vorname;Nachname;Ort\nP;N2500;Ulm\n")], () => {});
+    const posted = () => vi.mocked(InlineWorker.prototype.postMessage).mock.calls.map(([message]) => (message as ToWorker).type);
+    expect(posted().indexOf("read")).toBeGreaterThan(posted().lastIndexOf("book"));
+    const sentAhead = sentEdits().length;
+
+    // Changed while the copy was on its way, and again before the plan.
+    const moved = { ...large.contacts[2500], city: "Ulm" };
+    const changed = { ...large, contacts: large.contacts.map((c, i) => (i === 2500 ? moved : c)) };
+    const plan = await worker.plan(changed, summary.all, now);
+    // Found as stored now, in Ulm: nothing to add.
+    expect(plan.prepared).toMatchObject({ contacts: [], enrich: [] });
+    expect(plan.report.lines).toContain("1 schon vorhanden — nichts Neues.");
+    expect(sentEdits().slice(sentAhead).flatMap((edit) => (edit.part === "contacts" ? JSON.parse(edit.records) : []))).toEqual([moved]);
+  });
+
+  it("an edit sent while the book still goes ahead waits for it", async () => {
+    const large = database({ contacts: Array.from({ length: 3000 }, (_, i) => contact(`c${i}`, { firstName: "P", lastName: `N${i}` })) });
+    const worker = new ImportWorker();
+    worker.prepare(large);
+    const summary = await worker.read([importFile("a.csv", "Vorname;Nachname\nP;N2999\nNeu;Person\n")], () => {});
+    const fewer = { ...large, contacts: large.contacts.slice(1000) };
+    const plan = await worker.plan(fewer, summary.all, now);
+    expect(plan.prepared?.contacts.map(({ contact }) => contact.lastName)).toEqual(["Person"]);
+  });
+
+  it("gives back the worker and its copy once no import has run for a while", async () => {
+    const worker = new ImportWorker(20);
+    await worker.run(async () => {
+      const summary = await worker.read([importFile("a.csv", list(3))], () => {});
+      await worker.plan(book, summary.all, now);
+    });
+    expect(InlineWorker.made[0].terminated).toBe(false);
+    await vi.waitFor(() => expect(InlineWorker.made[0].terminated).toBe(true));
+  });
 });

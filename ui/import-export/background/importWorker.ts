@@ -41,6 +41,10 @@ async function bytesOf(files: readonly ImportFile[]): Promise<FileBytes[]> {
   return read;
 }
 
+/** The worker and its copy of the address book go once no import has run
+ * for this long. */
+export const idleReleaseMs = 60_000;
+
 const lostFilesMessage = "Der Import ist im Hintergrund abgebrochen. Wähle die Dateien bitte noch einmal.";
 
 export class ImportWorker {
@@ -52,6 +56,20 @@ export class ImportWorker {
   private readonly waiting = new Map<number, Waiting>();
   private running = 0;
   private closeWhenIdle = false;
+  private idleRelease: ReturnType<typeof setTimeout> | undefined;
+
+  constructor(private readonly idleMs = idleReleaseMs) {}
+
+  /** Starts the worker and sends it the address book ahead of an import, so
+   * that the first plan finds the copy and its duplicate index made. The
+   * book goes in parts, with the page's turns between them. */
+  prepare(db: Database): void {
+    this.closeWhenIdle = false;
+    const port = this.open();
+    this.book.send(db, (edits) => port.post({ type: "book", edits })).catch((error: unknown) => {
+      console.error("Kontakte konnten nicht an den Import übergeben werden:", error);
+    });
+  }
 
   /** Reads the files in the worker, which keeps what they hold for the plan.
    * `progress` is told the number of rows read so far. */
@@ -93,12 +111,15 @@ export class ImportWorker {
   async run<T>(steps: () => Promise<T>): Promise<T> {
     // An import started after a release wants the worker again.
     this.closeWhenIdle = false;
+    clearTimeout(this.idleRelease);
     this.running++;
     try {
       return await steps();
     } finally {
       this.running--;
       if (this.closeWhenIdle && this.running === 0) this.close();
+      // Not needed for a while, the copy is given back.
+      else if (this.running === 0) this.idleRelease = setTimeout(() => this.release(), this.idleMs);
     }
   }
 
@@ -173,6 +194,7 @@ export class ImportWorker {
   }
 
   private close(): void {
+    clearTimeout(this.idleRelease);
     this.port?.close();
     this.port = null;
     this.book = new BookSync();
