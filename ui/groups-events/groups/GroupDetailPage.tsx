@@ -16,6 +16,7 @@ import { emptySelection, keptSelection, selectedIds, toggledSelection, type Orde
 type OpenDialog = "edit" | "add" | "delete" | null;
 
 const noMembers: Contact[] = [];
+const noIds: ReadonlySet<string> = new Set();
 
 export function GroupDetailPage() {
   const id = useParams().id ?? "";
@@ -49,10 +50,14 @@ function GroupView({ group }: { group: Group }) {
   );
   const members = listed?.members ?? noMembers;
   const restingCount = listed?.restingCount ?? 0;
-  const memberIds = useMemo(() => new Set(members.map((contact) => contact.id)), [members]);
+  // Made only while somebody is ticked: a group of tens of thousands would
+  // pay for it at every render.
+  const anyTicked = ticked.size > 0;
+  const memberIds = useMemo(() => (anyTicked ? new Set(members.map((contact) => contact.id)) : null), [members, anyTicked]);
   // Whoever has left the shown members since being ticked is selected no more.
-  const selection = useMemo(() => keptSelection(ticked, (id) => memberIds.has(id)), [ticked, memberIds]);
-  const allMemberIds = useMemo(() => new Set(group.contactIds), [group.contactIds]);
+  const selection = useMemo(() => (memberIds === null ? ticked : keptSelection(ticked, (id) => memberIds.has(id))), [ticked, memberIds]);
+  const adding = dialog === "add";
+  const allMemberIds = useMemo(() => (adding ? new Set(group.contactIds) : noIds), [adding, group.contactIds]);
 
   const closeDialog = () => setDialog(null);
   const colors = colorClasses(group.color);

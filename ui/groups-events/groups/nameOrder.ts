@@ -87,12 +87,14 @@ function* sortedEntriesSteps(entries: Entry[]): Steps<Entry[]> {
 
 function* nameOrderSteps(contacts: readonly Contact[]): Steps<NameOrder> {
   const keyById = new Map<string, string>();
-  const entries = contacts.map((contact, index) => {
+  const entries: Entry[] = [];
+  for (let index = 0; index < contacts.length; index++) {
+    const contact = contacts[index];
     const key = nameKey(contact);
     keyById.set(contact.id, key);
-    return { contact, key, index };
-  });
-  yield;
+    entries.push({ contact, key, index });
+    if ((index + 1) % recordsPerStep === 0) yield;
+  }
   const sorted = (yield* sortedEntriesSteps(entries)).map((entry) => entry.contact);
   return { contacts, sorted, keyById };
 }
