@@ -29,8 +29,9 @@ export function sortedByName(contacts: readonly Contact[]): Contact[] {
 
 interface NameOrder {
   contacts: readonly Contact[];
+  /** Places in `contacts`, in name order. */
+  order: Int32Array;
   sorted: readonly Contact[];
-  keyById: ReadonlyMap<string, string>;
 }
 
 let kept: NameOrder | null = null;
@@ -49,19 +50,26 @@ const sortAtOnceBelow = 5000;
 /** An order with more contacts moved or new than this is made anew. */
 const movedAtMost = 2000;
 
-interface Entry {
-  contact: Contact;
-  key: string;
-  index: number;
+/** Name order, then the list's order. */
+function comparePlaces(contacts: readonly Contact[], a: number, b: number): number {
+  return defaultCollator.compare(nameKey(contacts[a]), nameKey(contacts[b])) || a - b;
 }
 
-const compareEntries = (a: Entry, b: Entry) => defaultCollator.compare(a.key, b.key) || a.index - b.index;
+function orderOf(contacts: readonly Contact[], places: readonly number[] | Int32Array): NameOrder {
+  const order = Int32Array.from(places);
+  return { contacts, order, sorted: Array.from(order, (place) => contacts[place]) };
+}
 
-/** A stable merge sort by key, as steps: a yield every few hundred
- * comparisons. */
-function* sortedEntriesSteps(entries: Entry[]): Steps<Entry[]> {
-  let source = entries;
-  let target = new Array<Entry>(entries.length);
+/** A stable merge sort of the places by name, as steps: a yield every few
+ * hundred comparisons. */
+function* nameOrderSteps(contacts: readonly Contact[]): Steps<NameOrder> {
+  const keys: string[] = [];
+  for (let place = 0; place < contacts.length; place++) {
+    keys.push(nameKey(contacts[place]));
+    if ((place + 1) % recordsPerStep === 0) yield;
+  }
+  let source = Int32Array.from(keys, (_, place) => place);
+  let target = new Int32Array(source.length);
   let untilYield = recordsPerStep;
   for (let width = 1; width < source.length; width *= 2) {
     for (let start = 0; start < source.length; start += 2 * width) {
@@ -71,7 +79,9 @@ function* sortedEntriesSteps(entries: Entry[]): Steps<Entry[]> {
       let j = middle;
       let out = start;
       while (i < middle && j < end) {
-        target[out++] = compareEntries(source[i], source[j]) <= 0 ? source[i++] : source[j++];
+        const a = source[i];
+        const b = source[j];
+        target[out++] = (defaultCollator.compare(keys[a], keys[b]) || a - b) <= 0 ? source[i++] : source[j++];
         if (--untilYield === 0) {
           untilYield = recordsPerStep;
           yield;
@@ -82,69 +92,59 @@ function* sortedEntriesSteps(entries: Entry[]): Steps<Entry[]> {
     }
     [source, target] = [target, source];
   }
-  return source;
-}
-
-function* nameOrderSteps(contacts: readonly Contact[]): Steps<NameOrder> {
-  const keyById = new Map<string, string>();
-  const entries: Entry[] = [];
-  for (let index = 0; index < contacts.length; index++) {
-    const contact = contacts[index];
-    const key = nameKey(contact);
-    keyById.set(contact.id, key);
-    entries.push({ contact, key, index });
-    if ((index + 1) % recordsPerStep === 0) yield;
-  }
-  const sorted = (yield* sortedEntriesSteps(entries)).map((entry) => entry.contact);
-  return { contacts, sorted, keyById };
+  return orderOf(contacts, source);
 }
 
 /** The order of `contacts` from the kept one, or null when too much has
- * moved (or the contacts changed their order) for that to be quick. */
+ * moved for that to be quick. A change of fields keeps every contact at its
+ * place and, unless a name changed, at its place in the order; a change of a
+ * few contacts in one run (added, removed, replaced) moves only those. */
 function updatedOrder(last: NameOrder, contacts: readonly Contact[]): NameOrder | null {
-  const keyById = new Map<string, string>();
-  // The contacts whose key is as it was, by id: their place in the list.
-  const stays = new Map<string, number>();
-  const moved: Entry[] = [];
-  for (let index = 0; index < contacts.length; index++) {
-    const contact = contacts[index];
-    const key = nameKey(contact);
-    keyById.set(contact.id, key);
-    if (last.keyById.get(contact.id) === key) stays.set(contact.id, index);
-    else if (moved.push({ contact, key, index }) > movedAtMost) return null;
+  const before = last.contacts;
+  // The runs of contacts with the same ids at both ends keep their order;
+  // the run between them is new.
+  const shorter = Math.min(before.length, contacts.length);
+  let start = 0;
+  while (start < shorter && before[start].id === contacts[start].id) start++;
+  let beforeEnd = before.length;
+  let afterEnd = contacts.length;
+  while (beforeEnd > start && afterEnd > start && before[beforeEnd - 1].id === contacts[afterEnd - 1].id) {
+    beforeEnd--;
+    afterEnd--;
   }
-  if (keyById.size !== contacts.length) return null;
-  // Equal keys keep the list's order: the staying contacts must stand in the
-  // same order as before for the kept order to hold for them.
-  let previous = -1;
-  for (const contact of last.contacts) {
-    const index = stays.get(contact.id);
-    if (index === undefined) continue;
-    if (index <= previous) return null;
-    previous = index;
+  if (afterEnd - start > movedAtMost) return null;
+  const shift = afterEnd - beforeEnd;
+  const moved: number[] = [];
+  for (let place = start; place < afterEnd; place++) moved.push(place);
+  const staying: number[] = [];
+  for (const old of last.order) {
+    if (old >= start && old < beforeEnd) continue;
+    const place = old < start ? old : old + shift;
+    const was = before[old];
+    const now = contacts[place];
+    if (was !== now && (was.lastName !== now.lastName || was.firstName !== now.firstName)) {
+      if (moved.push(place) > movedAtMost) return null;
+    } else {
+      staying.push(place);
+    }
   }
-  const staying: Entry[] = [];
-  for (const contact of last.sorted) {
-    const index = stays.get(contact.id);
-    if (index !== undefined) staying.push({ contact: contacts[index], key: keyById.get(contact.id)!, index });
-  }
-  moved.sort(compareEntries);
-  const sorted: Contact[] = [];
+  moved.sort((a, b) => comparePlaces(contacts, a, b));
+  const places: number[] = [];
   let from = 0;
-  for (const entry of moved) {
+  for (const place of moved) {
     // The first staying contact that sorts after the moved one.
     let low = from;
     let high = staying.length;
     while (low < high) {
       const middle = (low + high) >>> 1;
-      if (compareEntries(staying[middle], entry) <= 0) low = middle + 1;
+      if (comparePlaces(contacts, staying[middle], place) <= 0) low = middle + 1;
       else high = middle;
     }
-    for (; from < low; from++) sorted.push(staying[from].contact);
-    sorted.push(entry.contact);
+    for (; from < low; from++) places.push(staying[from]);
+    places.push(place);
   }
-  for (; from < staying.length; from++) sorted.push(staying[from].contact);
-  return { contacts, sorted, keyById };
+  for (; from < staying.length; from++) places.push(staying[from]);
+  return orderOf(contacts, places);
 }
 
 /** The order when it is kept or quick to make; null otherwise. */
