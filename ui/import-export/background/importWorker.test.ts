@@ -140,17 +140,18 @@ describe("ImportWorker", () => {
     expect(InlineWorker.made[0].terminated).toBe(true);
   });
 
-  it("has the book ahead: sent before the files, and a plan against it sends only what changed since", async () => {
+  it("has the book ahead, and a plan against it sends only what changed since", async () => {
     vi.spyOn(InlineWorker.prototype, "postMessage");
     const large = database({ contacts: Array.from({ length: 3000 }, (_, i) => contact(`c${i}`, { firstName: "P", lastName: `N${i}` })) });
     const worker = new ImportWorker();
     worker.prepare(large);
     const summary = await worker.read([importFile("a.csv", "Vorname;Nachname;Ort\nP;N2500;Ulm\n")], () => {});
-    const posted = () => vi.mocked(InlineWorker.prototype.postMessage).mock.calls.map(([message]) => (message as ToWorker).type);
-    expect(posted().indexOf("read")).toBeGreaterThan(posted().lastIndexOf("book"));
+    // The whole book goes without any plan asking for it.
+    const sentContacts = () => sentEdits().reduce((sum, edit) => sum + (edit.part === "contacts" ? JSON.parse(edit.records).length : 0), 0);
+    await vi.waitFor(() => expect(sentContacts()).toBe(3000));
     const sentAhead = sentEdits().length;
 
-    // Changed while the copy was on its way, and again before the plan.
+    // Changed since it went.
     const moved = { ...large.contacts[2500], city: "Ulm" };
     const changed = { ...large, contacts: large.contacts.map((c, i) => (i === 2500 ? moved : c)) };
     const plan = await worker.plan(changed, summary.all, now);
@@ -178,5 +179,22 @@ describe("ImportWorker", () => {
     });
     expect(InlineWorker.made[0].terminated).toBe(false);
     await vi.waitFor(() => expect(InlineWorker.made[0].terminated).toBe(true));
+  });
+
+  it("keeps the worker asked to go later when it is prepared again meanwhile, and ends it once asked again", async () => {
+    vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout"] });
+    try {
+      const worker = new ImportWorker(1000);
+      worker.prepare(book);
+      worker.releaseLater();
+      worker.prepare(book);
+      await vi.advanceTimersByTimeAsync(5000);
+      expect(InlineWorker.made.map((made) => made.terminated)).toEqual([false]);
+      worker.releaseLater();
+      await vi.advanceTimersByTimeAsync(5000);
+      expect(InlineWorker.made.map((made) => made.terminated)).toEqual([true]);
+    } finally {
+      vi.useRealTimers();
+    }
   });
 });

@@ -65,6 +65,7 @@ export class ImportWorker {
    * book goes in parts, with the page's turns between them. */
   prepare(db: Database): void {
     this.closeWhenIdle = false;
+    clearTimeout(this.idleRelease);
     const port = this.open();
     this.book.send(db, (edits) => port.post({ type: "book", edits })).catch((error: unknown) => {
       console.error("Kontakte konnten nicht an den Import übergeben werden:", error);
@@ -119,8 +120,15 @@ export class ImportWorker {
       this.running--;
       if (this.closeWhenIdle && this.running === 0) this.close();
       // Not needed for a while, the copy is given back.
-      else if (this.running === 0) this.idleRelease = setTimeout(() => this.release(), this.idleMs);
+      else if (this.running === 0) this.releaseLater();
     }
+  }
+
+  /** Ends the worker and its copy of the address book once no import has
+   * run for a while: one started meanwhile, or a `prepare`, keeps it. */
+  releaseLater(): void {
+    clearTimeout(this.idleRelease);
+    this.idleRelease = setTimeout(() => this.release(), this.idleMs);
   }
 
   /** Ends the worker and its copy of the address book, at once or after the

@@ -46,7 +46,8 @@ export function useImportFlow({ onReport, onImported }: ImportFlowCallbacks): Im
   const [selection, setSelection] = useState<SheetSelection | null>(null);
 
   // The worker's copy of the address book and its duplicate index are made
-  // while the page shows, so that the first import plans at once.
+  // while the page shows, so that the first import plans at once; they go a
+  // while after the page has gone, unless it comes back.
   useEffect(() => {
     const stop = startAfterNextFrame(() => {
       worker.prepare(useDataStore.getState().db);
@@ -54,7 +55,7 @@ export function useImportFlow({ onReport, onImported }: ImportFlowCallbacks): Im
     });
     return () => {
       stop();
-      worker.release();
+      worker.releaseLater();
     };
   }, []);
 
