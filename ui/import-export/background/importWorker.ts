@@ -66,7 +66,14 @@ export class ImportWorker {
   prepare(db: Database): void {
     this.closeWhenIdle = false;
     clearTimeout(this.idleRelease);
-    const port = this.open();
+    let port: WorkerPort;
+    try {
+      port = this.open();
+    } catch {
+      // Without a worker there is nothing to make ahead; the import itself
+      // tries again and reports why it cannot run.
+      return;
+    }
     this.book.send(db, (edits) => port.post({ type: "book", edits })).catch((error: unknown) => {
       console.error("Kontakte konnten nicht an den Import übergeben werden:", error);
     });
