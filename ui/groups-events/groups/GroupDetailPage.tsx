@@ -10,7 +10,7 @@ import { ContactPicker } from "./ContactPicker";
 import { GroupForm } from "./GroupForm";
 import { archiveNote, groupMembers, isLargeGroup } from "./groupMembers";
 import { MemberList } from "./MemberList";
-import { useContactsByName } from "./nameOrder";
+import { useContactsByName, useNameOrderAhead } from "./nameOrder";
 import { emptySelection, keptSelection, selectedIds, toggledSelection, type OrderedSelection } from "./orderedSelection";
 
 type OpenDialog = "edit" | "add" | "delete" | null;
@@ -44,6 +44,8 @@ function GroupView({ group }: { group: Group }) {
   // may still be being made in the background when the page opens.
   const large = isLargeGroup(group, contacts);
   const byName = useContactsByName(large ? contacts : null);
+  // The picker of "Mitglieder hinzufügen" reads it too.
+  useNameOrderAhead(contacts);
   const listed = useMemo(
     () => (large && byName === null ? null : groupMembers(group, contacts, byName)),
     [group, contacts, large, byName],

@@ -1,12 +1,12 @@
-import { useEffect, useMemo, useState } from "react";
+import { useMemo, useState } from "react";
 import { FolderKanban, Plus } from "lucide-react";
 import { activeContactIds, activeMemberCount, countPhrase } from "../../model";
-import { startAfterNextFrame, useDataStore } from "../../store";
+import { useDataStore } from "../../store";
 import { NewButton, usePrimaryAction } from "../../shell";
 import { Button, EmptyState, Modal, PageHeader } from "../../shell/kit";
 import { GroupCard } from "./GroupCard";
 import { GroupForm } from "./GroupForm";
-import { prepareContactsByName } from "./nameOrder";
+import { useNameOrderAhead } from "./nameOrder";
 
 export function GroupsPage() {
   const groups = useDataStore((state) => state.db.groups);
@@ -20,7 +20,7 @@ export function GroupsPage() {
   const counts = useMemo(() => groups.map((group) => activeMemberCount(group, activeIds)), [groups, activeIds]);
   // A group's page reads all contacts in name order: made ahead in the
   // background while the groups are listed.
-  useEffect(() => startAfterNextFrame(() => prepareContactsByName(contacts)), [contacts]);
+  useNameOrderAhead(contacts);
 
   return (
     <div>

@@ -1,5 +1,6 @@
 import { useEffect, useMemo, useState } from "react";
 import { recordsPerStep, runInSlices, runNow, type Contact, type Steps } from "../../model";
+import { startAfterNextFrame } from "../../store";
 
 // The pickers and a group's member list compare with the default locale, not
 // German. One collator for all: making one per comparison costs far more than
@@ -201,6 +202,12 @@ export function useContactsByName(contacts: readonly Contact[] | null): readonly
   }, [contacts, now]);
   if (contacts === null) return null;
   return now ?? (made?.contacts === contacts ? made.sorted : null);
+}
+
+/** Has the contacts' name order made in the background once the page is
+ * drawn, for the contact picker and the member lists to find it ready. */
+export function useNameOrderAhead(contacts: readonly Contact[]): void {
+  useEffect(() => startAfterNextFrame(() => prepareContactsByName(contacts)), [contacts]);
 }
 
 /** The line under a contact's name: the e-mail address, else the company. */
