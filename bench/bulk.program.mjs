@@ -18,7 +18,7 @@ import path from "node:path";
 import { By } from "selenium-webdriver";
 import { startApp, waitUntil } from "../e2e/harness.mjs";
 import { clickUntilShown, fmt, frameEnv, longestFrameGap } from "./lib/pageProbes.mjs";
-import { loadGenerator } from "./lib/programs.mjs";
+import { loadGenerator, waitForDaysBackup } from "./lib/programs.mjs";
 
 const contactCount = 50_000;
 const groupSize = 47_500;
@@ -71,7 +71,9 @@ async function main() {
   });
   try {
     await waitForCss(app, "tr[data-contact-id]");
-    // The start's background work (photos, backup, orders) settles first.
+    // The start's background work (the day's backup, the list's orders)
+    // settles first.
+    await waitForDaysBackup(app);
     await waitUntil(async () => (await longestFrameGap(app, 1000)) < 200, { interval: 0, timeout: 60_000, message: "a calm page" });
     const idle = await longestFrameGap(app, 3000);
     console.log(`bulk actions and long lists at ${contactCount} contacts, a group of ${groupSize}, data.json ${(text.length / 1048576).toFixed(1)} MiB`);
