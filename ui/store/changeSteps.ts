@@ -36,18 +36,28 @@ export interface WorkedOutChange {
 }
 
 /** Works the change out from `before` in slices, then hands it to `take`,
- * which the store runs in one update. A failure is logged; nothing of the
- * change is taken then. */
+ * which the store runs in one update. When working it out fails, `atOnce`
+ * makes the change in one go instead, so that it is not lost; a failure of
+ * that is logged. */
 export function workOutInSlices(
   before: Database,
   build: (db: Database) => Steps<Database>,
   take: (change: WorkedOutChange) => void,
+  atOnce: () => void,
   pause?: Pause,
 ): Promise<void> {
   const work: Promise<void> = (async () => {
-    const after = await runInSlices(build(before), pause);
-    const changes = await runInSlices(diffDatabasesSteps(before, after), pause);
-    take({ before, after, changes });
+    let worked: WorkedOutChange;
+    try {
+      const after = await runInSlices(build(before), pause);
+      const changes = await runInSlices(diffDatabasesSteps(before, after), pause);
+      worked = { before, after, changes };
+    } catch (error) {
+      console.error("Änderung ließ sich nicht in Schritten ausführen:", error);
+      atOnce();
+      return;
+    }
+    take(worked);
   })()
     .catch((error: unknown) => console.error("Änderung konnte nicht ausgeführt werden:", error))
     .finally(() => running.delete(work));

@@ -172,17 +172,23 @@ export const useDataStore = create<DataState>()((set, get) => {
    * once from the database of that moment when another change came first. */
   const bulk = (count: number, label: string, undoable: boolean, build: (db: Database) => Steps<Database>): void => {
     const apply = undoable ? applyUndoableChange : applyChange;
+    const atOnce = () => set((state) => apply(state, label, (db) => runNow(build(db))));
     if (count < steppedFromIds) {
-      set((state) => apply(state, label, (db) => runNow(build(db))));
+      atOnce();
       return;
     }
-    void workOutInSlices(get().db, build, ({ before, after, changes }) => {
-      set((state) => {
-        if (state.db !== before) return apply(state, label, (db) => runNow(build(db)));
-        const result = applyWorkedOutChange(state, label, after, changes);
-        return undoable ? { ...result, ...undoSlotFor(label, before, after) } : result;
-      });
-    });
+    void workOutInSlices(
+      get().db,
+      build,
+      ({ before, after, changes }) => {
+        if (get().db !== before) return atOnce();
+        set((state) => {
+          const result = applyWorkedOutChange(state, label, after, changes);
+          return undoable ? { ...result, ...undoSlotFor(label, before, after) } : result;
+        });
+      },
+      atOnce,
+    );
   };
 
   /** A change that hands over a whole database; the photo URLs follow it.
@@ -292,6 +298,7 @@ export const useDataStore = create<DataState>()((set, get) => {
           replaceWhole((state) =>
             state.db === before ? { ...applyWorkedOutChange(state, label, after, changes), undo: null, changes } : undoNow(state),
           ),
+        () => replaceWhole(undoNow),
       ).finally(() => {
         if (undoBeingWorkedOut === slot) undoBeingWorkedOut = null;
       });

@@ -177,12 +177,21 @@ export function prepareContactsByName(contacts: readonly Contact[], ready: (sort
   if (preparing?.contacts !== contacts) {
     const waiting = new Set<(sorted: readonly Contact[]) => void>();
     const keptBefore = keptCount;
-    const work = runInSlices(nameOrderSteps(contacts)).then((order) => {
-      // An order kept meanwhile is of the list asked for since: it stays.
-      if (keptCount === keptBefore) keep(order);
-      if (preparing?.work === work) preparing = null;
-      for (const listener of waiting) listener(order.sorted);
-    });
+    const work: Promise<void> = runInSlices(nameOrderSteps(contacts))
+      .then(
+        (order) => {
+          // An order kept meanwhile, or one of a later list being made, is
+          // of the list asked for since: it stays.
+          if (keptCount === keptBefore && preparing?.work === work) keep(order);
+          return order.sorted;
+        },
+        // Never left waiting: made at once, then.
+        () => contactsByName(contacts),
+      )
+      .then((sorted) => {
+        if (preparing?.work === work) preparing = null;
+        for (const listener of waiting) listener(sorted);
+      });
     preparing = { contacts, waiting, work };
   }
   const { waiting } = preparing;
