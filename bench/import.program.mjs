@@ -4,7 +4,10 @@
 // 50,000 rows, one in ten a stored person with every field as stored (the
 // list of bench/lib/importList.ts), each into a freshly started program
 // with the same book, it prints each beside its goal:
-// - from the file chosen to the import's report, with the longest gap
+// - the longest frame gap while the settings page sends the book ahead to
+//   the import's worker;
+// - from the file chosen to the import's report (goal for 1,000 rows: within
+//   0.5 s, as the session's first import), with the longest gap
 //   between two of the page's animation frames meanwhile (and the window's
 //   own, from its GTK frame clock);
 // - from the report to the result saved in data.json, with the longest
@@ -124,6 +127,8 @@ async function main() {
         await waitForDaysBackup(app);
         await app.script("location.hash = '#/settings'");
         await app.waitForElement('[data-tour="settings-csv"] input[type="file"]');
+        // The page sends the book to the import's worker once it shows.
+        const aheadGap = await longestFrameGap(app, 3000);
         // What the machine allows at the moment: the same page doing nothing.
         const idle = await longestFrameGap(app, 3000);
 
@@ -141,7 +146,8 @@ async function main() {
 
         console.log(`\n${rowsText(rows)} rows: ${first.lines.slice(0, 3).join(" ")}`);
         console.log(`  the page idle before, longest frame gap over 3 s: ${fmt(idle)}`);
-        console.log(`  file chosen to report:            ${fmt(first.report - first.start)}`);
+        console.log(`  the book sent ahead to the worker, longest frame gap over the 3 s after the page shows: ${gap(aheadGap)}`);
+        console.log(`  file chosen to report:            ${fmt(first.report - first.start)}${rows === 1_000 ? "  (goal < 500 ms, the session's first import)" : ""}`);
         console.log(`    longest frame gap meanwhile:    ${gap(first.gap)}, the window's ${fmt(longestGap(frames, { start: first.wallStart, end: first.wallReport }))}`);
         console.log(`  report to saved:                  ${fmt(savedAt - first.wallReport)}`);
         console.log(`    longest frame gap meanwhile:    ${gap(afterReportGap)}, the window's ${fmt(longestGap(frames, { start: first.wallReport, end: savedAt }))}`);

@@ -145,3 +145,46 @@ export async function longestFrameGap(app, ms) {
 
 /** @param {number | null} ms */
 export const fmt = (ms) => (ms === null ? "     — ms" : `${ms.toFixed(1).padStart(7)} ms`);
+
+/** From a click to the first frame at which `condition`, a script
+ * expression, holds in the page, checked at every frame: the time and the
+ * longest gap between two frames until then. Work that the click leaves to
+ * later tasks (slices, a worker's answer) is thus in both figures. The click
+ * is the page's own, from a task after the probe's first frame: one sent
+ * through the driver holds the frames for 100 ms or more by itself.
+ * @param {import("../../e2e/harness.mjs").App} app
+ * @param {import("selenium-webdriver").WebElement} element
+ * @param {string} condition */
+export async function clickUntilShown(app, element, condition) {
+  await app.script(
+    `const ready = () => (${condition});
+     const state = { done: false, start: 0, end: 0, gap: 0 };
+     window.__shown = state;
+     let last = 0;
+     const tick = () => {
+       const now = performance.now();
+       state.gap = Math.max(state.gap, now - last);
+       last = now;
+       if (ready()) {
+         state.end = now;
+         state.done = true;
+       } else requestAnimationFrame(tick);
+     };
+     const target = arguments[0];
+     requestAnimationFrame(() => setTimeout(() => {
+       state.start = last = performance.now();
+       requestAnimationFrame(tick);
+       target.dispatchEvent(new MouseEvent("mousedown", { bubbles: true }));
+       target.click();
+     }, 0));`,
+    element,
+  );
+  const state = /** @type {{ start: number, end: number, gap: number }} */ (
+    await waitUntil(() => app.script("return window.__shown.done ? window.__shown : null"), {
+      interval: 20,
+      timeout: 120_000,
+      message: "the page to show the click's outcome",
+    })
+  );
+  return { ms: state.end - state.start, gap: state.gap };
+}

@@ -9,7 +9,7 @@ import { diffDatabases } from "./diff";
 import { entryBytes, historyEntryMaxBytes, historyMaxBytes, historyTrimBytes, fitEntry, trimEntries } from "./entrySize";
 import { errorMessage } from "./errorMessage";
 import { appendHistoryEntry, deleteHistoryFile, readHistoryFile, rewriteHistoryFile } from "./historyFile";
-import type { HistoryEntry, HistoryReadResult } from "./types";
+import type { HistoryChange, HistoryEntry, HistoryReadResult } from "./types";
 import { historyWriteChain, onHistoryWriteFailure, queueHistoryWrite } from "./writeQueue";
 
 export interface HistoryStore {
@@ -28,8 +28,9 @@ export interface HistoryStore {
   /** Reads the log once; never fails. */
   init(): Promise<void>;
   /** Appends an entry for the change, or nothing when no contact, group or
-   * event differs. The file work is queued, not awaited. */
-  record(label: string, before: Database, after: Database): void;
+   * event differs. The file work is queued, not awaited. `changes`, when
+   * given, is the difference of the two, worked out ahead. */
+  record(label: string, before: Database, after: Database, changes?: HistoryChange[]): void;
   /** Empties the history and deletes the log; completes once every write
    * queued so far has run. */
   clear(): Promise<void>;
@@ -105,8 +106,8 @@ export const useHistoryStore = create<HistoryStore>()((set, get) => ({
     }
   },
 
-  record(label, before, after) {
-    const changes = diffDatabases(before, after);
+  record(label, before, after, prepared) {
+    const changes = prepared ?? diffDatabases(before, after);
     if (changes.length === 0) return;
     const { entry, line, bytes } = fitEntry({ id: newId(), at: nowIso(), label, changes });
     if (bytes > historyEntryMaxBytes) {

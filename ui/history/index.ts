@@ -13,7 +13,7 @@ export {
   trimEntries,
   utf8Length,
 } from "./entrySize";
-export { diffDatabases, diffList, sameRecord } from "./diff";
+export { diffDatabases, diffDatabasesSteps, diffList, sameRecord } from "./diff";
 export { isValidChange, isValidEntry, parseHistory, serializeHistory } from "./logText";
 export { historyAvatarFiles } from "./avatarFiles";
 export {

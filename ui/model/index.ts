@@ -14,3 +14,4 @@ export * from "./search";
 export * from "./countPhrase";
 export { dayFirstDate, isIsoInstant, localNoonOfDay, todayLocalDate } from "./timestamps";
 export * from "./dateFormats";
+export * from "./steps";

@@ -3,6 +3,7 @@
 
 import type { Database } from "../model";
 import { saveDatabase, saveRecoveredDatabase } from "../storage";
+import { changesBeingWorkedOut, changesWorkedOut } from "./changeSteps";
 import { SaveChain } from "./saveChain";
 import { rememberWrittenPhotos } from "./writtenPhotos";
 
@@ -52,7 +53,8 @@ export function saveLoadedDatabase(db: Database, recoveredFrom: "copy" | "elsewh
 }
 
 /** Writes the pending state now. Completes with true when the last save
- * succeeded (or nothing has been saved yet), with false when it failed. */
+ * succeeded (or nothing has been saved yet), with false when it failed. A
+ * bulk change still being worked out is waited for and written too. */
 export function flushSave(): Promise<boolean> {
-  return chain.flush();
+  return changesBeingWorkedOut() ? changesWorkedOut().then(() => chain.flush()) : chain.flush();
 }

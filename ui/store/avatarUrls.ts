@@ -1,5 +1,6 @@
 // Keeping the photo display URLs in line with the contacts.
 
+import type { HistoryChange } from "../history";
 import type { Contact, Database } from "../model";
 import { findById } from "./records";
 
@@ -65,6 +66,22 @@ export function refreshAvatarUrls(urls: AvatarUrls, before: Database, after: Dat
     if (file) load.push([contact.id, file]);
   }
   for (const id of previous.keys()) map.delete(id);
+  return { urls: map, load };
+}
+
+/** `refreshAvatarUrls` of a change whose difference is known: only the
+ * contacts in it can have lost or changed their photo. */
+export function refreshAvatarUrlsByChanges(urls: AvatarUrls, changes: readonly HistoryChange[]): PhotoRefresh {
+  const map = new Map(urls);
+  const load: [string, string][] = [];
+  for (const change of changes) {
+    if (change.kind !== "contact") continue;
+    const before = change.before as Contact | null;
+    const after = change.after as Contact | null;
+    if (before !== null && after !== null && before.avatarFile === after.avatarFile) continue;
+    map.delete(change.id);
+    if (after?.avatarFile) load.push([change.id, after.avatarFile]);
+  }
   return { urls: map, load };
 }
 

@@ -3,7 +3,7 @@
 // history before anybody sees it.
 
 import type { Database } from "../model";
-import { errorMessage, useHistoryStore } from "../history";
+import { errorMessage, useHistoryStore, type HistoryChange } from "../history";
 import { scheduleSave } from "./autosave";
 import type { UndoSlot } from "./types";
 
@@ -36,9 +36,9 @@ export function sameDatabase(a: Database, b: Database): boolean {
   return true;
 }
 
-function recordInHistory(label: string, before: Database, after: Database): void {
+function recordInHistory(label: string, before: Database, after: Database, changes?: HistoryChange[]): void {
   try {
-    useHistoryStore.getState().record(label, before, after);
+    useHistoryStore.getState().record(label, before, after, changes);
   } catch (error) {
     // The change is applied and saved all the same; memory and disk must not
     // part because the history could not take it.
@@ -55,6 +55,26 @@ export function applyChange(state: ChangeState, label: string, build: Build): { 
   return { db: after };
 }
 
+/** `applyChange` of a change worked out ahead from the state's very
+ * database: its new database and its difference. */
+export function applyWorkedOutChange(
+  state: ChangeState,
+  label: string,
+  after: Database,
+  changes: HistoryChange[],
+): { db: Database } {
+  scheduleSave(after);
+  recordInHistory(label, state.db, after, changes);
+  return { db: after };
+}
+
+/** The undo slot for a change from `before` to `after`; none when the change
+ * changed nothing, so that it does not take away the undo of the change
+ * before. */
+export function undoSlotFor(label: string, before: Database, after: Database): { undo?: UndoSlot } {
+  return sameDatabase(before, after) ? {} : { undo: { label, db: before, expiresAt: Date.now() + undoWindowMs } };
+}
+
 /** As `applyChange`, and the database before the change fills the undo slot.
  * A change that changes nothing leaves the slot as it is, so that it does not
  * take away the undo of the change before. */
@@ -65,6 +85,5 @@ export function applyUndoableChange(
 ): { db: Database; undo?: UndoSlot } {
   const before = state.db;
   const result = applyChange(state, label, build);
-  if (sameDatabase(before, result.db)) return result;
-  return { db: result.db, undo: { label, db: before, expiresAt: Date.now() + undoWindowMs } };
+  return { ...result, ...undoSlotFor(label, before, result.db) };
 }

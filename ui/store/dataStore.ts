@@ -9,17 +9,33 @@ import {
   emptyDatabase,
   newId,
   nowIso,
+  runNow,
   withList,
   type Attendee,
   type Database,
+  type Steps,
 } from "../model";
-import { errorMessage } from "../history";
+import { errorMessage, type HistoryChange } from "../history";
 import { loadAvatarUrl, loadDatabase, saveAvatarImage, type LoadResult } from "../storage";
 import { afterNextFrame } from "./afterFrame";
 import { flushSave, reportSavesTo, saveLoadedDatabase } from "./autosave";
-import { carryAvatarUrl, placeLoadedUrls, refreshAvatarUrls, releaseDroppedUrls, type AvatarUrls } from "./avatarUrls";
-import { applyChange, applyUndoableChange, type Build } from "./changeWrapper";
-import { archiveContacts, contactPatch, newContact, removeContacts } from "./contactChanges";
+import {
+  carryAvatarUrl,
+  placeLoadedUrls,
+  refreshAvatarUrls,
+  refreshAvatarUrlsByChanges,
+  releaseDroppedUrls,
+  type AvatarUrls,
+} from "./avatarUrls";
+import { steppedFromIds, steppedUndoFromContacts, workOutInSlices } from "./changeSteps";
+import { applyChange, applyUndoableChange, applyWorkedOutChange, undoSlotFor, type Build } from "./changeWrapper";
+import {
+  archiveContactsSteps,
+  contactPatch,
+  newContact,
+  removeContacts,
+  removeContactsSteps,
+} from "./contactChanges";
 import { mergeIntoTarget } from "./contactMerge";
 import { setGroupsOfContact } from "./oneContactGroups";
 import { eventPatch, newEvent, removeEvent } from "./eventChanges";
@@ -137,6 +153,10 @@ function photosOf(contacts: Database["contacts"]): [string, string][] {
   return photos;
 }
 
+/** The undo slot whose undo is being worked out, so that a second ⌘Z
+ * meanwhile does not start it again. */
+let undoBeingWorkedOut: UndoSlot | null = null;
+
 export const useDataStore = create<DataState>()((set, get) => {
   /** A plain change as one update of the store. */
   const change = (label: (db: Database) => string, build: Build): void => {
@@ -147,16 +167,44 @@ export const useDataStore = create<DataState>()((set, get) => {
     set((state) => applyUndoableChange(state, label(state.db), build));
   };
 
-  /** A change that hands over a whole database; the photo URLs follow it. */
+  /** A bulk change: at once for a few ids, else worked out in slices from
+   * the present database and then taken in one update, or built anew at
+   * once from the database of that moment when another change came first. */
+  const bulk = (count: number, label: string, undoable: boolean, build: (db: Database) => Steps<Database>): void => {
+    const apply = undoable ? applyUndoableChange : applyChange;
+    const atOnce = () => set((state) => apply(state, label, (db) => runNow(build(db))));
+    if (count < steppedFromIds) {
+      atOnce();
+      return;
+    }
+    void workOutInSlices(
+      get().db,
+      build,
+      ({ before, after, changes }) => {
+        if (get().db !== before) return atOnce();
+        set((state) => {
+          const result = applyWorkedOutChange(state, label, after, changes);
+          return undoable ? { ...result, ...undoSlotFor(label, before, after) } : result;
+        });
+      },
+      atOnce,
+    );
+  };
+
+  /** A change that hands over a whole database; the photo URLs follow it.
+   * With the change's difference known, only its contacts are looked at. */
   const replaceWhole = (
-    apply: (state: DataState) => { db: Database; undo?: UndoSlot | null },
+    apply: (state: DataState) => { db: Database; undo?: UndoSlot | null; changes?: HistoryChange[] },
   ): void => {
     let before: AvatarUrls = get().avatarUrls;
     let after: AvatarUrls = before;
     let load: [string, string][] = [];
     set((state) => {
-      const result = apply(state);
-      const refresh = refreshAvatarUrls(state.avatarUrls, state.db, result.db);
+      const { changes, ...result } = apply(state);
+      const refresh =
+        changes === undefined
+          ? refreshAvatarUrls(state.avatarUrls, state.db, result.db)
+          : refreshAvatarUrlsByChanges(state.avatarUrls, changes);
       before = state.avatarUrls;
       after = refresh.urls;
       load = refresh.load;
@@ -230,8 +278,29 @@ export const useDataStore = create<DataState>()((set, get) => {
 
     performUndo() {
       const slot = get().undo;
-      if (slot === null) return;
-      replaceWhole((state) => ({ ...applyChange(state, `Zurückgenommen: ${slot.label}`, () => slot.db), undo: null }));
+      if (slot === null || slot === undoBeingWorkedOut) return;
+      const label = `Zurückgenommen: ${slot.label}`;
+      const undoNow = (state: DataState) => ({ ...applyChange(state, label, () => slot.db), undo: null });
+      if (Math.max(slot.db.contacts.length, get().db.contacts.length) < steppedUndoFromContacts) {
+        replaceWhole(undoNow);
+        return;
+      }
+      // A large book: the difference to the slot's database is worked out
+      // in slices first.
+      undoBeingWorkedOut = slot;
+      void workOutInSlices(
+        get().db,
+        function* () {
+          return slot.db;
+        },
+        ({ before, after, changes }) =>
+          replaceWhole((state) =>
+            state.db === before ? { ...applyWorkedOutChange(state, label, after, changes), undo: null, changes } : undoNow(state),
+          ),
+        () => replaceWhole(undoNow),
+      ).finally(() => {
+        if (undoBeingWorkedOut === slot) undoBeingWorkedOut = null;
+      });
     },
 
     dismissUndo() {
@@ -315,19 +384,16 @@ export const useDataStore = create<DataState>()((set, get) => {
 
     bulkDeleteContacts(ids) {
       if (ids.length === 0) return;
-      undoable(
-        () => `${contactCount(ids.length)} gelöscht`,
-        (db) => removeContacts(db, new Set(ids)),
-      );
+      const chosen = new Set(ids);
+      bulk(ids.length, `${contactCount(ids.length)} gelöscht`, true, (db) => removeContactsSteps(db, chosen));
     },
 
     bulkArchiveContacts(ids, archived) {
       if (ids.length === 0) return;
       const now = nowIso();
-      change(
-        () => `${contactCount(ids.length)} ${archived ? "archiviert" : "aus dem Archiv geholt"}`,
-        (db) => archiveContacts(db, new Set(ids), archived, now),
-      );
+      const chosen = new Set(ids);
+      const label = `${contactCount(ids.length)} ${archived ? "archiviert" : "aus dem Archiv geholt"}`;
+      bulk(ids.length, label, false, (db) => archiveContactsSteps(db, chosen, archived, now));
     },
 
     mergeContacts(targetId, ids, overrides) {

@@ -6,7 +6,7 @@ import { useDataStore } from "../../store";
 import { BackLink, RecordNotFound } from "../../shell";
 import { Button, Card, ConfirmDialog, Modal, PageHeader } from "../../shell/kit";
 import { GroupPicker } from "../../contacts";
-import { ContactPicker } from "../groups";
+import { ContactPicker, useNameOrderAhead } from "../groups";
 import { EventForm } from "./EventForm";
 import { EventGroupsSection } from "./EventGroupsSection";
 import { EventGuestsSection } from "./EventGuestsSection";
@@ -24,6 +24,8 @@ function EventView({ event }: { event: Event }) {
   const navigate = useNavigate();
   const [open, setOpen] = useState<DialogName | null>(null);
   const close = () => setOpen(null);
+  // For the picker that invites contacts.
+  useNameOrderAhead(contacts);
 
   const activeIds = useMemo(() => activeContactIds(contacts), [contacts]);
   const invited = useMemo(() => eventGuests(event, contacts, groups, activeIds), [event, contacts, groups, activeIds]);

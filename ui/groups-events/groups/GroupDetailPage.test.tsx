@@ -206,4 +206,15 @@ describe("GroupDetailPage", () => {
     expect(memberRows().length).toBeLessThan(100);
     expect(memberRows()[0]).toBe("P 0000");
   });
+
+  it("opens a large group of a long book at once and lists it once its order is made", async () => {
+    // Not the order of the list: the page must wait for the order by name.
+    const many = Array.from({ length: 6000 }, (_, i) => contact(`c${i}`, { firstName: "P", lastName: String(5999 - i).padStart(4, "0") }));
+    renderGroupRoutes(database({ contacts: many, groups: [group("big", "Groß", many.map((c) => c.id))] }), "/groups/big");
+    expect(screen.getByRole("heading", { level: 1 }).textContent).toBe("Groß");
+    expect(screen.getByText("Mitglieder werden geladen …").getAttribute("aria-busy")).toBe("true");
+    await waitFor(() => expect(memberRows()[0]).toBe("P 0000"));
+    expect(screen.getByText("6000 Kontakte")).toBeTruthy();
+    expect(screen.queryByText("Mitglieder werden geladen …")).toBeNull();
+  });
 });

@@ -1,18 +1,22 @@
 import { useMemo, useState } from "react";
 import { useNavigate, useParams } from "react-router-dom";
 import { Pencil, Plus, Trash2 } from "lucide-react";
-import { colorClasses, countPhrase, type Group } from "../../model";
+import { colorClasses, countPhrase, type Contact, type Group } from "../../model";
 import { useDataStore } from "../../store";
 import { BackLink, RecordNotFound } from "../../shell";
 import { Button, ConfirmDialog, EmptyState, Modal, PageHeader, joinClasses } from "../../shell/kit";
 import { ExportBar, groupFileSlug } from "../../import-export/exportIndex";
 import { ContactPicker } from "./ContactPicker";
 import { GroupForm } from "./GroupForm";
-import { archiveNote, groupMembers } from "./groupMembers";
+import { archiveNote, groupMembers, isLargeGroup } from "./groupMembers";
 import { MemberList } from "./MemberList";
+import { useContactsByName, useNameOrderAhead } from "./nameOrder";
 import { emptySelection, keptSelection, selectedIds, toggledSelection, type OrderedSelection } from "./orderedSelection";
 
 type OpenDialog = "edit" | "add" | "delete" | null;
+
+const noMembers: Contact[] = [];
+const noIds: ReadonlySet<string> = new Set();
 
 export function GroupDetailPage() {
   const id = useParams().id ?? "";
@@ -36,11 +40,26 @@ function GroupView({ group }: { group: Group }) {
   const [dialog, setDialog] = useState<OpenDialog>(null);
   const [ticked, setTicked] = useState<OrderedSelection>(emptySelection);
 
-  const { members, restingCount } = useMemo(() => groupMembers(group, contacts), [group, contacts]);
-  const memberIds = useMemo(() => new Set(members.map((contact) => contact.id)), [members]);
+  // A large group's members are read off the order of all contacts, which
+  // may still be being made in the background when the page opens.
+  const large = isLargeGroup(group, contacts);
+  const byName = useContactsByName(large ? contacts : null);
+  // The picker of "Mitglieder hinzufügen" reads it too.
+  useNameOrderAhead(contacts);
+  const listed = useMemo(
+    () => (large && byName === null ? null : groupMembers(group, contacts, byName)),
+    [group, contacts, large, byName],
+  );
+  const members = listed?.members ?? noMembers;
+  const restingCount = listed?.restingCount ?? 0;
+  // Made only while somebody is ticked: a group of tens of thousands would
+  // pay for it at every render.
+  const anyTicked = ticked.size > 0;
+  const memberIds = useMemo(() => (anyTicked ? new Set(members.map((contact) => contact.id)) : null), [members, anyTicked]);
   // Whoever has left the shown members since being ticked is selected no more.
-  const selection = useMemo(() => keptSelection(ticked, (id) => memberIds.has(id)), [ticked, memberIds]);
-  const allMemberIds = useMemo(() => new Set(group.contactIds), [group.contactIds]);
+  const selection = useMemo(() => (memberIds === null ? ticked : keptSelection(ticked, (id) => memberIds.has(id))), [ticked, memberIds]);
+  const adding = dialog === "add";
+  const allMemberIds = useMemo(() => (adding ? new Set(group.contactIds) : noIds), [adding, group.contactIds]);
 
   const closeDialog = () => setDialog(null);
   const colors = colorClasses(group.color);
@@ -50,7 +69,7 @@ function GroupView({ group }: { group: Group }) {
     <div>
       <PageHeader
         title={group.name}
-        subtitle={group.description ?? countPhrase(members.length, "Kontakt", "Kontakte")}
+        subtitle={group.description ?? (listed === null ? undefined : countPhrase(members.length, "Kontakt", "Kontakte"))}
         actions={
           <>
             <Button variant="secondary" size="sm" onClick={() => setDialog("edit")}>
@@ -90,7 +109,11 @@ function GroupView({ group }: { group: Group }) {
           </div>
         </div>
 
-        {members.length === 0 ? (
+        {listed === null ? (
+          <p role="status" aria-busy="true" className="rounded-2xl border border-edge bg-white px-4 py-6 text-center text-sm text-slate-500 shadow-soft">
+            Mitglieder werden geladen …
+          </p>
+        ) : members.length === 0 ? (
           <EmptyState
             title={restingCount > 0 ? "Alle im Archiv" : "Noch keine Mitglieder"}
             description={

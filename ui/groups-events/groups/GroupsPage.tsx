@@ -6,6 +6,7 @@ import { NewButton, usePrimaryAction } from "../../shell";
 import { Button, EmptyState, Modal, PageHeader } from "../../shell/kit";
 import { GroupCard } from "./GroupCard";
 import { GroupForm } from "./GroupForm";
+import { useNameOrderAhead } from "./nameOrder";
 
 export function GroupsPage() {
   const groups = useDataStore((state) => state.db.groups);
@@ -17,6 +18,9 @@ export function GroupsPage() {
 
   const activeIds = useMemo(() => activeContactIds(contacts), [contacts]);
   const counts = useMemo(() => groups.map((group) => activeMemberCount(group, activeIds)), [groups, activeIds]);
+  // A group's page reads all contacts in name order: made ahead in the
+  // background while the groups are listed.
+  useNameOrderAhead(contacts);
 
   return (
     <div>

@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { contact, group } from "../../model/testing/records";
 import { archiveNote, groupMembers } from "./groupMembers";
+import { contactsByName } from "./nameOrder";
 
 const contacts = [
   contact("zoe", { firstName: "Zoe", lastName: "Berg" }),
@@ -31,13 +32,13 @@ describe("groupMembers", () => {
     ["a small group", ["twin1", "old", "twin2", "zoe"], ["zoe", "twin2", "twin1"]],
     ["a large group", ["twin1", "ida", "old", "twin2", "ann", "zoe", "out1"], ["out1", "ann", "zoe", "ida", "twin2", "twin1"]],
   ])("orders %s by last name joined to first name, ties in list order", (_, ids, expected) => {
-    const { members, restingCount } = groupMembers(group("g", "G", ids), contacts);
+    const { members, restingCount } = groupMembers(group("g", "G", ids), contacts, contactsByName(contacts));
     expect(members.map((c) => c.id)).toEqual(expected);
     expect(restingCount).toBe(1);
   });
 
   it("counts ids of vanished contacts nowhere", () => {
-    expect(groupMembers(group("g", "G", ["gone", "ann"]), contacts).members.map((c) => c.id)).toEqual(["ann"]);
+    expect(groupMembers(group("g", "G", ["gone", "ann"]), contacts, contactsByName(contacts)).members.map((c) => c.id)).toEqual(["ann"]);
   });
 
   it.each([

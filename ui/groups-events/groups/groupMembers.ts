@@ -1,5 +1,5 @@
 import type { Contact, Group } from "../../model";
-import { contactsByName, sortedByName } from "./nameOrder";
+import { sortedByName } from "./nameOrder";
 
 export interface GroupMembers {
   /** The members that are not archived, sorted by name. */
@@ -8,16 +8,23 @@ export interface GroupMembers {
   restingCount: number;
 }
 
-export function groupMembers(group: Group, contacts: readonly Contact[]): GroupMembers {
+/** Whether the group's members are read off the order of all contacts
+ * (`contactsByName`) rather than sorted on their own. */
+export function isLargeGroup(group: Group, contacts: readonly Contact[]): boolean {
+  return group.contactIds.length * 4 >= contacts.length;
+}
+
+/** `byName`, all contacts in name order, is read for a large group. */
+export function groupMembers(group: Group, contacts: readonly Contact[], byName: readonly Contact[] | null): GroupMembers {
   const memberIds = new Set(group.contactIds);
   // A large group reads the remembered sorting of all contacts, so that
   // adding or removing members does not sort them again; a small one sorts
   // only its own. Both sorts are stable over the contact list, so the order
   // is the same.
-  const large = memberIds.size * 4 >= contacts.length;
+  const large = byName !== null && isLargeGroup(group, contacts);
   const active: Contact[] = [];
   let restingCount = 0;
-  for (const contact of large ? contactsByName(contacts) : contacts) {
+  for (const contact of large ? byName : contacts) {
     if (!memberIds.has(contact.id)) continue;
     if (contact.archived) restingCount++;
     else active.push(contact);

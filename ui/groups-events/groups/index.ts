@@ -3,3 +3,4 @@ export { ContactPicker, type ContactPickerProps } from "./ContactPicker";
 export { GroupsPage } from "./GroupsPage";
 export { GroupDetailPage } from "./GroupDetailPage";
 export { GroupForm, type GroupFormProps } from "./GroupForm";
+export { useNameOrderAhead } from "./nameOrder";

@@ -34,10 +34,19 @@ export class BookSync {
   private contacts: readonly Contact[] = [];
   private groups: readonly Group[] = [];
   private sets: readonly DistinctPersonSet[] | null = null;
+  /** The sends, one after the other: the edits of one are worked out
+   * against the lists the one before it has sent whole. */
+  private sending: Promise<void> = Promise.resolve();
 
   /** Posts what changed since the last call, giving the page its turn
-   * between parts. */
-  async send(db: Database, post: (edits: BookEdit[]) => void): Promise<void> {
+   * between parts; after the parts of every earlier call. */
+  send(db: Database, post: (edits: BookEdit[]) => void): Promise<void> {
+    const sent = this.sending.then(() => this.sendNow(db, post));
+    this.sending = sent.catch(() => {});
+    return sent;
+  }
+
+  private async sendNow(db: Database, post: (edits: BookEdit[]) => void): Promise<void> {
     const edits = [...editsBetween("contacts", this.contacts, db.contacts, () => 1), ...editsBetween("groups", this.groups, db.groups, groupWeight)];
     if (db.distinctPersons !== this.sets) {
       const sets = db.distinctPersons;

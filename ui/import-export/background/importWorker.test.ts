@@ -139,4 +139,62 @@ describe("ImportWorker", () => {
     });
     expect(InlineWorker.made[0].terminated).toBe(true);
   });
+
+  it("has the book ahead, and a plan against it sends only what changed since", async () => {
+    vi.spyOn(InlineWorker.prototype, "postMessage");
+    const large = database({ contacts: Array.from({ length: 3000 }, (_, i) => contact(`c${i}`, { firstName: "P", lastName: `N${i}` })) });
+    const worker = new ImportWorker();
+    worker.prepare(large);
+    const summary = await worker.read([importFile("a.csv", "Vorname;Nachname;Ort\nP;N2500;Ulm\n")], () => {});
+    // The whole book goes without any plan asking for it.
+    const sentContacts = () => sentEdits().reduce((sum, edit) => sum + (edit.part === "contacts" ? JSON.parse(edit.records).length : 0), 0);
+    await vi.waitFor(() => expect(sentContacts()).toBe(3000));
+    const sentAhead = sentEdits().length;
+
+    // Changed since it went.
+    const moved = { ...large.contacts[2500], city: "Ulm" };
+    const changed = { ...large, contacts: large.contacts.map((c, i) => (i === 2500 ? moved : c)) };
+    const plan = await worker.plan(changed, summary.all, now);
+    // Found as stored now, in Ulm: nothing to add.
+    expect(plan.prepared).toMatchObject({ contacts: [], enrich: [] });
+    expect(plan.report.lines).toContain("1 schon vorhanden — nichts Neues.");
+    expect(sentEdits().slice(sentAhead).flatMap((edit) => (edit.part === "contacts" ? JSON.parse(edit.records) : []))).toEqual([moved]);
+  });
+
+  it("an edit sent while the book still goes ahead waits for it", async () => {
+    const large = database({ contacts: Array.from({ length: 3000 }, (_, i) => contact(`c${i}`, { firstName: "P", lastName: `N${i}` })) });
+    const worker = new ImportWorker();
+    worker.prepare(large);
+    const summary = await worker.read([importFile("a.csv", "Vorname;Nachname\nP;N2999\nNeu;Person\n")], () => {});
+    const fewer = { ...large, contacts: large.contacts.slice(1000) };
+    const plan = await worker.plan(fewer, summary.all, now);
+    expect(plan.prepared?.contacts.map(({ contact }) => contact.lastName)).toEqual(["Person"]);
+  });
+
+  it("gives back the worker and its copy once no import has run for a while", async () => {
+    const worker = new ImportWorker(20);
+    await worker.run(async () => {
+      const summary = await worker.read([importFile("a.csv", list(3))], () => {});
+      await worker.plan(book, summary.all, now);
+    });
+    expect(InlineWorker.made[0].terminated).toBe(false);
+    await vi.waitFor(() => expect(InlineWorker.made[0].terminated).toBe(true));
+  });
+
+  it("keeps the worker asked to go later when it is prepared again meanwhile, and ends it once asked again", async () => {
+    vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout"] });
+    try {
+      const worker = new ImportWorker(1000);
+      worker.prepare(book);
+      worker.releaseLater();
+      worker.prepare(book);
+      await vi.advanceTimersByTimeAsync(5000);
+      expect(InlineWorker.made.map((made) => made.terminated)).toEqual([false]);
+      worker.releaseLater();
+      await vi.advanceTimersByTimeAsync(5000);
+      expect(InlineWorker.made.map((made) => made.terminated)).toEqual([true]);
+    } finally {
+      vi.useRealTimers();
+    }
+  });
 });

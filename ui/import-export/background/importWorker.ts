@@ -47,6 +47,10 @@ async function bytesOf(files: readonly ImportFile[]): Promise<FileBytes[]> {
   return read;
 }
 
+/** The worker and its copy of the address book go once no import has run
+ * for this long. */
+export const idleReleaseMs = 60_000;
+
 const lostFilesMessage = "Der Import ist im Hintergrund abgebrochen. Wähle die Dateien bitte noch einmal.";
 
 export class ImportWorker {
@@ -58,6 +62,28 @@ export class ImportWorker {
   private readonly waiting = new Map<number, Waiting>();
   private running = 0;
   private closeWhenIdle = false;
+  private idleRelease: ReturnType<typeof setTimeout> | undefined;
+
+  constructor(private readonly idleMs = idleReleaseMs) {}
+
+  /** Starts the worker and sends it the address book ahead of an import, so
+   * that the first plan finds the copy and its duplicate index made. The
+   * book goes in parts, with the page's turns between them. */
+  prepare(db: Database): void {
+    this.closeWhenIdle = false;
+    clearTimeout(this.idleRelease);
+    let port: WorkerPort;
+    try {
+      port = this.open();
+    } catch {
+      // Without a worker there is nothing to make ahead; the import itself
+      // tries again and reports why it cannot run.
+      return;
+    }
+    this.book.send(db, (edits) => port.post({ type: "book", edits })).catch((error: unknown) => {
+      console.error("Kontakte konnten nicht an den Import übergeben werden:", error);
+    });
+  }
 
   /** Reads the files in the worker, which keeps what they hold for the plan.
    * `progress` is told the number of rows read so far. */
@@ -99,13 +125,23 @@ export class ImportWorker {
   async run<T>(steps: () => Promise<T>): Promise<T> {
     // An import started after a release wants the worker again.
     this.closeWhenIdle = false;
+    clearTimeout(this.idleRelease);
     this.running++;
     try {
       return await steps();
     } finally {
       this.running--;
       if (this.closeWhenIdle && this.running === 0) this.close();
+      // Not needed for a while, the copy is given back.
+      else if (this.running === 0) this.releaseLater();
     }
+  }
+
+  /** Ends the worker and its copy of the address book once no import has
+   * run for a while: one started meanwhile, or a `prepare`, keeps it. */
+  releaseLater(): void {
+    clearTimeout(this.idleRelease);
+    this.idleRelease = setTimeout(() => this.release(), this.idleMs);
   }
 
   /** Ends the worker and its copy of the address book, at once or after the
@@ -179,6 +215,7 @@ export class ImportWorker {
   }
 
   private close(): void {
+    clearTimeout(this.idleRelease);
     this.port?.close();
     this.port = null;
     this.book = new BookSync();

@@ -3,9 +3,9 @@ import { Clipboard, ClipboardCheck, Download, FileText, Mail } from "lucide-reac
 import type { Contact } from "../../model";
 import { messageOf, openExternalUrl } from "../../shell";
 import { Button } from "../../shell/kit";
-import { buildBccMailto, isMailtoTooLong } from "./bccMailto";
+import { bccMailtoWithinLimit } from "./bccMailto";
 import { copyToClipboard } from "./copyToClipboard";
-import { contactsCsv } from "./exportCsv";
+import { contactsCsvInSlices } from "./exportCsv";
 import { copiedAddresses, exportAddresses } from "./exportAddresses";
 import { contactsCsvFileName } from "./fileNames";
 import { MailMergeDialog } from "./MailMergeDialog";
@@ -31,8 +31,8 @@ const mailMergeTip = "Zeigt die Postanschriften und speichert sie als Adresslist
  * empty list. */
 export function ExportBar({ contacts, fileBase, subject }: ExportBarProps) {
   const { addresses, withoutAddress } = useMemo(() => exportAddresses(contacts), [contacts]);
-  const link = useMemo(() => buildBccMailto(addresses, subject), [addresses, subject]);
-  const linkTooLong = isMailtoTooLong(link);
+  const link = useMemo(() => bccMailtoWithinLimit(addresses, subject), [addresses, subject]);
+  const linkTooLong = link === null;
   const noAddress = addresses.length === 0;
 
   const [error, setError] = useState<string | null>(null);
@@ -57,7 +57,7 @@ export function ExportBar({ contacts, fileBase, subject }: ExportBarProps) {
   const saveCsv = async () => {
     setError(null);
     try {
-      await saveExportFile(contactsCsvFileName(fileBase), contactsCsv(contacts), csvExportFilter);
+      await saveExportFile(contactsCsvFileName(fileBase), contactsCsvInSlices(contacts), csvExportFilter);
     } catch (failure) {
       setError(messageOf(failure));
     }
@@ -75,7 +75,7 @@ export function ExportBar({ contacts, fileBase, subject }: ExportBarProps) {
         disabled={noAddress || linkTooLong}
         title={linkTooLong ? mailTooLongTip : mailTip}
         onClick={() => {
-          if (!linkTooLong) void openExternalUrl(link);
+          if (link !== null) void openExternalUrl(link);
         }}
       >
         <Mail size={14} aria-hidden="true" />

@@ -28,18 +28,33 @@ function renderDialog(contacts: Contact[], onClose = vi.fn()) {
   return { dialog: within(screen.getByRole("dialog", { name: "Serienbrief — Anschriften" })), onClose };
 }
 
+const cardLines = (card: HTMLElement) => Array.from(card.children, (line) => line.textContent);
+
 const saveButton = (dialog: ReturnType<typeof within>) => dialog.getByRole("button", { name: "Als CSV speichern" }) as HTMLButtonElement;
 
 describe("MailMergeDialog", () => {
   it("shows the address blocks in order and names those left out", () => {
     const { dialog } = renderDialog([full, countryOnly, streetOnly, zipOnly, nothing]);
     expect(dialog.getByText(/^3 Anschriften, bereit für den Brief\. „Als CSV speichern“ legt sie als Adressliste ab/)).toBeTruthy();
-    expect(dialog.getAllByRole("listitem").map((item) => item.textContent)).toEqual([
-      "Anna Berg\nWeg 1\n12345 Köln\nDE",
-      "Ben Kurz\nGasse 2\nAT",
-      "Cleo\n99999",
+    expect(dialog.getAllByRole("listitem").map(cardLines)).toEqual([
+      ["Anna Berg", "Weg 1", "12345 Köln", "DE"],
+      ["Ben Kurz", "Gasse 2", "AT"],
+      ["Cleo", "99999"],
     ]);
     expect(dialog.getByText("Ohne Adresse und deshalb nicht dabei: Dana Ost, Emil Fern")).toBeTruthy();
+  });
+
+  it("renders the cards of a long list near the view only, and names a few of those left out", () => {
+    const withAddress = Array.from({ length: 5000 }, (_, i) => contact(`a${i}`, { firstName: "P", lastName: String(i), city: "Ort" }));
+    const withoutAddress = Array.from({ length: 2000 }, (_, i) => contact(`n${i}`, { firstName: "Ohne", lastName: String(i) }));
+    const { dialog } = renderDialog([...withAddress, ...withoutAddress]);
+    const cards = dialog.getAllByRole("listitem");
+    expect(cards.length).toBeGreaterThan(0);
+    expect(cards.length).toBeLessThan(200);
+    expect(cards.map(cardLines)[0]).toEqual(["P 0", "Ort"]);
+    expect(cards.every((card) => card.getAttribute("aria-setsize") === "5000")).toBe(true);
+    expect(dialog.getByText(/^5000 Anschriften, bereit für den Brief\./)).toBeTruthy();
+    expect(dialog.getByText("Ohne Adresse und deshalb nicht dabei: Ohne 0, Ohne 1, Ohne 2 und 1.997 weitere")).toBeTruthy();
   });
 
   it("speaks of one address in the singular", () => {

@@ -3,9 +3,10 @@ import { Download } from "lucide-react";
 import type { Contact } from "../../model";
 import { messageOf } from "../../shell";
 import { Button, Modal } from "../../shell/kit";
-import { addressBlock, contactDisplayName } from "./addressBlock";
-import { mailMergeCsv } from "./exportCsv";
+import { AddressCards } from "./AddressCards";
+import { mailMergeCsvInSlices } from "./exportCsv";
 import { mailMergeCsvFileName } from "./fileNames";
+import { leftOutLine, mailMergeList } from "./mailMergeList";
 import { csvExportFilter, saveExportFile } from "./saveExportFile";
 
 export interface MailMergeDialogProps {
@@ -13,24 +14,6 @@ export interface MailMergeDialogProps {
   onClose: () => void;
   contacts: readonly Contact[];
   fileBase: string;
-}
-
-interface AddressList {
-  /** The contacts with an address block, each with its block, in order. */
-  withBlock: Array<{ contact: Contact; block: string }>;
-  /** Names of the contacts without one. */
-  leftOut: string[];
-}
-
-function addressList(contacts: readonly Contact[]): AddressList {
-  const withBlock: AddressList["withBlock"] = [];
-  const leftOut: string[] = [];
-  for (const contact of contacts) {
-    const block = addressBlock(contact);
-    if (block === undefined) leftOut.push(contactDisplayName(contact));
-    else withBlock.push({ contact, block });
-  }
-  return { withBlock, leftOut };
 }
 
 const noAddressText =
@@ -46,13 +29,15 @@ export function MailMergeDialog(props: MailMergeDialogProps) {
 }
 
 function OpenMailMergeDialog({ onClose, contacts, fileBase }: MailMergeDialogProps) {
-  const { withBlock, leftOut } = useMemo(() => addressList(contacts), [contacts]);
+  const list = useMemo(() => mailMergeList(contacts), [contacts]);
+  const { withBlock } = list;
+  const leftOut = leftOutLine(list);
   const [error, setError] = useState<string | null>(null);
 
   const saveCsv = async () => {
     setError(null);
     try {
-      await saveExportFile(mailMergeCsvFileName(fileBase), mailMergeCsv(withBlock.map((entry) => entry.contact)), csvExportFilter);
+      await saveExportFile(mailMergeCsvFileName(fileBase), mailMergeCsvInSlices(withBlock), csvExportFilter);
     } catch (failure) {
       setError(messageOf(failure));
     }
@@ -81,21 +66,10 @@ function OpenMailMergeDialog({ onClose, contacts, fileBase }: MailMergeDialogPro
             {withBlock.length === 1 ? "Eine Anschrift, bereit für den Brief." : `${withBlock.length} Anschriften, bereit für den Brief.`}{" "}
             {howToText}
           </p>
-          <ul className="grid grid-cols-1 gap-3 sm:grid-cols-2">
-            {withBlock.map(({ contact, block }) => (
-              <li
-                key={contact.id}
-                className="whitespace-pre-line rounded-xl border border-edge bg-white px-4 py-3 text-sm text-slate-800 shadow-soft"
-              >
-                {block}
-              </li>
-            ))}
-          </ul>
+          <AddressCards contacts={withBlock} />
         </div>
       )}
-      {leftOut.length > 0 && (
-        <p className="mt-4 text-xs text-slate-500">Ohne Adresse und deshalb nicht dabei: {leftOut.join(", ")}</p>
-      )}
+      {leftOut !== null && <p className="mt-4 text-xs text-slate-500">{leftOut}</p>}
     </Modal>
   );
 }

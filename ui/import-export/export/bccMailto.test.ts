@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { buildBccMailto, isMailtoTooLong, mailtoMaxLength } from "./bccMailto";
+import { bccMailtoWithinLimit, buildBccMailto, isMailtoTooLong, mailtoMaxLength } from "./bccMailto";
 
 describe("buildBccMailto", () => {
   it("encodes the addresses and the subject, a blank as %20", () => {
@@ -34,5 +34,19 @@ describe("isMailtoTooLong", () => {
     expect(padded(mailtoMaxLength)).toHaveLength(1800);
     expect(isMailtoTooLong(padded(1800))).toBe(false);
     expect(isMailtoTooLong(padded(1801))).toBe(true);
+  });
+});
+
+describe("bccMailtoWithinLimit", () => {
+  const base = buildBccMailto(["a@b.de"], "Chor");
+  const padded = (length: number) => ["x".repeat(length - base.length) + "a@b.de"];
+
+  it.each<[string, string[], string | null]>([
+    ["exactly the limit", padded(1800), buildBccMailto(padded(1800), "Chor")],
+    ["one character more", padded(1801), null],
+    ["a plain text that fits but not once encoded", ["ä".repeat(400) + "@b.de"], null],
+    ["thousands of addresses", Array.from({ length: 5000 }, (_, i) => `p${i}@example.de`), null],
+  ])("%s", (_case, addresses, expected) => {
+    expect(bccMailtoWithinLimit(addresses, "Chor")).toBe(expected);
   });
 });

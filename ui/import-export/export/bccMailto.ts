@@ -18,3 +18,17 @@ export function buildBccMailto(addresses: readonly string[], subject?: string): 
 export function isMailtoTooLong(link: string): boolean {
   return link.length > mailtoMaxLength;
 }
+
+/** The link, or null when it is too long. Encoding never shortens a text,
+ * so a list whose plain addresses alone pass the limit gives null without
+ * its link being made: a group of thousands asks this at every render of
+ * its page. */
+export function bccMailtoWithinLimit(addresses: readonly string[], subject?: string): string | null {
+  let plain = "mailto:?bcc=".length + Math.max(0, addresses.length - 1);
+  for (const address of addresses) {
+    plain += address.length;
+    if (plain > mailtoMaxLength) return null;
+  }
+  const link = buildBccMailto(addresses, subject);
+  return isMailtoTooLong(link) ? null : link;
+}

@@ -1,6 +1,6 @@
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import { contact } from "../../model/testing/records";
-import { contactsCsv, mailMergeCsv } from "./exportCsv";
+import { contactsCsv, contactsCsvInSlices, mailMergeCsv, mailMergeCsvInSlices } from "./exportCsv";
 import { germanDate } from "./germanDate";
 
 const jürgen = contact("j", {
@@ -59,6 +59,40 @@ describe("mailMergeCsv", () => {
 
   it("keeps the header line for an empty list", () => {
     expect(mailMergeCsv([])).toBe("Vorname,Nachname,Straße,PLZ,Ort,Land");
+  });
+});
+
+describe("the CSV texts made in slices", () => {
+  // Whatever needs quoting, at the ends of slices as well as inside them.
+  const list = [jürgen, onlyName, oddValues, jürgen, oddValues, onlyName, oddValues];
+  const writers = [
+    { name: "contacts", whole: contactsCsv, inSlices: contactsCsvInSlices },
+    { name: "mail merge", whole: mailMergeCsv, inSlices: mailMergeCsvInSlices },
+  ];
+
+  it.each(writers.flatMap((writer) => [1, 2, 3, 7, 1000].map((pieceRows) => ({ ...writer, pieceRows }))))(
+    "$name, $pieceRows rows a piece: the same text as in one go",
+    async ({ whole, inSlices, pieceRows }) => {
+      expect(await inSlices(list, { pieceRows })).toBe(whole(list));
+    },
+  );
+
+  it("pauses between slices of a long list", async () => {
+    const long = Array.from({ length: 3000 }, () => jürgen);
+    const pause = vi.fn(() => Promise.resolve());
+    let clock = 0;
+    // Every look at the clock finds a slice's time gone.
+    vi.spyOn(performance, "now").mockImplementation(() => (clock += 10));
+    try {
+      expect(await contactsCsvInSlices(long, { pause, pieceRows: 100 })).toBe(contactsCsv(long));
+    } finally {
+      vi.restoreAllMocks();
+    }
+    expect(pause).toHaveBeenCalledTimes(30);
+  });
+
+  it.each(writers)("$name: an empty list keeps its header line", async ({ whole, inSlices }) => {
+    expect(await inSlices([])).toBe(whole([]));
   });
 });
 

@@ -4,7 +4,7 @@
 // written as stored; nothing is escaped for spreadsheets.
 
 import Papa from "papaparse";
-import type { Contact } from "../../model";
+import { runInSlices, type Contact, type Pause, type Steps } from "../../model";
 import { germanDate } from "./germanDate";
 
 export const contactsCsvColumns = [
@@ -67,4 +67,43 @@ export function contactsCsv(contacts: readonly Contact[]): string {
 
 export function mailMergeCsv(contacts: readonly Contact[]): string {
   return unparseRecords(mailMergeCsvColumns, contacts.map(mailMergeCsvRow));
+}
+
+/** Rows per piece of the text: well under a slice's time, so that the
+ * slices end close to their time. */
+export const csvPieceRows = 200;
+
+export interface CsvSlicing {
+  pause?: Pause;
+  pieceRows?: number;
+}
+
+/** The text a piece of rows at a time, yielding after each. Each piece is
+ * quoted by the same rules and the pieces are joined by the line end, so
+ * the text is the one-go functions' own. */
+function* unparseSteps<Row extends Record<string, string>>(
+  columns: readonly string[],
+  contacts: readonly Contact[],
+  rowOf: (contact: Contact) => Row,
+  pieceRows: number,
+): Steps<string> {
+  if (contacts.length === 0) return unparseRecords(columns, []);
+  const parts: string[] = [];
+  for (let start = 0; start < contacts.length; start += pieceRows) {
+    const rows = contacts.slice(start, start + pieceRows).map(rowOf);
+    parts.push(Papa.unparse(rows, { header: start === 0, columns: [...columns] }));
+    yield;
+  }
+  return parts.join("\r\n");
+}
+
+/** `contactsCsv` made in slices with a pause between them, so that a list
+ * of tens of thousands never holds the page. */
+export function contactsCsvInSlices(contacts: readonly Contact[], { pause, pieceRows = csvPieceRows }: CsvSlicing = {}): Promise<string> {
+  return runInSlices(unparseSteps(contactsCsvColumns, contacts, contactsCsvRow, pieceRows), pause);
+}
+
+/** `mailMergeCsv` made in slices. */
+export function mailMergeCsvInSlices(contacts: readonly Contact[], { pause, pieceRows = csvPieceRows }: CsvSlicing = {}): Promise<string> {
+  return runInSlices(unparseSteps(mailMergeCsvColumns, contacts, mailMergeCsvRow, pieceRows), pause);
 }

@@ -1,4 +1,4 @@
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { installExportHost, noSpaceWriteError, type ExportHost } from "./testing/exportHost";
 import { csvExportFilter, exportPieceBytes, saveExportFile } from "./saveExportFile";
 
@@ -55,6 +55,24 @@ describe("saveExportFile", () => {
       throw "Befehl „plugin:dialog|save“ ist nicht erlaubt.";
     });
     await expect(saveExportFile("a.csv", "x", csvExportFilter)).rejects.toBe("Befehl „plugin:dialog|save“ ist nicht erlaubt.");
+    expect(host.written.size).toBe(0);
+  });
+
+  it("opens the dialog before a text still being made is ready, and writes it once it is", async () => {
+    host.dialogAnswers.push("/tmp/a.csv");
+    let finish: (text: string) => void = () => {};
+    const saved = saveExportFile("a.csv", new Promise<string>((resolve) => (finish = resolve)), csvExportFilter);
+    await vi.waitFor(() => expect(host.dialogs).toHaveLength(1));
+    expect(host.written.size).toBe(0);
+    finish("Vorname");
+    await expect(saved).resolves.toBe(true);
+    expect([...host.written]).toEqual([["/tmp/a.csv", "Vorname"]]);
+  });
+
+  it("rejects with a failed text once a target is chosen, and lets it go on cancel", async () => {
+    host.dialogAnswers.push("/tmp/a.csv");
+    await expect(saveExportFile("a.csv", Promise.reject(new Error("kaputt")), csvExportFilter)).rejects.toThrow("kaputt");
+    await expect(saveExportFile("b.csv", Promise.reject(new Error("kaputt")), csvExportFilter)).resolves.toBe(false);
     expect(host.written.size).toBe(0);
   });
 });

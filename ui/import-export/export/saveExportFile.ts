@@ -12,15 +12,26 @@ export const csvExportFilter: ExportFilter = { name: "CSV-Datei", extensions: ["
 /** Asks for a target in the native save dialog and has the host write the
  * text there. Gives false when the user cancelled (nothing is written);
  * rejects with the dialog's or the host's error, the latter a German
- * sentence. A text given as its UTF-8 bytes travels as they are, so that a
- * file of many megabytes is neither copied into the call's JSON nor parsed
- * out of it. */
-export async function saveExportFile(suggestedName: string, text: string | Uint8Array, filter: ExportFilter): Promise<boolean> {
+ * sentence, or with the failure of the text. A text given as its UTF-8 bytes,
+ * or one of more than a piece, travels as bytes in pieces, so that a file of
+ * many megabytes is neither copied into one call's JSON nor parsed out of it.
+ *
+ * A text still being made may be given as its promise: the dialog opens at
+ * once, and the text is waited for once a target has been chosen. */
+export async function saveExportFile(
+  suggestedName: string,
+  text: string | Uint8Array | Promise<string | Uint8Array>,
+  filter: ExportFilter,
+): Promise<boolean> {
+  const contents = Promise.resolve(text);
+  // Not waited for when the user cancels: its failure then counts for nothing.
+  contents.catch(() => {});
   const { save } = await import("../../bridge/dialog");
   const path = await save({ defaultPath: suggestedName, filters: [{ name: filter.name, extensions: [...filter.extensions] }] });
   if (typeof path !== "string") return false;
-  if (typeof text === "string") await invoke("write_export", { path, contents: text });
-  else await writeExportPieces(path, text);
+  const made = await contents;
+  if (typeof made === "string" && made.length <= exportPieceBytes / 3) await invoke("write_export", { path, contents: made });
+  else await writeExportPieces(path, typeof made === "string" ? new TextEncoder().encode(made) : made);
   return true;
 }
 

@@ -1,6 +1,7 @@
 import { useEffect, useState } from "react";
 import { ImportWorker, type ReadSummary } from "../../import-export/background";
 import { isCsvFile, isSpreadsheetFile, type ImportFile } from "../../import-export/import";
+import { startAfterNextFrame, useDataStore } from "../../store";
 import type { ActionReport } from "./actionReport";
 import { commitImportResults, type ImportOutcome } from "./commitImport";
 import { importCancelledReport, importFailedReport, notAListReport } from "./settingsReports";
@@ -44,7 +45,19 @@ export function useImportFlow({ onReport, onImported }: ImportFlowCallbacks): Im
   const [status, setStatus] = useState<ImportStatus | null>(null);
   const [selection, setSelection] = useState<SheetSelection | null>(null);
 
-  useEffect(() => () => worker.release(), []);
+  // The worker's copy of the address book and its duplicate index are made
+  // while the page shows, so that the first import plans at once; they go a
+  // while after the page has gone, unless it comes back.
+  useEffect(() => {
+    const stop = startAfterNextFrame(() => {
+      worker.prepare(useDataStore.getState().db);
+      return () => {};
+    });
+    return () => {
+      stop();
+      worker.releaseLater();
+    };
+  }, []);
 
   const commit = async (selected: ReadonlySet<string>): Promise<void> => {
     setStatus({ step: "planning" });

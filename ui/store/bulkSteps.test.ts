@@ -1,0 +1,112 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { contact, database, deepFreeze, event, group } from "../model/testing/records";
+import { runNow, type Database } from "../model";
+import { archiveContactsSteps, removeContactsSteps } from "./contactChanges";
+import { freshStore, type FreshStore } from "./testing/freshStore";
+
+// Bulk actions over thousands of contacts are worked out in slices before
+// the store takes them; these books are just large enough for that.
+const now = "2026-05-04T10:00:00.000Z";
+const contactCount = 12_000;
+const ids = Array.from({ length: contactCount }, (_, i) => `c${i}`);
+const chosen = ids.slice(1000, 4000);
+
+function largeBook(): Database {
+  return deepFreeze(
+    database({
+      contacts: ids.map((id, i) => contact(id, { firstName: `P${i}`, archived: i % 7 === 0 })),
+      groups: [group("g1", "Verein", ids.slice(0, 5000)), group("g2", "Chor", ["c5", "c11000"])],
+      events: [event("e1", [{ contactId: "c1500" }, { contactId: "c5" }, { groupId: "g2" }])],
+    }),
+  );
+}
+
+let t: FreshStore;
+let book: Database;
+beforeEach(async () => {
+  t = await freshStore(now);
+  book = largeBook();
+  t.loadedWith(book);
+});
+afterEach(() => t.close());
+
+const db = () => t.state().db;
+/** Runs the slices, the save 400 ms on and the history's writes. */
+async function workedOut() {
+  await vi.runAllTimersAsync();
+  await t.historyWritten();
+}
+
+describe("bulk actions over thousands of contacts", () => {
+  it.each([
+    {
+      name: "archive",
+      act: () => t.state().bulkArchiveContacts(chosen, true),
+      expected: () => runNow(archiveContactsSteps(book, new Set(chosen), true, now)),
+      label: "3000 Kontakte archiviert",
+      undoable: false,
+    },
+    {
+      name: "delete",
+      act: () => t.state().bulkDeleteContacts(chosen),
+      expected: () => runNow(removeContactsSteps(book, new Set(chosen))),
+      label: "3000 Kontakte gelöscht",
+      undoable: true,
+    },
+  ])("$name: taken in one update after its slices, recorded once, saved", async ({ act, expected, label, undoable }) => {
+    act();
+    // Nothing is taken before the slices have run.
+    expect(db()).toBe(book);
+    await workedOut();
+
+    expect(db()).toEqual(expected());
+    expect(t.labels()).toEqual([label]);
+    const [entry] = t.useHistoryStore.getState().entries;
+    expect(entry.summary ?? { contacts: entry.changes.filter((c) => c.kind === "contact").length }).toMatchObject({ contacts: 3000 });
+    expect(t.state().undo?.label).toBe(undoable ? label : undefined);
+    expect(t.savedDb()).toEqual(expected());
+  });
+
+  it("a change made while the slices run is kept: the bulk change is built again on top of it", async () => {
+    t.state().bulkDeleteContacts(chosen);
+    const added = t.state().createContact({ firstName: "Neu", lastName: "", archived: false }, ["Verein"]);
+    await workedOut();
+
+    expect(db().contacts.map((c) => c.id)).toEqual([...ids.slice(0, 1000), ...ids.slice(4000), added]);
+    expect(db().groups[0].contactIds).toEqual([...ids.slice(0, 1000), ...ids.slice(4000, 5000), added]);
+    expect(db().events[0].attendees).toEqual([{ contactId: "c5" }, { groupId: "g2" }]);
+    expect(t.labels()).toEqual(["„Neu“ angelegt", "3000 Kontakte gelöscht"]);
+  });
+
+  it("flushSave right after the action writes the change", async () => {
+    t.state().bulkArchiveContacts(chosen, true);
+    const flushed = t.flushSave();
+    await vi.runAllTimersAsync();
+    await expect(flushed).resolves.toBe(true);
+    expect(t.savedDb()?.contacts[2000].archived).toBe(true);
+  });
+
+  it("undo of a bulk delete brings the book back in one change, and a second ⌘Z meanwhile does nothing", async () => {
+    t.state().bulkDeleteContacts(chosen);
+    await workedOut();
+    t.state().performUndo();
+    t.state().performUndo();
+    await workedOut();
+
+    expect(db()).toEqual(book);
+    expect(t.state().undo).toBeNull();
+    expect(t.labels()).toEqual(["3000 Kontakte gelöscht", "Zurückgenommen: 3000 Kontakte gelöscht"]);
+    expect(t.savedDb()).toEqual(book);
+  });
+
+  it("an undo overtaken by another change still puts the slot's book back", async () => {
+    t.state().bulkDeleteContacts(chosen);
+    await workedOut();
+    t.state().performUndo();
+    t.state().toggleArchiveContact("c0");
+    await workedOut();
+
+    expect(db()).toEqual(book);
+    expect(t.labels()).toEqual(["3000 Kontakte gelöscht", "„P0“ aus dem Archiv geholt", "Zurückgenommen: 3000 Kontakte gelöscht"]);
+  });
+});

@@ -1,0 +1,66 @@
+// A bulk change over thousands of contacts is worked out a slice at a time
+// before the store takes it: the new database, then its difference for the
+// history. The store then takes both in one update that costs no more than
+// a small change, so the page keeps drawing and taking input meanwhile.
+// A save waits for the changes still being worked out, so that closing the
+// window right after a bulk action loses nothing.
+
+import type { HistoryChange } from "../history";
+import { diffDatabasesSteps } from "../history";
+import { runInSlices, type Database, type Pause, type Steps } from "../model";
+
+/** From this many ids on, a bulk action is worked out in slices; below, at
+ * once as any other change. */
+export const steppedFromIds = 2000;
+/** An undo is worked out in slices from this many contacts in the book. */
+export const steppedUndoFromContacts = 10_000;
+
+const running = new Set<Promise<void>>();
+
+/** Completes once every change being worked out has been taken by the
+ * store (or has failed). */
+export function changesWorkedOut(): Promise<void> {
+  return running.size === 0 ? Promise.resolve() : Promise.all([...running]).then(() => undefined);
+}
+
+export function changesBeingWorkedOut(): boolean {
+  return running.size > 0;
+}
+
+export interface WorkedOutChange {
+  /** The database the change was built from. */
+  before: Database;
+  after: Database;
+  /** The difference of the two, for the history. */
+  changes: HistoryChange[];
+}
+
+/** Works the change out from `before` in slices, then hands it to `take`,
+ * which the store runs in one update. When working it out fails, `atOnce`
+ * makes the change in one go instead, so that it is not lost; a failure of
+ * that is logged. */
+export function workOutInSlices(
+  before: Database,
+  build: (db: Database) => Steps<Database>,
+  take: (change: WorkedOutChange) => void,
+  atOnce: () => void,
+  pause?: Pause,
+): Promise<void> {
+  const work: Promise<void> = (async () => {
+    let worked: WorkedOutChange;
+    try {
+      const after = await runInSlices(build(before), pause);
+      const changes = await runInSlices(diffDatabasesSteps(before, after), pause);
+      worked = { before, after, changes };
+    } catch (error) {
+      console.error("Änderung ließ sich nicht in Schritten ausführen:", error);
+      atOnce();
+      return;
+    }
+    take(worked);
+  })()
+    .catch((error: unknown) => console.error("Änderung konnte nicht ausgeführt werden:", error))
+    .finally(() => running.delete(work));
+  running.add(work);
+  return work;
+}
