@@ -108,7 +108,10 @@ function PickerRows({ listed, selection, onToggle }: PickerRowsProps) {
           const contact = listed[piece.index];
           const ticked = selection.has(contact.id);
           return (
-            <li key={`c:${contact.id}`} style={{ height: rowHeight }}>
+            // The row is the positioned element of its hidden checkbox, so
+            // that the checkbox stands in the row and focusing it scrolls
+            // the list's box to the row.
+            <li key={`c:${contact.id}`} style={{ height: rowHeight }} className="relative">
               <label
                 className={joinClasses(
                   "flex h-full cursor-pointer items-center gap-3 rounded-xl px-3 transition-colors duration-200 ease-brand hover:bg-slate-900/5",

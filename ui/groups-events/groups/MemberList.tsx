@@ -1,6 +1,7 @@
 import { Link } from "react-router-dom";
 import { UserMinus } from "lucide-react";
 import type { Contact } from "../../model";
+import { useListReturn } from "../../shell";
 import { Button, ListGap, joinClasses, rowHeightMemory, useRowWindow } from "../../shell/kit";
 import { ContactRowText } from "./ContactRowText";
 import type { OrderedSelection } from "./orderedSelection";
@@ -21,7 +22,11 @@ const memberRowHeight = rowHeightMemory(rowHeight);
 const memberKey = (contact: Contact) => contact.id;
 
 export function MemberList({ members, selection, onToggle, onRemove, onRemoveSelected, onClearSelection }: MemberListProps) {
-  const { list, pieces } = useRowWindow<HTMLUListElement, Contact>(members, { rowHeight: memberRowHeight, keyOf: memberKey });
+  const { list, pieces } = useRowWindow<HTMLUListElement, Contact>(members, {
+    rowHeight: memberRowHeight,
+    keyOf: memberKey,
+    returnTo: useListReturn(),
+  });
   return (
     <div data-tour="group-members" className="overflow-hidden rounded-2xl border border-edge bg-white shadow-soft">
       {selection.size > 0 && (
