@@ -35,7 +35,7 @@ test("a CSV file and a workbook imported together through the settings page", as
 
     const driver = app.requireDriver();
     const ok = await driver.wait(
-      async () => (await driver.findElements(By.xpath('//*[@role="dialog"]//button[normalize-space()="OK"]')))[0],
+      async () => (await driver.findElements(By.xpath('//*[@role="dialog" or @role="alertdialog"]//button[normalize-space()="OK"]')))[0],
       30_000,
       "the import's report",
     );
@@ -58,7 +58,7 @@ test("a CSV file and a workbook imported together through the settings page", as
 /** Waits for the import's report and gives its title and paragraphs.
  * @param {import("./harness.mjs").App} app */
 async function reportShown(app) {
-  await app.waitForXpath('//*[@role="dialog"]//button[normalize-space()="OK"]', 60_000);
+  await app.waitForXpath('//*[@role="dialog" or @role="alertdialog"]//button[normalize-space()="OK"]', 60_000);
   return /** @type {{ title: string, lines: string[] }} */ (
     await app.script(`const dialog = document.querySelector("[role=dialog]");
       return { title: dialog.querySelector("h2").textContent, lines: [...dialog.querySelectorAll("p")].map((p) => p.textContent) };`)
@@ -77,7 +77,7 @@ test("the same list imported twice: the second import finds the persons there al
     await input.sendKeys(csvFile);
     const first = await reportShown(app);
     assert.equal(first.lines[0], "2 Kontakte neu angelegt.");
-    await app.clickWhenReady('//*[@role="dialog"]//button[normalize-space()="OK"]');
+    await app.clickWhenReady('//*[@role="dialog" or @role="alertdialog"]//button[normalize-space()="OK"]');
     await app.waitForSavedDatabase((db) => db.contacts.length === 2, "the two contacts saved");
     await waitUntil(async () => String((await app.readDataFile("history.jsonl")) ?? "").split("\n").filter(Boolean).length === 1, {
       message: "the import's history entry",
@@ -88,7 +88,7 @@ test("the same list imported twice: the second import finds the persons there al
     assert.equal(second.title, "Import abgeschlossen");
     assert.deepEqual(second.lines.slice(0, 2), ["0 Kontakte neu angelegt.", "2 schon vorhanden — nichts Neues."]);
     assert.ok(!second.lines.some((line) => line.includes("ergänzt")), JSON.stringify(second.lines));
-    await app.clickWhenReady('//*[@role="dialog"]//button[normalize-space()="OK"]');
+    await app.clickWhenReady('//*[@role="dialog" or @role="alertdialog"]//button[normalize-space()="OK"]');
 
     // The history holds every recorded change at once; the page shows them all.
     await app.script("location.hash = '#/history'");

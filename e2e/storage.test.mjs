@@ -244,7 +244,7 @@ test("a reload 30 ms after a change keeps the change, every time", async () => {
     for (const [id, left] of /** @type {const} */ ([["c2", 2], ["c3", 1]])) {
       await app.clickWhenReady(`//tr[@data-contact-id="${id}"]//a`);
       await app.clickWhenReady('//button[normalize-space()="Löschen"]');
-      const confirm = await app.waitForXpath('//*[@role="dialog"]//button[normalize-space()="Löschen"]');
+      const confirm = await app.waitForXpath('//*[@role="dialog" or @role="alertdialog"]//button[normalize-space()="Löschen"]');
       // The reload comes 30 ms after the click, long before the 400 ms after
       // which the save would have been written.
       await app.script(`window.__beforeReload = true;

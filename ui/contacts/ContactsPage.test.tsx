@@ -160,7 +160,7 @@ describe("sorting and paging", () => {
     // Ticked at the top, then sorted to the end, beyond the 200 shown.
     fireEvent.click(rowBox("P000"));
     await user.click(button("Name"));
-    expect(button("Name").getAttribute("aria-sort")).toBe("descending");
+    expect(button("Name").closest("th")!.getAttribute("aria-sort")).toBe("descending");
     expect(shownRows()).toBe(200);
     expect(rowIds()[0]).toBe("c449");
     expect(screen.getByText("1 ausgewählt")).toBeTruthy();
@@ -174,8 +174,8 @@ describe("sorting and paging", () => {
     );
     await user.click(button("Name"));
     await user.click(button("E-Mail"));
-    expect(button("E-Mail").getAttribute("aria-sort")).toBe("ascending");
-    expect(button("Name").getAttribute("aria-sort")).toBe("none");
+    expect(button("E-Mail").closest("th")!.getAttribute("aria-sort")).toBe("ascending");
+    expect(button("Name").closest("th")!.getAttribute("aria-sort")).toBe("none");
     expect(rowIds()).toEqual(["c", "a", "b"]);
     await user.click(button("E-Mail"));
     expect(rowIds()).toEqual(["a", "c", "b"]);
@@ -266,11 +266,11 @@ describe("selection and bulk actions", () => {
     const { user } = show(database({ contacts: many(4) }));
     for (const name of ["P000", "P002", "P003"]) fireEvent.click(rowBox(name));
     await user.click(button("Löschen"));
-    expect(screen.getByRole("dialog", { name: "3 Kontakte löschen?" })).toBeTruthy();
+    expect(screen.getByRole("alertdialog", { name: "3 Kontakte löschen?" })).toBeTruthy();
     await user.click(button("Abbrechen"));
     expect(screen.getByText("3 ausgewählt")).toBeTruthy();
     await user.click(button("Löschen"));
-    await user.click(within(screen.getByRole("dialog")).getByRole("button", { name: "Löschen" }));
+    await user.click(within(screen.getByRole("alertdialog")).getByRole("button", { name: "Löschen" }));
     expect(rowIds()).toEqual(["c001"]);
     expect(state().undo?.label).toBe("3 Kontakte gelöscht");
   });
@@ -357,7 +357,7 @@ describe("the remembered view", () => {
   const expectRestored = () => {
     expect(searchBox().value).toBe("  an");
     expect(screen.getByRole("button", { name: /^Chor/ }).getAttribute("aria-pressed")).toBe("true");
-    expect(button("E-Mail").getAttribute("aria-sort")).toBe("ascending");
+    expect(button("E-Mail").closest("th")!.getAttribute("aria-sort")).toBe("ascending");
   };
 
   it("comes back through 'Alle Kontakte' and through the back step", async () => {
@@ -398,6 +398,6 @@ describe("the remembered view", () => {
     act(() => useUiStore.getState().requestSearch());
     expect(document.activeElement).toBe(searchBox());
     expect([searchBox().selectionStart, searchBox().selectionEnd]).toEqual([0, 4]);
-    expect(button("Name").getAttribute("aria-sort")).toBe("descending");
+    expect(button("Name").closest("th")!.getAttribute("aria-sort")).toBe("descending");
   });
 });

@@ -67,7 +67,7 @@ export function ContactPicker({ excludeIds, onCancel, onConfirm, confirmLabel = 
 
       <div className="flex items-center justify-between gap-3 border-t border-edge-soft pt-4">
         <div className="flex items-center gap-3 text-sm text-slate-600">
-          <span>{chosen.size} ausgewählt</span>
+          <span aria-live="polite">{chosen.size} ausgewählt</span>
           {listed.length > 0 && (
             <button
               type="button"

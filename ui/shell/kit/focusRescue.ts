@@ -1,4 +1,4 @@
-import { useLayoutEffect, type RefObject } from "react";
+import { useLayoutEffect, useRef, type RefObject } from "react";
 
 // When the control that held the focus goes away (its row was removed, the
 // bar or dialog around it closed), the browser leaves the focus on the
@@ -64,4 +64,22 @@ export function useRescueFocusOnUnmount(ref: RefObject<HTMLElement | null>): voi
       if (holds || element.contains(document.activeElement)) rescueFocusSoon();
     };
   }, [ref]);
+}
+
+/** For a part of the page that is there while `shown` (a bar of actions on
+ * the selection): when it goes and has taken the focus with it, the focus
+ * is rescued. Whatever holds the focus then keeps it. */
+export function useRescueFocusWhenHidden(shown: boolean): void {
+  const before = useRef(shown);
+  useLayoutEffect(() => {
+    if (before.current && !shown) rescueFocusSoon();
+    before.current = shown;
+  }, [shown]);
+  // Or it goes with the whole list, its last rows removed.
+  useLayoutEffect(
+    () => () => {
+      if (before.current) rescueFocusSoon();
+    },
+    [],
+  );
 }
