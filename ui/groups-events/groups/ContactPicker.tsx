@@ -40,7 +40,7 @@ export function ContactPicker({ excludeIds, onCancel, onConfirm, confirmLabel = 
 
   return (
     <div className="flex flex-col gap-4">
-      <div className="relative">
+      <div className="relative shrink-0">
         <Search
           size={16}
           aria-hidden="true"
@@ -99,12 +99,17 @@ interface PickerRowsProps {
 
 function PickerRows({ listed, selection, onToggle }: PickerRowsProps) {
   const box = useRef<HTMLDivElement>(null);
-  const { list, pieces } = useRowWindow<HTMLUListElement, Contact>(listed, { rowHeight: pickerRowHeight, scroller: box, keyOf: pickerKey });
+  // Gaps as high as the rows measure, so that rows stay put as the window moves.
+  const { list, pieces, rowHeight: measured } = useRowWindow<HTMLUListElement, Contact>(listed, {
+    rowHeight: pickerRowHeight,
+    scroller: box,
+    keyOf: pickerKey,
+  });
   return (
     <div ref={box} className="max-h-[50vh] overflow-y-auto">
       <ul ref={list} className="flex flex-col">
         {pieces.map((piece) => {
-          if (piece.kind === "gap") return <ListGap key={piece.key} height={piece.rows * rowHeight} />;
+          if (piece.kind === "gap") return <ListGap key={piece.key} height={piece.rows * measured} />;
           const contact = listed[piece.index];
           const ticked = selection.has(contact.id);
           return (

@@ -199,7 +199,13 @@ export function useRowWindow<E extends HTMLElement, R>(rows: readonly R[], optio
     if (active !== null && active !== document.body) return;
     const handedOn = actedOn.current === lostKey && focusedAt.current !== null;
     actedOn.current = null;
-    if (handedOn && focusControl(rowElementAt(focusedAt.current!), focusedControl.current)) return;
+    if (handedOn && focusControl(rowElementAt(focusedAt.current!), focusedControl.current)) {
+      // Told here: a list that changed its length has its focus listener
+      // added again only after this.
+      focusedKey.current = keyOf(rows[focusedAt.current!]);
+      focusedElement.current = document.activeElement;
+      return;
+    }
     if (!element.hasAttribute("tabindex")) {
       element.tabIndex = -1;
       madeFocusable.current = true;
@@ -326,8 +332,9 @@ export function useRowWindow<E extends HTMLElement, R>(rows: readonly R[], optio
       const boxTop = box.getBoundingClientRect().top + box.clientTop;
       const boxBottom = boxTop + box.clientHeight;
       const { top, bottom } = row.getBoundingClientRect();
-      if (top < boxTop) box.scrollTop -= boxTop - top;
-      else if (bottom > boxBottom) box.scrollTop += Math.min(bottom - boxBottom, top - boxTop);
+      // Whole pixels up: a fraction left would leave the row's edge outside.
+      if (top < boxTop) box.scrollTop -= Math.ceil(boxTop - top);
+      else if (bottom > boxBottom) box.scrollTop += Math.ceil(Math.min(bottom - boxBottom, top - boxTop));
     };
     const onFocusIn = (event: FocusEvent) => {
       const row = rowOf(event.target);
