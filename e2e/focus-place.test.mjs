@@ -183,8 +183,14 @@ for (const size of [
     const app = await startApp({ welcome: true });
     try {
       await app.requireDriver().manage().window().setRect(size);
-      await waitUntil(async () => JSON.stringify(await app.invoke("plugin:window|inner_size")) === JSON.stringify(size), {
-        message: `the window at ${size.width} × ${size.height}`,
+      await waitUntil(
+        async () => {
+          const inner = /** @type {{ width: number, height: number }} */ (await app.invoke("plugin:window|inner_size"));
+          return inner.width === size.width && inner.height === size.height;
+        },
+        { message: `the window at ${size.width} × ${size.height}` },
+      ).catch(async (error) => {
+        throw new Error(`${error.message}: it is ${JSON.stringify(await app.invoke("plugin:window|inner_size"))}, the page ${await app.script("return innerWidth + ' × ' + innerHeight")}`);
       });
       await app.clickWhenReady('//button[starts-with(normalize-space(), "Erst mal mit Beispieldaten")]');
       await app.waitForXpath('//*[@aria-label="Rundgang beenden"]');
@@ -202,7 +208,8 @@ for (const size of [
         }
         const [finish] = await app.requireDriver().findElements(By.xpath('//button[normalize-space()="Fertig"]'));
         if (finish) break;
-        await app.clickWhenReady('//button[starts-with(normalize-space(), "Weiter")]');
+        // The tour's own key: a lowered card may hold its buttons below its fold.
+        await pressOnFocused(app, Key.ARROW_RIGHT);
         await waitUntil(async () => (await settledTourBoxes(app)).step !== boxes.step, { message: `the step after ${boxes.step}` });
       }
       assert.equal(seen.at(-1), "Schritt 15 von 15", `the steps seen: ${seen.join(", ")}`);
