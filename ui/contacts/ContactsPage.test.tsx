@@ -212,6 +212,8 @@ describe("selection and bulk actions", () => {
     await user.click(button("Archivieren"));
     expect(state().db.contacts.map((c) => c.archived)).toEqual([true, true]);
     expect(screen.queryByText(/ausgewählt$/)).toBeNull();
+    // The bar went with the focus on its button: the table's first row takes it.
+    await waitFor(() => expect(document.activeElement).toBe(rowBox("A")));
     fireEvent.click(rowBox("A"));
     await user.click(button("Wiederherstellen"));
     expect(state().db.contacts.map((c) => c.archived)).toEqual([false, true]);
@@ -272,6 +274,8 @@ describe("selection and bulk actions", () => {
     await user.click(button("Löschen"));
     await user.click(within(screen.getByRole("alertdialog")).getByRole("button", { name: "Löschen" }));
     expect(rowIds()).toEqual(["c001"]);
+    // Its opener, the bulk bar, went with the selection: the focus is on the list, not the page.
+    await waitFor(() => expect(document.activeElement).toBe(rowBox("P001")));
     expect(state().undo?.label).toBe("3 Kontakte gelöscht");
   });
 });
@@ -358,6 +362,8 @@ describe("the remembered view", () => {
     expect(searchBox().value).toBe("  an");
     expect(screen.getByRole("button", { name: /^Chor/ }).getAttribute("aria-pressed")).toBe("true");
     expect(button("E-Mail").closest("th")!.getAttribute("aria-sort")).toBe("ascending");
+    // The focus is back on the opened contact's link.
+    expect(document.activeElement).toBe(screen.getByRole("link", { name: /Anna Berg/ }));
   };
 
   it("comes back through 'Alle Kontakte' and through the back step", async () => {
@@ -370,6 +376,14 @@ describe("the remembered view", () => {
     await user.click(screen.getByRole("link", { name: /Anna Berg/ }));
     probe.go(-1);
     expectRestored();
+  });
+
+  it("comes back to the first row when the opened contact has left the list", async () => {
+    const { user } = show(db());
+    await user.click(screen.getByRole("link", { name: /Anna Berg/ }));
+    act(() => state().bulkArchiveContacts(["anna"], true));
+    await user.click(screen.getByRole("link", { name: "Alle Kontakte" }));
+    await waitFor(() => expect(document.activeElement).toBe(screen.getByRole("link", { name: /Ben Kurz/ })));
   });
 
   it("starts with the defaults through the menu, and replaces what was remembered", async () => {
