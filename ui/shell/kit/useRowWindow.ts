@@ -288,7 +288,6 @@ export function useRowWindow<E extends HTMLElement, R>(rows: readonly R[], optio
       measure();
     }
     // Once, at mount: later changes of the list ask nothing.
-    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, []);
 
   // When the focus is dropped elsewhere on the page (a bar or dialog that
