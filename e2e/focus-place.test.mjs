@@ -219,3 +219,31 @@ for (const size of [
     }
   });
 }
+
+test("archiving from the bulk bar leaves the focus on a row the user sees, under the page's header", async () => {
+  const app = await startApp({ files: { "data.json": databaseFile() } });
+  try {
+    await app.waitForXpath('//a[@href="#/contacts/c0000"]');
+    await app.script('document.querySelector("main").scrollTop = 100 * 53');
+    await (await app.waitForXpath('//input[@aria-label="Person 0105 auswählen"]')).click();
+    const archive = await app.waitForXpath('//button[normalize-space()="Archivieren"]');
+    await app.script("arguments[0].focus()", archive);
+    await pressOnFocused(app, Key.ENTER);
+    await app.waitForSavedDatabase((db) => db.contacts.some((/** @type {{ archived: boolean }} */ c) => c.archived), "a contact archived");
+    const place = /** @type {{ box: boolean, rowTop: number, headerBottom: number, mainBottom: number }} */ (
+      await waitUntil(
+        () =>
+          app.script(`const active = document.activeElement;
+            if (!active.matches('tr input[type="checkbox"]')) return null;
+            const row = active.closest("tr").getBoundingClientRect();
+            return { box: true, rowTop: row.top, headerBottom: document.querySelector("main header").getBoundingClientRect().bottom,
+              mainBottom: document.querySelector("main").getBoundingClientRect().bottom };`),
+        { message: "the focus on a row's tick box" },
+      )
+    );
+    assert.ok(place.rowTop >= place.headerBottom - 1 && place.rowTop < place.mainBottom, `the focused row is in view: ${JSON.stringify(place)}`);
+  } finally {
+    await app.quit();
+    await app.cleanUp();
+  }
+});

@@ -84,6 +84,14 @@ function controlsOf(row: Element | null | undefined): HTMLElement[] {
   return row ? Array.from(row.querySelectorAll<HTMLElement>(focusableSelector)) : [];
 }
 
+/** How far the page's header, stuck to the top of the main area, covers
+ * its view: rows under it are not in view. */
+function stuckHeaderHeight(view: HTMLElement, viewTop: number): number {
+  const header = view.querySelector("header");
+  if (header === null || getComputedStyle(header).position !== "sticky") return 0;
+  return Math.max(0, header.getBoundingClientRect().bottom - viewTop);
+}
+
 /** Stands in for the view while nothing can be measured (a test document). */
 function viewportHeight(): number {
   return window.innerHeight || document.documentElement.clientHeight || 800;
@@ -268,10 +276,10 @@ export function useRowWindow<E extends HTMLElement, R>(rows: readonly R[], optio
     if (!element || count === 0) return null;
     const view = viewOf(element);
     const viewTop = view !== null && view.clientHeight > 0 ? view.getBoundingClientRect().top : 0;
-    const rowsTop = element.getBoundingClientRect().top - viewTop;
+    const rowsTop = element.getBoundingClientRect().top - viewTop - (view === null || scroller ? 0 : stuckHeaderHeight(view, viewTop));
     const index = Math.ceil(Math.max(0, -rowsTop) / memory.current);
     return Math.min(count - 1, index);
-  }, [count, memory, viewOf]);
+  }, [count, memory, viewOf, scroller]);
 
   // Coming back to the list for a row that has left it: the first row in
   // view takes the focus, once the page has its remembered scroll.
