@@ -19,7 +19,7 @@ BACKUP_KEY_FILE := $(BUILD)/backup-key.hex
 
 BUILD_PACKAGES := build-essential pkg-config cmake libgtk-3-dev libwebkit2gtk-4.1-dev \
   libsoup-3.0-dev libbrotli-dev libsodium-dev nlohmann-json3-dev libgtest-dev
-TEST_PACKAGES := xvfb xauth webkit2gtk-driver xdotool imagemagick minisign libx11-dev dbus-daemon dbus-bin
+TEST_PACKAGES := xvfb xauth webkit2gtk-driver xdotool imagemagick minisign libx11-dev dbus-daemon dbus-bin at-spi2-core python3-pyatspi
 
 UI_SOURCES := $(shell find ui -type f 2>/dev/null)
 UI_CONFIG := package.json package-lock.json vite.config.ts tailwind.config.ts postcss.config.js tsconfig.json

@@ -73,7 +73,7 @@ const armStep = `
 const byXpath = (xpath) => `document.evaluate(${JSON.stringify(xpath)}, document, null, 9, null).singleNodeValue`;
 
 /** An XPath of a dialog that says `text`. @param {string} text */
-const dialogSaying = (text) => `//*[@role="dialog"][contains(., ${JSON.stringify(text)})]`;
+const dialogSaying = (text) => `//*[@role="dialog" or @role="alertdialog"][contains(., ${JSON.stringify(text)})]`;
 
 /**
  * Runs a step under the watch: `act` starts it (from the page's script, or
@@ -107,7 +107,7 @@ function clickStep(app, xpath, done) {
 
 /** Closes the report dialog. @param {import("../e2e/harness.mjs").App} app */
 async function closeReport(app) {
-  await app.script(`${byXpath('//*[@role="dialog"]//button[normalize-space()="OK"]')}?.click();`);
+  await app.script(`${byXpath('//*[@role="dialog" or @role="alertdialog"]//button[normalize-space()="OK"]')}?.click();`);
   await waitUntil(() => app.script('return document.querySelector("[role=dialog]") === null'), { message: "the report to close" });
 }
 
@@ -216,9 +216,9 @@ async function main() {
     const question = await clickStep(
       app,
       '//li[contains(., "gestern")]//button[normalize-space()="Zurückholen"]',
-      '//*[@role="dialog"]//button[normalize-space()="Zurückholen"]',
+      '//*[@role="dialog" or @role="alertdialog"]//button[normalize-space()="Zurückholen"]',
     );
-    const restoreDaily = await clickStep(app, '//*[@role="dialog"]//button[normalize-space()="Zurückholen"]', '//p[@role="status"][contains(., "ist wieder da")]');
+    const restoreDaily = await clickStep(app, '//*[@role="dialog" or @role="alertdialog"]//button[normalize-space()="Zurückholen"]', '//p[@role="status"][contains(., "ist wieder da")]');
     await sleep(2_000); // its save
 
     const exported = await clickStep(app, '//button[normalize-space()="Backup exportieren"]', dialogSaying("Backup gespeichert"));

@@ -117,9 +117,9 @@ async function main() {
     line(`opening the group of ${groupSize} until its rows show`, group);
     const merge = await clickUntilShown(app, await buttonNamed(app, "Serienbrief"), `document.querySelector('[role="dialog"] [role="listitem"], [role="dialog"] li') !== null`);
     line(`the mail-merge dialog until its cards show`, merge);
-    const mergeCsv = await saveCsv(app, await app.waitForXpath('//*[@role="dialog"]//button[normalize-space()="Als CSV speichern"]', 30_000), csvPaths[0]);
+    const mergeCsv = await saveCsv(app, await app.waitForXpath('//*[@role="dialog" or @role="alertdialog"]//button[normalize-space()="Als CSV speichern"]', 30_000), csvPaths[0]);
     line(`"Als CSV speichern" in the dialog until written`, mergeCsv);
-    await (await app.waitForXpath('//*[@role="dialog"]//button[normalize-space()="Schließen" and not(@aria-label)]', 30_000)).click();
+    await (await app.waitForXpath('//*[@role="dialog" or @role="alertdialog"]//button[normalize-space()="Schließen" and not(@aria-label)]', 30_000)).click();
     const listCsv = await saveCsv(app, await buttonNamed(app, "Als CSV speichern"), csvPaths[1]);
     line(`"Als CSV speichern" of ${groupSize} members until written`, listCsv);
 

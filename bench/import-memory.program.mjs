@@ -124,7 +124,7 @@ async function measure(binary, db, file, bytes, what) {
     await app.script(armFrameProbe);
     const started = Date.now();
     await input.sendKeys(file);
-    await app.waitForXpath('//*[@role="dialog"]//button[normalize-space()="OK"]', 900_000);
+    await app.waitForXpath('//*[@role="dialog" or @role="alertdialog"]//button[normalize-space()="OK"]', 900_000);
     const reported = Date.now();
     const saved = await app.waitForSavedDatabase((saved) => saved.contacts.length > bookSize, "the import saved", { timeout: 900_000 });
     const done = Date.now();

@@ -136,7 +136,7 @@ async function main() {
         const savedAt = await savedSince(app, first.wallReport - 1);
         const afterReportGap = await stopProbe(app);
         const frames = windowFrames(app);
-        await app.clickWhenReady('//*[@role="dialog"]//button[normalize-space()="OK"]');
+        await app.clickWhenReady('//*[@role="dialog" or @role="alertdialog"]//button[normalize-space()="OK"]');
         const list = await clickUntil(app, await app.waitForElement("[data-tour=nav-contacts]"), "tr[data-contact-id]");
         const listAfter = await longestFrameGap(app, 3000);
 

@@ -32,7 +32,7 @@ function busyCores() {
 async function deleteContact(app, id) {
   await app.clickWhenReady(`//tr[@data-contact-id=${JSON.stringify(id)}]//a`);
   await app.clickWhenReady('//button[normalize-space()="Löschen"]');
-  const confirm = await app.waitForXpath('//*[@role="dialog"]//button[normalize-space()="Löschen"]');
+  const confirm = await app.waitForXpath('//*[@role="dialog" or @role="alertdialog"]//button[normalize-space()="Löschen"]');
   const clicked = Date.now();
   await confirm.click();
   await app.waitForXpath('//*[@role="status"]//button[normalize-space()="Rückgängig"]', 90_000);

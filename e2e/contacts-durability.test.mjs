@@ -20,7 +20,7 @@ async function clickButton(app, text) {
 
 /** @param {import("./harness.mjs").App} app @param {string} label */
 async function dialogInput(app, label) {
-  return app.waitForXpath(`//*[@role="dialog"]//label[normalize-space()=${JSON.stringify(label)}]/following-sibling::input`);
+  return app.waitForXpath(`//*[@role="dialog" or @role="alertdialog"]//label[normalize-space()=${JSON.stringify(label)}]/following-sibling::input`);
 }
 
 /** @param {import("./harness.mjs").App} app */
@@ -142,7 +142,7 @@ test("a contact made with a photo keeps it over closing the window and starting 
     await (await dialogInput(app, "Vorname")).sendKeys("Foto");
     await (await dialogInput(app, "Nachname")).sendKeys("Frieda");
     await (await app.findElement('[role="dialog"] input[type="file"]')).sendKeys(picture);
-    await app.waitForXpath('//*[@role="dialog"]//button[normalize-space()="Bild entfernen"]');
+    await app.waitForXpath('//*[@role="dialog" or @role="alertdialog"]//button[normalize-space()="Bild entfernen"]');
     await clickButton(app, "Kontakt anlegen");
     await dialogClosed(app);
     await app.waitForElement('tr[data-contact-id] img[src^="blob:"]');

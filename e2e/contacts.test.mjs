@@ -26,7 +26,7 @@ function databaseFile(parts) {
 /** A button by its text, optionally inside the open dialog.
  * @param {import("./harness.mjs").App} app @param {string} text @param {{ inDialog?: boolean }} [options] */
 async function button(app, text, options = {}) {
-  const scope = options.inDialog ? '//*[@role="dialog"]' : "";
+  const scope = options.inDialog ? '//*[@role="dialog" or @role="alertdialog"]' : "";
   return app.waitForXpath(`${scope}//button[normalize-space()=${JSON.stringify(text)}]`);
 }
 
@@ -37,7 +37,7 @@ async function clickButton(app, text, options) {
 
 /** @param {import("./harness.mjs").App} app @param {string} label */
 async function dialogInput(app, label) {
-  return app.waitForXpath(`//*[@role="dialog"]//label[normalize-space()=${JSON.stringify(label)}]/following-sibling::input`);
+  return app.waitForXpath(`//*[@role="dialog" or @role="alertdialog"]//label[normalize-space()=${JSON.stringify(label)}]/following-sibling::input`);
 }
 
 /** The contact ids of the rows shown, in order.
@@ -120,7 +120,7 @@ test("create, search, filter and sort the list", async () => {
     await (await dialogInput(app, "Vorname")).sendKeys("Nina");
     await (await dialogInput(app, "Nachname")).sendKeys("Neu");
     await (await dialogInput(app, "E-Mail")).sendKeys("nina@example.de");
-    const groups = await app.waitForXpath('//*[@role="dialog"]//input[@list="contact-form-groups"]');
+    const groups = await app.waitForXpath('//*[@role="dialog" or @role="alertdialog"]//input[@list="contact-form-groups"]');
     await groups.sendKeys("chor", Key.ENTER, "Lesekreis,");
     await clickButton(app, "Kontakt anlegen", { inDialog: true });
     await waitUntil(async () => (await app.requireDriver().findElements(By.css('[role="dialog"]'))).length === 0, {
@@ -189,8 +189,8 @@ test("page by 200 and act on a selection: to a group, out of it, archive, delete
     for (const name of ["P002", "P000", "P001"]) await (await rowBox(app, name)).click();
     await app.waitForXpath('//span[normalize-space()="3 ausgewählt"]');
     await clickButton(app, "Zu Gruppe");
-    await app.waitForXpath('//*[@role="dialog"]//h2[normalize-space()="3 Kontakte zu Gruppen hinzufügen"]');
-    await (await app.waitForXpath('//*[@role="dialog"]//button[@role="checkbox"][contains(., "Chor")]')).click();
+    await app.waitForXpath('//*[@role="dialog" or @role="alertdialog"]//h2[normalize-space()="3 Kontakte zu Gruppen hinzufügen"]');
+    await (await app.waitForXpath('//*[@role="dialog" or @role="alertdialog"]//button[@role="checkbox"][contains(., "Chor")]')).click();
     await (await dialogInput(app, "Neue Gruppe")).sendKeys("Team");
     await clickButton(app, "Hinzufügen", { inDialog: true });
     let db = await savedDb(app, (db) => db.groups.length === 2, "the new group");
@@ -201,7 +201,7 @@ test("page by 200 and act on a selection: to a group, out of it, archive, delete
 
     for (const name of ["P000", "P003"]) await (await rowBox(app, name)).click();
     await clickButton(app, "Aus Gruppe");
-    await (await app.waitForXpath('//*[@role="dialog"]//button[@role="checkbox"][contains(., "Team")]')).click();
+    await (await app.waitForXpath('//*[@role="dialog" or @role="alertdialog"]//button[@role="checkbox"][contains(., "Team")]')).click();
     await clickButton(app, "Entfernen", { inDialog: true });
     db = await savedDb(app, (db) => db.groups[1].contactIds.length === 2, "c000 out of Team");
     assert.deepEqual(db.groups[1].contactIds, ["c002", "c001"]);
@@ -213,7 +213,7 @@ test("page by 200 and act on a selection: to a group, out of it, archive, delete
 
     for (const name of ["P006", "P007", "P008"]) await (await rowBox(app, name)).click();
     await clickButton(app, "Löschen");
-    await app.waitForXpath('//*[@role="dialog"]//h2[normalize-space()="3 Kontakte löschen?"]');
+    await app.waitForXpath('//*[@role="dialog" or @role="alertdialog"]//h2[normalize-space()="3 Kontakte löschen?"]');
     await clickButton(app, "Löschen", { inDialog: true });
     await rowsBecome(app, (ids) => ids.includes("c009") && !ids.includes("c006") && !ids.includes("c008"), "the deleted rows gone");
     await savedDb(app, (db) => db.contacts.length === 447, "three deleted");
@@ -303,7 +303,7 @@ test("edit, archive, write to and delete a contact on its page, then undo the de
 
     await (await app.waitForXpath('//tr[@data-contact-id="anna"]//a')).click();
     await clickButton(app, "Löschen");
-    await app.waitForXpath('//*[@role="dialog"]//h2[normalize-space()="Kontakt wirklich löschen?"]');
+    await app.waitForXpath('//*[@role="dialog" or @role="alertdialog"]//h2[normalize-space()="Kontakt wirklich löschen?"]');
     await clickButton(app, "Löschen", { inDialog: true });
     // The list opens with its defaults.
     await rowsBecome(app, (ids) => ids.join() === "ben", "the list without Anna");

@@ -92,7 +92,7 @@ async function tourCardStill(app) {
 
 /** @param {import("./harness.mjs").App} app */
 async function queueShown(app) {
-  const found = await app.requireDriver().findElements(By.xpath('//*[@role="dialog"]//h2[starts-with(., "Unterschiedliche Angaben klären")]'));
+  const found = await app.requireDriver().findElements(By.xpath('//*[@role="dialog" or @role="alertdialog"]//h2[starts-with(., "Unterschiedliche Angaben klären")]'));
   return found.length > 0;
 }
 
@@ -108,14 +108,14 @@ test("the first import inside the tour, with a real pointer, keeps every person"
   const app = await startApp({ welcome: true });
   try {
     await app.clickWhenReady(button("Meine Kontakte laden"));
-    await app.waitForXpath('//*[@role="dialog"]//h2[normalize-space()="Zuerst deine Liste"]');
+    await app.waitForXpath('//*[@role="dialog" or @role="alertdialog"]//h2[normalize-space()="Zuerst deine Liste"]');
 
     // The report's action, then "OK": the queue comes above the tour.
     await app.dropFiles([firstFile], await dropPoint(app, "zone"));
     await app.clickWhenReady(button("Doppelte jetzt klären (1)"));
     await app.clickWhenReady(button("OK"));
     await app.clickWhenReady(button("Zu einem Eintrag zusammenlegen"));
-    await app.waitForXpath('//*[@role="dialog"]//h2[normalize-space()="Alles geklärt"]');
+    await app.waitForXpath('//*[@role="dialog" or @role="alertdialog"]//h2[normalize-space()="Alles geklärt"]');
     await app.clickWhenReady(button("OK"));
     const first = await app.waitForSavedDatabase((db) => db.contacts.length === 2, "the first list settled");
     const joerg = first.contacts.find((/** @type {{ firstName: string }} */ c) => c.firstName === "Jörg");
@@ -131,13 +131,13 @@ test("the first import inside the tour, with a real pointer, keeps every person"
     assert.equal(await queueShown(app), false, "the queue waits while the tour runs");
     await tourCardStill(app);
     await app.clickWhenReady(button("Weiter"));
-    await app.waitForXpath('//*[@role="dialog"]//h2[normalize-space()="Hier wohnen deine Kontakte"]');
+    await app.waitForXpath('//*[@role="dialog" or @role="alertdialog"]//h2[normalize-space()="Hier wohnen deine Kontakte"]');
     await tourCardStill(app);
     await app.clickWhenReady('//button[@aria-label="Rundgang beenden"]');
     await app.clickWhenReady(button("Los geht"));
     await waitUntil(() => queueShown(app), { message: "the held queue after the tour" });
     await app.clickWhenReady(button("Das sind verschiedene Personen"));
-    await app.waitForXpath('//*[@role="dialog"]//h2[normalize-space()="Alles geklärt"]');
+    await app.waitForXpath('//*[@role="dialog" or @role="alertdialog"]//h2[normalize-space()="Alles geklärt"]');
     await app.clickWhenReady(button("OK"));
 
     const saved = await app.waitForSavedDatabase((db) => db.contacts.length === 4, "every person of both lists");

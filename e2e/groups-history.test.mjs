@@ -24,7 +24,7 @@ const databaseText = JSON.stringify({
  * open dialog or else on the page itself.
  * @param {import("./harness.mjs").App} app @param {string} text @param {boolean} [inDialog] */
 async function clickButton(app, text, inDialog = false) {
-  const scope = inDialog ? '//*[@role="dialog"]' : "//main";
+  const scope = inDialog ? '//*[@role="dialog" or @role="alertdialog"]' : "//main";
   await app.clickWhenReady(`${scope}//button[starts-with(normalize-space(), ${JSON.stringify(text)})]`);
 }
 
@@ -46,7 +46,7 @@ test("a group made and filled on its pages, the filling taken back on the histor
     await app.waitForElement("[data-tour=nav-groups]");
     await app.script("location.hash = '#/groups'");
     await clickButton(app, "Neue Gruppe");
-    const name = await app.waitForXpath('//*[@role="dialog"]//label[normalize-space()="Name"]/following-sibling::input');
+    const name = await app.waitForXpath('//*[@role="dialog" or @role="alertdialog"]//label[normalize-space()="Name"]/following-sibling::input');
     await name.sendKeys("Chor");
     await clickButton(app, "Gruppe anlegen", true);
     await savedGroup(app, "Chor", (group) => group.contactIds.length === 0, "the new group on disk");

@@ -212,6 +212,9 @@ export async function writeFiles(folder, files) {
  * @property {boolean} [waitForPage] wait until the page has loaded (default true)
  * @property {boolean} [welcome] leave the onboarding marker out, so that the
  *   first-start welcome opens (default false: the marker is written)
+ * @property {boolean} [accessibility] give the program an accessibility bus
+ *   on its session bus and the toolkit's bridge to it, so that the desktop's
+ *   accessibility interface reads it (default false)
  */
 
 /** The marker of an answered welcome, as the page writes it. */
@@ -223,7 +226,7 @@ export async function startApp(options = {}) {
   const files = options.welcome === true ? options.files : { "onboarding.json": ANSWERED_WELCOME, ...options.files };
   if (files) await writeFiles(path.join(dataHome, DATA_FOLDER_NAME), files);
   if (options.legacyFiles) await writeFiles(path.join(dataHome, LEGACY_FOLDER_NAME), options.legacyFiles);
-  const app = new App(dataHome, options.binary ?? programBinary(), options.env ?? {});
+  const app = new App(dataHome, options.binary ?? programBinary(), options.env ?? {}, options.accessibility ?? false);
   await mkdir(app.hooksDir, { recursive: true });
   if (options.dialogAnswers) await app.presetDialogAnswers(options.dialogAnswers);
   await app.start(options.waitForPage ?? true);
@@ -235,8 +238,12 @@ export class App {
    * @param {string} dataHome
    * @param {string} binary
    * @param {Record<string, string>} env
+   * @param {boolean} [accessibility]
    */
-  constructor(dataHome, binary, env) {
+  constructor(dataHome, binary, env, accessibility = false) {
+    this.accessibility = accessibility;
+    /** The accessibility bus's launcher, in a process group of its own. */
+    this.a11yLauncherPid = 0;
     this.dataHome = dataHome;
     this.binary = binary;
     this.extraEnv = env;
@@ -262,7 +269,7 @@ export class App {
       XDG_CACHE_HOME: path.join(this.dataHome, "cache"),
       XDG_CONFIG_HOME: path.join(this.dataHome, "config"),
       GSETTINGS_BACKEND: "memory",
-      NO_AT_BRIDGE: "1",
+      NO_AT_BRIDGE: this.accessibility ? "0" : "1",
       DBUS_SESSION_BUS_ADDRESS: this.bus.address,
       PELLAVO_TEST_HOOKS_DIR: this.hooksDir,
       ...this.extraEnv,
@@ -272,6 +279,7 @@ export class App {
   /** @param {boolean} waitForPage */
   async start(waitForPage) {
     this.bus = await startSessionBus(path.join(this.dataHome, "session-bus"));
+    if (this.accessibility) await this.startAccessibilityBus();
     const port = await freePort();
     const driverProcess = spawn("WebKitWebDriver", [`--port=${port}`], {
       env: this.environment(),
@@ -313,6 +321,28 @@ export class App {
           "return document.readyState === 'complete' && location.origin === 'app://localhost' && window.__PELLAVO_IPC__ !== undefined",
         ),
       { message: "the page to load" },
+    );
+  }
+
+  /** Starts the accessibility bus on the program's session bus and waits
+   * until the session bus names it, before the program looks for it. */
+  async startAccessibilityBus() {
+    const launcher = spawn("/usr/libexec/at-spi-bus-launcher", ["--launch-immediately"], {
+      env: this.environment(),
+      stdio: "ignore",
+      detached: true,
+    });
+    this.a11yLauncherPid = launcher.pid ?? 0;
+    if (launcher.pid) liveGroups.add(launcher.pid);
+    await waitUntil(
+      async () => {
+        const { stdout } = await run(
+          "dbus-send",
+          [`--bus=${this.bus.address}`, "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus"],
+        ).catch(() => ({ stdout: "" }));
+        return stdout.includes("boolean true");
+      },
+      { timeout: DRIVER_START_TIMEOUT_MS, message: "the accessibility bus" },
     );
   }
 
@@ -527,6 +557,8 @@ export class App {
    * runs (it shares the driver's output pipes, which would keep the test
    * alive) and the program's web processes. */
   endDriver() {
+    if (this.a11yLauncherPid) killGroup(this.a11yLauncherPid);
+    this.a11yLauncherPid = 0;
     if (this.bus.pid) killGroup(this.bus.pid);
     this.bus = { address: "", pid: 0 };
     const driverProcess = this.driverProcess;
@@ -553,7 +585,7 @@ export class App {
    */
   async restart(options = {}) {
     if (this.pid && isRunning(this.pid)) await this.quit();
-    const next = new App(this.dataHome, this.binary, this.extraEnv);
+    const next = new App(this.dataHome, this.binary, this.extraEnv, this.accessibility);
     await next.start(options.waitForPage ?? true);
     return next;
   }

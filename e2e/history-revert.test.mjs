@@ -68,9 +68,9 @@ test("a corrupt log line taken back on the history page leaves every page render
     await app.waitForElement("[data-tour=nav-history]");
     await app.script("location.hash = '#/history'");
     await app.clickWhenReady('//main//button[starts-with(normalize-space(), "Rückgängig")]');
-    const note = await app.waitForXpath('//*[@role="dialog"]//p[@role="note"]');
+    const note = await app.waitForXpath('//*[@role="dialog" or @role="alertdialog"]//p[@role="note"]');
     assert.equal(await note.getAttribute("textContent"), "1 Eintrag bleibt, wie er ist: Sein früherer Stand im Verlauf ist nicht lesbar.");
-    await app.clickWhenReady('//*[@role="dialog"]//button[starts-with(normalize-space(), "Zurücknehmen")]');
+    await app.clickWhenReady('//*[@role="dialog" or @role="alertdialog"]//button[starts-with(normalize-space(), "Zurücknehmen")]');
 
     const saved = await app.waitForSavedDatabase((db) => db.groups[0]?.contactIds.length === 0, "the revert on disk");
     assert.deepEqual(saved.contacts, [anna, { ...ben, lastName: "Alt", createdAt: saved.contacts[1].createdAt, updatedAt: saved.contacts[1].updatedAt }]);

@@ -43,7 +43,7 @@ test("a CSV file and a workbook imported together through the settings page", as
 
     const driver = app.requireDriver();
     const ok = await driver.wait(
-      async () => (await driver.findElements(By.xpath('//*[@role="dialog"]//button[normalize-space()="OK"]')))[0],
+      async () => (await driver.findElements(By.xpath('//*[@role="dialog" or @role="alertdialog"]//button[normalize-space()="OK"]')))[0],
       30_000,
       "the import's report",
     );
@@ -66,7 +66,7 @@ test("a CSV file and a workbook imported together through the settings page", as
 /** Waits for the import's report and gives its title and paragraphs.
  * @param {import("./harness.mjs").App} app */
 async function reportShown(app) {
-  await app.waitForXpath('//*[@role="dialog"]//button[normalize-space()="OK"]', 60_000);
+  await app.waitForXpath('//*[@role="dialog" or @role="alertdialog"]//button[normalize-space()="OK"]', 60_000);
   return /** @type {{ title: string, lines: string[] }} */ (
     await app.script(`const dialog = document.querySelector("[role=dialog]");
       return { title: dialog.querySelector("h2").textContent, lines: [...dialog.querySelectorAll("p")].map((p) => p.textContent) };`)
@@ -82,7 +82,7 @@ test("the same list imported twice: the second import finds the persons there al
     const input = await chooseOnSettingsPage(app, csvFile);
     const first = await reportShown(app);
     assert.equal(first.lines[0], "2 Kontakte neu angelegt.");
-    await app.clickWhenReady('//*[@role="dialog"]//button[normalize-space()="OK"]');
+    await app.clickWhenReady('//*[@role="dialog" or @role="alertdialog"]//button[normalize-space()="OK"]');
     await app.waitForSavedDatabase((db) => db.contacts.length === 2, "the two contacts saved");
     await waitUntil(async () => String((await app.readDataFile("history.jsonl")) ?? "").split("\n").filter(Boolean).length === 1, {
       message: "the import's history entry",
@@ -93,7 +93,7 @@ test("the same list imported twice: the second import finds the persons there al
     assert.equal(second.title, "Import abgeschlossen");
     assert.deepEqual(second.lines.slice(0, 2), ["0 Kontakte neu angelegt.", "2 schon vorhanden — nichts Neues."]);
     assert.ok(!second.lines.some((line) => line.includes("ergänzt")), JSON.stringify(second.lines));
-    await app.clickWhenReady('//*[@role="dialog"]//button[normalize-space()="OK"]');
+    await app.clickWhenReady('//*[@role="dialog" or @role="alertdialog"]//button[normalize-space()="OK"]');
 
     // The history holds every recorded change at once; the page shows them all.
     await app.script("location.hash = '#/history'");
@@ -127,7 +127,7 @@ test("a member list with a title line above its header: the contact page shows t
     const report = await reportShown(app);
     assert.equal(report.lines[0], "1 Kontakt neu angelegt.");
     assert.ok(report.lines.some((line) => line.includes("Ort ← „PLZ_Ort“")), JSON.stringify(report.lines));
-    await app.clickWhenReady('//*[@role="dialog"]//button[normalize-space()="OK"]');
+    await app.clickWhenReady('//*[@role="dialog" or @role="alertdialog"]//button[normalize-space()="OK"]');
     const db = await app.waitForSavedDatabase((db) => db.contacts.length === 1, "the member saved");
     const [member] = db.contacts;
     assert.deepEqual([member.firstName, member.lastName, member.zip, member.city], ["Jana", "Krüger", "21999", "Hamburg"]);
@@ -162,7 +162,7 @@ test("a list file above the size bound is refused in German by its size, and the
     assert.deepEqual(problems, [
       "„riesig.csv“ konnte nicht gelesen werden: Die Datei ist mit 200 MB zu groß — eine Kontaktliste kann bis zu 100 MB groß sein. Ist es die richtige Datei?",
     ]);
-    await app.clickWhenReady('//*[@role="dialog"]//button[normalize-space()="OK"]');
+    await app.clickWhenReady('//*[@role="dialog" or @role="alertdialog"]//button[normalize-space()="OK"]');
     await app.waitForSavedDatabase((db) => db.contacts.length === 2, "the list beside it saved");
   } finally {
     await app.quit();

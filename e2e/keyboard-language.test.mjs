@@ -27,12 +27,12 @@ function databaseFile(parts) {
 
 /** @param {import("./harness.mjs").App} app @param {string} label */
 async function dialogInput(app, label) {
-  return app.waitForXpath(`//*[@role="dialog"]//label[normalize-space()=${JSON.stringify(label)}]/following-sibling::input`);
+  return app.waitForXpath(`//*[@role="dialog" or @role="alertdialog"]//label[normalize-space()=${JSON.stringify(label)}]/following-sibling::input`);
 }
 
 /** @param {import("./harness.mjs").App} app @param {string} text */
 async function clickDialogButton(app, text) {
-  await (await app.waitForXpath(`//*[@role="dialog"]//button[normalize-space()=${JSON.stringify(text)}]`)).click();
+  await (await app.waitForXpath(`//*[@role="dialog" or @role="alertdialog"]//button[normalize-space()=${JSON.stringify(text)}]`)).click();
 }
 
 /** @param {import("./harness.mjs").App} app */
@@ -103,8 +103,8 @@ test("without a German locale the date field and the e-mail check are German", a
     await birthday.click();
     await birthday.sendKeys(Key.ARROW_UP);
     await clickDialogButton(app, "Kontakt anlegen");
-    await app.waitForXpath('//*[@role="dialog"]//p[normalize-space()="Gib eine gültige E-Mail-Adresse ein, z. B. name@beispiel.de."]');
-    await app.waitForXpath('//*[@role="dialog"]//p[normalize-space()="Gib das Datum vollständig ein: Tag, Monat und Jahr."]');
+    await app.waitForXpath('//*[@role="dialog" or @role="alertdialog"]//p[normalize-space()="Gib eine gültige E-Mail-Adresse ein, z. B. name@beispiel.de."]');
+    await app.waitForXpath('//*[@role="dialog" or @role="alertdialog"]//p[normalize-space()="Gib das Datum vollständig ein: Tag, Monat und Jahr."]');
     assert.equal(await app.script("return document.activeElement.type"), "email", "the e-mail field has the focus");
 
     await birthday.click();
@@ -132,8 +132,8 @@ test("of two groups named Verein only the ticked one gains the contacts", async 
   try {
     await (await app.waitForElement('[data-tour="bulk-select"] input')).click();
     await (await app.waitForXpath('//button[normalize-space()="Zu Gruppe"]')).click();
-    await app.waitForXpath('//*[@role="dialog"]//h2[normalize-space()="2 Kontakte zu Gruppen hinzufügen"]');
-    const rows = await app.requireDriver().findElements(By.xpath('//*[@role="dialog"]//button[@role="checkbox"][contains(., "Verein")]'));
+    await app.waitForXpath('//*[@role="dialog" or @role="alertdialog"]//h2[normalize-space()="2 Kontakte zu Gruppen hinzufügen"]');
+    const rows = await app.requireDriver().findElements(By.xpath('//*[@role="dialog" or @role="alertdialog"]//button[@role="checkbox"][contains(., "Verein")]'));
     assert.equal(rows.length, 2);
     await rows[1].click();
     await clickDialogButton(app, "Hinzufügen");

@@ -271,7 +271,7 @@ test("every way of leaving the page 30 ms after a change keeps the change", asyn
     for (const [id, leave] of ways) {
       await app.clickWhenReady(`//tr[@data-contact-id="${id}"]//a`);
       await app.clickWhenReady('//button[normalize-space()="Löschen"]');
-      const confirm = await app.waitForXpath('//*[@role="dialog"]//button[normalize-space()="Löschen"]');
+      const confirm = await app.waitForXpath('//*[@role="dialog" or @role="alertdialog"]//button[normalize-space()="Löschen"]');
       // The page is left 30 ms after the click, long before the 400 ms
       // after which the save would have been written.
       await app.script(`window.__beforeLeaving = true;
@@ -310,11 +310,11 @@ test("a contact with a photo deleted, the history cleared and the program starte
     await shownContacts(app, 2);
     await app.clickWhenReady('//tr[@data-contact-id="c-frida"]//a');
     await app.clickWhenReady('//button[normalize-space()="Löschen"]');
-    await app.clickWhenReady('//*[@role="dialog"]//button[normalize-space()="Löschen"]');
+    await app.clickWhenReady('//*[@role="dialog" or @role="alertdialog"]//button[normalize-space()="Löschen"]');
     await app.waitForSavedDatabase((db) => db.contacts.length === 1, "the delete on disk");
     await app.script("location.hash = '#/history'");
     await app.clickWhenReady('//main//button[normalize-space()="Verlauf löschen"]');
-    await app.clickWhenReady('//*[@role="dialog"]//button[normalize-space()="Verlauf löschen"]');
+    await app.clickWhenReady('//*[@role="dialog" or @role="alertdialog"]//button[normalize-space()="Verlauf löschen"]');
     await waitUntil(() => !existsSync(path.join(app.dataDir, "history.jsonl")), { message: "the cleared history" });
     await app.quit();
     // As if the next start came long after: a clean-up found the photo
@@ -334,7 +334,7 @@ test("a contact with a photo deleted, the history cleared and the program starte
 
     await started.script("location.hash = '#/settings'");
     await started.clickWhenReady('//li[.//span[normalize-space()="gestern"]]//button[normalize-space()="Zurückholen"]');
-    await started.clickWhenReady('//*[@role="dialog"]//button[normalize-space()="Zurückholen"]');
+    await started.clickWhenReady('//*[@role="dialog" or @role="alertdialog"]//button[normalize-space()="Zurückholen"]');
     await started.script("location.hash = '#/contacts'");
     assert.equal(await shownPhotoWidth(started, "c-frida"), 2);
   } finally {
@@ -364,7 +364,7 @@ async function holdWrites(app, mode) {
 async function deleteThenReload(app, id) {
   await app.clickWhenReady(`//tr[@data-contact-id="${id}"]//a`);
   await app.clickWhenReady('//button[normalize-space()="Löschen"]');
-  const confirm = await app.waitForXpath('//*[@role="dialog"]//button[normalize-space()="Löschen"]');
+  const confirm = await app.waitForXpath('//*[@role="dialog" or @role="alertdialog"]//button[normalize-space()="Löschen"]');
   await app.script(`window.__stay = true;
     arguments[0].addEventListener("click", () => setTimeout(() => location.reload(), 30));`, confirm);
   await confirm.click();
@@ -441,7 +441,7 @@ test("a save whose file does not read back as written fails in the host; data.js
     await writeFile(path.join(app.hooksDir, "alter-read-back.txt"), "data.json.tmp\n");
     await app.clickWhenReady('//tr[@data-contact-id="c2"]//a');
     await app.clickWhenReady('//button[normalize-space()="Löschen"]');
-    await app.clickWhenReady('//*[@role="dialog"]//button[normalize-space()="Löschen"]');
+    await app.clickWhenReady('//*[@role="dialog" or @role="alertdialog"]//button[normalize-space()="Löschen"]');
     await waitUntil(() => pageShows(app, "Die geschriebene Datei stimmt nicht mit den Daten überein"), {
       message: "the save's failure on the page",
     });

@@ -163,8 +163,8 @@ describe("ContactDetailPage", () => {
     savedContactsView.current = { ...defaultContactsView(), search: "anna" };
     const { probe, user } = open("anna", ["/contacts", "/contacts/anna"]);
     await user.click(screen.getByRole("button", { name: "Löschen" }));
-    expect(screen.getByRole("dialog", { name: "Kontakt wirklich löschen?" })).toBeTruthy();
-    await user.click(within(screen.getByRole("dialog")).getByRole("button", { name: "Löschen" }));
+    expect(screen.getByRole("alertdialog", { name: "Kontakt wirklich löschen?" })).toBeTruthy();
+    await user.click(within(screen.getByRole("alertdialog")).getByRole("button", { name: "Löschen" }));
     expect(probe.path()).toBe("/contacts");
     expect((screen.getByRole("searchbox") as HTMLInputElement).value).toBe("");
     expect(state().db.contacts.map((c) => c.id)).toEqual(["ben"]);

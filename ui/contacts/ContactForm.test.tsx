@@ -84,14 +84,30 @@ describe("ContactForm: names and fields", () => {
     const { onSubmit, user } = renderForm();
     expect((submitButton().closest("form") as HTMLFormElement).noValidate).toBe(true);
     fireEvent.change(field("E-Mail"), { target: { value: "kein-at-zeichen" } });
+    // The regions the errors are announced through are there before them.
+    const alert = screen.getByRole("alert");
+    expect(alert.textContent).toBe("");
+    const emailMessageRegion = field("E-Mail").nextElementSibling!;
+    expect(emailMessageRegion.getAttribute("aria-live")).toBe("polite");
     await user.click(submitButton());
     expect(onSubmit).not.toHaveBeenCalled();
-    // The name check runs all the same.
-    expect(screen.getByRole("alert").textContent).toBe("Vor- oder Nachname angeben.");
-    expect(screen.getByText("Gib eine gültige E-Mail-Adresse ein, z. B. name@beispiel.de.").id).toBe(
-      field("E-Mail").getAttribute("aria-describedby"),
-    );
+    // The name check runs all the same; both name fields are in error, and
+    // the first field in error has the focus.
+    expect(screen.getByRole("alert")).toBe(alert);
+    expect(alert.textContent).toBe("Vor- oder Nachname angeben.");
+    for (const name of ["Vorname", "Nachname"]) {
+      expect(field(name).getAttribute("aria-invalid")).toBe("true");
+      expect(document.getElementById(field(name).getAttribute("aria-describedby")!)?.textContent).toBe("Vor- oder Nachname angeben.");
+    }
+    const emailMessage = screen.getByText("Gib eine gültige E-Mail-Adresse ein, z. B. name@beispiel.de.");
+    expect(emailMessage.id).toBe(field("E-Mail").getAttribute("aria-describedby"));
+    expect(emailMessageRegion.contains(emailMessage)).toBe(true);
     expect(field("E-Mail").getAttribute("aria-invalid")).toBe("true");
+    expect(document.activeElement).toBe(field("Vorname"));
+
+    // With a name, the e-mail field is the first in error.
+    fireEvent.change(field("Nachname"), { target: { value: "Berg" } });
+    await user.click(submitButton());
     expect(document.activeElement).toBe(field("E-Mail"));
 
     fireEvent.change(field("Vorname"), { target: { value: "Anna" } });

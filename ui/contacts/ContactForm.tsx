@@ -1,7 +1,7 @@
-import { useRef, useState, type FormEvent } from "react";
+import { useEffect, useId, useRef, useState, type FormEvent } from "react";
 import { localNoonOfDay, type Contact, type Group } from "../model";
 import type { ContactFields } from "../store";
-import { Button, Input, Textarea } from "../shell/kit";
+import { Button, Input, LiveRegion, Textarea } from "../shell/kit";
 import { ContactPhotoRow } from "./ContactPhotoRow";
 import { GroupNamesField } from "./GroupNamesField";
 import {
@@ -43,6 +43,11 @@ export function ContactForm({ initial, initialGroups, knownGroups = noGroups, su
   const [error, setError] = useState<string | null>(null);
   const [emailError, setEmailError] = useState<string | undefined>(undefined);
   const [birthdayError, setBirthdayError] = useState<string | undefined>(undefined);
+  /** Counts the submits that failed: each moves the focus to the first
+   * field in error, once the errors are on the page. */
+  const [failedSubmit, setFailedSubmit] = useState<{ name: boolean; email: boolean; birthday: boolean } | null>(null);
+  const errorId = useId();
+  const firstNameInput = useRef<HTMLInputElement>(null);
   const emailInput = useRef<HTMLInputElement>(null);
   const birthdayInput = useRef<HTMLInputElement>(null);
 
@@ -67,11 +72,23 @@ export function ContactForm({ initial, initialGroups, knownGroups = noGroups, su
     setBirthdayError(nextBirthdayError);
     const named = hasName(texts);
     if (!named) setError(missingNameMessage);
-    if (nextEmailError) emailInput.current?.focus();
-    else if (nextBirthdayError) birthdayInput.current?.focus();
-    if (!named || nextEmailError || nextBirthdayError) return;
+    if (!named || nextEmailError || nextBirthdayError) {
+      setFailedSubmit({ name: !named, email: nextEmailError !== undefined, birthday: nextBirthdayError !== undefined });
+      return;
+    }
     onSubmit(fieldsFromTexts(texts, initial?.archived ?? false), photo, namesToHandOver(names, typedGroup));
   };
+
+  // The message stays after a name has been typed; the fields are in error
+  // only while it holds.
+  const nameMissing = error === missingNameMessage && !hasName(texts);
+  // After the render that shows the errors, so that the field is read out
+  // as invalid, with its message.
+  useEffect(() => {
+    if (failedSubmit === null) return;
+    const first = failedSubmit.name ? firstNameInput : failedSubmit.email ? emailInput : failedSubmit.birthday ? birthdayInput : null;
+    first?.current?.focus();
+  }, [failedSubmit]);
 
   const unshownBirthday = texts.birthday !== "" && localNoonOfDay(texts.birthday) === null ? texts.birthday : null;
 
@@ -92,8 +109,20 @@ export function ContactForm({ initial, initialGroups, knownGroups = noGroups, su
       />
 
       <div className="grid grid-cols-2 gap-3">
-        <Input label="Vorname" autoFocus {...field("firstName")} />
-        <Input label="Nachname" {...field("lastName")} />
+        <Input
+          ref={firstNameInput}
+          label="Vorname"
+          autoFocus
+          {...field("firstName")}
+          aria-invalid={nameMissing || undefined}
+          aria-describedby={nameMissing ? errorId : undefined}
+        />
+        <Input
+          label="Nachname"
+          {...field("lastName")}
+          aria-invalid={nameMissing || undefined}
+          aria-describedby={nameMissing ? errorId : undefined}
+        />
         <Input ref={emailInput} label="E-Mail" type="email" {...field("email")} error={emailError} />
         <Input label="Firma" {...field("company")} />
         <Input label="Telefon" {...field("phone")} />
@@ -129,11 +158,15 @@ export function ContactForm({ initial, initialGroups, knownGroups = noGroups, su
 
       <Textarea label="Notizen" rows={4} {...field("notes")} />
 
-      {error !== null && (
-        <div role="alert" className="rounded-xl border border-rose-200 bg-rose-50 px-3 py-2 text-sm text-rose-700">
-          {error}
-        </div>
-      )}
+      {/* In the page before its text, so that the error is heard; empty,
+          it takes back the column's gap above it. */}
+      <LiveRegion kind="alert" className={error === null ? "-mt-5" : undefined}>
+        {error !== null && (
+          <div id={errorId} className="rounded-xl border border-rose-200 bg-rose-50 px-3 py-2 text-sm text-rose-700">
+            {error}
+          </div>
+        )}
+      </LiveRegion>
 
       <div className="flex justify-end gap-2">
         <Button variant="secondary" onClick={onCancel}>

@@ -160,7 +160,7 @@ describe("sorting and paging", () => {
     // Ticked at the top, then sorted to the end, beyond the 200 shown.
     fireEvent.click(rowBox("P000"));
     await user.click(button("Name"));
-    expect(button("Name").getAttribute("aria-sort")).toBe("descending");
+    expect(button("Name").closest("th")!.getAttribute("aria-sort")).toBe("descending");
     expect(shownRows()).toBe(200);
     expect(rowIds()[0]).toBe("c449");
     expect(screen.getByText("1 ausgewählt")).toBeTruthy();
@@ -174,8 +174,8 @@ describe("sorting and paging", () => {
     );
     await user.click(button("Name"));
     await user.click(button("E-Mail"));
-    expect(button("E-Mail").getAttribute("aria-sort")).toBe("ascending");
-    expect(button("Name").getAttribute("aria-sort")).toBe("none");
+    expect(button("E-Mail").closest("th")!.getAttribute("aria-sort")).toBe("ascending");
+    expect(button("Name").closest("th")!.getAttribute("aria-sort")).toBe("none");
     expect(rowIds()).toEqual(["c", "a", "b"]);
     await user.click(button("E-Mail"));
     expect(rowIds()).toEqual(["a", "c", "b"]);
@@ -212,6 +212,8 @@ describe("selection and bulk actions", () => {
     await user.click(button("Archivieren"));
     expect(state().db.contacts.map((c) => c.archived)).toEqual([true, true]);
     expect(screen.queryByText(/ausgewählt$/)).toBeNull();
+    // The bar went with the focus on its button: the table's first row takes it.
+    await waitFor(() => expect(document.activeElement).toBe(rowBox("A")));
     fireEvent.click(rowBox("A"));
     await user.click(button("Wiederherstellen"));
     expect(state().db.contacts.map((c) => c.archived)).toEqual([false, true]);
@@ -266,12 +268,14 @@ describe("selection and bulk actions", () => {
     const { user } = show(database({ contacts: many(4) }));
     for (const name of ["P000", "P002", "P003"]) fireEvent.click(rowBox(name));
     await user.click(button("Löschen"));
-    expect(screen.getByRole("dialog", { name: "3 Kontakte löschen?" })).toBeTruthy();
+    expect(screen.getByRole("alertdialog", { name: "3 Kontakte löschen?" })).toBeTruthy();
     await user.click(button("Abbrechen"));
     expect(screen.getByText("3 ausgewählt")).toBeTruthy();
     await user.click(button("Löschen"));
-    await user.click(within(screen.getByRole("dialog")).getByRole("button", { name: "Löschen" }));
+    await user.click(within(screen.getByRole("alertdialog")).getByRole("button", { name: "Löschen" }));
     expect(rowIds()).toEqual(["c001"]);
+    // Its opener, the bulk bar, went with the selection: the focus is on the list, not the page.
+    await waitFor(() => expect(document.activeElement).toBe(rowBox("P001")));
     expect(state().undo?.label).toBe("3 Kontakte gelöscht");
   });
 });
@@ -357,7 +361,9 @@ describe("the remembered view", () => {
   const expectRestored = () => {
     expect(searchBox().value).toBe("  an");
     expect(screen.getByRole("button", { name: /^Chor/ }).getAttribute("aria-pressed")).toBe("true");
-    expect(button("E-Mail").getAttribute("aria-sort")).toBe("ascending");
+    expect(button("E-Mail").closest("th")!.getAttribute("aria-sort")).toBe("ascending");
+    // The focus is back on the opened contact's link.
+    expect(document.activeElement).toBe(screen.getByRole("link", { name: /Anna Berg/ }));
   };
 
   it("comes back through 'Alle Kontakte' and through the back step", async () => {
@@ -370,6 +376,14 @@ describe("the remembered view", () => {
     await user.click(screen.getByRole("link", { name: /Anna Berg/ }));
     probe.go(-1);
     expectRestored();
+  });
+
+  it("comes back to the first row when the opened contact has left the list", async () => {
+    const { user } = show(db());
+    await user.click(screen.getByRole("link", { name: /Anna Berg/ }));
+    act(() => state().bulkArchiveContacts(["anna"], true));
+    await user.click(screen.getByRole("link", { name: "Alle Kontakte" }));
+    await waitFor(() => expect(document.activeElement).toBe(screen.getByRole("link", { name: /Ben Kurz/ })));
   });
 
   it("starts with the defaults through the menu, and replaces what was remembered", async () => {
@@ -398,6 +412,6 @@ describe("the remembered view", () => {
     act(() => useUiStore.getState().requestSearch());
     expect(document.activeElement).toBe(searchBox());
     expect([searchBox().selectionStart, searchBox().selectionEnd]).toEqual([0, 4]);
-    expect(button("Name").getAttribute("aria-sort")).toBe("descending");
+    expect(button("Name").closest("th")!.getAttribute("aria-sort")).toBe("descending");
   });
 });

@@ -3,7 +3,7 @@ import { Plus, Users, X } from "lucide-react";
 import { useTourContactRow } from "../onboarding/tour";
 import { preferPhotoReads, useDataStore } from "../store";
 import { NewButton, usePrimaryAction, useUiStore } from "../shell";
-import { Button, EmptyState, LiveRegion, PageHeader } from "../shell/kit";
+import { Button, EmptyState, LiveRegion, PageHeader, SelectionCount, useRescueFocusWhenHidden } from "../shell/kit";
 import { BulkBar } from "./BulkBar";
 import { AddToGroupsDialog, DeleteContactsDialog, RemoveFromGroupsDialog } from "./BulkDialogs";
 import { ContactsTable } from "./ContactsTable";
@@ -56,6 +56,9 @@ export function ContactsPage() {
   const selectedIds = useMemo(() => [...selection], [selection]);
   const allSelected = useMemo(() => allShownSelected(selection, rows), [selection, rows]);
   const hasSelection = selectedIds.length > 0;
+  // The bulk bar goes with the selection its action emptied, and the
+  // focus on its button with it: the table takes the focus.
+  useRescueFocusWhenHidden(hasSelection);
   const allArchived = useMemo(
     () => selectedIds.length > 0 && selectedIds.every((id) => contacts[positions.positionOf.get(id) ?? -1]?.archived === true),
     [selectedIds, contacts, positions],
@@ -124,6 +127,9 @@ export function ContactsPage() {
             </div>
           )}
         </LiveRegion>
+
+        {/* The bar comes with the selection: its count is heard from here. */}
+        <SelectionCount count={selectedIds.length} />
 
         {hasSelection && (
           <BulkBar

@@ -1,6 +1,7 @@
 import { memo, useEffect, useLayoutEffect, useMemo, useRef } from "react";
 import { Link } from "react-router-dom";
 import type { Contact } from "../model";
+import { useListReturn } from "../shell";
 import { AvatarFace, joinClasses, rowHeightMemory, useRowWindow } from "../shell/kit";
 import type { SortDir, SortKey } from "./contactsView";
 import { SortHeader } from "./SortHeader";
@@ -123,6 +124,7 @@ export function ContactsTable({
   const { list, pieces, window: shown, rowHeight, scrollToRow } = useRowWindow<HTMLTableSectionElement, Contact>(rows, {
     rowHeight: contactRowHeight,
     keyOf: contactKey,
+    returnTo: useListReturn(),
   });
   const { start, end } = shown;
   const rendered = useMemo(
@@ -149,7 +151,7 @@ export function ContactsTable({
   );
   return (
     <div data-tour="contacts-table" className="overflow-hidden rounded-2xl border border-edge bg-white shadow-soft">
-      <table aria-rowcount={rows.length + 1} className="w-full table-fixed text-sm">
+      <table aria-label="Kontakte" aria-rowcount={rows.length + 1} className="w-full table-fixed text-sm">
         <thead className="bg-canvas">
           <tr aria-rowindex={1}>
             <th scope="col" data-tour="bulk-select" className="w-11 px-3 py-2.5 text-left">

@@ -96,7 +96,7 @@ export function GroupPicker({ excludeIds, allowNew = false, confirmLabel = "Hinz
       )}
 
       <div className="flex items-center justify-between gap-3 border-t border-edge-soft pt-4">
-        <span className="text-sm text-slate-600">{chosenCount} ausgewählt</span>
+        <span aria-live="polite" className="text-sm text-slate-600">{chosenCount} ausgewählt</span>
         <div className="flex gap-2">
           <Button variant="secondary" onClick={onCancel}>
             Abbrechen

@@ -14,11 +14,14 @@ export interface SortHeaderProps {
 export function SortHeader({ label, active, dir, onClick, className }: SortHeaderProps) {
   const Arrow = dir === "asc" ? ArrowUp : ArrowDown;
   return (
-    <th scope="col" className={joinClasses("px-3 py-2.5 text-left", className)}>
+    <th
+      scope="col"
+      aria-sort={active ? (dir === "asc" ? "ascending" : "descending") : "none"}
+      className={joinClasses("px-3 py-2.5 text-left", className)}
+    >
       <button
         type="button"
         onClick={onClick}
-        aria-sort={active ? (dir === "asc" ? "ascending" : "descending") : "none"}
         className={joinClasses(
           "inline-flex items-center gap-1 text-[11px] font-semibold uppercase tracking-wider transition-colors duration-200 ease-brand hover:text-slate-900",
           active ? "text-slate-900" : "text-slate-500",

@@ -47,6 +47,19 @@ describe("undo toast", () => {
     expect(useDataStore.getState().undo).toBeNull();
   });
 
+  it("comes into a live region that is in the page before it, and leaves the region there when it goes", () => {
+    const { container } = render(<UndoToast />);
+    const region = container.querySelector('[aria-live="polite"]')!;
+    expect(region.textContent).toBe("");
+    offer("2 Kontakte gelöscht");
+    expect(container.querySelector('[aria-live="polite"]')).toBe(region);
+    expect(region.contains(screen.getByRole("status"))).toBe(true);
+    expect(region.textContent).toContain("2 Kontakte gelöscht");
+    fireEvent.click(screen.getByRole("button", { name: "Ausblenden" }));
+    expect(container.querySelector('[aria-live="polite"]')).toBe(region);
+    expect(region.textContent).toBe("");
+  });
+
   it("dismisses a slot that has already run out when it is first shown", () => {
     offer("3 Kontakte gelöscht", -1);
     render(<UndoToast />);

@@ -1,17 +1,17 @@
 import { useLayoutEffect, useState } from "react";
 import { Undo2 } from "lucide-react";
 import { undoWindowMs, useDataStore, type UndoSlot } from "../store";
-import { CloseButton } from "./kit";
+import { CloseButton, LiveRegion } from "./kit";
 
 const tickMs = 100;
 
-function UndoOffer({ slot }: { slot: UndoSlot }) {
-  const performUndo = useDataStore((state) => state.performUndo);
-  const dismissUndo = useDataStore((state) => state.dismissUndo);
-  const [fraction, setFraction] = useState(() => (slot.expiresAt - Date.now()) / undoWindowMs);
-
+/** The slot's remaining share of its time, counted down every 100 ms; a
+ * slot whose time is up is dismissed. */
+function useCountdown(slot: UndoSlot | null): number {
+  const [fraction, setFraction] = useState(() => (slot === null ? 0 : (slot.expiresAt - Date.now()) / undoWindowMs));
   // A layout effect, so that a new slot never shows the old slot's bar.
   useLayoutEffect(() => {
+    if (slot === null) return;
     const tick = (): boolean => {
       const remaining = slot.expiresAt - Date.now();
       if (remaining <= 0) {
@@ -27,7 +27,12 @@ function UndoOffer({ slot }: { slot: UndoSlot }) {
     }, tickMs);
     return () => clearInterval(timer);
   }, [slot]);
+  return fraction;
+}
 
+function UndoOffer({ slot, fraction }: { slot: UndoSlot; fraction: number }) {
+  const performUndo = useDataStore((state) => state.performUndo);
+  const dismissUndo = useDataStore((state) => state.dismissUndo);
   return (
     <div
       role="status"
@@ -59,8 +64,11 @@ function UndoOffer({ slot }: { slot: UndoSlot }) {
   );
 }
 
-/** The offer to take back the last destructive change, for 15 seconds. */
+/** The offer to take back the last destructive change, for 15 seconds. It
+ * comes into a live region that is in the page before it, so that screen
+ * readers announce it. */
 export function UndoToast() {
   const slot = useDataStore((state) => state.undo);
-  return slot ? <UndoOffer slot={slot} /> : null;
+  const fraction = useCountdown(slot);
+  return <LiveRegion kind="polite">{slot ? <UndoOffer slot={slot} fraction={fraction} /> : null}</LiveRegion>;
 }

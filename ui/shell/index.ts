@@ -1,7 +1,7 @@
 // What the pages use of the shell.
 export { usePrimaryAction } from "./usePrimaryAction";
 export { useUiStore, type LabeledAction, type UiStore } from "./uiStore";
-export { restoreViewState, shouldRestoreView, useShouldRestoreView } from "./navigation";
+export { restoreViewState, shouldRestoreView, useListReturn, useShouldRestoreView } from "./navigation";
 export { shortcutCaps, shortcutTooltip, type ShortcutId } from "./shortcuts";
 export { BackLink, RecordNotFound } from "./BackLink";
 export { NewButton } from "./NewButton";

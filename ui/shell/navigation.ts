@@ -1,3 +1,4 @@
+import { useState } from "react";
 import { NavigationType, useLocation, useNavigationType } from "react-router-dom";
 
 /** The navigation state of links that lead back to a list: the list comes
@@ -19,4 +20,14 @@ export function useShouldRestoreView(): boolean {
   const navigationType = useNavigationType();
   const { state } = useLocation();
   return shouldRestoreView(navigationType, state);
+}
+
+/** For a list whose rows link to other pages: where it stands and whether
+ * it was come back to, so that the row opened last takes the focus again
+ * (the kit's row window, `returnTo`). Read once, when the list mounts. */
+export function useListReturn(): { path: string; restore: boolean } {
+  const { pathname } = useLocation();
+  const restore = useShouldRestoreView();
+  const [taken] = useState(() => ({ path: pathname, restore }));
+  return taken;
 }

@@ -38,7 +38,7 @@ function act(id: ShortcutId, navigate: Navigate): boolean {
 }
 
 function dialogIsOpen(): boolean {
-  return document.querySelector('[role="dialog"]') !== null;
+  return document.querySelector('[role="dialog"], [role="alertdialog"]') !== null;
 }
 
 /** The global ⌘ shortcuts. The handler reads every store at the moment of the

@@ -231,13 +231,13 @@ describe("EventDetailPage", () => {
   it("deletes after the question, returns to the list, and can be undone", async () => {
     const { user, probe } = renderEventPages(addressBook(), "/events/e1");
     await user.click(screen.getByRole("button", { name: "Löschen" }));
-    const dialog = within(screen.getByRole("dialog", { name: "Event wirklich löschen?" }));
+    const dialog = within(screen.getByRole("alertdialog", { name: "Event wirklich löschen?" }));
     expect(dialog.getByText("Das Event wird entfernt, Kontakte und Gruppen bleiben.")).toBeTruthy();
     await user.click(dialog.getByRole("button", { name: "Abbrechen" }));
     expect(attendees()).toHaveLength(4);
 
     await user.click(screen.getByRole("button", { name: "Löschen" }));
-    await user.click(within(screen.getByRole("dialog")).getByRole("button", { name: "Löschen" }));
+    await user.click(within(screen.getByRole("alertdialog")).getByRole("button", { name: "Löschen" }));
     expect(probe.path()).toBe("/events");
     expect(useDataStore.getState().db.events.map((e) => e.id)).toEqual(["e2"]);
     expect(useDataStore.getState().db.contacts).toHaveLength(5);

@@ -2,6 +2,7 @@ import { Link } from "react-router-dom";
 import { Plus, UserMinus } from "lucide-react";
 import type { Contact } from "../../model";
 import { ExportBar, eventFileSlug } from "../../import-export/exportIndex";
+import { useListReturn } from "../../shell";
 import { Avatar, Button, EmptyState, ListGap, rowHeightMemory, useRowWindow } from "../../shell/kit";
 import { contactSubline } from "../groups/nameOrder";
 
@@ -54,7 +55,11 @@ function GuestRow({ guest, direct, onRemove }: { guest: Contact; direct: boolean
 }
 
 export function EventGuestsSection({ eventName, guests, directIds, onAdd, onRemove }: EventGuestsSectionProps) {
-  const { list, pieces } = useRowWindow<HTMLUListElement, Contact>(guests, { rowHeight: guestRowHeight, keyOf: guestKey });
+  const { list, pieces } = useRowWindow<HTMLUListElement, Contact>(guests, {
+    rowHeight: guestRowHeight,
+    keyOf: guestKey,
+    returnTo: useListReturn(),
+  });
   return (
     <section className="flex flex-col gap-3">
       <div className="flex flex-wrap items-center justify-between gap-3">

@@ -10,6 +10,7 @@ import { ContactPicker, type ContactPickerProps } from "./index";
 const initialState = useDataStore.getState();
 afterEach(() => {
   cleanup();
+  vi.restoreAllMocks();
   useDataStore.setState(initialState, true);
 });
 
@@ -127,5 +128,50 @@ describe("ContactPicker", () => {
     expect(onConfirm.mock.calls[0][0]).toHaveLength(5000);
     await user.click(screen.getByRole("button", { name: "Abbrechen" }));
     expect(onCancel).toHaveBeenCalledOnce();
+  });
+});
+
+describe("ContactPicker, by keyboard through a long list", () => {
+  /** A stand-in layout for the list's box: 520 px high at 100 px from the
+   * window's top, each row as high as its element says, the list moved up
+   * by the box's scroll. */
+  function standInBox() {
+    const boxTop = 100;
+    const boxHeight = 520;
+    const isBox = (element: Element) => element.className.includes("max-h-[50vh]");
+    vi.spyOn(HTMLElement.prototype, "clientHeight", "get").mockImplementation(function (this: HTMLElement) {
+      return isBox(this) ? boxHeight : 0;
+    });
+    const rect = (top: number, height: number) => ({ top, height, bottom: top + height, left: 0, right: 0, width: 0, x: 0, y: top, toJSON: () => ({}) }) as DOMRect;
+    vi.spyOn(Element.prototype, "getBoundingClientRect").mockImplementation(function (this: Element) {
+      if (isBox(this)) return rect(boxTop, boxHeight);
+      const box = this.closest(".overflow-y-auto") as HTMLElement | null;
+      const listTop = boxTop - (box?.scrollTop ?? 0);
+      if (this.tagName === "UL") return rect(listTop, 0);
+      if (this.tagName === "LI") {
+        let top = listTop;
+        for (let node = this.previousElementSibling; node; node = node.previousElementSibling) top += parseFloat((node as HTMLElement).style.height);
+        return rect(top, parseFloat((this as HTMLElement).style.height));
+      }
+      return rect(0, 0);
+    });
+    return { boxTop, boxHeight };
+  }
+
+  it("keeps the focused row inside the list's box as Tab walks down, and Space ticks the row on screen", { timeout: 30_000 }, async () => {
+    const many = Array.from({ length: 5000 }, (_, i) => contact(`c${i}`, { firstName: "P", lastName: String(i).padStart(4, "0") }));
+    const { boxTop, boxHeight } = standInBox();
+    const { user } = renderPicker({}, many);
+    for (let tab = 1; tab <= 30; tab++) {
+      await user.tab();
+      const row = (document.activeElement as HTMLElement).closest("li")!;
+      const { top, bottom } = row.getBoundingClientRect();
+      expect(top, `Tab ${tab}`).toBeGreaterThanOrEqual(boxTop);
+      expect(bottom, `Tab ${tab}`).toBeLessThanOrEqual(boxTop + boxHeight);
+    }
+    expect(document.activeElement).toBe(box(/P 0029/));
+    await user.keyboard(" ");
+    expect(screen.getByText("1 ausgewählt")).toBeTruthy();
+    expect((box(/P 0029/) as HTMLInputElement).checked).toBe(true);
   });
 });

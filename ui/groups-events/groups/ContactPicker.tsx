@@ -40,7 +40,7 @@ export function ContactPicker({ excludeIds, onCancel, onConfirm, confirmLabel = 
 
   return (
     <div className="flex flex-col gap-4">
-      <div className="relative">
+      <div className="relative shrink-0">
         <Search
           size={16}
           aria-hidden="true"
@@ -67,7 +67,7 @@ export function ContactPicker({ excludeIds, onCancel, onConfirm, confirmLabel = 
 
       <div className="flex items-center justify-between gap-3 border-t border-edge-soft pt-4">
         <div className="flex items-center gap-3 text-sm text-slate-600">
-          <span>{chosen.size} ausgewählt</span>
+          <span aria-live="polite">{chosen.size} ausgewählt</span>
           {listed.length > 0 && (
             <button
               type="button"
@@ -99,16 +99,24 @@ interface PickerRowsProps {
 
 function PickerRows({ listed, selection, onToggle }: PickerRowsProps) {
   const box = useRef<HTMLDivElement>(null);
-  const { list, pieces } = useRowWindow<HTMLUListElement, Contact>(listed, { rowHeight: pickerRowHeight, scroller: box, keyOf: pickerKey });
+  // Gaps as high as the rows measure, so that rows stay put as the window moves.
+  const { list, pieces, rowHeight: measured } = useRowWindow<HTMLUListElement, Contact>(listed, {
+    rowHeight: pickerRowHeight,
+    scroller: box,
+    keyOf: pickerKey,
+  });
   return (
     <div ref={box} className="max-h-[50vh] overflow-y-auto">
       <ul ref={list} className="flex flex-col">
         {pieces.map((piece) => {
-          if (piece.kind === "gap") return <ListGap key={piece.key} height={piece.rows * rowHeight} />;
+          if (piece.kind === "gap") return <ListGap key={piece.key} height={piece.rows * measured} />;
           const contact = listed[piece.index];
           const ticked = selection.has(contact.id);
           return (
-            <li key={`c:${contact.id}`} style={{ height: rowHeight }}>
+            // The row is the positioned element of its hidden checkbox, so
+            // that the checkbox stands in the row and focusing it scrolls
+            // the list's box to the row.
+            <li key={`c:${contact.id}`} style={{ height: rowHeight }} className="relative">
               <label
                 className={joinClasses(
                   "flex h-full cursor-pointer items-center gap-3 rounded-xl px-3 transition-colors duration-200 ease-brand hover:bg-slate-900/5",

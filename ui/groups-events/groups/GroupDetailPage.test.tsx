@@ -166,13 +166,13 @@ describe("GroupDetailPage", () => {
   it("deletes after the question, returns to the list, and can be undone", async () => {
     const { user, probe } = open("chor");
     await user.click(button("Löschen"));
-    const dialog = within(screen.getByRole("dialog", { name: "Gruppe wirklich löschen?" }));
+    const dialog = within(screen.getByRole("alertdialog", { name: "Gruppe wirklich löschen?" }));
     expect(dialog.getByText("Die Gruppe wird entfernt, die Kontakte darin bleiben.")).toBeTruthy();
     await user.click(dialog.getByRole("button", { name: "Abbrechen" }));
     expect(groupById("chor")).toBeTruthy();
 
     await user.click(button("Löschen"));
-    await user.click(within(screen.getByRole("dialog")).getByRole("button", { name: "Löschen" }));
+    await user.click(within(screen.getByRole("alertdialog")).getByRole("button", { name: "Löschen" }));
     expect(probe.path()).toBe("/groups");
     expect(groupById("chor")).toBeUndefined();
     expect(dataState().db.contacts).toHaveLength(6);

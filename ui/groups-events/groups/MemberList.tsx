@@ -1,7 +1,8 @@
 import { Link } from "react-router-dom";
 import { UserMinus } from "lucide-react";
 import type { Contact } from "../../model";
-import { Button, ListGap, joinClasses, rowHeightMemory, useRowWindow } from "../../shell/kit";
+import { useListReturn } from "../../shell";
+import { Button, ListGap, SelectionCount, joinClasses, rowHeightMemory, useRescueFocusWhenHidden, useRowWindow } from "../../shell/kit";
 import { ContactRowText } from "./ContactRowText";
 import type { OrderedSelection } from "./orderedSelection";
 
@@ -21,9 +22,17 @@ const memberRowHeight = rowHeightMemory(rowHeight);
 const memberKey = (contact: Contact) => contact.id;
 
 export function MemberList({ members, selection, onToggle, onRemove, onRemoveSelected, onClearSelection }: MemberListProps) {
-  const { list, pieces } = useRowWindow<HTMLUListElement, Contact>(members, { rowHeight: memberRowHeight, keyOf: memberKey });
+  const { list, pieces } = useRowWindow<HTMLUListElement, Contact>(members, {
+    rowHeight: memberRowHeight,
+    keyOf: memberKey,
+    returnTo: useListReturn(),
+  });
+  // The bar goes with the selection its action emptied: the list takes the
+  // focus from its button.
+  useRescueFocusWhenHidden(selection.size > 0);
   return (
     <div data-tour="group-members" className="overflow-hidden rounded-2xl border border-edge bg-white shadow-soft">
+      <SelectionCount count={selection.size} />
       {selection.size > 0 && (
         <div className="flex items-center gap-3 border-b border-edge bg-brand-tint px-4 py-2">
           <span className="text-sm font-medium text-slate-700">{selection.size} ausgewählt</span>

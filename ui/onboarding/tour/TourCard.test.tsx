@@ -7,6 +7,7 @@ import { TourCard, type TourCardProps } from "./TourCard";
 
 afterEach(() => {
   cleanup();
+  for (const page of document.querySelectorAll("main")) page.remove();
   resize(1024, 768);
 });
 
@@ -55,54 +56,89 @@ describe("TourCard", () => {
     expect(panel().style.top).toBe("16px");
   });
 
-  it("on a step that asks for files leaves the drop zone free wherever the page is scrolled, makes room below it once and takes drops for it", () => {
-    resize(900, 600);
-    // The import section in the middle of the window, its zone inside the page's scrolling area.
-    const section = { left: 224, top: 140, width: 634, height: 320 };
-    const zone = { left: 245, top: 243, width: 592, height: 148 };
+  /** A target inside a scrolling page whose offset `by` the test sets, as
+   * the tour sees it; the page's own scroll requests are recorded. */
+  function scrollingTarget(target: { left: number; top: number; width: number; height: number }, scrollHeight = 3000) {
     const page = document.createElement("main");
     page.style.overflowY = "auto";
-    Object.defineProperties(page, { scrollHeight: { value: 2000 }, clientHeight: { value: 600 } });
+    Object.defineProperties(page, { scrollHeight: { value: scrollHeight }, clientHeight: { value: window.innerHeight } });
     const scrollTo = vi.fn();
     page.scrollTo = scrollTo as unknown as typeof page.scrollTo;
     page.innerHTML = '<section data-tour="settings-csv"><button data-drop-zone=""></button></section>';
     document.body.append(page);
-    const zoneElement = page.querySelector("button")!;
-    /** The page scrolled on by `by` pixels, as the zone and the tour see it. */
-    const scrolledBy = (by: number) => {
-      const shown = { ...zone, top: zone.top - by };
-      zoneElement.getBoundingClientRect = () => ({ ...shown, right: 837, bottom: shown.top + 148, x: 245, y: shown.top, toJSON: () => ({}) });
-      Object.defineProperty(page, "scrollTop", { value: by, configurable: true });
-      return { rect: { ...section, top: section.top - by }, zone: shown };
+    const rectAt = (by: number, offset: number) => {
+      Object.defineProperty(page, "scrollTop", { value: offset, configurable: true });
+      return { ...target, top: target.top - by };
     };
-    const placedCard = () => {
-      const style = panel().style;
-      return { left: Number.parseFloat(style.left), top: Number.parseFloat(style.top), width: style.width, maxHeight: style.maxHeight };
-    };
+    return { page, scrollTo, rectAt };
+  }
+  const placedCard = () => {
+    const style = panel().style;
+    const top = Number.parseFloat(style.top);
+    const maxHeight = style.maxHeight === "" ? null : Number.parseFloat(style.maxHeight);
+    return { left: Number.parseFloat(style.left), top, width: Number.parseFloat(style.width), height: maxHeight ?? 240, maxHeight };
+  };
+  /** The card's box keeps clear of the target with its 8 px ring and of the window's 16 px margins. */
+  function expectClear(target: { left: number; top: number; width: number; height: number }, { inMargins = true } = {}) {
+    const placed = placedCard();
+    const apart =
+      placed.left + placed.width <= target.left - 8 ||
+      placed.left >= target.left + target.width + 8 ||
+      placed.top + placed.height <= target.top - 8 ||
+      placed.top >= target.top + target.height + 8;
+    expect(apart, JSON.stringify({ placed, target })).toBe(true);
+    if (!inMargins) return;
+    expect(placed.top).toBeGreaterThanOrEqual(16);
+    expect(placed.top + placed.height).toBeLessThanOrEqual(window.innerHeight - 16);
+  }
 
-    const dropStep = { ...step, dropZone: '[data-tour="settings-csv"] [data-drop-zone]' };
+  it("never covers a target that leaves no side free: the page scrolls to make room, the card lowered only as last resort", () => {
+    resize(900, 600);
+    // The import section, too high for the card above or below it as it stands.
+    const section = { left: 224, top: 140, width: 634, height: 320 };
+    const { scrollTo, rectAt } = scrollingTarget(section);
+    const dropStep = { ...step, target: '[data-tour="settings-csv"]', placement: "left" as const, dropZone: '[data-tour="settings-csv"] [data-drop-zone]' };
     const handlers = { onNext: vi.fn(), onBack: vi.fn(), onSkip: vi.fn() };
-    const shown = (by: number) => <TourCard step={dropStep} index={0} total={3} {...scrolledBy(by)} {...handlers} />;
+    const shown = (by: number, offset = by) => <TourCard step={dropStep} index={0} total={3} rect={rectAt(by, offset)} {...handlers} />;
     const { rerender } = render(shown(0));
-    // Neither beside nor whole above or below the zone: lowered into the
-    // larger room, above it, while the page is asked to scroll on.
-    expect(placedCard()).toEqual({ left: 349, top: 16, width: "384px", maxHeight: `${243 - 32}px` });
+    // While the page has yet to scroll, the card may reach into the margin.
+    expectClear(section, { inMargins: false });
+    // Asked to scroll on as far as keeps the section's top in the window.
     expect(scrollTo).toHaveBeenCalledTimes(1);
-    expect(scrollTo).toHaveBeenCalledWith({ top: 391 + 16 + 240 - (600 - 16), behavior: "smooth" });
-    // Scrolled as asked: whole below the zone.
-    rerender(shown(63));
-    expect(placedCard()).toEqual({ left: 349, top: 391 - 63 + 16, width: "384px", maxHeight: "" });
-    // Scrolled back up by the user: the page is left where it is, and the
-    // card goes above the zone again instead of over it.
-    rerender(shown(-20));
-    expect(placedCard()).toEqual({ left: 349, top: 16, width: "384px", maxHeight: `${263 - 32}px` });
+    expect(scrollTo).toHaveBeenCalledWith({ top: 124, behavior: "smooth" });
+    // Scrolled as asked: below it, lowered to the room there, and no scroll more.
+    rerender(shown(124));
+    expectClear(rectAt(124, 124));
+    expect(placedCard().maxHeight).toBe(600 - 16 - (16 + 320 + 16));
     expect(scrollTo).toHaveBeenCalledTimes(1);
     expect(panel().hasAttribute("data-drop-onto-zone")).toBe(true);
-    page.remove();
+  });
 
-    cleanup();
-    card({ rect: section });
-    expect(panel().hasAttribute("data-drop-onto-zone")).toBe(false);
+  it("above a target too high for the room below, scrolls the page back so that the card stands above it", () => {
+    resize(900, 600);
+    // The member list of a group, higher than the window, scrolled to its middle.
+    const members = { left: 224, top: -200, width: 640, height: 900 };
+    const { scrollTo, rectAt } = scrollingTarget(members);
+    const listStep = { ...step, target: '[data-tour="settings-csv"]', placement: "top" as const };
+    const handlers = { onNext: vi.fn(), onBack: vi.fn(), onSkip: vi.fn() };
+    const { rerender } = render(<TourCard step={listStep} index={0} total={3} rect={rectAt(0, 800)} {...handlers} />);
+    // The list's top comes down to below the card's room.
+    expect(scrollTo).toHaveBeenCalledWith({ top: 800 - (16 + 240 + 16 + 200), behavior: "smooth" });
+    const by = -(16 + 240 + 16 + 200);
+    rerender(<TourCard step={listStep} index={0} total={3} rect={rectAt(by, 800 + by)} {...handlers} />);
+    expectClear(rectAt(by, 800 + by));
+    expect(placedCard()).toMatchObject({ top: 16, maxHeight: null });
+  });
+
+  it("is a dialog that leaves the page to assistive technology, described by its step and text", () => {
+    card({ rect: { top: 100, left: 20, width: 200, height: 40 } });
+    const shown = panel();
+    expect(shown.hasAttribute("aria-modal")).toBe(false);
+    const description = shown
+      .getAttribute("aria-describedby")!
+      .split(" ")
+      .map((id) => document.getElementById(id)!.textContent);
+    expect(description).toEqual(["Schritt 1 von 3", step.body, step.tip]);
   });
 
   it("shows the caption, title, body and tip, and the buttons of a first step", () => {

@@ -7,7 +7,6 @@ import {
   centredCardPosition,
   cardWidth,
   placeClearOfZone,
-  placeTourCard,
   spotlightPadding,
   type PlacementClearOfZone,
   unmeasuredCardSize,
@@ -16,7 +15,7 @@ import {
   type TargetRect,
 } from "./cardPlacement";
 import { useDialogFocus } from "./useDialogFocus";
-import { useRoomBelowZone } from "./useRoomBelowZone";
+import { scrollUpRoomOf, useRoomBelowZone } from "./useRoomBelowZone";
 import { useViewportSize } from "./useViewportSize";
 
 export interface TourCardProps {
@@ -25,8 +24,6 @@ export interface TourCardProps {
   total: number;
   /** The target's rectangle in window coordinates; none centres the card. */
   rect: TargetRect | null;
-  /** The rectangle of the step's drop zone, which the card leaves free. */
-  zone?: TargetRect | null;
   onNext: () => void;
   onBack: () => void;
   onSkip: () => void;
@@ -104,8 +101,11 @@ function ProgressDots({ index, total }: { index: number; total: number }) {
  * page can be clicked during the tour; files dropped on it reach the drop
  * zone it shows. On a step that asks for files the card leaves the zone
  * free, and files dropped on the card count as dropped on the zone. */
-export function TourCard({ step, index, total, rect, zone = null, onNext, onBack, onSkip }: TourCardProps) {
+export function TourCard({ step, index, total, rect, onNext, onBack, onSkip }: TourCardProps) {
   const titleId = useId();
+  const stepId = useId();
+  const bodyId = useId();
+  const tipId = useId();
   const cardRef = useRef<HTMLDivElement | null>(null);
   // Measured inside the card, which may be lowered and scroll its content.
   const [content, setContent] = useState<HTMLDivElement | null>(null);
@@ -113,13 +113,14 @@ export function TourCard({ step, index, total, rect, zone = null, onNext, onBack
   const viewport = useViewportSize();
   useDialogFocus(cardRef, { lockScroll: false });
 
+  // The card never covers the highlighted target with its ring: beside it,
+  // narrowed if need be, else above or below it, the page scrolled to make
+  // the room, and only last lowered with its content scrolling.
   const placed: PlacementClearOfZone =
     rect === null
       ? { ...centredCardPosition(size, viewport), width: cardWidth, maxHeight: null, scroll: 0 }
-      : zone === null
-        ? { ...placeTourCard(rect, step.placement, size, viewport), width: cardWidth, maxHeight: null, scroll: 0 }
-        : placeClearOfZone(rect, zone, step.placement, { width: cardWidth, height: size.height }, viewport);
-  useRoomBelowZone(step.dropZone, placed.scroll >= 1, size, viewport, index);
+      : placeClearOfZone(rect, rect, step.placement, { width: cardWidth, height: size.height }, viewport, scrollUpRoomOf(step.target));
+  useRoomBelowZone(step.target, placed.scroll, index);
   const isLast = index >= total - 1;
   const Icon = step.icon;
 
@@ -134,8 +135,8 @@ export function TourCard({ step, index, total, rect, zone = null, onNext, onBack
       <div
         ref={cardRef}
         role="dialog"
-        aria-modal="true"
         aria-labelledby={titleId}
+        aria-describedby={`${stepId} ${bodyId}${step.tip ? ` ${tipId}` : ""}`}
         tabIndex={-1}
         data-drop-onto-zone={step.dropZone === undefined ? undefined : ""}
         className={joinClasses(
@@ -163,7 +164,7 @@ export function TourCard({ step, index, total, rect, zone = null, onNext, onBack
               </span>
               <div className="min-w-0 flex-1">
                 <div className="flex flex-wrap items-center gap-2">
-                  <span className="text-[11px] font-semibold uppercase tracking-wider text-slate-400">
+                  <span id={stepId} className="text-[11px] font-semibold uppercase tracking-wider text-slate-400">
                     Schritt {index + 1} von {total}
                   </span>
                   {step.emphasis && (
@@ -184,11 +185,13 @@ export function TourCard({ step, index, total, rect, zone = null, onNext, onBack
                 <X size={18} aria-hidden="true" />
               </button>
             </div>
-            <p className="mt-3 text-sm leading-relaxed text-slate-600">{step.body}</p>
+            <p id={bodyId} className="mt-3 text-sm leading-relaxed text-slate-600">
+              {step.body}
+            </p>
             {step.tip && (
               <div className="mt-3 flex items-start gap-2 rounded-xl bg-slate-50 p-3 text-sm text-slate-700">
                 <Lightbulb size={16} aria-hidden="true" className="mt-0.5 shrink-0 text-amber-500" />
-                <p>{step.tip}</p>
+                <p id={tipId}>{step.tip}</p>
               </div>
             )}
           </div>

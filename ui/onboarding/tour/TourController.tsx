@@ -69,7 +69,6 @@ export function TourController() {
   }, [step, index, onRoute, navigate]);
 
   const rect = useTargetRect(step?.target, onRoute, index);
-  const zone = useTargetRect(step?.dropZone, onRoute, index, false);
 
   if (!step) return null;
   return (
@@ -78,7 +77,6 @@ export function TourController() {
       index={index}
       total={steps.length}
       rect={rect}
-      zone={zone}
       onNext={next}
       onBack={back}
       onSkip={finish}

@@ -76,8 +76,9 @@ export interface PlacementClearOfZone extends CardPosition {
   /** The most the card may be high, its content scrolling within; null for
    * its own height. */
   maxHeight: number | null;
-  /** Pixels the page still has to scroll for the card to stand below the
-   * zone at its own height, 0 when it has that height where it is. */
+  /** Pixels the page still has to scroll for the card to stand beside the
+   * zone at its own height: down (the zone moving up) when positive, up
+   * when negative; 0 when it has that height where it is. */
   scroll: number;
 }
 
@@ -115,14 +116,18 @@ export function scrollForRoomBelow(zone: TargetRect, card: Size, viewport: Size)
  * `narrowestCardWidth`; else above or below the zone, where the card's
  * height fits, below first, or else on the side with more room, the card
  * lowered to it and scrolling within, while the page is asked to scroll on
- * for the card's full height below. In a window with less room than
- * `lowestCardHeight` on every side the card may still cover the zone. */
+ * for the card's full height below. A zone too tall for that, with the page
+ * able to scroll up (`scrollUpRoom`, the pixels it is scrolled down), is
+ * moved down instead, the card standing above it. In a window with less
+ * room than `lowestCardHeight` on every side the card may still cover the
+ * zone. */
 export function placeClearOfZone(
   rect: TargetRect,
   zone: TargetRect,
   preferred: CardSide,
   card: Size,
   viewport: Size,
+  scrollUpRoom = 0,
 ): PlacementClearOfZone {
   const highest = viewport.height - 2 * viewportMargin;
   const ownHeight = card.height > highest ? highest : null;
@@ -156,6 +161,11 @@ export function placeClearOfZone(
   if (roomBelow >= height) return { left, top: belowTop, width: full.width, maxHeight: ownHeight, scroll: 0 };
   if (roomAbove >= height) return { left, top: aboveBottom - height, width: full.width, maxHeight: ownHeight, scroll: 0 };
   const scroll = scrollForRoomBelow(zone, full, viewport);
+  const stillShort = zone.top + zone.height + cardGap + height - (viewport.height - viewportMargin) - scroll;
+  const upBy = zone.top - cardGap - height - viewportMargin;
+  if (stillShort >= 1 && upBy < 0 && -upBy <= scrollUpRoom) {
+    return { left, top: viewportMargin, width: full.width, maxHeight: ownHeight, scroll: upBy };
+  }
   const lowered = Math.max(lowestCardHeight, Math.floor(Math.max(roomAbove, roomBelow)));
   return roomBelow >= roomAbove
     ? { left, top: belowTop, width: full.width, maxHeight: lowered, scroll }

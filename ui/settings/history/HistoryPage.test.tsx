@@ -260,7 +260,7 @@ describe("HistoryPage", () => {
     expect(mem.readText("history.jsonl")).toBeDefined();
 
     await user.click(screen.getByRole("button", { name: "Verlauf löschen" }));
-    const question = within(dialog());
+    const question = within(screen.getByRole("alertdialog"));
     expect(question.getByRole("heading").textContent).toBe("Verlauf löschen?");
     expect(
       question.getByText(
@@ -271,7 +271,7 @@ describe("HistoryPage", () => {
     expect(labels()).toEqual(["„Anna Berg“ angelegt"]);
 
     await user.click(screen.getByRole("button", { name: "Verlauf löschen" }));
-    await user.click(within(dialog()).getByRole("button", { name: "Verlauf löschen" }));
+    await user.click(within(screen.getByRole("alertdialog")).getByRole("button", { name: "Verlauf löschen" }));
     expect(screen.queryByRole("dialog")).toBeNull();
     expect(screen.getByText("Noch keine Änderungen")).toBeTruthy();
     expect(footerLine()).toBeNull();

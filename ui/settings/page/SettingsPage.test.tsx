@@ -394,7 +394,7 @@ describe("SettingsPage", () => {
       const { user } = openPage(before);
 
       await user.click(button("Alle Daten löschen"));
-      const question = within(dialogNamed("Wirklich alles löschen?"));
+      const question = within(screen.getByRole("alertdialog", { name: "Wirklich alles löschen?" }));
       expect(question.getByText("Alle Kontakte, Gruppen und Events werden gelöscht. Die täglichen Sicherungen bleiben erhalten.")).toBeTruthy();
       await user.click(question.getByRole("button", { name: "Abbrechen" }));
       expect(screen.queryByRole("dialog")).toBeNull();

@@ -28,6 +28,15 @@ describe("ConfirmDialog", () => {
     expect(document.activeElement).toBe(within(dialog).getByRole("button", { name: "Schließen" }));
   });
 
+  it("asks a destructive question as an alert dialog described by its text, with the focus on Abbrechen", () => {
+    renderDialog({ tone: "danger" });
+    expect(screen.queryByRole("dialog")).toBeNull();
+    const dialog = screen.getByRole("alertdialog", { name: "Gruppe wirklich löschen?" });
+    expect(dialog.getAttribute("aria-modal")).toBe("true");
+    expect(document.getElementById(dialog.getAttribute("aria-describedby")!)?.textContent).toBe("Die Gruppe wird entfernt.");
+    expect(document.activeElement).toBe(within(dialog).getByRole("button", { name: "Abbrechen" }));
+  });
+
   it.each([
     ["Abbrechen", "onCancel"],
     ["Löschen", "onConfirm"],

@@ -1,4 +1,4 @@
-import type { ReactNode } from "react";
+import { useId, useRef, type ReactNode } from "react";
 import { Button } from "./Button";
 import { Modal, type ModalSize } from "./Modal";
 
@@ -19,7 +19,9 @@ export interface ConfirmDialogProps {
   children?: ReactNode;
 }
 
-/** A question with "Abbrechen" and one button that goes ahead. */
+/** A question with "Abbrechen" and one button that goes ahead. A question
+ * about a destructive step ("danger") is an alert dialog that its text
+ * explains, and its first focus is on "Abbrechen", the safe answer. */
 export function ConfirmDialog({
   open,
   title,
@@ -32,6 +34,9 @@ export function ConfirmDialog({
   aboveTour = false,
   children,
 }: ConfirmDialogProps) {
+  const textId = useId();
+  const cancel = useRef<HTMLButtonElement>(null);
+  const destructive = tone === "danger";
   return (
     <Modal
       open={open}
@@ -39,9 +44,12 @@ export function ConfirmDialog({
       onClose={onCancel}
       size={size}
       title={title}
+      role={destructive ? "alertdialog" : "dialog"}
+      describedBy={destructive && children != null ? textId : undefined}
+      initialFocus={destructive ? cancel : undefined}
       footer={
         <>
-          <Button variant="secondary" onClick={onCancel}>
+          <Button ref={cancel} variant="secondary" onClick={onCancel}>
             Abbrechen
           </Button>
           <Button variant={tone} disabled={confirmDisabled} onClick={onConfirm}>
@@ -50,7 +58,7 @@ export function ConfirmDialog({
         </>
       }
     >
-      {children}
+      {destructive ? <div id={textId}>{children}</div> : children}
     </Modal>
   );
 }

@@ -1,4 +1,5 @@
 import type { ReactNode } from "react";
+import { focusFallbackAttribute } from "./focusRescue";
 
 export interface EmptyStateProps {
   icon?: ReactNode;
@@ -7,9 +8,14 @@ export interface EmptyStateProps {
   action?: ReactNode;
 }
 
+/** Takes the focus when the last row of its list went with it. */
 export function EmptyState({ icon, title, description, action }: EmptyStateProps) {
   return (
-    <div className="flex animate-fade-up flex-col items-center rounded-3xl border-2 border-dashed border-brand-edge bg-white px-6 py-16 text-center">
+    <div
+      tabIndex={-1}
+      {...{ [focusFallbackAttribute]: "" }}
+      className="flex animate-fade-up flex-col items-center rounded-3xl border-2 border-dashed border-brand-edge bg-white px-6 py-16 text-center"
+    >
       {icon != null && (
         <div className="mb-4 flex h-14 w-14 items-center justify-center rounded-2xl border border-brand-edge bg-gradient-to-br from-indigo-50 to-violet-50 text-indigo-400 shadow-soft">
           {icon}

@@ -1,6 +1,7 @@
 import { forwardRef, type InputHTMLAttributes } from "react";
 import { joinClasses } from "./joinClasses";
 import { LabeledField, useControlId } from "./LabeledField";
+import { LiveRegion } from "./LiveRegion";
 
 export interface InputProps extends InputHTMLAttributes<HTMLInputElement> {
   label?: string;
@@ -36,11 +37,16 @@ export const Input = forwardRef<HTMLInputElement, InputProps>(function Input(
           className,
         )}
       />
-      {error ? (
-        <p id={messageId} className="text-xs text-rose-600">
-          {error}
-        </p>
-      ) : hint ? (
+      {/* In the page before the error, so that it is heard when it comes;
+          empty, it takes back the gap above it. */}
+      <LiveRegion kind="polite" immediate className={error ? undefined : "-mt-1"}>
+        {error ? (
+          <p id={messageId} className="text-xs text-rose-600">
+            {error}
+          </p>
+        ) : null}
+      </LiveRegion>
+      {error ? null : hint ? (
         <p id={messageId} className="text-xs text-slate-500">
           {hint}
         </p>

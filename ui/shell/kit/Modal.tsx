@@ -1,7 +1,8 @@
-import { useId, useLayoutEffect, useRef, useState, type ReactNode } from "react";
+import { useId, useLayoutEffect, useRef, useState, type ReactNode, type RefObject } from "react";
 import { createPortal } from "react-dom";
 import { CloseButton } from "./CloseButton";
 import { focusableSelector, keepTabInside } from "./focusTrap";
+import { rescueFocusSoon } from "./focusRescue";
 import { aboveTourLayerZ, modalLayerZ } from "./layers";
 
 export const modalWidths = {
@@ -25,6 +26,12 @@ export interface ModalProps {
   /** Above the guided tour's layers, for a dialog that an action inside the
    * tour opens. */
   aboveTour?: boolean;
+  /** "alertdialog" for a question about a destructive step. */
+  role?: "dialog" | "alertdialog";
+  /** The id of the element that explains the dialog. */
+  describedBy?: string;
+  /** The element that takes the focus first, in place of the first one. */
+  initialFocus?: RefObject<HTMLElement | null>;
 }
 
 /** Renders nothing while closed, so a dialog's content starts afresh at every
@@ -43,6 +50,9 @@ function OpenModal({
   dismissible = true,
   stretch = false,
   aboveTour = false,
+  role = "dialog",
+  describedBy,
+  initialFocus: askedFirst,
 }: ModalProps) {
   const titleId = useId();
   const hasTitle = Boolean(title);
@@ -66,7 +76,7 @@ function OpenModal({
       initialFocus.current =
         active instanceof HTMLElement && active !== panel && panel.contains(active)
           ? active
-          : (panel.querySelector<HTMLElement>(focusableSelector) ?? panel);
+          : (askedFirst?.current ?? panel.querySelector<HTMLElement>(focusableSelector) ?? panel);
     }
     initialFocus.current.focus();
 
@@ -86,9 +96,12 @@ function OpenModal({
     return () => {
       document.removeEventListener("keydown", onKeyDown);
       body.style.overflow = previousOverflow;
-      if (opener instanceof HTMLElement) opener.focus();
+      if (opener instanceof HTMLElement && opener.isConnected) opener.focus();
+      // An opener that went with the dialog's action (the bar of a cleared
+      // selection) hands the focus to the page's list, not to the body.
+      rescueFocusSoon();
     };
-  }, [opener]);
+  }, [opener, askedFirst]);
 
   return createPortal(
     <div
@@ -104,9 +117,10 @@ function OpenModal({
       />
       <div
         ref={panelRef}
-        role="dialog"
+        role={role}
         aria-modal="true"
         aria-labelledby={hasTitle ? titleId : undefined}
+        aria-describedby={describedBy}
         tabIndex={-1}
         className={[
           "relative flex w-full animate-fade-up flex-col rounded-3xl bg-white shadow-2xl ring-1 ring-slate-900/5 outline-none",

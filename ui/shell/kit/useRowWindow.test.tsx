@@ -1,5 +1,5 @@
 // @vitest-environment jsdom
-import type { ReactElement } from "react";
+import { useState, type ReactElement } from "react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { act, cleanup, render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
@@ -10,6 +10,7 @@ import { ContactsTable } from "../../contacts/ContactsTable";
 import { MemberList } from "../../groups-events/groups/MemberList";
 import { emptySelection } from "../../groups-events/groups/orderedSelection";
 import { standInRowLayout } from "../testing/rowLayout";
+import { EmptyState } from "./EmptyState";
 import { useRowWindow } from "./useRowWindow";
 
 vi.mock("./useRowWindow", async (importOriginal) => {
@@ -184,5 +185,68 @@ describe.each(lists)("the row window of $name, as the list changes under the foc
     act(() => (document.activeElement as HTMLElement).blur());
     await waitFor(() => expect(renderedRows().every((row) => row > 100)).toBe(true));
     expect(listElement.hasAttribute("tabindex")).toBe(false);
+  });
+});
+
+describe("the row window, as the user removes the focused row", () => {
+  function RemovingMembers({ initial }: { initial: readonly Contact[] }) {
+    const [members, setMembers] = useState(initial);
+    return (
+      <MemberList
+        members={members}
+        selection={emptySelection}
+        onToggle={noop}
+        onRemove={(id) => setMembers((rows) => rows.filter((row) => row.id !== id))}
+        onRemoveSelected={noop}
+        onClearSelection={noop}
+      />
+    );
+  }
+  const removeButton = (row: number) => screen.getByRole("button", { name: `P ${String(row).padStart(4, "0")} aus Gruppe entfernen` });
+
+  it("hands the focus to the same control of the next row, the previous at the end, and keeps the scroll", longList, async () => {
+    const layout = standInRowLayout({ rowHeight: 60 });
+    render(inRouter(<RemovingMembers initial={people.slice(0, 300)} />));
+    const user = userEvent.setup();
+    layout.scrollTo(layout.listTop + 100 * 60);
+    const main = document.querySelector("main")!;
+    act(() => removeButton(110).focus());
+
+    await user.keyboard("{Enter}");
+    expect(screen.queryByRole("button", { name: "P 0110 aus Gruppe entfernen" })).toBeNull();
+    expect(document.activeElement).toBe(removeButton(111));
+    await user.keyboard("{Enter}");
+    expect(document.activeElement).toBe(removeButton(112));
+    expect(main.scrollTop).toBe(layout.listTop + 100 * 60);
+
+    // The last row hands it to the one before.
+    layout.scrollTo(layout.listTop + 290 * 60);
+    act(() => removeButton(299).focus());
+    await user.click(removeButton(299));
+    expect(document.activeElement).toBe(removeButton(298));
+  });
+
+  it("gives the focus to the empty list's note when the last row goes", async () => {
+    function Page() {
+      const [members, setMembers] = useState(people.slice(0, 1));
+      return members.length === 0 ? (
+        <EmptyState title="Noch keine Mitglieder" />
+      ) : (
+        <MemberList
+          members={members}
+          selection={emptySelection}
+          onToggle={noop}
+          onRemove={() => setMembers([])}
+          onRemoveSelected={noop}
+          onClearSelection={noop}
+        />
+      );
+    }
+    standInRowLayout({ rowHeight: 60 });
+    render(inRouter(<Page />));
+    const user = userEvent.setup();
+    act(() => removeButton(0).focus());
+    await user.keyboard("{Enter}");
+    await waitFor(() => expect(document.activeElement?.textContent).toBe("Noch keine Mitglieder"));
   });
 });
