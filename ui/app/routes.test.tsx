@@ -59,7 +59,7 @@ describe("App", () => {
     try {
       renderInRouter(<App />);
       await screen.findByText(/^Änderungen konnten nicht gespeichert werden \(.*No space left on device/);
-      expect(screen.getByText(/Beim Einlesen wurden Unstimmigkeiten korrigiert: 1 Datensatz repariert\./)).toBeTruthy();
+      expect(await screen.findByText(/Beim Einlesen wurden Unstimmigkeiten korrigiert: 1 Datensatz repariert\./)).toBeTruthy();
       expect(screen.getByRole("navigation")).toBeTruthy();
       expect(screen.queryByText("Fehler beim Laden der Daten")).toBeNull();
       expect(mem.readText("data.json")).toBe(stored);
