@@ -91,8 +91,15 @@ async function startSaved(app, given) {
 }
 
 /** @param {import("./harness.mjs").App} app */
-function leftoverTempFiles(app) {
+function tempFiles(app) {
   return readdirSync(app.dataDir, { recursive: true, encoding: "utf8" }).filter((name) => name.endsWith(".tmp"));
+}
+
+/** Waits until no temporary file is left: the start's later writes (the
+ * names of the backups' photos) come and go through one of their own.
+ * @param {import("./harness.mjs").App} app */
+async function noTempFilesLeft(app) {
+  await waitUntil(() => tempFiles(app).length === 0, { message: `no temporary file left (${tempFiles(app).join(", ")})` });
 }
 
 /** @param {import("./harness.mjs").App} app @param {string} relative */
@@ -154,7 +161,7 @@ test("an older file is migrated and saved, and the saved file survives a restart
     assert.deepEqual(await dataFile(app, "data.json.bak"), Buffer.from(legacyText));
     assert.deepEqual(await dataFile(app, "backups/vor-der-gruppen-umstellung.json"), Buffer.from(legacyText));
     await daysBackupWritten(app);
-    assert.deepEqual(leftoverTempFiles(app), []);
+    await noTempFilesLeft(app);
     await app.quit();
 
     again = await app.restart();
@@ -198,7 +205,7 @@ test("a broken data.json beside a good copy: the copy loads, the notice shows, a
     assert.deepEqual(await dataFile(app, "data.json"), Buffer.from(goodText));
     assert.deepEqual(await dataFile(app, "data.json.bak"), Buffer.from(broken));
     await daysBackupWritten(app);
-    assert.deepEqual(leftoverTempFiles(app), []);
+    await noTempFilesLeft(app);
     await app.quit();
 
     // The next start reads data.json itself.
