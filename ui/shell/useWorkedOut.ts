@@ -17,9 +17,10 @@ export interface WorkedOut<T> {
   current: boolean;
 }
 
-/** The result of `make(...args)`: at once when `size` is below
- * `workedOutInSlicesFrom`, else worked out in slices. Until it is there the
- * last result stands in, or null before the first. Null for no arguments. */
+/** The result of `make(...args)`, `make` being a function of module scope:
+ * at once when `size` is below `workedOutInSlicesFrom`, else worked out in
+ * slices. Until it is there the last result stands in, or null before the
+ * first. Null for no arguments. */
 export function useWorkedOut<A extends readonly unknown[], T>(
   make: (...args: A) => Steps<T>,
   args: A | null,
