@@ -60,6 +60,8 @@ async function main() {
   for (const contact of db.contacts) delete contact.avatarFile;
   db.groups[0].name = "Großer Verein";
   db.groups[0].contactIds = db.contacts.slice(0, groupSize).map((/** @type {{ id: string }} */ c) => c.id);
+  db.groups[1].name = "Kleiner Kreis";
+  db.groups[1].contactIds = db.contacts.slice(0, 10).map((/** @type {{ id: string }} */ c) => c.id);
   const text = JSON.stringify(db);
   const csvFolder = os.tmpdir();
   const csvPaths = [path.join(csvFolder, `bench-merge-${process.pid}.csv`), path.join(csvFolder, `bench-list-${process.pid}.csv`)];
@@ -109,6 +111,22 @@ async function main() {
     line(`deleting ${contactCount} until the list is empty`, remove);
     const undo = await clickUntilShown(app, await buttonNamed(app, "Rückgängig"), shownIs(contactCount));
     line(`undo of that delete until the list is back`, undo);
+
+    // The whole list into a small group and out again, through the bulk bar.
+    // The chips are sorted by size: only a full group's is among those shown.
+    const fullChip = `[...document.querySelectorAll('[data-tour="group-filter"] button')].some((chip) => chip.textContent.includes("Kleiner Kreis") && chip.textContent.endsWith("${contactCount}"))`;
+    for (const [bar, confirmText, shown] of /** @type {const} */ ([
+      ["Zu Gruppe", "Hinzufügen", fullChip],
+      ["Aus Gruppe", "Entfernen", `!${fullChip}`],
+    ])) {
+      await showAll(app, contactCount);
+      await clickUntilShown(app, await tickBox(app), `document.body.textContent.includes("${contactCount} ausgewählt")`);
+      await (await buttonNamed(app, bar)).click();
+      await (await app.waitForXpath('//*[@role="dialog"]//button[@role="checkbox" and contains(., "Kleiner Kreis")]', 30_000)).click();
+      const confirmButton = await app.waitForXpath(`//*[@role="dialog"]//button[normalize-space()=${JSON.stringify(confirmText)}]`, 30_000);
+      const figure = await clickUntilShown(app, confirmButton, shown);
+      line(`"${bar}" over ${contactCount} until the chips show it`, figure);
+    }
 
     // The group page, its mail-merge dialog and both CSV files.
     await (await app.findElement('[data-tour="nav-groups"]')).click();

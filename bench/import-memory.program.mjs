@@ -10,37 +10,18 @@
 // between two of the page's animation frames meanwhile beside the same
 // page's own gap doing nothing.
 
-import { readFileSync, writeFileSync } from "node:fs";
+import { writeFileSync } from "node:fs";
 import { mkdtemp, rm, writeFile } from "node:fs/promises";
 import os from "node:os";
 import path from "node:path";
-import { childPids, startApp, waitUntil } from "../e2e/harness.mjs";
+import { startApp, waitUntil } from "../e2e/harness.mjs";
 import { fmt, frameEnv, longestFrameGap } from "./lib/pageProbes.mjs";
-import { loadExportHeaders, loadGenerator, loadImportList, waitForDaysBackup } from "./lib/programs.mjs";
+import { loadExportHeaders, loadGenerator, loadImportList, statusBytes, waitForDaysBackup, webProcessOf } from "./lib/programs.mjs";
 
 const listBytes = 20 * 1024 * 1024;
 const bookSize = 1_000;
 const here = path.dirname(new URL(import.meta.url).pathname);
 const mib = (/** @type {number} */ bytes) => `${(bytes / 1048576).toFixed(0)} MiB`;
-
-/** The web view's process among the program's children.
- * @param {number} pid */
-function webProcessOf(pid) {
-  return childPids(pid).find((child) => {
-    try {
-      return readFileSync(`/proc/${child}/cmdline`, "utf8").includes("WebKitWebProcess");
-    } catch {
-      return false;
-    }
-  });
-}
-
-/** A figure of /proc/<pid>/status in bytes ("VmRSS", "VmHWM").
- * @param {number} pid @param {string} name */
-function statusBytes(pid, name) {
-  const line = readFileSync(`/proc/${pid}/status`, "utf8").match(new RegExp(`^${name}:\\s+(\\d+) kB`, "m"));
-  return line === null ? 0 : Number(line[1]) * 1024;
-}
 
 // The longest gap between the page's animation frames from the file input's
 // change event until told to stop.

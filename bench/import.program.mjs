@@ -17,22 +17,30 @@
 // - the same list chosen once more: to its report, which finds everybody
 //   there already, and its frame gaps;
 // and, beside them, the longest frame gap of the same page doing nothing,
-// which shows what a busy machine allows at the moment.
+// which shows what a busy machine allows at the moment. After the largest
+// list it also prints the web process's memory once the import's worker and
+// its copy of the book have been released, beside that of a fresh start
+// with the same data files.
 // The planner's time over parsing the same file is printed by
 // bench/planner.bench.ts. Under Xvfb the web view draws at its pace only
 // without the DMA-BUF renderer.
 
-import { existsSync, statSync } from "node:fs";
+import { existsSync, readdirSync, readFileSync, statSync } from "node:fs";
 import { mkdtemp, rm, writeFile } from "node:fs/promises";
 import os from "node:os";
 import path from "node:path";
 import { startApp, waitUntil } from "../e2e/harness.mjs";
 import { clickUntil, fmt, frameEnv, longestFrameGap } from "./lib/pageProbes.mjs";
-import { loadGenerator, loadImportList, waitForDaysBackup } from "./lib/programs.mjs";
+import { loadGenerator, loadImportList, statusBytes, waitForDaysBackup, webProcessOf } from "./lib/programs.mjs";
 import { longestGap, windowFrames } from "./lib/windowFrames.mjs";
 
 const contactCount = 50_000;
 const sizes = [1_000, 10_000, 50_000];
+/** The page lets the worker go this long after the settings page is left
+ * (idleReleaseMs in ui/import-export/background/importWorker.ts), plus a
+ * margin. */
+const workerReleasedAfterMs = 60_000 + 5_000;
+const mib = (/** @type {number} */ bytes) => `${(bytes / 1048576).toFixed(0)} MiB`;
 const here = path.dirname(new URL(import.meta.url).pathname);
 
 // From the file input's change event to the report on screen, the page's
@@ -155,6 +163,7 @@ async function main() {
         console.log(`    longest frame gap in the 3 s after: ${gap(listAfter)}`);
         console.log(`  the same list again, to report:   ${fmt(again.report - again.start)} — ${again.lines.slice(0, 2).join(" ")}`);
         console.log(`    longest frame gap meanwhile:    ${gap(again.gap)}`);
+        if (rows === sizes[sizes.length - 1]) await compareMemory(app, binary);
       } finally {
         await app.quit();
         await app.cleanUp();
@@ -162,6 +171,36 @@ async function main() {
     }
   } finally {
     await rm(folder, { recursive: true, force: true });
+  }
+}
+
+/** The web process's memory once the worker is released after the
+ * imports, against a fresh start of the program with the same data files.
+ * @param {import("../e2e/harness.mjs").App} app @param {string} binary */
+async function compareMemory(app, binary) {
+  await app.script("location.hash = '#/contacts'");
+  await app.waitForElement("tr[data-contact-id]", 120_000);
+  await new Promise((resolve) => setTimeout(resolve, workerReleasedAfterMs));
+  await longestFrameGap(app, 1000);
+  const web = await waitUntil(() => webProcessOf(app.pid), { message: "the web process" });
+  const afterImports = statusBytes(web, "VmRSS");
+  /** @type {Record<string, Uint8Array>} */
+  const files = {};
+  for (const entry of readdirSync(app.dataDir, { withFileTypes: true })) {
+    if (entry.isFile() && !entry.name.endsWith(".tmp")) files[entry.name] = readFileSync(path.join(app.dataDir, entry.name));
+  }
+  const fresh = await startApp({ binary, env: frameEnv, files });
+  try {
+    await fresh.waitForElement("tr[data-contact-id]", 120_000);
+    await waitForDaysBackup(fresh);
+    await longestFrameGap(fresh, 3000);
+    const freshWeb = await waitUntil(() => webProcessOf(fresh.pid), { message: "the fresh web process" });
+    const freshStart = statusBytes(freshWeb, "VmRSS");
+    console.log(`  the web process's memory ${workerReleasedAfterMs / 1000} s after the imports, on the contact list: ${mib(afterImports)}`);
+    console.log(`    a fresh start with the same data files, on the contact list: ${mib(freshStart)}; ${(afterImports / freshStart).toFixed(2)}x (goal: close to 1x, under 1.3x)`);
+  } finally {
+    await fresh.quit();
+    await fresh.cleanUp();
   }
 }
 

@@ -6,7 +6,7 @@ import os from "node:os";
 import path from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 import ts from "typescript";
-import { waitUntil } from "../../e2e/harness.mjs";
+import { childPids, waitUntil } from "../../e2e/harness.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 
@@ -64,4 +64,23 @@ export async function waitForDaysBackup(app) {
     },
     { interval: 200, timeout: 120_000, message: "the day's backup" },
   );
+}
+
+/** The web view's process among the program's children.
+ * @param {number} pid */
+export function webProcessOf(pid) {
+  return childPids(pid).find((child) => {
+    try {
+      return readFileSync(`/proc/${child}/cmdline`, "utf8").includes("WebKitWebProcess");
+    } catch {
+      return false;
+    }
+  });
+}
+
+/** A figure of /proc/<pid>/status in bytes ("VmRSS", "VmHWM").
+ * @param {number} pid @param {string} name */
+export function statusBytes(pid, name) {
+  const line = readFileSync(`/proc/${pid}/status`, "utf8").match(new RegExp(`^${name}:\\s+(\\d+) kB`, "m"));
+  return line === null ? 0 : Number(line[1]) * 1024;
 }

@@ -51,6 +51,21 @@ describe("groupsByContact", () => {
   });
 });
 
+describe("memberPositions", () => {
+  it("after a change of some groups gives what working out every group anew gives", () => {
+    const contacts = [contact("a"), contact("b"), contact("c"), contact("d")];
+    const positions = contactPositions(contacts);
+    const before = [group("g1", "Eins", ["a", "c"]), group("g2", "Zwei", ["b"]), group("g3", "Drei", ["d", "gone"])];
+    const previous = memberPositions(before, positions);
+    // g1 gains a member, g2 stays the same record, g3 leaves, g4 is new.
+    const after = [{ ...before[0], contactIds: ["a", "c", "d"] }, before[1], group("g4", "Vier", ["c", "b"])];
+    const members = memberPositions(after, positions, previous);
+    expect(members).toEqual(memberPositions(after, positions));
+    expect([...members.keys()]).toEqual(after);
+    expect(members.get(after[1])).toBe(previous.get(before[1]));
+  });
+});
+
 describe("groupSizes", () => {
   it("gives what groupsBySize gives for the searched contacts", () => {
     const contacts = [contact("a"), contact("b"), contact("old", { archived: true }), contact("c")];

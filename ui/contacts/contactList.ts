@@ -46,9 +46,20 @@ export function replacedInPlace(before: readonly Contact[], after: readonly Cont
 
 /** Each group's members as positions, in member order; ids of contacts that
  * do not exist are left out. */
-export function memberPositions(groups: readonly Group[], positions: Pick<ContactPositions, "positionOf">): Map<Group, Int32Array> {
+export function memberPositions(
+  groups: readonly Group[],
+  positions: Pick<ContactPositions, "positionOf">,
+  previous?: ReadonlyMap<Group, Int32Array>,
+): Map<Group, Int32Array> {
   const members = new Map<Group, Int32Array>();
   for (const group of groups) {
+    // Records are never changed in place: a group that is the same record
+    // has the same members.
+    const kept = previous?.get(group);
+    if (kept !== undefined) {
+      members.set(group, kept);
+      continue;
+    }
     const list: number[] = [];
     for (const id of group.contactIds) {
       const position = positions.positionOf.get(id);

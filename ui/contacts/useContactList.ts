@@ -64,10 +64,15 @@ function sortingOf(contacts: readonly Contact[], key: SortKey, dir: SortDir): So
   return lastSort;
 }
 
-// Members need only the id index, which a change of fields keeps.
-const membersOf = keepLast((groups: readonly Group[], positionOf: ReadonlyMap<string, number>) =>
-  memberPositions(groups, { positionOf }),
-);
+// Members need only the id index, which a change of fields keeps; with the
+// same index, a change of a few groups works out only theirs.
+let lastMembers: { positionOf: ReadonlyMap<string, number>; members: ReadonlyMap<Group, Int32Array> } | null = null;
+const membersOf = keepLast((groups: readonly Group[], positionOf: ReadonlyMap<string, number>) => {
+  const previous = lastMembers?.positionOf === positionOf ? lastMembers.members : undefined;
+  const members = memberPositions(groups, { positionOf }, previous);
+  lastMembers = { positionOf, members };
+  return members;
+});
 const groupIndexOf = keepLast((groups: readonly Group[]) => lazily(() => groupsByContact(groups)));
 const inSomeGroupOf = keepLast((members: ReadonlyMap<Group, Int32Array>, size: number) =>
   lazily(() => {

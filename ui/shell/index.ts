@@ -8,3 +8,4 @@ export { NewButton } from "./NewButton";
 export { openExternalUrl } from "./openExternalUrl";
 export { imageFileToJpegDataUrl } from "./photo";
 export { messageOf } from "./messageOf";
+export { useWorkedOut } from "./useWorkedOut";

@@ -67,6 +67,38 @@ describe("bulk actions over thousands of contacts", () => {
     expect(t.savedDb()).toEqual(expected());
   });
 
+  const members = (name: string) => db().groups.find((g) => g.name === name)?.contactIds;
+  it.each([
+    {
+      name: "to a group and a new one",
+      act: () => t.state().bulkAddToGroups(chosen, { groupIds: ["g1", "g2"], newNames: [" Neu "] }),
+      expected: { Verein: ids.slice(0, 5000), Chor: ["c5", "c11000", ...chosen], Neu: chosen },
+      changedGroups: 2,
+      label: "3000 Kontakte zu 3 Gruppen hinzugefügt",
+    },
+    {
+      name: "out of a group",
+      act: () => t.state().bulkRemoveFromGroups([...chosen, "c5"], ["g1"]),
+      expected: { Verein: [...ids.slice(0, 5), ...ids.slice(6, 1000), ...ids.slice(4000, 5000)], Chor: ["c5", "c11000"] },
+      changedGroups: 1,
+      label: "3001 Kontakte aus Gruppe „Verein“ entfernt",
+    },
+  ])("$name: the groups' members after the slices, the contacts untouched, recorded once", async ({ act, expected, changedGroups, label }) => {
+    act();
+    expect(db()).toBe(book);
+    await workedOut();
+
+    for (const [name, ids] of Object.entries(expected)) expect(members(name)).toEqual(ids);
+    expect(db().contacts).toBe(book.contacts);
+    expect(db().groups.filter((g) => g.updatedAt === now)).toHaveLength(changedGroups);
+    expect(t.labels()).toEqual([label]);
+    const [entry] = t.useHistoryStore.getState().entries;
+    expect(entry.changes.every((c) => c.kind === "group")).toBe(true);
+    expect(t.state().undo).toBeNull();
+    expect(t.savedDb()).toEqual(db());
+  });
+
+
   it("a change made while the slices run is kept: the bulk change is built again on top of it", async () => {
     t.state().bulkDeleteContacts(chosen);
     const added = t.state().createContact({ firstName: "Neu", lastName: "", archived: false }, ["Verein"]);

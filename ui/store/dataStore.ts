@@ -39,7 +39,7 @@ import {
 import { mergeIntoTarget } from "./contactMerge";
 import { setGroupsOfContact } from "./oneContactGroups";
 import { eventPatch, newEvent, removeEvent } from "./eventChanges";
-import { addMembers, addToGroups, newGroup, removeFromGroups, removeGroup, removeMember, updateGroupFields } from "./groupChanges";
+import { addMembers, addToGroupsSteps, newGroup, removeFromGroupsSteps, removeGroup, removeMember, updateGroupFields } from "./groupChanges";
 import { appendContacts, commitImportChange, draftsToContacts, prepareImport, resolveConflictChange } from "./importChanges";
 import { scheduleAvatarCleanup } from "./photoCleanup";
 import { PhotoReads } from "./photoReads";
@@ -507,27 +507,25 @@ export const useDataStore = create<DataState>()((set, get) => {
       if (contactIds.length === 0 || (groupIds.length === 0 && names.length === 0)) return;
       const now = nowIso();
       const groups = new Set(groupIds);
-      change(
-        (db) => {
-          const targets = [...db.groups.filter((group) => groups.has(group.id)).map((group) => group.name), ...names];
-          const target = targets.length === 1 ? `Gruppe ${quoted(targets[0])}` : `${targets.length} Gruppen`;
-          return `${contactCount(contactIds.length)} zu ${target} hinzugefügt`;
-        },
-        (db) => addToGroupsByName(addToGroups(db, new Set(contactIds), groups, now), contactIds, names, now),
-      );
+      const chosen = new Set(contactIds);
+      const { db } = get();
+      const targets = [...db.groups.filter((group) => groups.has(group.id)).map((group) => group.name), ...names];
+      const target = targets.length === 1 ? `Gruppe ${quoted(targets[0])}` : `${targets.length} Gruppen`;
+      bulk(contactIds.length, `${contactCount(contactIds.length)} zu ${target} hinzugefügt`, false, function* (db) {
+        const joined = yield* addToGroupsSteps(db, chosen, groups, now);
+        return addToGroupsByName(joined, contactIds, names, now);
+      });
     },
 
     bulkRemoveFromGroups(contactIds, groupIds) {
       if (contactIds.length === 0 || groupIds.length === 0) return;
       const now = nowIso();
       const groups = new Set(groupIds);
-      change(
-        (db) => {
-          const names = db.groups.filter((group) => groups.has(group.id)).map((group) => group.name);
-          const target = names.length === 1 ? `Gruppe ${quoted(names[0])}` : `${names.length} Gruppen`;
-          return `${contactCount(contactIds.length)} aus ${target} entfernt`;
-        },
-        (db) => removeFromGroups(db, new Set(contactIds), groups, now),
+      const chosen = new Set(contactIds);
+      const names = get().db.groups.filter((group) => groups.has(group.id)).map((group) => group.name);
+      const target = names.length === 1 ? `Gruppe ${quoted(names[0])}` : `${names.length} Gruppen`;
+      bulk(contactIds.length, `${contactCount(contactIds.length)} aus ${target} entfernt`, false, (db) =>
+        removeFromGroupsSteps(db, chosen, groups, now),
       );
     },
 

@@ -1,6 +1,6 @@
 // Pure changes of groups.
 
-import { joinedMembers, mapChanged, renameGroup, withList, type Database, type Group } from "../model";
+import { joinedMembers, mapChanged, renameGroup, withList, type Database, type Group, type Steps } from "../model";
 import { dropEmptyFields, patchRecord, updateById, withoutId } from "./records";
 import type { GroupFields, NewGroupFields } from "./types";
 
@@ -66,41 +66,48 @@ export function removeMember(db: Database, groupId: string, contactId: string, n
 
 /** Every listed group with the members that `members` gives it: one whose
  * members come back as the same list stays as it is, the others get the
- * time. */
-function withMembersOf(
+ * time. A yield after each listed group: each costs a pass over its members
+ * and the given contacts. */
+function* withMembersOfSteps(
   db: Database,
   groupIds: ReadonlySet<string>,
   now: string,
   members: (contactIds: string[]) => string[],
-): Database {
-  const groups = mapChanged(db.groups, (group) => {
-    if (!groupIds.has(group.id)) return group;
+): Steps<Database> {
+  let groups: Group[] | undefined;
+  for (let i = 0; i < db.groups.length; i++) {
+    const group = db.groups[i];
+    if (!groupIds.has(group.id)) continue;
     const contactIds = members(group.contactIds);
-    return contactIds === group.contactIds ? group : patchRecord(group, { contactIds }, now);
-  });
-  return withList(db, "groups", groups);
+    if (contactIds !== group.contactIds) {
+      groups ??= db.groups.slice();
+      groups[i] = patchRecord(group, { contactIds }, now);
+    }
+    yield;
+  }
+  return groups === undefined ? db : withList(db, "groups", groups);
 }
 
 /** Every listed group gains the listed contacts it lacks; a group that
  * gains nobody stays as it is. */
-export function addToGroups(
+export function addToGroupsSteps(
   db: Database,
   contactIds: ReadonlySet<string>,
   groupIds: ReadonlySet<string>,
   now: string,
-): Database {
-  return withMembersOf(db, groupIds, now, (members) => joinedMembers(members, contactIds));
+): Steps<Database> {
+  return withMembersOfSteps(db, groupIds, now, (members) => joinedMembers(members, contactIds));
 }
 
 /** In every listed group the listed contacts leave the members; a group that
  * loses somebody gets the time. */
-export function removeFromGroups(
+export function removeFromGroupsSteps(
   db: Database,
   contactIds: ReadonlySet<string>,
   groupIds: ReadonlySet<string>,
   now: string,
-): Database {
-  return withMembersOf(db, groupIds, now, (members) => {
+): Steps<Database> {
+  return withMembersOfSteps(db, groupIds, now, (members) => {
     const kept = members.filter((id) => !contactIds.has(id));
     return kept.length === members.length ? members : kept;
   });

@@ -7,6 +7,9 @@ import { flushSave, useDataStore } from "../../store";
 import { resetDataStore } from "../../shell/testing/harness";
 import { installExportHost, type ExportHost } from "../../import-export/export/testing/exportHost";
 import { dataState, renderGroupRoutes } from "./testing/renderGroupRoutes";
+import { exportAddresses } from "../../import-export/export/exportAddresses";
+import { archiveNote, groupMembers } from "./groupMembers";
+import { contactsByName } from "./nameOrder";
 
 let host: ExportHost;
 beforeAll(() => {
@@ -217,4 +220,25 @@ describe("GroupDetailPage", () => {
     expect(screen.getByText("6000 Kontakte")).toBeTruthy();
     expect(screen.queryByText("Mitglieder werden geladen …")).toBeNull();
   });
+
+  it("over a long book works out the members and the export bar's addresses after the first frame, to the one-go result, and keeps them on show across a change", async () => {
+    const many = Array.from({ length: 6000 }, (_, i) =>
+      contact(`c${i}`, { firstName: "P", lastName: String(i).padStart(4, "0"), archived: i % 10 === 0, email: i % 2 === 0 ? ` p${i % 3000}@x.de ` : undefined }),
+    );
+    const big = group("big", "Groß", many.map((c) => c.id));
+    renderGroupRoutes(database({ contacts: many, groups: [big] }), "/groups/big");
+    const { members, restingCount } = groupMembers(big, many, contactsByName(many));
+    const { addresses, withoutAddress } = exportAddresses(members);
+    await waitFor(() => expect(button(`${addresses.length} E-Mails kopieren`).hasAttribute("disabled")).toBe(false), { timeout: 20_000 });
+    expect(screen.getByText(`${members.length} Kontakte`)).toBeTruthy();
+    expect(screen.getByText(`${withoutAddress} ohne E-Mail-Adresse`)).toBeTruthy();
+    expect(screen.getByText(archiveNote(restingCount)!)).toBeTruthy();
+
+    useDataStore.getState().removeContactFromGroup("big", members[0].id);
+    // The members last worked out stay while the new ones are.
+    expect(screen.queryByText("Mitglieder werden geladen …")).toBeNull();
+    await waitFor(() => expect(screen.getByText(`${members.length - 1} Kontakte`)).toBeTruthy(), { timeout: 20_000 });
+    expect(memberRows()[0]).toBe(`P ${members[1].lastName}${members[1].email ?? ""}`);
+  });
 });
+

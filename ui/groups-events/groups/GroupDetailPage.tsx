@@ -3,12 +3,12 @@ import { useNavigate, useParams } from "react-router-dom";
 import { Pencil, Plus, Trash2 } from "lucide-react";
 import { colorClasses, countPhrase, type Contact, type Group } from "../../model";
 import { useDataStore } from "../../store";
-import { BackLink, RecordNotFound } from "../../shell";
+import { BackLink, RecordNotFound, useWorkedOut } from "../../shell";
 import { Button, ConfirmDialog, EmptyState, Modal, PageHeader, joinClasses } from "../../shell/kit";
 import { ExportBar, groupFileSlug } from "../../import-export/exportIndex";
 import { ContactPicker } from "./ContactPicker";
 import { GroupForm } from "./GroupForm";
-import { archiveNote, groupMembers, isLargeGroup } from "./groupMembers";
+import { archiveNote, groupMembersSteps, isLargeGroup } from "./groupMembers";
 import { MemberList } from "./MemberList";
 import { useContactsByName, useNameOrderAhead } from "./nameOrder";
 import { emptySelection, keptSelection, selectedIds, toggledSelection, type OrderedSelection } from "./orderedSelection";
@@ -46,10 +46,10 @@ function GroupView({ group }: { group: Group }) {
   const byName = useContactsByName(large ? contacts : null);
   // The picker of "Mitglieder hinzufügen" reads it too.
   useNameOrderAhead(contacts);
-  const listed = useMemo(
-    () => (large && byName === null ? null : groupMembers(group, contacts, byName)),
-    [group, contacts, large, byName],
-  );
+  // Over a long contact list the members are picked in slices; meanwhile
+  // the members last picked stay on show.
+  const picked = useWorkedOut(groupMembersSteps, large && byName === null ? null : [group, contacts, byName], contacts.length);
+  const listed = picked?.value ?? null;
   const members = listed?.members ?? noMembers;
   const restingCount = listed?.restingCount ?? 0;
   // Made only while somebody is ticked: a group of tens of thousands would

@@ -1,4 +1,4 @@
-import type { Contact, Group } from "../../model";
+import { recordsPerStep, runNow, type Contact, type Group, type Steps } from "../../model";
 import { sortedByName } from "./nameOrder";
 
 export interface GroupMembers {
@@ -16,7 +16,13 @@ export function isLargeGroup(group: Group, contacts: readonly Contact[]): boolea
 
 /** `byName`, all contacts in name order, is read for a large group. */
 export function groupMembers(group: Group, contacts: readonly Contact[], byName: readonly Contact[] | null): GroupMembers {
+  return runNow(groupMembersSteps(group, contacts, byName));
+}
+
+/** `groupMembers` as steps. */
+export function* groupMembersSteps(group: Group, contacts: readonly Contact[], byName: readonly Contact[] | null): Steps<GroupMembers> {
   const memberIds = new Set(group.contactIds);
+  yield;
   // A large group reads the remembered sorting of all contacts, so that
   // adding or removing members does not sort them again; a small one sorts
   // only its own. Both sorts are stable over the contact list, so the order
@@ -24,7 +30,12 @@ export function groupMembers(group: Group, contacts: readonly Contact[], byName:
   const large = byName !== null && isLargeGroup(group, contacts);
   const active: Contact[] = [];
   let restingCount = 0;
+  let untilYield = recordsPerStep;
   for (const contact of large ? byName : contacts) {
+    if (--untilYield === 0) {
+      untilYield = recordsPerStep;
+      yield;
+    }
     if (!memberIds.has(contact.id)) continue;
     if (contact.archived) restingCount++;
     else active.push(contact);

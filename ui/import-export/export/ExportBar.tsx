@@ -1,12 +1,12 @@
 import { useEffect, useMemo, useRef, useState } from "react";
 import { Clipboard, ClipboardCheck, Download, FileText, Mail } from "lucide-react";
 import type { Contact } from "../../model";
-import { messageOf, openExternalUrl } from "../../shell";
+import { messageOf, openExternalUrl, useWorkedOut } from "../../shell";
 import { Button } from "../../shell/kit";
 import { bccMailtoWithinLimit } from "./bccMailto";
 import { copyToClipboard } from "./copyToClipboard";
 import { contactsCsvInSlices } from "./exportCsv";
-import { copiedAddresses, exportAddresses } from "./exportAddresses";
+import { copiedAddresses, exportAddressesSteps, type ExportAddresses } from "./exportAddresses";
 import { contactsCsvFileName } from "./fileNames";
 import { MailMergeDialog } from "./MailMergeDialog";
 import { csvExportFilter, saveExportFile } from "./saveExportFile";
@@ -21,6 +21,7 @@ export interface ExportBarProps {
 }
 
 const copiedForMs = 2000;
+const noAddresses: ExportAddresses = { addresses: [], withoutAddress: 0 };
 const copyFailedText = "Die Adressen konnten nicht kopiert werden.";
 const mailTooLongTip = "Zu viele Adressen für einen Mail-Link — bitte kopieren und einfügen.";
 const mailTip = "Öffnet eine neue Mail mit allen Adressen im BCC";
@@ -30,7 +31,11 @@ const mailMergeTip = "Zeigt die Postanschriften und speichert sie als Adresslist
  * a contacts CSV, and the mail-merge address list. Shows nothing for an
  * empty list. */
 export function ExportBar({ contacts, fileBase, subject }: ExportBarProps) {
-  const { addresses, withoutAddress } = useMemo(() => exportAddresses(contacts), [contacts]);
+  // A long list's addresses are gathered in slices; until they are, the
+  // buttons that send them wait.
+  const gathered = useWorkedOut(exportAddressesSteps, [contacts], contacts.length);
+  const { addresses, withoutAddress } = gathered?.value ?? noAddresses;
+  const ready = gathered?.current === true;
   const link = useMemo(() => bccMailtoWithinLimit(addresses, subject), [addresses, subject]);
   const linkTooLong = link === null;
   const noAddress = addresses.length === 0;
@@ -65,14 +70,14 @@ export function ExportBar({ contacts, fileBase, subject }: ExportBarProps) {
 
   return (
     <div className="flex flex-wrap items-center gap-2">
-      <Button variant="secondary" size="sm" disabled={noAddress} onClick={() => void copy()}>
+      <Button variant="secondary" size="sm" disabled={!ready || noAddress} aria-busy={!ready} onClick={() => void copy()}>
         {copied ? <ClipboardCheck size={14} aria-hidden="true" /> : <Clipboard size={14} aria-hidden="true" />}
-        {copied ? "Kopiert" : `${addresses.length} E-Mails kopieren`}
+        {copied ? "Kopiert" : gathered === null ? "E-Mails kopieren" : `${addresses.length} E-Mails kopieren`}
       </Button>
       <Button
         variant="secondary"
         size="sm"
-        disabled={noAddress || linkTooLong}
+        disabled={!ready || noAddress || linkTooLong}
         title={linkTooLong ? mailTooLongTip : mailTip}
         onClick={() => {
           if (link !== null) void openExternalUrl(link);

@@ -1,4 +1,4 @@
-import type { Contact } from "../../model";
+import { recordsPerStep, runNow, type Contact, type Steps } from "../../model";
 
 export interface ExportAddresses {
   /** Trimmed e-mail addresses, each once, in the order of their first
@@ -9,10 +9,20 @@ export interface ExportAddresses {
 }
 
 export function exportAddresses(contacts: readonly Contact[]): ExportAddresses {
+  return runNow(exportAddressesSteps(contacts));
+}
+
+/** `exportAddresses` as steps. */
+export function* exportAddressesSteps(contacts: readonly Contact[]): Steps<ExportAddresses> {
   const seen = new Set<string>();
   const addresses: string[] = [];
   let withoutAddress = 0;
+  let untilYield = recordsPerStep;
   for (const contact of contacts) {
+    if (--untilYield === 0) {
+      untilYield = recordsPerStep;
+      yield;
+    }
     const address = (contact.email ?? "").trim();
     if (address === "") {
       withoutAddress += 1;
