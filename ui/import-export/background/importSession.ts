@@ -8,7 +8,7 @@ import { importReportTitle, planImport, planSummaryLines } from "../planner";
 import { prepareImport } from "../../store/importChanges";
 import { BookMirror } from "./bookMirror";
 import { inParts } from "./parts";
-import type { FileBytes, FromWorker, PlanPart, ReadSummary, ToWorker } from "./protocol";
+import type { FileBytes, FromWorker, ImportReportTexts, PlanPart, ReadSummary, ToWorker } from "./protocol";
 
 function asImportFile(file: FileBytes): ImportFile {
   return {
@@ -161,6 +161,15 @@ export class ImportSession {
   }
 
   private async plan(id: number, selected: readonly string[], nowIso: string): Promise<void> {
+    const { report, parts } = this.planned(selected, nowIso);
+    if (parts !== null) await this.postParts(id, parts);
+    this.post({ type: "planned", id, hasPlan: parts !== null, report });
+  }
+
+  /** The report and the commit's parts to send. The drafts and the plan
+   * itself are let go before the parts are sent; only what they send is
+   * kept meanwhile. */
+  private planned(selected: readonly string[], nowIso: string): { report: ImportReportTexts; parts: Iterable<PlanPart> | null } {
     const read = importResults(this.results, new Set(selected));
     const { contacts, groups, distinctPersons } = this.book;
     const plan =
@@ -173,19 +182,17 @@ export class ImportSession {
       lines: [...(plan === null ? [] : planSummaryLines(plan)), ...read.lines],
       problems: read.problems,
     };
-    if (plan !== null) {
-      const prepared = prepareImport({ add: plan.ready, enrich: plan.enrich }, nowIso, contacts.contacts);
-      const { pending } = plan;
-      await this.postParts(
-        id,
-        (function* () {
-          yield* textParts(prepared.contacts, (contacts) => ({ contacts }));
-          yield* textParts(prepared.enrich, (enrich) => ({ enrich }));
-          yield* textParts(prepared.filled ?? [], (filled) => ({ filled }));
-          yield* textParts(pending, (pending) => ({ pending }), (conflict) => conflict.contacts.length);
-        })(),
-      );
-    }
-    this.post({ type: "planned", id, hasPlan: plan !== null, report });
+    if (plan === null) return { report, parts: null };
+    const prepared = prepareImport({ add: plan.ready, enrich: plan.enrich }, nowIso, contacts.contacts);
+    const { pending } = plan;
+    return {
+      report,
+      parts: (function* () {
+        yield* textParts(prepared.contacts, (contacts) => ({ contacts }));
+        yield* textParts(prepared.enrich, (enrich) => ({ enrich }));
+        yield* textParts(prepared.filled ?? [], (filled) => ({ filled }));
+        yield* textParts(pending, (pending) => ({ pending }), (conflict) => conflict.contacts.length);
+      })(),
+    };
   }
 }
