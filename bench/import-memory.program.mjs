@@ -122,6 +122,7 @@ async function measure(binary, db, file, bytes, what) {
   /** @type {Record<string, unknown> & { contacts: unknown[] }} */
   let result = { contacts: [] };
   let before = 0;
+  let growth = 0;
   await onSettingsPage(binary, db, async (app, web, idle) => {
     const input = await app.waitForElement('[data-tour="settings-csv"] input[type="file"]');
     before = statusBytes(web, "VmRSS");
@@ -153,7 +154,7 @@ async function measure(binary, db, file, bytes, what) {
     clearInterval(sampler);
     const gap = /** @type {number} */ (await app.script("window.__memoryProbe.stop = true; return window.__memoryProbe.gap"));
     const peak = peakReset ? Math.max(statusBytes(web, "VmHWM"), sampled) : sampled;
-    const growth = peak - before;
+    growth = peak - before;
 
     console.log(`\n${what}, ${mib(fileSize)}, into ${bookSize.toLocaleString("en")} contacts: ${saved.contacts.length.toLocaleString("en")} contacts saved`);
     console.log(`  chosen to report ${((reported - started) / 1000).toFixed(1)} s, to saved ${((done - started) / 1000).toFixed(1)} s`);
@@ -163,6 +164,7 @@ async function measure(binary, db, file, bytes, what) {
   });
   const weight = (await onSettingsPage(binary, result, async (_app, web) => statusBytes(web, "VmRSS"))) - before;
   console.log(`  the resulting book alone, freshly started with it: ${mib(weight)} above the start with ${bookSize.toLocaleString("en")} = ${(weight / fileSize).toFixed(1)} × the file`);
+  console.log(`  the import's peak above that book: ${mib(growth - weight)} = ${((growth - weight) / fileSize).toFixed(1)} × the file`);
 }
 
 async function main() {
