@@ -8,7 +8,9 @@
 // import's result is saved, it prints the web process's peak memory growth
 // beside its goal (at most ten times the file's size), and the longest gap
 // between two of the page's animation frames meanwhile beside the same
-// page's own gap doing nothing.
+// page's own gap doing nothing. Beside the peak it prints the weight of the
+// resulting book itself: the web process of a fresh start with the saved
+// result, above that of the start with 1,000.
 
 import { writeFileSync } from "node:fs";
 import { mkdtemp, rm, writeFile } from "node:fs/promises";
@@ -68,6 +70,29 @@ function mailExport(headers, rows) {
   return lines.join("\r\n") + "\r\n";
 }
 
+/** Starts the program with the database, shows the settings page and waits
+ * there until the start's work is done; `settled` is given the app, its web
+ * process and the page's longest frame gap doing nothing.
+ * @template T
+ * @param {string} binary @param {unknown} db
+ * @param {(app: import("../e2e/harness.mjs").App, web: number, idle: number) => Promise<T>} settled
+ * @returns {Promise<T>} */
+async function onSettingsPage(binary, db, settled) {
+  const app = await startApp({ binary, env: frameEnv, files: { "data.json": JSON.stringify(db) } });
+  try {
+    await app.waitForElement("tr[data-contact-id]", 300_000);
+    await waitForDaysBackup(app);
+    await app.script("location.hash = '#/settings'");
+    await app.waitForElement('[data-tour="settings-csv"] input[type="file"]');
+    const idle = await longestFrameGap(app, 3000);
+    const web = await waitUntil(() => webProcessOf(app.pid), { message: "the web process" });
+    return await settled(app, web, idle);
+  } finally {
+    await app.quit();
+    await app.cleanUp();
+  }
+}
+
 /** Imports the list into a freshly started program with the book and prints
  * its figures.
  * @param {string} binary @param {Record<string, unknown>} db @param {string} file
@@ -75,16 +100,13 @@ function mailExport(headers, rows) {
 async function measure(binary, db, file, bytes, what) {
   await writeFile(file, bytes);
   const fileSize = bytes.length;
-  const app = await startApp({ binary, env: frameEnv, files: { "data.json": JSON.stringify(db) } });
-  try {
-    await app.waitForElement("tr[data-contact-id]", 120_000);
-    await waitForDaysBackup(app);
-    await app.script("location.hash = '#/settings'");
+  /** @type {Record<string, unknown> & { contacts: unknown[] }} */
+  let result = { contacts: [] };
+  let before = 0;
+  let growth = 0;
+  await onSettingsPage(binary, db, async (app, web, idle) => {
     const input = await app.waitForElement('[data-tour="settings-csv"] input[type="file"]');
-    const idle = await longestFrameGap(app, 3000);
-
-    const web = await waitUntil(() => webProcessOf(app.pid), { message: "the web process" });
-    const before = statusBytes(web, "VmRSS");
+    before = statusBytes(web, "VmRSS");
     // Resets the process's peak to its present size, so that its peak after
     // the import is the import's.
     let peakReset = true;
@@ -108,21 +130,22 @@ async function measure(binary, db, file, bytes, what) {
     await app.waitForXpath('//*[@role="dialog" or @role="alertdialog"]//button[normalize-space()="OK"]', 900_000);
     const reported = Date.now();
     const saved = await app.waitForSavedDatabase((saved) => saved.contacts.length > bookSize, "the import saved", { timeout: 900_000 });
+    result = saved;
     const done = Date.now();
     clearInterval(sampler);
     const gap = /** @type {number} */ (await app.script("window.__memoryProbe.stop = true; return window.__memoryProbe.gap"));
     const peak = peakReset ? Math.max(statusBytes(web, "VmHWM"), sampled) : sampled;
-    const growth = peak - before;
+    growth = peak - before;
 
     console.log(`\n${what}, ${mib(fileSize)}, into ${bookSize.toLocaleString("en")} contacts: ${saved.contacts.length.toLocaleString("en")} contacts saved`);
     console.log(`  chosen to report ${((reported - started) / 1000).toFixed(1)} s, to saved ${((done - started) / 1000).toFixed(1)} s`);
     console.log(`  web process before: ${mib(before)}, peak: ${mib(peak)}${peakReset ? "" : " (sampled every 50 ms)"}`);
     console.log(`  peak growth: ${mib(growth)} = ${(growth / fileSize).toFixed(1)} × the file (goal ≤ 10 ×)`);
     console.log(`  longest frame gap meanwhile: ${fmt(gap)}; the page idle before: ${fmt(idle)}`);
-  } finally {
-    await app.quit();
-    await app.cleanUp();
-  }
+  });
+  const weight = (await onSettingsPage(binary, result, async (_app, web) => statusBytes(web, "VmRSS"))) - before;
+  console.log(`  the resulting book alone, freshly started with it: ${mib(weight)} above the start with ${bookSize.toLocaleString("en")} = ${(weight / fileSize).toFixed(1)} × the file`);
+  console.log(`  the import's peak above that book: ${mib(growth - weight)} = ${((growth - weight) / fileSize).toFixed(1)} × the file`);
 }
 
 async function main() {

@@ -77,3 +77,30 @@ describe("ImportSession failures", () => {
     });
   });
 });
+
+describe("ImportSession plan parts", () => {
+  it("keeps only a few parts under way until the page has taken them in, and sends them all", async () => {
+    const { worker, posted, answered } = session();
+    worker.receive({ type: "read", id: 1, files: [fileBytes("lang.csv", csvList(3_000))] });
+    await answered(1);
+    worker.receive({ type: "plan", id: 2, selected: ["lang.csv"], nowIso: now });
+    const parts = () => posted.filter((message) => message.type === "planPart");
+    await vi.waitFor(() => expect(parts()).toHaveLength(4), { timeout: 20_000 });
+    // A part taken for another plan lets none of these go on.
+    worker.receive({ type: "taken", id: 1 });
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    expect(parts()).toHaveLength(4);
+    expect(posted.some((message) => message.type === "planned")).toBe(false);
+
+    let taken = 0;
+    await vi.waitFor(() => {
+      while (taken < parts().length) {
+        taken++;
+        worker.receive({ type: "taken", id: 2 });
+      }
+      expect(posted.at(-1)?.type).toBe("planned");
+    }, { timeout: 20_000 });
+    const contacts = parts().flatMap((message) => (message.type === "planPart" && "contacts" in message.part ? (JSON.parse(message.part.contacts) as { contact: { lastName: string } }[]) : []));
+    expect(contacts.map(({ contact }) => contact.lastName)).toEqual(Array.from({ length: 3_000 }, (_, i) => `Nummer${i}`));
+  }, 30_000);
+});

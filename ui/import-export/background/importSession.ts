@@ -8,7 +8,7 @@ import { importReportTitle, planImport, planSummaryLines } from "../planner";
 import { prepareImport } from "../../store/importChanges";
 import { BookMirror } from "./bookMirror";
 import { inParts } from "./parts";
-import type { FileBytes, FromWorker, PlanPart, ReadSummary, ToWorker } from "./protocol";
+import type { FileBytes, FromWorker, ImportReportTexts, PlanPart, ReadSummary, ToWorker } from "./protocol";
 
 function asImportFile(file: FileBytes): ImportFile {
   return {
@@ -45,12 +45,21 @@ function summaryOf(results: readonly ImportFileResult[]): ReadSummary {
   };
 }
 
+/** Parts posted and not yet taken in by the page, at most. */
+const partsUnderWay = 4;
+
+/** The list's parts as messages whose text is written only when asked for. */
+function* textParts<T>(list: readonly T[], part: (text: string) => PlanPart, weight?: (element: T) => number): Generator<PlanPart> {
+  for (const elements of inParts(list, weight)) yield part(JSON.stringify(elements));
+}
+
 /** What the page is told when a message of this kind fails. */
 const failureTexts: Readonly<Record<ToWorker["type"], string>> = {
   read: "Die Liste ließ sich nicht lesen",
   plan: "Die Kontakte ließen sich nicht abgleichen",
   book: "Die Kontakte ließen sich nicht an den Import übergeben",
   forget: "Der Import ließ sich nicht aufräumen",
+  taken: "Der Import ließ sich nicht fortsetzen",
 };
 
 export class ImportSession {
@@ -60,11 +69,20 @@ export class ImportSession {
   /** Why the copy of the address book is no longer whole: a plan against
    * it would be wrong. */
   private brokenBy: string | null = null;
+  /** The plan whose parts are under way, and the turn it waits for once
+   * too many of them are still to be taken in by the page. */
+  private sending: { id: number; untaken: number; taken: (() => void) | null } | null = null;
 
   constructor(private readonly post: (message: FromWorker) => void) {}
 
   /** Handles the message after those before it, whatever became of them. */
   receive(message: ToWorker): void {
+    // Parts taken in are counted at once: the plan that sent them waits
+    // for it at the head of the queue.
+    if (message.type === "taken") {
+      this.partTaken(message.id);
+      return;
+    }
     this.queue = this.queue.then(() => this.handle(message)).catch((error: unknown) => this.answerFailure(message, error));
   }
 
@@ -81,7 +99,33 @@ export class ImportSession {
         return;
       case "plan":
         if (this.brokenBy !== null) throw new Error(this.brokenBy);
-        this.plan(message.id, message.selected, message.nowIso);
+        await this.plan(message.id, message.selected, message.nowIso);
+    }
+  }
+
+  private partTaken(id: number): void {
+    const sending = this.sending;
+    if (sending === null || sending.id !== id) return;
+    sending.untaken--;
+    const taken = sending.taken;
+    sending.taken = null;
+    taken?.();
+  }
+
+  /** Posts the parts one by one, each written only when it is sent, and
+   * waits while the page has more than a few of them still to take in:
+   * neither side then holds the whole commit's text at once. */
+  private async postParts(id: number, parts: Iterable<PlanPart>): Promise<void> {
+    const sending = { id, untaken: 0, taken: null as (() => void) | null };
+    this.sending = sending;
+    try {
+      for (const part of parts) {
+        while (sending.untaken >= partsUnderWay) await new Promise<void>((resolve) => (sending.taken = resolve));
+        sending.untaken++;
+        this.post({ type: "planPart", id, part });
+      }
+    } finally {
+      this.sending = null;
     }
   }
 
@@ -116,29 +160,39 @@ export class ImportSession {
     this.post({ type: "read", id, summary: summaryOf(this.results) });
   }
 
-  private plan(id: number, selected: readonly string[], nowIso: string): void {
+  private async plan(id: number, selected: readonly string[], nowIso: string): Promise<void> {
+    const { report, parts } = this.planned(selected, nowIso);
+    if (parts !== null) await this.postParts(id, parts);
+    this.post({ type: "planned", id, hasPlan: parts !== null, report });
+  }
+
+  /** The report and the commit's parts to send. The drafts and the plan
+   * itself are let go before the parts are sent; only what they send is
+   * kept meanwhile. */
+  private planned(selected: readonly string[], nowIso: string): { report: ImportReportTexts; parts: Iterable<PlanPart> | null } {
     const read = importResults(this.results, new Set(selected));
     const { contacts, groups, distinctPersons } = this.book;
     const plan =
       read.contacts.length === 0
         ? null
         : planImport(contacts.contacts, read.contacts, distinctPersons, nowIso, { index: contacts, groups });
-    if (plan !== null) {
-      const prepared = prepareImport({ add: plan.ready, enrich: plan.enrich }, nowIso, contacts.contacts);
-      const parts = [
-        ...inParts(prepared.contacts).map((made): PlanPart => ({ contacts: JSON.stringify(made) })),
-        ...inParts(prepared.enrich).map((enrich): PlanPart => ({ enrich: JSON.stringify(enrich) })),
-        ...inParts(prepared.filled ?? []).map((filled): PlanPart => ({ filled: JSON.stringify(filled) })),
-        ...inParts(plan.pending, (conflict) => conflict.contacts.length).map((pending): PlanPart => ({ pending: JSON.stringify(pending) })),
-      ];
-      for (const part of parts) this.post({ type: "planPart", id, part });
-    }
     const imported = plan === null ? 0 : plan.ready.length + plan.enrich.length;
     const report = {
       title: importReportTitle(imported, plan?.pending.length ?? 0, this.results.length, plan?.unchanged ?? 0),
       lines: [...(plan === null ? [] : planSummaryLines(plan)), ...read.lines],
       problems: read.problems,
     };
-    this.post({ type: "planned", id, hasPlan: plan !== null, report });
+    if (plan === null) return { report, parts: null };
+    const prepared = prepareImport({ add: plan.ready, enrich: plan.enrich }, nowIso, contacts.contacts);
+    const { pending } = plan;
+    return {
+      report,
+      parts: (function* () {
+        yield* textParts(prepared.contacts, (contacts) => ({ contacts }));
+        yield* textParts(prepared.enrich, (enrich) => ({ enrich }));
+        yield* textParts(prepared.filled ?? [], (filled) => ({ filled }));
+        yield* textParts(pending, (pending) => ({ pending }), (conflict) => conflict.contacts.length);
+      })(),
+    };
   }
 }

@@ -185,6 +185,9 @@ export class ImportWorker {
       this.failed(message.message);
       return;
     }
+    // The worker sends the next parts of a plan once these are taken in,
+    // also those of a plan no one waits for any more.
+    if (message.type === "planPart") this.port?.post({ type: "taken", id: message.id });
     const waiting = this.waiting.get(message.id);
     if (waiting === undefined) return;
     switch (message.type) {

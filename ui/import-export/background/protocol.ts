@@ -61,7 +61,9 @@ export type ToWorker =
   | { type: "read"; id: number; files: FileBytes[] }
   | { type: "book"; edits: BookEdit[] }
   | { type: "plan"; id: number; selected: string[]; nowIso: string }
-  | { type: "forget" };
+  | { type: "forget" }
+  /** The page has taken in one part of the plan with this id. */
+  | { type: "taken"; id: number };
 
 /** Long lists come back in parts, as JSON text. */
 export type PlanPart = { contacts: string } | { enrich: string } | { filled: string } | { pending: string };
