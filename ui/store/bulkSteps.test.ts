@@ -142,3 +142,56 @@ describe("bulk actions over thousands of contacts", () => {
     expect(t.labels()).toEqual(["3000 Kontakte gelöscht", "„P0“ aus dem Archiv geholt", "Zurückgenommen: 3000 Kontakte gelöscht"]);
   });
 });
+
+describe("replacing a large book", () => {
+  /** Yesterday's book: the last hundred contacts missing, one renamed. */
+  const yesterday = (): Database =>
+    deepFreeze({
+      ...book,
+      contacts: book.contacts.slice(0, -100).map((c) => (c.id === "c7" ? { ...c, firstName: "Umbenannt" } : c)),
+    });
+  const contactChanges = () => {
+    const [entry] = t.useHistoryStore.getState().entries.slice(-1);
+    return entry.summary?.contacts ?? entry.changes.filter((c) => c.kind === "contact").length;
+  };
+
+  it.each([
+    { name: "an undoable restore", label: "Backup wiederhergestellt", undoable: true },
+    { name: "a replacement without a label", label: undefined, undoable: false },
+  ])("$name is taken once its slices have run, recorded with its difference and saved", async ({ label, undoable }) => {
+    const restored = yesterday();
+    let taken = false;
+    void t.state().replaceAll(restored, label).then(() => (taken = true));
+    expect(db()).toBe(book);
+    await workedOut();
+
+    expect(taken).toBe(true);
+    expect(db()).toBe(restored);
+    expect(t.labels()).toEqual([label ?? "Daten ersetzt"]);
+    expect(contactChanges()).toBe(101);
+    expect(t.state().undo?.db).toBe(undoable ? book : undefined);
+    expect(t.savedDb()).toEqual(restored);
+  });
+
+  it("a change made while the slices run comes first; the restored book replaces it, and undo brings back the book with that change", async () => {
+    const restored = yesterday();
+    void t.state().replaceAll(restored, "Backup wiederhergestellt");
+    t.state().toggleArchiveContact("c1");
+    const withChange = db();
+    await workedOut();
+
+    expect(db()).toBe(restored);
+    expect(t.labels()).toEqual(["„P1“ archiviert", "Backup wiederhergestellt"]);
+    t.state().performUndo();
+    await workedOut();
+    expect(db()).toEqual(withChange);
+  });
+
+  it("photo URLs follow the restored contacts", async () => {
+    t.mem.writeText("avatars/c3.jpg", "jpg");
+    const restored = deepFreeze({ ...book, contacts: book.contacts.map((c) => (c.id === "c3" ? { ...c, avatarFile: "c3.jpg" } : c)) });
+    void t.state().replaceAll(restored, "Backup wiederhergestellt");
+    await workedOut();
+    expect(t.state().avatarUrls.get("c3")).toMatch(/^blob:/);
+  });
+});

@@ -127,8 +127,10 @@ export interface DataState {
 
   /** The database replaces the current one as it is. With a non-empty label
    * the change can be undone unless `undoable` is false; without a label it
-   * is recorded as "Daten ersetzt". */
-  replaceAll(db: Database, label?: string, options?: ReplaceOptions): void;
+   * is recorded as "Daten ersetzt". A large book is taken once its
+   * difference has been worked out in slices; the promise completes when
+   * the store holds it. */
+  replaceAll(db: Database, label?: string, options?: ReplaceOptions): Promise<void>;
 }
 
 const contactCount = (count: number): string => countPhrase(count, "Kontakt", "Kontakte");
@@ -563,11 +565,28 @@ export const useDataStore = create<DataState>()((set, get) => {
     },
 
     replaceAll(db, label, options) {
-      const isUndoable = options?.undoable ?? label !== undefined;
-      replaceWhole((state) =>
-        isUndoable && typeof label === "string" && label !== ""
-          ? applyUndoableChange(state, label, () => db)
-          : applyChange(state, label ?? "Daten ersetzt", () => db),
+      const undoLabel = (options?.undoable ?? label !== undefined) && typeof label === "string" && label !== "" ? label : null;
+      const text = undoLabel ?? label ?? "Daten ersetzt";
+      const replaceNow = (state: DataState) =>
+        undoLabel !== null ? applyUndoableChange(state, undoLabel, () => db) : applyChange(state, text, () => db);
+      if (Math.max(db.contacts.length, get().db.contacts.length) < steppedUndoFromContacts) {
+        replaceWhole(replaceNow);
+        return Promise.resolve();
+      }
+      // A large book: its difference for the history is worked out in
+      // slices first, and the photo URLs then follow only the contacts in it.
+      return workOutInSlices(
+        get().db,
+        function* () {
+          return db;
+        },
+        ({ before, after, changes }) =>
+          replaceWhole((state) => {
+            if (state.db !== before) return replaceNow(state);
+            const result = applyWorkedOutChange(state, text, after, changes);
+            return { ...result, ...(undoLabel !== null ? undoSlotFor(undoLabel, before, after) : {}), changes };
+          }),
+        () => replaceWhole(replaceNow),
       );
     },
   };

@@ -28,7 +28,7 @@ function canStart(): boolean {
 }
 
 function addDemoDataForTour(db: Database): void {
-  useDataStore.getState().replaceAll(addDemoData(db), demoAddedLabel, { undoable: false });
+  void useDataStore.getState().replaceAll(addDemoData(db), demoAddedLabel, { undoable: false });
 }
 
 /** "Rundgang starten" on the settings page: sample data only when the

@@ -54,7 +54,7 @@ export function BackupSection({ onReport }: BackupSectionProps) {
         onReport(notADatabaseReport);
       } else {
         const db = await restoredInCurrentForm(restored.db);
-        replaceAll(db, restoreLabel);
+        await replaceAll(db, restoreLabel);
         onReport(restoredReport(db, restored.report));
       }
     } catch (error) {

@@ -115,10 +115,9 @@ export function useDailyBackups(): DailyBackupsState {
     if (pending === null) return;
     const day = formatDayMonth(pending.item.date);
     setPending(null);
-    void restoredInCurrentForm(pending.db).then((db) => {
-      replaceAll(db, restoreLabel(day));
-      setRestored(restoredMessage(day, pending.peek));
-    });
+    void restoredInCurrentForm(pending.db)
+      .then((db) => replaceAll(db, restoreLabel(day)))
+      .then(() => setRestored(restoredMessage(day, pending.peek)));
   }, [pending, replaceAll]);
 
   const unfold = useCallback(() => setUnfolded(true), []);

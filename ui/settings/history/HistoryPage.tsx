@@ -54,7 +54,7 @@ export function HistoryPage() {
         setNotice(nothingRevertedText(result.unreadable === result.affected));
         return;
       }
-      replaceAll(result.db, revertLabel(choice.entry.label));
+      void replaceAll(result.db, revertLabel(choice.entry.label));
     } catch (error) {
       setNotice(revertFailedText(messageOf(error)));
     }

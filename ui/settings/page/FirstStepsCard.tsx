@@ -18,13 +18,13 @@ export function FirstStepsCard({ onReport }: FirstStepsCardProps) {
   const removeDemo = (): void => {
     const { db } = useDataStore.getState();
     const counts = countDemoData(db);
-    replaceAll(removeDemoData(db), demoRemovedLabel);
+    void replaceAll(removeDemoData(db), demoRemovedLabel);
     onReport(demoRemovedReport(counts));
   };
 
   const loadDemo = (): void => {
     // No label: recorded as "Daten ersetzt", with nothing to undo.
-    replaceAll(addDemoData(useDataStore.getState().db));
+    void replaceAll(addDemoData(useDataStore.getState().db));
     onReport(demoLoadedReport);
   };
 

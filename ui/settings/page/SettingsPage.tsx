@@ -43,7 +43,7 @@ export function SettingsPage() {
   const flow = useImportFlow({ onReport: showReport, onImported });
 
   const deleteAll = (): void => {
-    replaceAll(emptyDatabase(), deleteAllLabel);
+    void replaceAll(emptyDatabase(), deleteAllLabel);
     setDeleteAsked(false);
   };
 
