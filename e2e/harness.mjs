@@ -278,6 +278,20 @@ export class App {
 
   /** @param {boolean} waitForPage */
   async start(waitForPage) {
+    try {
+      await this.startOnce(waitForPage);
+    } catch (error) {
+      // Each driver picks the port of its program's inspector for itself, and
+      // two drivers starting at the same moment can pick the same one: the
+      // second program then never answers its session. Once more, afresh.
+      if (!String(error).includes("Address already in use")) throw error;
+      this.driverOutput = "";
+      await this.startOnce(waitForPage);
+    }
+  }
+
+  /** @param {boolean} waitForPage */
+  async startOnce(waitForPage) {
     this.bus = await startSessionBus(path.join(this.dataHome, "session-bus"));
     if (this.accessibility) await this.startAccessibilityBus();
     const port = await freePort();
