@@ -57,6 +57,8 @@ test("Tab through the contact picker keeps the focused row inside the list box, 
     let deepest = "";
     for (let tab = 0; tab < 40; tab++) {
       await pressOnFocused(app, Key.TAB);
+      // Where the row stands once the frames of its scroll are drawn.
+      await app.framesDrawn(2);
       const place = await focusedPlace(app, box);
       if (tab === 0) assert.equal(place.inList, true, `the first Tab reaches the list: ${place.label}`);
       if (!place.inList) break;
