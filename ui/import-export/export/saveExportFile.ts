@@ -30,6 +30,7 @@ export async function saveExportFile(
   const path = await save({ defaultPath: suggestedName, filters: [{ name: filter.name, extensions: [...filter.extensions] }] });
   if (typeof path !== "string") return false;
   const made = await contents;
+  // A UTF-16 unit takes at most 3 bytes in UTF-8: a text this short fits one piece.
   if (typeof made === "string" && made.length <= exportPieceBytes / 3) await invoke("write_export", { path, contents: made });
   else await writeExportPieces(path, typeof made === "string" ? new TextEncoder().encode(made) : made);
   return true;
