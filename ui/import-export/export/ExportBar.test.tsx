@@ -3,11 +3,13 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import type { Contact } from "../../model";
 import { contact } from "../../model/testing/records";
+import { slowMachineWait } from "../../testing/slowMachine";
 import { buildBccMailto } from "./bccMailto";
 import { contactsCsv } from "./exportCsv";
 import { ExportBar } from "./ExportBar";
 import { todayLocalDate } from "./fileNames";
 import { installExportHost, noSpaceWriteError, type ExportHost } from "./testing/exportHost";
+import { exportPieceBytes } from "./utf8Pieces";
 
 let host: ExportHost;
 let opened: string[];
@@ -127,6 +129,20 @@ describe("ExportBar", () => {
       options: { defaultPath: `gruppe-chor-${todayLocalDate()}.csv`, filters: [{ name: "CSV-Datei", extensions: ["csv"] }] },
     });
     expect(host.written.get("/home/anna/chor.csv")).toBe(contactsCsv([anna, ben]));
+  });
+
+  it("saves a list of more than a piece in pieces of at most a piece that join to its CSV", async () => {
+    host.dialogAnswers.push("/home/anna/verein.csv");
+    const notes = "Grüße aus Köln, \"immer\" gern\n".repeat(12);
+    const list = Array.from({ length: 4000 }, (_, i) => contact(`c${i}`, { firstName: `Jörg ${i}`, notes }));
+    const file = new TextEncoder().encode(contactsCsv(list));
+    expect(file.length).toBeGreaterThan(exportPieceBytes);
+    renderBar(list);
+    fireEvent.click(button("Als CSV speichern"));
+    await waitFor(() => expect(host.writtenBytes.get("/home/anna/verein.csv")?.length).toBe(file.length), slowMachineWait);
+    expect(Buffer.compare(host.writtenBytes.get("/home/anna/verein.csv")!, file)).toBe(0);
+    expect(host.pieceSizes.length).toBeGreaterThan(1);
+    expect(host.pieceSizes.filter((size) => size > exportPieceBytes)).toEqual([]);
   });
 
   it("shows nothing on cancel, the host's text on a failed write, and clears it at the next attempt", async () => {

@@ -5,7 +5,7 @@ import { messageOf, openExternalUrl, useWorkedOut } from "../../shell";
 import { Button } from "../../shell/kit";
 import { bccMailtoWithinLimit } from "./bccMailto";
 import { copyToClipboard } from "./copyToClipboard";
-import { contactsCsvInSlices } from "./exportCsv";
+import { contactsCsvBytesInSlices } from "./exportCsv";
 import { copiedAddresses, exportAddressesSteps, type ExportAddresses } from "./exportAddresses";
 import { contactsCsvFileName } from "./fileNames";
 import { MailMergeDialog } from "./MailMergeDialog";
@@ -62,7 +62,7 @@ export function ExportBar({ contacts, fileBase, subject }: ExportBarProps) {
   const saveCsv = async () => {
     setError(null);
     try {
-      await saveExportFile(contactsCsvFileName(fileBase), contactsCsvInSlices(contacts), csvExportFilter);
+      await saveExportFile(contactsCsvFileName(fileBase), contactsCsvBytesInSlices(contacts), csvExportFilter);
     } catch (failure) {
       setError(messageOf(failure));
     }

@@ -4,7 +4,7 @@ import type { Contact } from "../../model";
 import { messageOf } from "../../shell";
 import { Button, Modal } from "../../shell/kit";
 import { AddressCards } from "./AddressCards";
-import { mailMergeCsvInSlices } from "./exportCsv";
+import { mailMergeCsvBytesInSlices } from "./exportCsv";
 import { mailMergeCsvFileName } from "./fileNames";
 import { leftOutLine, mailMergeList } from "./mailMergeList";
 import { csvExportFilter, saveExportFile } from "./saveExportFile";
@@ -37,7 +37,7 @@ function OpenMailMergeDialog({ onClose, contacts, fileBase }: MailMergeDialogPro
   const saveCsv = async () => {
     setError(null);
     try {
-      await saveExportFile(mailMergeCsvFileName(fileBase), mailMergeCsvInSlices(withBlock), csvExportFilter);
+      await saveExportFile(mailMergeCsvFileName(fileBase), mailMergeCsvBytesInSlices(withBlock), csvExportFilter);
     } catch (failure) {
       setError(messageOf(failure));
     }

@@ -1,7 +1,10 @@
 import { describe, expect, it, vi } from "vitest";
+import type { Contact } from "../../model";
 import { contact } from "../../model/testing/records";
-import { contactsCsv, contactsCsvInSlices, mailMergeCsv, mailMergeCsvInSlices } from "./exportCsv";
+import { seeded, type Random } from "../planner/testing/randomBooks";
+import { contactsCsv, contactsCsvBytesInSlices, mailMergeCsv, mailMergeCsvBytesInSlices } from "./exportCsv";
 import { germanDate } from "./germanDate";
+import { exportPieceBytes } from "./utf8Pieces";
 
 const jürgen = contact("j", {
   firstName: "Jürgen",
@@ -62,20 +65,84 @@ describe("mailMergeCsv", () => {
   });
 });
 
-describe("the CSV texts made in slices", () => {
+const utf8 = (text: string) => new TextEncoder().encode(text);
+
+function joined(pieces: readonly Uint8Array[]): Uint8Array {
+  const all = new Uint8Array(pieces.reduce((sum, piece) => sum + piece.length, 0));
+  let at = 0;
+  for (const piece of pieces) {
+    all.set(piece, at);
+    at += piece.length;
+  }
+  return all;
+}
+
+/** Where two byte strings first differ (the shorter one's end, too), or -1;
+ * deep equality takes seconds over a file's bytes. */
+function differsAt(a: Uint8Array, b: Uint8Array): number {
+  const length = Math.min(a.length, b.length);
+  for (let i = 0; i < length; i += 1) if (a[i] !== b[i]) return i;
+  return a.length === b.length ? -1 : length;
+}
+
+// Characters of one to four UTF-8 bytes beside all that needs quoting, and
+// halves of surrogate pairs, which may meet or stand alone.
+const alphabet = ["a", "Z", "1", " ", ",", '"', "\n", "\r", ";", "ä", "ß", "€", "\ufeff", "𝄞", "😀", "\ud83d", "\ude00"];
+
+function randomText(random: Random): string {
+  let text = "";
+  for (let length = Math.floor(random() * 9); length > 0; length -= 1) text += alphabet[Math.floor(random() * alphabet.length)];
+  return text;
+}
+
+function randomList(random: Random, size: number): Contact[] {
+  const fields = ["firstName", "lastName", "email", "phone", "mobile", "company", "street", "zip", "city", "country", "notes"] as const;
+  return Array.from({ length: size }, (_, i) => {
+    const drawn: Partial<Contact> = { birthday: [undefined, "", "1990-03-05", "5.3.1990"][Math.floor(random() * 4)] };
+    for (const field of fields) if (random() < 0.7) drawn[field] = randomText(random);
+    return contact(`r${i}`, drawn);
+  });
+}
+
+describe("the CSV files' bytes made in slices", () => {
   // Whatever needs quoting, at the ends of slices as well as inside them.
   const list = [jürgen, onlyName, oddValues, jürgen, oddValues, onlyName, oddValues];
   const writers = [
-    { name: "contacts", whole: contactsCsv, inSlices: contactsCsvInSlices },
-    { name: "mail merge", whole: mailMergeCsv, inSlices: mailMergeCsvInSlices },
+    { name: "contacts", whole: contactsCsv, inSlices: contactsCsvBytesInSlices },
+    { name: "mail merge", whole: mailMergeCsv, inSlices: mailMergeCsvBytesInSlices },
   ];
 
-  it.each(writers.flatMap((writer) => [1, 2, 3, 7, 1000].map((pieceRows) => ({ ...writer, pieceRows }))))(
-    "$name, $pieceRows rows a piece: the same text as in one go",
-    async ({ whole, inSlices, pieceRows }) => {
-      expect(await inSlices(list, { pieceRows })).toBe(whole(list));
+  function expectPieces(pieces: readonly Uint8Array[], text: string, pieceBytes: number) {
+    expect(differsAt(joined(pieces), utf8(text))).toBe(-1);
+    expect(pieces.filter((piece) => piece.length === 0 || piece.length > pieceBytes)).toEqual([]);
+  }
+
+  // Pieces of a few bytes end in the middle of rows, beside characters of
+  // every length.
+  it.each(writers.flatMap((writer) => [1, 2, 7, 1000].flatMap((pieceRows) => [4, 5, 7, 64, exportPieceBytes].map((pieceBytes) => ({ ...writer, pieceRows, pieceBytes })))))(
+    "$name, $pieceRows rows and at most $pieceBytes bytes a piece: the bytes of the text made in one go",
+    async ({ whole, inSlices, pieceRows, pieceBytes }) => {
+      expectPieces(await inSlices(list, { pieceRows, pieceBytes }), whole(list), pieceBytes);
     },
   );
+
+  it.each(writers.flatMap((writer) => Array.from({ length: 12 }, (_, seed) => ({ ...writer, seed }))))(
+    "$name, random list $seed: the bytes of the text made in one go",
+    async ({ whole, inSlices, seed }) => {
+      const random = seeded(seed);
+      const randomContacts = randomList(random, 1 + Math.floor(random() * 60));
+      const pieceRows = 1 + Math.floor(random() * 10);
+      const pieceBytes = 4 + Math.floor(random() * 200);
+      expectPieces(await inSlices(randomContacts, { pieceRows, pieceBytes }), whole(randomContacts), pieceBytes);
+    },
+  );
+
+  it("fills the pieces of a long list up to the few bytes of a character", async () => {
+    const long = Array.from({ length: 3000 }, () => jürgen);
+    const pieces = await contactsCsvBytesInSlices(long, { pieceBytes: 4096 });
+    expectPieces(pieces, contactsCsv(long), 4096);
+    expect(pieces.slice(0, -1).filter((piece) => piece.length <= 4096 - 4)).toEqual([]);
+  });
 
   it("pauses between slices of a long list", async () => {
     const long = Array.from({ length: 3000 }, () => jürgen);
@@ -84,7 +151,7 @@ describe("the CSV texts made in slices", () => {
     // Every look at the clock finds a slice's time gone.
     vi.spyOn(performance, "now").mockImplementation(() => (clock += 10));
     try {
-      expect(await contactsCsvInSlices(long, { pause, pieceRows: 100 })).toBe(contactsCsv(long));
+      expect(differsAt(joined(await contactsCsvBytesInSlices(long, { pause, pieceRows: 100 })), utf8(contactsCsv(long)))).toBe(-1);
     } finally {
       vi.restoreAllMocks();
     }
@@ -92,7 +159,7 @@ describe("the CSV texts made in slices", () => {
   });
 
   it.each(writers)("$name: an empty list keeps its header line", async ({ whole, inSlices }) => {
-    expect(await inSlices([])).toBe(whole([]));
+    expectPieces(await inSlices([]), whole([]), exportPieceBytes);
   });
 });
 

@@ -6,6 +6,7 @@
 import Papa from "papaparse";
 import { runInSlices, type Contact, type Pause, type Steps } from "../../model";
 import { germanDate } from "./germanDate";
+import { exportPieceBytes, Utf8Pieces } from "./utf8Pieces";
 
 export const contactsCsvColumns = [
   "Vorname",
@@ -76,34 +77,45 @@ export const csvPieceRows = 200;
 export interface CsvSlicing {
   pause?: Pause;
   pieceRows?: number;
+  /** The most bytes of one of the pieces given back. */
+  pieceBytes?: number;
 }
 
-/** The text a piece of rows at a time, yielding after each. Each piece is
- * quoted by the same rules and the pieces are joined by the line end, so
- * the text is the one-go functions' own. */
+/** The text's UTF-8 bytes a piece of rows at a time, yielding after each.
+ * Each piece of rows is quoted by the same rules and follows the one before
+ * after a line end, so the bytes are the one-go functions' text's own. */
 function* unparseSteps<Row extends Record<string, string>>(
   columns: readonly string[],
   contacts: readonly Contact[],
   rowOf: (contact: Contact) => Row,
   pieceRows: number,
-): Steps<string> {
-  if (contacts.length === 0) return unparseRecords(columns, []);
-  const parts: string[] = [];
+  pieceBytes: number,
+): Steps<Uint8Array[]> {
+  const bytes = new Utf8Pieces(pieceBytes);
+  if (contacts.length === 0) bytes.add(unparseRecords(columns, []));
   for (let start = 0; start < contacts.length; start += pieceRows) {
     const rows = contacts.slice(start, start + pieceRows).map(rowOf);
-    parts.push(Papa.unparse(rows, { header: start === 0, columns: [...columns] }));
+    if (start > 0) bytes.add("\r\n");
+    bytes.add(Papa.unparse(rows, { header: start === 0, columns: [...columns] }));
     yield;
   }
-  return parts.join("\r\n");
+  return bytes.finish();
 }
 
-/** `contactsCsv` made in slices with a pause between them, so that a list
- * of tens of thousands never holds the page. */
-export function contactsCsvInSlices(contacts: readonly Contact[], { pause, pieceRows = csvPieceRows }: CsvSlicing = {}): Promise<string> {
-  return runInSlices(unparseSteps(contactsCsvColumns, contacts, contactsCsvRow, pieceRows), pause);
+/** The UTF-8 bytes of `contactsCsv`, made in slices with a pause between
+ * them, so that a list of tens of thousands never holds the page; in pieces
+ * that the host's export writer takes one at a time. */
+export function contactsCsvBytesInSlices(
+  contacts: readonly Contact[],
+  { pause, pieceRows = csvPieceRows, pieceBytes = exportPieceBytes }: CsvSlicing = {},
+): Promise<Uint8Array[]> {
+  return runInSlices(unparseSteps(contactsCsvColumns, contacts, contactsCsvRow, pieceRows, pieceBytes), pause);
 }
 
-/** `mailMergeCsv` made in slices. */
-export function mailMergeCsvInSlices(contacts: readonly Contact[], { pause, pieceRows = csvPieceRows }: CsvSlicing = {}): Promise<string> {
-  return runInSlices(unparseSteps(mailMergeCsvColumns, contacts, mailMergeCsvRow, pieceRows), pause);
+/** The UTF-8 bytes of `mailMergeCsv`, made in slices and in pieces. */
+export function mailMergeCsvBytesInSlices(
+  contacts: readonly Contact[],
+  { pause, pieceRows = csvPieceRows, pieceBytes = exportPieceBytes }: CsvSlicing = {},
+): Promise<Uint8Array[]> {
+  return runInSlices(unparseSteps(mailMergeCsvColumns, contacts, mailMergeCsvRow, pieceRows, pieceBytes), pause);
 }

@@ -1,6 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { installExportHost, noSpaceWriteError, type ExportHost } from "./testing/exportHost";
-import { csvExportFilter, exportPieceBytes, saveExportFile } from "./saveExportFile";
+import { csvExportFilter, saveExportFile } from "./saveExportFile";
+import { exportPieceBytes } from "./utf8Pieces";
 
 let host: ExportHost;
 beforeEach(() => {
@@ -34,6 +35,29 @@ describe("saveExportFile", () => {
     await saveExportFile("pellavo-backup.pellavo", new TextEncoder().encode(text), csvExportFilter);
     expect(host.written.get(path)).toBe(text);
     expect(host.calls).toBe(1 + 3);
+  });
+
+  describe("contents of more than a piece", () => {
+    // Characters of two and four bytes, so that pieces end inside them or
+    // just before them.
+    const text = "Vorname\r\n" + "ä𝄞,".repeat(exportPieceBytes / 4) + "Ende";
+    const bytes = new TextEncoder().encode(text);
+    const cut = [10, 10 + exportPieceBytes + 5, 10 + exportPieceBytes + 6];
+    const chunks = [0, ...cut].map((start, i) => bytes.subarray(start, [...cut, bytes.length][i]));
+
+    it.each([
+      { given: "the text", contents: text, file: text },
+      { given: "its bytes", contents: bytes, file: text },
+      { given: "its bytes in chunks, one of them longer than a piece and one of a byte", contents: chunks, file: text },
+      { given: "no chunks at all", contents: [], file: "" },
+    ])("$given: pieces of at most a piece's bytes that join to the file, the first replacing what was there", async ({ contents, file }) => {
+      const path = "/home/anna/liste.csv";
+      host.dialogAnswers.push(path, path);
+      await saveExportFile("liste.csv", "alt", csvExportFilter);
+      await saveExportFile("liste.csv", contents, csvExportFilter);
+      expect(host.written.get(path)).toBe(file);
+      expect(host.pieceSizes.filter((size) => size > exportPieceBytes)).toEqual([]);
+    });
   });
 
   it("gives false and writes nothing when the dialog is cancelled", async () => {

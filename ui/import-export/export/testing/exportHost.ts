@@ -14,6 +14,10 @@ export interface ExportHost {
   dialogs: InvokeArgs[];
   /** The files `write_export` wrote, by path. */
   written: Map<string, string>;
+  /** The same files as bytes. */
+  writtenBytes: Map<string, Uint8Array>;
+  /** The number of bytes each `write_export` call carried, in order. */
+  pieceSizes: number[];
   /** The number of `write_export` calls. */
   calls: number;
   /** Makes the next `write_export` fail with this text. */
@@ -32,6 +36,8 @@ export function installExportHost(): ExportHost {
     dialogAnswers: [],
     dialogs: [],
     written: new Map(),
+    writtenBytes: new Map(),
+    pieceSizes: [],
     calls: 0,
     failNextWrite: (text) => failures.push(text),
     undo: () => {},
@@ -44,7 +50,6 @@ export function installExportHost(): ExportHost {
   });
   // The text comes as `contents`, or as its UTF-8 bytes that the call
   // carries, which `append` adds to the file's.
-  const bytesOf = new Map<string, Uint8Array>();
   mem.otherCommands.set("write_export", (args, body) => {
     host.calls += 1;
     const failure = failures.shift();
@@ -53,11 +58,12 @@ export function installExportHost(): ExportHost {
     if (body === undefined && typeof args.contents !== "string") throw "Argument „contents“ fehlt oder ist ungültig.";
     if (!chosen.has(args.path)) throw `Zugriff verweigert: „${args.path}“ wurde nicht im Speichern-Dialog gewählt.`;
     const added = body ?? new TextEncoder().encode(args.contents as string);
-    const before = args.append === true ? (bytesOf.get(args.path) ?? new Uint8Array()) : new Uint8Array();
+    if (body !== undefined) host.pieceSizes.push(body.length);
+    const before = args.append === true ? (host.writtenBytes.get(args.path) ?? new Uint8Array()) : new Uint8Array();
     const file = new Uint8Array(before.length + added.length);
     file.set(before);
     file.set(added, before.length);
-    bytesOf.set(args.path, file);
+    host.writtenBytes.set(args.path, file);
     host.written.set(args.path, new TextDecoder().decode(file));
     return null;
   });
