@@ -119,7 +119,8 @@ describe("the CSV files' bytes made in slices", () => {
 
   // Pieces of a few bytes end in the middle of rows, beside characters of
   // every length.
-  it.each(writers.flatMap((writer) => [1, 2, 7, 1000].flatMap((pieceRows) => [4, 5, 7, 64, exportPieceBytes].map((pieceBytes) => ({ ...writer, pieceRows, pieceBytes })))))(
+  const cuts = [1, 2, 7, 1000].flatMap((pieceRows) => [4, 5, 7, 64, exportPieceBytes].map((pieceBytes) => ({ pieceRows, pieceBytes })));
+  it.each(writers.flatMap((writer) => cuts.map((cut) => ({ ...writer, ...cut }))))(
     "$name, $pieceRows rows and at most $pieceBytes bytes a piece: the bytes of the text made in one go",
     async ({ whole, inSlices, pieceRows, pieceBytes }) => {
       expectPieces(await inSlices(list, { pieceRows, pieceBytes }), whole(list), pieceBytes);
