@@ -11,7 +11,7 @@ import { ContactsToolbar } from "./ContactsToolbar";
 import { GroupFilterRow } from "./GroupFilterRow";
 import { NewContactDialog } from "./NewContactDialog";
 import { PagingLine } from "./PagingLine";
-import { allShownSelected, toggleAllShown } from "./selection";
+import { allShownSelected, someSelected, toggleAllShown } from "./selection";
 import { useContactList } from "./useContactList";
 import { useContactsView } from "./useContactsView";
 import { useSelection } from "./useSelection";
@@ -53,25 +53,31 @@ export function ContactsPage() {
   const { positions, result, rows, inSomeGroup } = list;
   const { selection, setSelection, toggle: toggleRow, clear: clearSelection } = useSelection(result, positions);
 
-  const selectedIds = useMemo(() => [...selection], [selection]);
-  const allSelected = useMemo(() => allShownSelected(selection, rows), [selection, rows]);
-  const hasSelection = selectedIds.length > 0;
+  // A selection of tens of thousands is only listed for the action itself.
+  const selectedCount = selection.size;
+  const selectedIds = () => [...selection];
+  // The selection never holds a contact the result lacks: with the whole
+  // result shown, its size tells whether every row is in it.
+  const allSelected = useMemo(
+    () => (rows.length === result.length ? rows.length > 0 && selection.size === rows.length : allShownSelected(selection, rows)),
+    [selection, rows, result],
+  );
+  const hasSelection = selectedCount > 0;
   // The bulk bar goes with the selection its action emptied, and the
   // focus on its button with it: the table takes the focus.
   useRescueFocusWhenHidden(hasSelection);
   const allArchived = useMemo(
-    () => selectedIds.length > 0 && selectedIds.every((id) => contacts[positions.positionOf.get(id) ?? -1]?.archived === true),
-    [selectedIds, contacts, positions],
+    () => hasSelection && !someSelected(selection, (id) => contacts[positions.positionOf.get(id) ?? -1]?.archived !== true),
+    [selection, hasSelection, contacts, positions],
   );
   const anyInGroup = useMemo(
-    () => selectedIds.some((id) => inSomeGroup()[positions.positionOf.get(id) ?? -1] === 1),
-    [selectedIds, inSomeGroup, positions],
+    () => someSelected(selection, (id) => inSomeGroup()[positions.positionOf.get(id) ?? -1] === 1),
+    [selection, inSomeGroup, positions],
   );
   const untouchedGroups = useMemo(() => {
     if (groupDialog !== "remove") return new Set<string>();
-    const chosen = new Set(selectedIds);
-    return new Set(groups.filter((group) => !group.contactIds.some((id) => chosen.has(id))).map((group) => group.id));
-  }, [groupDialog, groups, selectedIds]);
+    return new Set(groups.filter((group) => !group.contactIds.some((id) => selection.has(id))).map((group) => group.id));
+  }, [groupDialog, groups, selection]);
 
   const canReset = view.search !== "" || list.activeGroups.length > 0 || view.showArchived;
 
@@ -129,17 +135,17 @@ export function ContactsPage() {
         </LiveRegion>
 
         {/* The bar comes with the selection: its count is heard from here. */}
-        <SelectionCount count={selectedIds.length} />
+        <SelectionCount count={selectedCount} />
 
         {hasSelection && (
           <BulkBar
-            count={selectedIds.length}
+            count={selectedCount}
             allArchived={allArchived}
             anyInGroup={anyInGroup}
             onAddToGroups={() => setGroupDialog("add")}
             onRemoveFromGroups={() => setGroupDialog("remove")}
             onArchive={() => {
-              bulkArchiveContacts(selectedIds, !allArchived);
+              bulkArchiveContacts(selectedIds(), !allArchived);
               clearSelection();
             }}
             onDelete={() => setDeleteOpen(true)}
@@ -200,31 +206,31 @@ export function ContactsPage() {
       />
       <AddToGroupsDialog
         open={groupDialog === "add"}
-        count={selectedIds.length}
+        count={selectedCount}
         onClose={() => setGroupDialog("none")}
         onConfirm={(ids, newNames) => {
-          bulkAddToGroups(selectedIds, { groupIds: ids, newNames });
+          bulkAddToGroups(selectedIds(), { groupIds: ids, newNames });
           setGroupDialog("none");
           clearSelection();
         }}
       />
       <RemoveFromGroupsDialog
         open={groupDialog === "remove"}
-        count={selectedIds.length}
+        count={selectedCount}
         excludeIds={untouchedGroups}
         onClose={() => setGroupDialog("none")}
         onConfirm={(ids) => {
-          bulkRemoveFromGroups(selectedIds, ids);
+          bulkRemoveFromGroups(selectedIds(), ids);
           setGroupDialog("none");
           clearSelection();
         }}
       />
       <DeleteContactsDialog
         open={deleteOpen}
-        count={selectedIds.length}
+        count={selectedCount}
         onClose={() => setDeleteOpen(false)}
         onConfirm={() => {
-          bulkDeleteContacts(selectedIds);
+          bulkDeleteContacts(selectedIds());
           clearSelection();
           setDeleteOpen(false);
         }}

@@ -56,7 +56,7 @@ const ContactRow = memo(function ContactRow({
       data-contact-id={contact.id}
       aria-rowindex={rowIndex}
       className={joinClasses(
-        "border-t border-edge-soft transition-colors duration-150",
+        "border-t border-edge-soft",
         selected ? "bg-brand-tint/70" : "hover:bg-slate-50",
         contact.archived && "opacity-60",
       )}

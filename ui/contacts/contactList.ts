@@ -6,7 +6,7 @@
 // again and filters the marks. Sorting is stable, so filtering the sorted
 // positions gives the same rows as sorting the filtered contacts.
 
-import { compareGerman, type Contact, type Group, type GroupSize } from "../model";
+import { compareGerman, runNow, type Contact, type Group, type GroupSize, type Steps } from "../model";
 
 /** Where each contact stands in the contact list it was built from. */
 export interface ContactPositions {
@@ -16,17 +16,32 @@ export interface ContactPositions {
   active: Uint8Array;
 }
 
+/** Contacts handled between two yields of the steps below: a few
+ * milliseconds of plain loops. */
+const contactsPerStep = 5000;
+
 /** The positions of the contacts. The id index of `previous` is kept when
  * the ids stand in the same order, as after a change of some contacts'
  * fields: at 50,000 contacts it is the costly part. */
 export function contactPositions(contacts: readonly Contact[], previous?: ContactPositions | null): ContactPositions {
+  return runNow(contactPositionsSteps(contacts, previous));
+}
+
+/** `contactPositions`, yielding every few thousand contacts. */
+export function* contactPositionsSteps(contacts: readonly Contact[], previous?: ContactPositions | null): Steps<ContactPositions> {
   const active = new Uint8Array(contacts.length);
-  for (let i = 0; i < contacts.length; i++) if (!contacts[i].archived) active[i] = 1;
-  if (previous != null && replacedInPlace(previous.contacts, contacts) !== null) {
+  for (let i = 0; i < contacts.length; i++) {
+    if (!contacts[i].archived) active[i] = 1;
+    if (i % contactsPerStep === contactsPerStep - 1) yield;
+  }
+  if (previous != null && (yield* replacedInPlaceSteps(previous.contacts, contacts)) !== null) {
     return { contacts, positionOf: previous.positionOf, active };
   }
   const positionOf = new Map<string, number>();
-  for (let i = 0; i < contacts.length; i++) positionOf.set(contacts[i].id, i);
+  for (let i = 0; i < contacts.length; i++) {
+    positionOf.set(contacts[i].id, i);
+    if (i % contactsPerStep === contactsPerStep - 1) yield;
+  }
   return { contacts, positionOf, active };
 }
 
@@ -34,9 +49,15 @@ export function contactPositions(contacts: readonly Contact[], previous?: Contac
  * `before` (a change of some contacts' fields), or null when contacts came,
  * went or moved. */
 export function replacedInPlace(before: readonly Contact[], after: readonly Contact[]): Int32Array | null {
+  return runNow(replacedInPlaceSteps(before, after));
+}
+
+/** `replacedInPlace`, yielding every few thousand contacts. */
+export function* replacedInPlaceSteps(before: readonly Contact[], after: readonly Contact[]): Steps<Int32Array | null> {
   if (before.length !== after.length) return null;
   const replaced: number[] = [];
   for (let i = 0; i < after.length; i++) {
+    if (i % contactsPerStep === contactsPerStep - 1) yield;
     if (before[i] === after[i]) continue;
     if (before[i].id !== after[i].id) return null;
     replaced.push(i);
@@ -44,14 +65,29 @@ export function replacedInPlace(before: readonly Contact[], after: readonly Cont
   return Int32Array.from(replaced);
 }
 
+/** Member positions already worked out, by group record. */
+export interface KnownMembers {
+  get(group: Group): Int32Array | undefined;
+}
+
 /** Each group's members as positions, in member order; ids of contacts that
  * do not exist are left out. */
 export function memberPositions(
   groups: readonly Group[],
   positions: Pick<ContactPositions, "positionOf">,
-  previous?: ReadonlyMap<Group, Int32Array>,
+  previous?: KnownMembers,
 ): Map<Group, Int32Array> {
+  return runNow(memberPositionsSteps(groups, positions, previous));
+}
+
+/** `memberPositions`, yielding every few thousand members. */
+export function* memberPositionsSteps(
+  groups: readonly Group[],
+  positions: Pick<ContactPositions, "positionOf">,
+  previous?: KnownMembers,
+): Steps<Map<Group, Int32Array>> {
   const members = new Map<Group, Int32Array>();
+  let looked = 0;
   for (const group of groups) {
     // Records are never changed in place: a group that is the same record
     // has the same members.
@@ -64,6 +100,7 @@ export function memberPositions(
     for (const id of group.contactIds) {
       const position = positions.positionOf.get(id);
       if (position !== undefined) list.push(position);
+      if (++looked === contactsPerStep) (looked = 0), yield;
     }
     members.set(group, Int32Array.from(list));
   }

@@ -1,17 +1,28 @@
 // The search over positions: which contacts a query keeps.
 
-import { contactSearchSeparator as separator, contactSearchText, matchesContactSearch, type Contact, type Group } from "../model";
+import { contactSearchSeparator as separator, contactSearchText, matchesContactSearch, runNow, type Contact, type Group, type Steps } from "../model";
 import { replacedInPlace } from "./contactList";
 import { eachContactInSlices } from "./contactSlices";
 
 /** The lower-cased names of each contact's groups, joined, by position. */
 export function groupSearchTexts(groups: readonly Group[], members: ReadonlyMap<Group, Int32Array>, size: number): (string | undefined)[] {
+  return runNow(groupSearchTextsSteps(groups, members, size));
+}
+
+/** `groupSearchTexts`, yielding every few thousand members. */
+export function* groupSearchTextsSteps(
+  groups: readonly Group[],
+  members: ReadonlyMap<Group, Int32Array>,
+  size: number,
+): Steps<(string | undefined)[]> {
   const texts: (string | undefined)[] = new Array(size).fill(undefined);
+  let joined = 0;
   for (const group of groups) {
     const name = group.name.toLowerCase();
     for (const position of members.get(group) ?? []) {
       const before = texts[position];
       texts[position] = before === undefined ? name : before + separator + name;
+      if (++joined === 5000) (joined = 0), yield;
     }
   }
   return texts;

@@ -1,7 +1,7 @@
 // The order of the list's columns over positions.
 
-import { nameSortKey, type Contact } from "../model";
-import { replacedInPlace } from "./contactList";
+import { nameSortKey, runNow, type Contact, type Steps } from "../model";
+import { replacedInPlaceSteps } from "./contactList";
 import type { SortDir, SortKey } from "./contactsView";
 import { eachContactInSlices } from "./contactSlices";
 import { prepareTextOrder, textOrder } from "./sortOrder";
@@ -41,30 +41,65 @@ export interface SortedContacts {
  * kept when the same contacts stand in the same places with the same keys,
  * as after a change that touched no sorted field (archiving, groups). */
 export function sortContacts(contacts: readonly Contact[], key: SortKey, dir: SortDir, previous?: SortedContacts | null): SortedContacts {
-  if (previous != null && previous.key === key && previous.dir === dir && sameKeysInPlace(previous, contacts)) {
+  return runNow(sortContactsSteps(contacts, key, dir, previous));
+}
+
+/** `sortContacts`, yielding every few thousand contacts. */
+export function* sortContactsSteps(
+  contacts: readonly Contact[],
+  key: SortKey,
+  dir: SortDir,
+  previous?: SortedContacts | null,
+): Steps<SortedContacts> {
+  if (previous != null && previous.key === key && previous.dir === dir && (yield* sameKeysInPlaceSteps(previous, contacts))) {
     return { contacts, key, dir, keys: previous.keys, order: previous.order };
   }
-  const keys = contacts.map((contact) => contactSortKey(contact, key));
-  return { contacts, key, dir, keys, order: orderOf(key, dir, keys) };
+  const keys = yield* sortKeysSteps(contacts, key);
+  return { contacts, key, dir, keys, order: yield* orderSteps(key, dir, keys) };
+}
+
+const contactsPerStep = 2000;
+
+/** Each contact's key of the column, a few thousand between two yields;
+ * the name keys stay with their records. */
+export function* sortKeysSteps(contacts: readonly Contact[], key: SortKey): Steps<string[]> {
+  const keys: string[] = new Array(contacts.length);
+  for (let i = 0; i < contacts.length; i++) {
+    keys[i] = contactSortKey(contacts[i], key);
+    if (i % contactsPerStep === contactsPerStep - 1) yield;
+  }
+  return keys;
+}
+
+/** Brings the column's kept order of texts up to these, in the background's
+ * slices, so that sorting by them afterwards only looks them up. */
+export function orderTexts(key: SortKey, texts: readonly string[]): Promise<void> {
+  return new Promise((resolve) => prepareTextOrder(key, () => texts, 20_000, resolve, true));
 }
 
 /** Only the records that were replaced need their keys looked at. */
-function sameKeysInPlace(previous: SortedContacts, contacts: readonly Contact[]): boolean {
-  const replaced = replacedInPlace(previous.contacts, contacts);
+function* sameKeysInPlaceSteps(previous: SortedContacts, contacts: readonly Contact[]): Steps<boolean> {
+  const replaced = yield* replacedInPlaceSteps(previous.contacts, contacts);
   if (replaced === null) return false;
-  for (const position of replaced) if (previous.keys[position] !== contactSortKey(contacts[position], previous.key)) return false;
+  for (let i = 0; i < replaced.length; i++) {
+    const position = replaced[i];
+    if (previous.keys[position] !== contactSortKey(contacts[position], previous.key)) return false;
+    if (i % contactsPerStep === contactsPerStep - 1) yield;
+  }
   return true;
 }
 
 /** The ranks are whole numbers below twice the number of distinct keys, so
  * a counting sort orders the positions in one pass, stable by construction. */
-function orderOf(key: SortKey, dir: SortDir, keys: readonly string[]): Int32Array {
+function* orderSteps(key: SortKey, dir: SortDir, keys: readonly string[]): Steps<Int32Array> {
   const { rankOf, size } = textOrder(key, keys);
+  yield;
   const empty = size;
   const ranks = new Int32Array(keys.length);
   for (let i = 0; i < keys.length; i++) {
     const text = keys[i];
     ranks[i] = text === "" ? empty : dir === "asc" ? rankOf.get(text)! : size - 1 - rankOf.get(text)!;
+    if (i % contactsPerStep === contactsPerStep - 1) yield;
   }
   const starts = new Int32Array(size + 2);
   for (let i = 0; i < ranks.length; i++) starts[ranks[i] + 1]++;

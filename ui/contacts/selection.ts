@@ -28,6 +28,12 @@ export function keepInResult(selection: Selection, inResult: (id: string) => boo
   return kept ?? selection;
 }
 
+/** Whether the test holds for some selected id; stops at the first. */
+export function someSelected(selection: Selection, test: (id: string) => boolean): boolean {
+  for (const id of selection) if (test(id)) return true;
+  return false;
+}
+
 /** Checked when at least one row is shown and every shown row is selected. */
 export function allShownSelected(selection: Selection, shown: readonly Contact[]): boolean {
   return shown.length > 0 && selection.size >= shown.length && shown.every((contact) => selection.has(contact.id));

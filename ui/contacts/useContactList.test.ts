@@ -1,8 +1,13 @@
-import { afterEach, expect, it, vi } from "vitest";
-import { contact, database } from "../model/testing/records";
+// @vitest-environment jsdom
+import { renderHook } from "@testing-library/react";
+import { afterEach, describe, expect, it, vi } from "vitest";
+import type { Database } from "../model";
+import { contact, database, group } from "../model/testing/records";
 import { useDataStore } from "../store";
+import { prepareBook } from "../store/changeSteps";
+import { defaultContactsView, type ContactsViewState } from "./contactsView";
 import { forgetTextOrders, textOrder } from "./sortOrder";
-import "./useContactList";
+import { useContactList } from "./useContactList";
 
 afterEach(() => {
   forgetTextOrders();
@@ -21,4 +26,67 @@ it("puts many new contacts in order in the background while no list is shown, an
   useDataStore.setState({ db: database({ contacts: [...many, ...named(3, 100)] }) });
   await vi.runAllTimersAsync();
   expect(textOrder("name", []).rankOf.size).toBe(100);
+});
+
+describe("a book prepared before the store takes it", () => {
+  const view = (fields: Partial<ContactsViewState> = {}): ContactsViewState => ({ ...defaultContactsView(), visible: 1000, ...fields });
+  // Names and addresses run in opposite orders.
+  const names = ["Berta", "Anna", "Cäsar", "Dora", "Emil", "Änne"];
+  const book = database({
+    contacts: names.map((name, i) => contact(`c${i}`, { firstName: name, email: `${names[5 - i].toLowerCase()}@x.de` })),
+    groups: [group("g1", "Chor", ["c0", "c2", "c4"]), group("g2", "Verein", ["c1"])],
+  });
+  /** What the list shows of the book: its rows' ids and the chips' counts. */
+  function shown(db: Database, fields?: Partial<ContactsViewState>) {
+    const { result } = renderHook(() => useContactList(db.contacts, db.groups, view(fields), true));
+    const list = result.current;
+    return [list.rows.map((c) => c.id).join(" "), list.chips.map((chip) => `${chip.group.name} ${chip.count}`).join(", ")];
+  }
+  const sorts: Partial<ContactsViewState>[] = [{}, { sortDir: "desc" }, { sortKey: "email" }];
+
+  it.each([
+    {
+      name: "archived and moved between groups",
+      next: (db: Database) => ({
+        ...db,
+        contacts: db.contacts.map((c, i) => (i % 2 === 0 ? { ...c, archived: true } : c)),
+        groups: [group("g1", "Chor", ["c1", "c3"]), db.groups[1]],
+      }),
+      expected: [
+        ["c1 c5 c3", "Chor 2, Verein 1"],
+        ["c3 c5 c1", "Chor 2, Verein 1"],
+        ["c5 c3 c1", "Chor 2, Verein 1"],
+      ],
+    },
+    {
+      name: "renamed",
+      next: (db: Database) => ({ ...db, contacts: db.contacts.map((c) => (c.id === "c3" ? { ...c, firstName: "Aaron" } : c)) }),
+      expected: [
+        ["c3 c1 c5 c0 c2 c4", "Chor 3, Verein 1"],
+        ["c4 c2 c0 c5 c1 c3", "Chor 3, Verein 1"],
+        ["c4 c0 c5 c3 c2 c1", "Chor 3, Verein 1"],
+      ],
+    },
+    {
+      name: "half of them gone",
+      next: (db: Database) => ({ ...db, contacts: db.contacts.slice(3) }),
+      expected: [
+        ["c5 c3 c4", "Chor 1"],
+        ["c4 c3 c5", "Chor 1"],
+        ["c4 c5 c3", "Chor 1"],
+      ],
+    },
+  ])("$name: the rows and chips in every sort, and again those of the book before, as after an undo", async ({ next, expected }) => {
+    const before = sorts.map((sort) => shown(book, sort));
+    const after = next(book);
+    await prepareBook(after);
+    expect(sorts.map((sort) => shown(after, sort))).toEqual(expected);
+    await prepareBook(book);
+    expect(sorts.map((sort) => shown(book, sort))).toEqual(before);
+    expect(before).toEqual([
+      ["c1 c5 c0 c2 c3 c4", "Chor 3, Verein 1"],
+      ["c4 c3 c2 c0 c5 c1", "Chor 3, Verein 1"],
+      ["c4 c0 c5 c3 c2 c1", "Chor 3, Verein 1"],
+    ]);
+  });
 });

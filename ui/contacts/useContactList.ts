@@ -1,19 +1,31 @@
 import { useEffect, useMemo } from "react";
-import { identitySplice, type Contact, type Group, type GroupSize } from "../model";
-import { startAfterNextFrame, useDataStore } from "../store";
+import {
+  identitySplice,
+  pauseForPage,
+  runInSlices,
+  runNow,
+  type Contact,
+  type Database,
+  type Group,
+  type GroupSize,
+  type Steps,
+} from "../model";
+import { prepareEachBook, startAfterNextFrame, useDataStore } from "../store";
 import {
   contactPositions,
+  contactPositionsSteps,
   contactsAt,
   existingActiveGroups,
   groupSizes,
   groupsByContact,
   memberPositions,
+  memberPositionsSteps,
   resultPositions,
   type ContactPositions,
 } from "./contactList";
-import { SearchCache, groupSearchTexts, searchMask, warmSearchTexts } from "./contactSearch";
-import { prepareSortOrders, sortContacts, type SortedContacts } from "./contactSort";
-import type { ContactsViewState, SortDir, SortKey } from "./contactsView";
+import { SearchCache, groupSearchTextsSteps, searchMask, warmSearchTexts } from "./contactSearch";
+import { orderTexts, prepareSortOrders, sortContacts, sortContactsSteps, sortKeysSteps, type SortedContacts } from "./contactSort";
+import { defaultContactsView, type ContactsViewState, type SortDir, type SortKey } from "./contactsView";
 import { groupChips, shownChips } from "./groupChips";
 
 export interface ContactList {
@@ -36,6 +48,35 @@ function lazily<T>(compute: () => T): () => T {
   return () => (value ??= { current: compute() }).current;
 }
 
+/** Computed on first use, or ahead in slices by `warm`, then kept. */
+interface Warmable<T> {
+  (): T;
+  /** Starts working it out in slices; the returned function stops that. */
+  warm(): () => void;
+}
+
+function warmable<T>(steps: () => Steps<T>): Warmable<T> {
+  let value: { current: T } | null = null;
+  const get = () => (value ??= { current: runNow(steps()) }).current;
+  const warm = () => {
+    let stopped = false;
+    if (value === null) {
+      const pause = () => (stopped || value !== null ? Promise.reject(stoppedWarming) : pauseForPage());
+      runInSlices(steps(), pause).then(
+        (current) => (value ??= { current }),
+        (error: unknown) => {
+          if (error !== stoppedWarming) console.error("Gruppennamen für die Suche ließen sich nicht vorbereiten:", error);
+        },
+      );
+    }
+    return () => {
+      stopped = true;
+    };
+  };
+  return Object.assign(get, { warm });
+}
+const stoppedWarming = new Error("stopped");
+
 /** The function's last result, given again for the same arguments. Kept
  * beyond the page's mount, so that coming back to the list at 50,000
  * contacts finds its index, members and order ready. */
@@ -49,30 +90,78 @@ function keepLast<A extends unknown[], R>(compute: (...args: A) => R): (...args:
   };
 }
 
+// What was worked out for a list of contacts stays with it while it lives:
+// a database prepared ahead of the store (a bulk change, the start) and one
+// that comes back (an undo) find their index, members and order ready.
+const positionsFor = new WeakMap<readonly Contact[], ContactPositions>();
+const sortFor = new WeakMap<readonly Contact[], SortedContacts>();
+const membersFor = new WeakMap<ReadonlyMap<string, number>, WeakMap<Group, Int32Array>>();
 let lastPositions: ContactPositions | null = null;
 let lastSort: SortedContacts | null = null;
 
 /** The positions, keeping the last id index while the ids stand in place. */
 function positionsOf(contacts: readonly Contact[]): ContactPositions {
-  if (lastPositions?.contacts !== contacts) lastPositions = contactPositions(contacts, lastPositions);
-  return lastPositions;
+  let positions = positionsFor.get(contacts);
+  if (positions === undefined) {
+    positions = contactPositions(contacts, lastPositions);
+    positionsFor.set(contacts, positions);
+  }
+  lastPositions = positions;
+  return positions;
 }
 
 /** The order, keeping the last one while no contact's key has changed. */
 function sortingOf(contacts: readonly Contact[], key: SortKey, dir: SortDir): SortedContacts {
-  if (lastSort?.contacts !== contacts || lastSort.key !== key || lastSort.dir !== dir) lastSort = sortContacts(contacts, key, dir, lastSort);
+  const prepared = sortFor.get(contacts);
+  if (prepared?.key === key && prepared.dir === dir) lastSort = prepared;
+  else if (lastSort?.contacts !== contacts || lastSort.key !== key || lastSort.dir !== dir) lastSort = sortContacts(contacts, key, dir, lastSort);
+  sortFor.set(contacts, lastSort);
   return lastSort;
+}
+
+function knownMembers(positionOf: ReadonlyMap<string, number>): WeakMap<Group, Int32Array> {
+  let known = membersFor.get(positionOf);
+  if (known === undefined) {
+    known = new WeakMap();
+    membersFor.set(positionOf, known);
+  }
+  return known;
+}
+
+function keepMembers(positionOf: ReadonlyMap<string, number>, members: ReadonlyMap<Group, Int32Array>): void {
+  const known = knownMembers(positionOf);
+  for (const [group, positions] of members) known.set(group, positions);
 }
 
 // Members need only the id index, which a change of fields keeps; with the
 // same index, a change of a few groups works out only theirs.
-let lastMembers: { positionOf: ReadonlyMap<string, number>; members: ReadonlyMap<Group, Int32Array> } | null = null;
 const membersOf = keepLast((groups: readonly Group[], positionOf: ReadonlyMap<string, number>) => {
-  const previous = lastMembers?.positionOf === positionOf ? lastMembers.members : undefined;
-  const members = memberPositions(groups, { positionOf }, previous);
-  lastMembers = { positionOf, members };
+  const members = memberPositions(groups, { positionOf }, knownMembers(positionOf));
+  keepMembers(positionOf, members);
   return members;
 });
+
+/** The list's costly parts for a database the store is about to take, in
+ * slices: the positions, the members and the order of the last sort. */
+async function prepareList(db: Database): Promise<void> {
+  const { contacts, groups } = db;
+  let positions = positionsFor.get(contacts);
+  if (positions === undefined) {
+    positions = await runInSlices(contactPositionsSteps(contacts, lastPositions));
+    positionsFor.set(contacts, positions);
+  }
+  const { positionOf } = positions;
+  keepMembers(positionOf, await runInSlices(memberPositionsSteps(groups, positions, knownMembers(positionOf))));
+  const key = lastSort?.key ?? defaultContactsView().sortKey;
+  const dir = lastSort?.dir ?? defaultContactsView().sortDir;
+  const sorted = sortFor.get(contacts);
+  if (sorted?.key === key && sorted.dir === dir) return;
+  const keys = await runInSlices(sortKeysSteps(contacts, key));
+  await orderTexts(key, keys);
+  sortFor.set(contacts, await runInSlices(sortContactsSteps(contacts, key, dir, lastSort)));
+}
+prepareEachBook(prepareList);
+
 const groupIndexOf = keepLast((groups: readonly Group[]) => lazily(() => groupsByContact(groups)));
 const inSomeGroupOf = keepLast((members: ReadonlyMap<Group, Int32Array>, size: number) =>
   lazily(() => {
@@ -82,7 +171,7 @@ const inSomeGroupOf = keepLast((members: ReadonlyMap<Group, Int32Array>, size: n
   }),
 );
 const groupTextsOf = keepLast((groups: readonly Group[], members: ReadonlyMap<Group, Int32Array>, size: number) =>
-  lazily(() => groupSearchTexts(groups, members, size)),
+  warmable(() => groupSearchTextsSteps(groups, members, size)),
 );
 const searches = new SearchCache();
 
@@ -129,14 +218,7 @@ export function useContactList(
   // begun once the rows are on screen, and in slices.
   useEffect(() => startAfterNextFrame(() => warmSearchTexts(contacts)), [contacts]);
   useEffect(() => startAfterNextFrame(() => prepareSortOrders(contacts)), [contacts]);
-  useEffect(
-    () =>
-      startAfterNextFrame(() => {
-        groupTexts();
-        return () => {};
-      }),
-    [groupTexts],
-  );
+  useEffect(() => startAfterNextFrame(() => groupTexts.warm()), [groupTexts]);
 
   const sorted = sortingOf(contacts, view.sortKey, view.sortDir).order;
   const mask = useMemo(

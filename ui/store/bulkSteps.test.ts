@@ -110,6 +110,29 @@ describe("bulk actions over thousands of contacts", () => {
     expect(t.labels()).toEqual(["„Neu“ angelegt", "3000 Kontakte gelöscht"]);
   });
 
+  it("a view's preparation gets the new database before the store takes it, and one that fails loses nothing", async () => {
+    const { prepareEachBook } = await import("./changeSteps");
+    const seen: { prepared: Database; shown: Database }[] = [];
+    const stops = [
+      prepareEachBook(async (prepared) => {
+        seen.push({ prepared, shown: db() });
+      }),
+      prepareEachBook(() => Promise.reject(new Error("kaputt"))),
+    ];
+    const logged = vi.spyOn(console, "error").mockImplementation(() => {});
+    t.state().bulkArchiveContacts(chosen, true);
+    await workedOut();
+    stops.forEach((stop) => stop());
+
+    expect(seen).toHaveLength(1);
+    expect(seen[0].shown).toBe(book);
+    expect(seen[0].prepared).toBe(db());
+    expect(db().contacts[2000].archived).toBe(true);
+    expect(t.labels()).toEqual(["3000 Kontakte archiviert"]);
+    expect(logged).toHaveBeenCalledTimes(1);
+    logged.mockRestore();
+  });
+
   it("flushSave right after the action writes the change", async () => {
     t.state().bulkArchiveContacts(chosen, true);
     const flushed = t.flushSave();

@@ -17,6 +17,32 @@ export const steppedUndoFromContacts = 10_000;
 
 const running = new Set<Promise<void>>();
 
+/** Work that a view does for a database before the store takes it, in
+ * slices, so that the view's first render of it finds that work done. */
+export type BookPreparation = (db: Database) => Promise<void>;
+
+const preparations = new Set<BookPreparation>();
+
+/** Has `prepare` run for every database that the store takes after a change
+ * worked out in slices, and for the book of the start; the returned function
+ * ends that. */
+export function prepareEachBook(prepare: BookPreparation): () => void {
+  preparations.add(prepare);
+  return () => preparations.delete(prepare);
+}
+
+/** Runs the preparations for the database. One that fails costs only its
+ * head start: the view then works it out when it renders. */
+export async function prepareBook(db: Database): Promise<void> {
+  for (const prepare of [...preparations]) {
+    try {
+      await prepare(db);
+    } catch (error) {
+      console.error("Ansicht ließ sich nicht vorbereiten:", error);
+    }
+  }
+}
+
 /** Completes once every change being worked out has been taken by the
  * store (or has failed). */
 export function changesWorkedOut(): Promise<void> {
@@ -51,6 +77,7 @@ export function workOutInSlices(
     try {
       const after = await runInSlices(build(before), pause);
       const changes = await runInSlices(diffDatabasesSteps(before, after), pause);
+      await prepareBook(after);
       worked = { before, after, changes };
     } catch (error) {
       console.error("Änderung ließ sich nicht in Schritten ausführen:", error);

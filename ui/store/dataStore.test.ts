@@ -34,6 +34,22 @@ describe("start", () => {
     expect(t.mem.list("backups")).toContain("auto-2026-05-04.json");
   });
 
+  it("has the views prepare the loaded book before it shows, also when a preparation fails", async () => {
+    t.mem.writeText("data.json", JSON.stringify(start()));
+    const { prepareEachBook } = await import("./changeSteps");
+    const seen: [string[], boolean][] = [];
+    prepareEachBook(async (db) => {
+      seen.push([db.contacts.map((c) => c.id), t.state().loaded]);
+      throw new Error("kaputt");
+    });
+    const logged = vi.spyOn(console, "error").mockImplementation(() => {});
+    await t.state().init();
+    expect(seen).toEqual([[["anna", "ben"], false]]);
+    expect(t.state()).toMatchObject({ loaded: true, error: null });
+    expect(logged).toHaveBeenCalledTimes(1);
+    logged.mockRestore();
+  });
+
   it.each([
     ["written", () => {}, ["auto-2026-05-04.json"]],
     ["failed", () => t.mem.failOnce("rename", "ENOSPC", "backups/tagesbackup.tmp"), []],

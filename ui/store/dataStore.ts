@@ -27,7 +27,7 @@ import {
   releaseDroppedUrls,
   type AvatarUrls,
 } from "./avatarUrls";
-import { steppedFromIds, steppedUndoFromContacts, workOutInSlices } from "./changeSteps";
+import { prepareBook, steppedFromIds, steppedUndoFromContacts, workOutInSlices } from "./changeSteps";
 import { applyChange, applyUndoableChange, applyWorkedOutChange, undoSlotFor, type Build } from "./changeWrapper";
 import {
   archiveContactsSteps,
@@ -260,6 +260,9 @@ export const useDataStore = create<DataState>()((set, get) => {
         return;
       }
       const { db } = result;
+      // The views' costly parts are worked out in slices first, so that the
+      // first render of a large book does not hold the page for long.
+      await prepareBook(db);
       // The file on disk holds this state, or the save below will; its
       // photos stay until a later start, whatever changes meanwhile.
       rememberWrittenPhotos(db);

@@ -3,6 +3,7 @@
 
 export { useDataStore, flushSave, preferPhotoReads, type DataState } from "./dataStore";
 export { startAfterNextFrame } from "./afterFrame";
+export { prepareEachBook, type BookPreparation } from "./changeSteps";
 export { scheduleSave } from "./autosave";
 export { saveDebounceMs, saveRetryMs } from "./saveChain";
 export { applyChange, applyUndoableChange, sameDatabase, undoWindowMs, type Build, type ChangeState } from "./changeWrapper";
