@@ -167,17 +167,27 @@ async function saveCsv(app, button, file) {
      requestAnimationFrame(tick);`,
   );
   await app.script("arguments[0].click()", button);
+  // The file grows a piece at a time: it is written once its size has
+  // stood for a second; the time counts to its last growth.
+  let size = -1;
+  let grownAt = started;
   await waitUntil(
     () => {
+      let now = -1;
       try {
-        return statSync(file).size > 0;
+        now = statSync(file).size;
       } catch {
-        return false;
+        // not made yet
       }
+      if (now !== size) {
+        size = now;
+        grownAt = Date.now();
+      }
+      return size > 0 && Date.now() - grownAt >= 1000;
     },
     { interval: 10, timeout: 120_000, message: `the file ${file}` },
   );
-  const ms = Date.now() - started;
+  const ms = grownAt - started;
   const gap = /** @type {number} */ (await app.script("window.__frames.done = true; return window.__frames.gap"));
   return { ms, gap };
 }
