@@ -1,5 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { contact, database, deepFreeze, event, group } from "../model/testing/records";
+import { diffDatabases, entryLine } from "../history";
 import { runNow, type Database } from "../model";
 import { archiveContactsSteps, removeContactsSteps } from "./contactChanges";
 import { freshStore, type FreshStore } from "./testing/freshStore";
@@ -92,8 +93,11 @@ describe("bulk actions over thousands of contacts", () => {
     expect(db().contacts).toBe(book.contacts);
     expect(db().groups.filter((g) => g.updatedAt === now)).toHaveLength(changedGroups);
     expect(t.labels()).toEqual([label]);
+    // The entry made in the slices is the one a change at once records.
     const [entry] = t.useHistoryStore.getState().entries;
+    expect(entry).toEqual({ id: entry.id, at: now, label, changes: diffDatabases(book, db()) });
     expect(entry.changes.every((c) => c.kind === "group")).toBe(true);
+    expect(t.mem.readText("history.jsonl")).toBe(entryLine(entry));
     expect(t.state().undo).toBeNull();
     expect(t.savedDb()).toEqual(db());
   });

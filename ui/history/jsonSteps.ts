@@ -1,0 +1,158 @@
+// The compact JSON text of a history entry made a piece at a time: the very
+// text of JSON.stringify, with yields inside long lists (thousands of
+// changes, a group of thousands of members), and its UTF-8 size measured on
+// the way. A value without long lists inside is written by JSON.stringify
+// in one call.
+
+import type { Steps } from "../model";
+import { utf8Length } from "./utf8Length";
+
+/** Plain values of a list written by one call. */
+const listRun = 1024;
+/** Text gathered before it is measured and kept as one piece, in UTF-16
+ * code units. */
+const pieceUnits = 1 << 14;
+/** Text made between two yields, in UTF-16 code units. */
+const unitsPerStep = 1 << 15;
+/** Counted for every call, so that a list of tiny values yields too. */
+const unitsPerCall = 16;
+
+export interface MeasuredText {
+  text: string;
+  /** its size in UTF-8 */
+  bytes: number;
+}
+
+class TextPieces {
+  private readonly pieces: string[] = [];
+  private pending = "";
+  /** UTF-8 size of the pieces kept so far; the pending text is not in it. */
+  bytes = 0;
+  sinceYield = 0;
+
+  constructor(private readonly limit: number) {}
+
+  write(text: string): void {
+    this.pending += text;
+    this.sinceYield += text.length + unitsPerCall;
+    if (this.pending.length >= pieceUnits) this.keepPending();
+  }
+
+  /** Pieces end between tokens, so a surrogate pair is never cut. */
+  keepPending(): void {
+    if (this.pending === "") return;
+    this.bytes += utf8Length(this.pending);
+    this.pieces.push(this.pending);
+    this.pending = "";
+  }
+
+  get passed(): boolean {
+    return this.bytes > this.limit;
+  }
+
+  /** Whether to yield now; resets the count when it says so. */
+  due(): boolean {
+    if (this.sinceYield < unitsPerStep) return false;
+    this.sinceYield = 0;
+    return true;
+  }
+
+  finish(): MeasuredText {
+    this.keepPending();
+    return { text: this.pieces.join(""), bytes: this.bytes };
+  }
+}
+
+function isPlain(value: unknown): boolean {
+  return typeof value !== "object" || value === null;
+}
+
+/** A short list of plain values. */
+function isShortPlainList(value: unknown[]): boolean {
+  if (value.length > listRun) return false;
+  for (let i = 0; i < value.length; i++) if (!isPlain(value[i])) return false;
+  return true;
+}
+
+/** Whether JSON.stringify writes the value in one call: a plain value, a
+ * short list of plain values, an object whose fields are those, and anything
+ * that is not a plain object or list (its own `toJSON` then decides). */
+function writtenAtOnce(value: unknown): boolean {
+  if (isPlain(value)) return true;
+  if (typeof (value as { toJSON?: unknown }).toJSON === "function") return true;
+  if (Array.isArray(value)) return isShortPlainList(value);
+  const prototype: unknown = Object.getPrototypeOf(value);
+  if (prototype !== Object.prototype && prototype !== null) return true;
+  const record = value as Record<string, unknown>;
+  for (const key in record) {
+    const field = record[key];
+    if (isPlain(field)) continue;
+    if (!Array.isArray(field) || !isShortPlainList(field)) return false;
+  }
+  return true;
+}
+
+function* writeList(out: TextPieces, list: readonly unknown[]): Steps<void> {
+  out.write("[");
+  for (let i = 0; i < list.length; ) {
+    if (i > 0) out.write(",");
+    if (isPlain(list[i])) {
+      // A run of plain values in one call; JSON.stringify writes a missing
+      // element, a function or a symbol as null, as it does inside the list.
+      let end = i + 1;
+      while (end < list.length && end - i < listRun && isPlain(list[end])) end++;
+      const run = JSON.stringify(list.slice(i, end));
+      out.write(run.slice(1, -1));
+      i = end;
+    } else {
+      yield* writeValue(out, list[i]);
+      i++;
+    }
+    if (out.passed) return;
+    if (out.due()) yield;
+  }
+  out.write("]");
+}
+
+function* writeRecord(out: TextPieces, record: Record<string, unknown>): Steps<void> {
+  out.write("{");
+  let first = true;
+  for (const key of Object.keys(record)) {
+    const field = record[key];
+    const atOnce = writtenAtOnce(field);
+    // undefined for a field that JSON.stringify leaves out
+    const text = atOnce ? JSON.stringify(field) : "";
+    if (text === undefined) continue;
+    out.write(first ? JSON.stringify(key) + ":" : "," + JSON.stringify(key) + ":");
+    first = false;
+    if (atOnce) out.write(text);
+    else yield* writeValue(out, field);
+    if (out.passed) return;
+    if (out.due()) yield;
+  }
+  out.write("}");
+}
+
+/** A value that JSON.stringify writes as text (never undefined): inside a
+ * list, and a field's value once it is known to be written. */
+function* writeValue(out: TextPieces, value: unknown): Steps<void> {
+  if (writtenAtOnce(value)) out.write(JSON.stringify(value) ?? "null");
+  else if (Array.isArray(value)) yield* writeList(out, value);
+  else yield* writeRecord(out, value as Record<string, unknown>);
+}
+
+/** JSON.stringify(value) and its UTF-8 size. */
+export function* jsonTextSteps(value: object): Steps<MeasuredText> {
+  const out = new TextPieces(Infinity);
+  yield* writeValue(out, value);
+  return out.finish();
+}
+
+/** As `jsonTextSteps`, or null as soon as the size passes `limit`. */
+export function* jsonTextWithinSteps(value: object, limit: number): Steps<MeasuredText | null> {
+  const out = new TextPieces(limit);
+  yield* writeValue(out, value);
+  if (out.passed) return null;
+  const made = out.finish();
+  return made.bytes > limit ? null : made;
+}
