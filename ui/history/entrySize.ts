@@ -4,7 +4,7 @@
 
 import { runNow, type RecordCounts, type Steps } from "../model";
 import { addChangeAvatarFiles, addKeptAvatarFiles } from "./avatarFiles";
-import { jsonTextSteps, jsonTextWithinSteps, type MeasuredText } from "./jsonSteps";
+import { jsonLineSteps } from "./jsonSteps";
 import type { HistoryChange, HistoryEntry, TrimResult } from "./types";
 import { utf8Length } from "./utf8Length";
 
@@ -58,8 +58,8 @@ export function countChanges(changes: readonly HistoryChange[]): RecordCounts {
 export interface FittedEntry {
   /** the entry itself, or its shrunk form */
   entry: HistoryEntry;
-  /** its line, for the log */
-  line: string;
+  /** its line for the log, in UTF-8 */
+  line: Uint8Array;
   bytes: number;
 }
 
@@ -77,7 +77,8 @@ function jsonLengthAtLeast(value: unknown): number {
       if (value === null) return 4;
       let length = 1;
       if (Array.isArray(value)) {
-        for (const element of value) length += jsonLengthAtLeast(element) + 1;
+        // Texts inline: a group's list of thousands of member ids.
+        for (const element of value) length += (typeof element === "string" ? element.length + 2 : jsonLengthAtLeast(element)) + 1;
         return length + (value.length === 0 ? 1 : 0);
       }
       let fields = 0;
@@ -125,21 +126,20 @@ function* countsOnlySteps(entry: HistoryEntry): Steps<HistoryEntry> {
   return shrunk;
 }
 
-function fitted(entry: HistoryEntry, text: MeasuredText): FittedEntry {
-  const bytes = text.bytes + 1;
-  lineSizes.set(entry, bytes);
-  return { entry, line: text.text + "\n", bytes };
+function fitted(entry: HistoryEntry, line: Uint8Array): FittedEntry {
+  lineSizes.set(entry, line.length);
+  return { entry, line, bytes: line.length };
 }
 
 /** Makes the entry's line a piece at a time, and shrinks the entry to counts
  * when the line would pass `historyEntryMaxBytes`. */
 export function* fitEntrySteps(entry: HistoryEntry): Steps<FittedEntry> {
   const tooLarge = yield* changesPassSteps(entry.changes, historyEntryMaxBytes);
-  // The line feed takes one byte of the limit.
-  const whole = tooLarge ? null : yield* jsonTextWithinSteps(entry, historyEntryMaxBytes - 1);
+  const whole = tooLarge ? null : yield* jsonLineSteps(entry, historyEntryMaxBytes);
   if (whole !== null) return fitted(entry, whole);
   const shrunk = yield* countsOnlySteps(entry);
-  return fitted(shrunk, yield* jsonTextSteps(shrunk));
+  // Without a limit there is always a line.
+  return fitted(shrunk, (yield* jsonLineSteps(shrunk)) as Uint8Array);
 }
 
 /** `fitEntrySteps` in one go. */

@@ -52,10 +52,11 @@ export async function readHistoryFile(): Promise<HistoryReadResult> {
   return { entries, skipped, bytes: utf8Length(text) };
 }
 
-/** `line` is the entry's line when the caller has it already. */
-export async function appendHistoryEntry(entry: HistoryEntry, line: string = entryLine(entry)): Promise<void> {
+/** `line` is the entry's line in UTF-8 when the caller has it already. */
+export async function appendHistoryEntry(entry: HistoryEntry, line?: Uint8Array): Promise<void> {
   await ensureHistoryDir();
-  await fs.writeTextFile(historyFile, line, { append: true });
+  if (line === undefined) await fs.writeTextFile(historyFile, entryLine(entry), { append: true });
+  else await fs.writeTextBytes(historyFile, line, { append: true });
 }
 
 /** Replaces the log in one step: until the rename, the old log stays whole. */

@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import { runNow, type Steps } from "../model";
 import { historyAvatarFiles } from "./avatarFiles";
 import { countChanges, entryLine, fitEntrySteps, historyEntryMaxBytes } from "./entrySize";
-import { jsonTextSteps, jsonTextWithinSteps } from "./jsonSteps";
+import { jsonLineSteps } from "./jsonSteps";
 import { contact, entryOfBytes, group, historyEntry } from "./testing/fixtures";
 import { utf8Length } from "./utf8Length";
 import type { HistoryChange } from "./types";
@@ -16,6 +16,10 @@ function run<T>(steps: Steps<T>): { value: T; yields: number } {
     yields++;
   }
 }
+
+const decoder = new TextDecoder();
+/** The line as text; a malformed byte would show as U+FFFD. */
+const text = (line: Uint8Array | null) => (line === null ? null : decoder.decode(line));
 
 const ids = (count: number, prefix = "c") => Array.from({ length: count }, (_, i) => `${prefix}${i}`);
 /** Ids as long as the program's own, so that each adds 39 bytes to a list. */
@@ -104,35 +108,34 @@ describe("the compact JSON text made a piece at a time", () => {
     ],
   ];
 
-  it.each(edgeValues)("%s: the very text of JSON.stringify, and its UTF-8 size", (_case, value) => {
-    const text = JSON.stringify(value);
-    const made = runNow(jsonTextSteps(value));
-    expect(made.text).toBe(text);
-    expect(made.bytes).toBe(utf8Length(text));
-    expect(made.bytes).toBe(new TextEncoder().encode(text).length);
+  it.each(edgeValues)("%s: the UTF-8 of JSON.stringify and a line feed", (_case, value) => {
+    const line = JSON.stringify(value) + "\n";
+    const made = runNow(jsonLineSteps(value));
+    expect(text(made)).toBe(line);
+    expect(made?.length).toBe(utf8Length(line));
   });
 
   it("gives the text of JSON.stringify for random values", () => {
     const random = randomFrom(20260504);
     for (let i = 0; i < 300; i++) {
       const value = { id: `e${i}`, changes: [randomValue(random, 0), randomValue(random, 0)], more: randomValue(random, 0) };
-      const text = JSON.stringify(value);
-      const made = runNow(jsonTextSteps(value));
-      expect(made.text).toBe(text);
-      expect(made.bytes).toBe(utf8Length(text));
+      const line = JSON.stringify(value) + "\n";
+      const made = runNow(jsonLineSteps(value));
+      expect(text(made)).toBe(line);
+      expect(made?.length).toBe(utf8Length(line));
     }
   });
 
   it("yields inside one long list, and stops soon once the text passes its limit", () => {
     const entry = historyEntry("e", [changeOf(null, group("g", { contactIds: members(50_000) }))]);
-    const whole = run(jsonTextSteps(entry));
-    expect(whole.value.text).toBe(JSON.stringify(entry));
+    const whole = run(jsonLineSteps(entry));
+    expect(text(whole.value)).toBe(entryLine(entry));
     expect(whole.yields).toBeGreaterThan(20);
 
-    const bytes = whole.value.bytes;
-    expect(runNow(jsonTextWithinSteps(entry, bytes))).toEqual(whole.value);
-    expect(runNow(jsonTextWithinSteps(entry, bytes - 1))).toBeNull();
-    const early = run(jsonTextWithinSteps(entry, 100_000));
+    const bytes = whole.value?.length ?? 0;
+    expect(text(runNow(jsonLineSteps(entry, bytes)))).toBe(entryLine(entry));
+    expect(runNow(jsonLineSteps(entry, bytes - 1))).toBeNull();
+    const early = run(jsonLineSteps(entry, 100_000));
     expect(early.value).toBeNull();
     expect(early.yields).toBeLessThan(whole.yields / 4);
   });
@@ -170,12 +173,12 @@ describe("fitting an entry a piece at a time", () => {
         summary: countChanges(entry.changes),
         ...(avatarFiles.length > 0 ? { avatarFiles } : {}),
       });
-      expect(value.line).toBe(entryLine(value.entry));
+      expect(text(value.line)).toBe(entryLine(value.entry));
     } else {
       expect(value.entry).toBe(entry);
-      expect(value.line).toBe(line);
+      expect(text(value.line)).toBe(line);
     }
-    expect(value.bytes).toBe(utf8Length(value.line));
+    expect(value.bytes).toBe(value.line.length);
   });
 
   it("yields while it makes the line of a group just under the limit", () => {

@@ -1,33 +1,28 @@
-// The compact JSON text of a history entry made a piece at a time: the very
-// text of JSON.stringify, with yields inside long lists (thousands of
-// changes, a group of thousands of members), and its UTF-8 size measured on
-// the way. A value without long lists inside is written by JSON.stringify
-// in one call.
+// The line of a history entry made a piece at a time: the UTF-8 bytes of
+// the very text of JSON.stringify and a line feed, with yields inside long
+// lists (thousands of changes, a group of thousands of members). A value
+// without long lists inside is written by JSON.stringify in one call. The
+// text is encoded as it is made, so the size is known on the way and
+// neither joining nor encoding a text of megabytes takes one long step.
 
 import type { Steps } from "../model";
-import { utf8Length } from "./utf8Length";
 
 /** Plain values of a list written by one call. */
 const listRun = 1024;
-/** Text gathered before it is measured and kept as one piece, in UTF-16
- * code units. */
+/** Text gathered before it is encoded, in UTF-16 code units. */
 const pieceUnits = 1 << 14;
 /** Text made between two yields, in UTF-16 code units. */
 const unitsPerStep = 1 << 15;
 /** Counted for every call, so that a list of tiny values yields too. */
 const unitsPerCall = 16;
 
-export interface MeasuredText {
-  text: string;
-  /** its size in UTF-8 */
-  bytes: number;
-}
+const encoder = new TextEncoder();
 
-class TextPieces {
-  private readonly pieces: string[] = [];
+class LineBytes {
+  private buffer = new Uint8Array(1 << 16);
   private pending = "";
-  /** UTF-8 size of the pieces kept so far; the pending text is not in it. */
-  bytes = 0;
+  /** Bytes encoded so far; the pending text is not in it. */
+  length = 0;
   sinceYield = 0;
 
   constructor(private readonly limit: number) {}
@@ -35,19 +30,26 @@ class TextPieces {
   write(text: string): void {
     this.pending += text;
     this.sinceYield += text.length + unitsPerCall;
-    if (this.pending.length >= pieceUnits) this.keepPending();
+    if (this.pending.length >= pieceUnits) this.encodePending();
   }
 
-  /** Pieces end between tokens, so a surrogate pair is never cut. */
-  keepPending(): void {
-    if (this.pending === "") return;
-    this.bytes += utf8Length(this.pending);
-    this.pieces.push(this.pending);
+  /** The pending text ends between tokens, so a surrogate pair is never cut,
+   * and JSON.stringify escapes a lone one. */
+  encodePending(): void {
+    const text = this.pending;
+    if (text === "") return;
     this.pending = "";
+    const room = this.length + text.length * 3;
+    if (room > this.buffer.length) {
+      const grown = new Uint8Array(Math.max(room, this.buffer.length * 2));
+      grown.set(this.buffer.subarray(0, this.length));
+      this.buffer = grown;
+    }
+    this.length += encoder.encodeInto(text, this.buffer.subarray(this.length)).written;
   }
 
   get passed(): boolean {
-    return this.bytes > this.limit;
+    return this.length > this.limit;
   }
 
   /** Whether to yield now; resets the count when it says so. */
@@ -57,9 +59,9 @@ class TextPieces {
     return true;
   }
 
-  finish(): MeasuredText {
-    this.keepPending();
-    return { text: this.pieces.join(""), bytes: this.bytes };
+  finish(): Uint8Array {
+    this.encodePending();
+    return this.buffer.slice(0, this.length);
   }
 }
 
@@ -92,7 +94,7 @@ function writtenAtOnce(value: unknown): boolean {
   return true;
 }
 
-function* writeList(out: TextPieces, list: readonly unknown[]): Steps<void> {
+function* writeList(out: LineBytes, list: readonly unknown[]): Steps<void> {
   out.write("[");
   for (let i = 0; i < list.length; ) {
     if (i > 0) out.write(",");
@@ -114,7 +116,7 @@ function* writeList(out: TextPieces, list: readonly unknown[]): Steps<void> {
   out.write("]");
 }
 
-function* writeRecord(out: TextPieces, record: Record<string, unknown>): Steps<void> {
+function* writeRecord(out: LineBytes, record: Record<string, unknown>): Steps<void> {
   out.write("{");
   let first = true;
   for (const key of Object.keys(record)) {
@@ -135,24 +137,19 @@ function* writeRecord(out: TextPieces, record: Record<string, unknown>): Steps<v
 
 /** A value that JSON.stringify writes as text (never undefined): inside a
  * list, and a field's value once it is known to be written. */
-function* writeValue(out: TextPieces, value: unknown): Steps<void> {
+function* writeValue(out: LineBytes, value: unknown): Steps<void> {
   if (writtenAtOnce(value)) out.write(JSON.stringify(value) ?? "null");
   else if (Array.isArray(value)) yield* writeList(out, value);
   else yield* writeRecord(out, value as Record<string, unknown>);
 }
 
-/** JSON.stringify(value) and its UTF-8 size. */
-export function* jsonTextSteps(value: object): Steps<MeasuredText> {
-  const out = new TextPieces(Infinity);
-  yield* writeValue(out, value);
-  return out.finish();
-}
-
-/** As `jsonTextSteps`, or null as soon as the size passes `limit`. */
-export function* jsonTextWithinSteps(value: object, limit: number): Steps<MeasuredText | null> {
-  const out = new TextPieces(limit);
+/** The UTF-8 bytes of JSON.stringify(value) followed by a line feed, or
+ * null as soon as they pass `limit`. */
+export function* jsonLineSteps(value: object, limit: number = Infinity): Steps<Uint8Array | null> {
+  const out = new LineBytes(limit);
   yield* writeValue(out, value);
   if (out.passed) return null;
-  const made = out.finish();
-  return made.bytes > limit ? null : made;
+  out.write("\n");
+  const line = out.finish();
+  return line.length > limit ? null : line;
 }
