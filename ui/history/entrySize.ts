@@ -4,7 +4,7 @@
 
 import { runNow, type RecordCounts, type Steps } from "../model";
 import { addChangeAvatarFiles, addKeptAvatarFiles } from "./avatarFiles";
-import { jsonLineSteps } from "./jsonSteps";
+import { jsonLineSteps, type LineText } from "./jsonSteps";
 import type { HistoryChange, HistoryEntry, TrimResult } from "./types";
 import { utf8Length } from "./utf8Length";
 
@@ -58,9 +58,8 @@ export function countChanges(changes: readonly HistoryChange[]): RecordCounts {
 export interface FittedEntry {
   /** the entry itself, or its shrunk form */
   entry: HistoryEntry;
-  /** its line for the log, in UTF-8 */
-  line: Uint8Array;
-  bytes: number;
+  /** its line for the log */
+  line: LineText;
 }
 
 /** At most the length of the value's compact JSON text: its texts, keys and
@@ -126,9 +125,9 @@ function* countsOnlySteps(entry: HistoryEntry): Steps<HistoryEntry> {
   return shrunk;
 }
 
-function fitted(entry: HistoryEntry, line: Uint8Array): FittedEntry {
-  lineSizes.set(entry, line.length);
-  return { entry, line, bytes: line.length };
+function fitted(entry: HistoryEntry, line: LineText): FittedEntry {
+  lineSizes.set(entry, line.bytes);
+  return { entry, line };
 }
 
 /** Makes the entry's line a piece at a time, and shrinks the entry to counts
@@ -139,7 +138,7 @@ export function* fitEntrySteps(entry: HistoryEntry): Steps<FittedEntry> {
   if (whole !== null) return fitted(entry, whole);
   const shrunk = yield* countsOnlySteps(entry);
   // Without a limit there is always a line.
-  return fitted(shrunk, (yield* jsonLineSteps(shrunk)) as Uint8Array);
+  return fitted(shrunk, (yield* jsonLineSteps(shrunk)) as LineText);
 }
 
 /** `fitEntrySteps` in one go. */

@@ -2,7 +2,9 @@
 // "history.jsonl.tmp", which exists only while the log is being replaced.
 
 import * as fs from "../bridge/fs";
+import { runInSlices } from "../model";
 import { entryLine, utf8Length } from "./entrySize";
+import { encodeLineSteps, type LineText } from "./jsonSteps";
 import { parseHistory, serializeHistory } from "./logText";
 import type { HistoryEntry, HistoryReadResult } from "./types";
 
@@ -52,11 +54,12 @@ export async function readHistoryFile(): Promise<HistoryReadResult> {
   return { entries, skipped, bytes: utf8Length(text) };
 }
 
-/** `line` is the entry's line in UTF-8 when the caller has it already. */
-export async function appendHistoryEntry(entry: HistoryEntry, line?: Uint8Array): Promise<void> {
+/** `line` is the entry's line when the caller has it already; it is
+ * encoded in slices. */
+export async function appendHistoryEntry(entry: HistoryEntry, line?: LineText): Promise<void> {
   await ensureHistoryDir();
   if (line === undefined) await fs.writeTextFile(historyFile, entryLine(entry), { append: true });
-  else await fs.writeTextBytes(historyFile, line, { append: true });
+  else await fs.writeTextBytes(historyFile, await runInSlices(encodeLineSteps(line)), { append: true });
 }
 
 /** Replaces the log in one step: until the rename, the old log stays whole. */

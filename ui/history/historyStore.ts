@@ -132,7 +132,8 @@ export const useHistoryStore = create<HistoryStore>()((set, get) => ({
   record(label, before, after, prepared, fitted) {
     const changes = prepared ?? diffDatabases(before, after);
     if (changes.length === 0) return;
-    const { entry, line, bytes } = fitted ?? fitEntry(newEntry(label, changes));
+    const { entry, line } = fitted ?? fitEntry(newEntry(label, changes));
+    const { bytes } = line;
     if (bytes > historyEntryMaxBytes) {
       // Taken in, it would cut every older entry from the log.
       console.error("Verlauf konnte nicht geschrieben werden:", entryTooLargeMessage);

@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import { runNow, type Steps } from "../model";
 import { historyAvatarFiles } from "./avatarFiles";
 import { countChanges, entryLine, fitEntrySteps, historyEntryMaxBytes } from "./entrySize";
-import { jsonLineSteps } from "./jsonSteps";
+import { encodeLineSteps, jsonLineSteps, type LineText } from "./jsonSteps";
 import { contact, entryOfBytes, group, historyEntry } from "./testing/fixtures";
 import { utf8Length } from "./utf8Length";
 import type { HistoryChange } from "./types";
@@ -18,8 +18,15 @@ function run<T>(steps: Steps<T>): { value: T; yields: number } {
 }
 
 const decoder = new TextDecoder();
-/** The line as text; a malformed byte would show as U+FFFD. */
-const text = (line: Uint8Array | null) => (line === null ? null : decoder.decode(line));
+/** The line's pieces joined, and its bytes decoded: a byte the encoding got
+ * wrong would show as U+FFFD. */
+function text(line: LineText | null): string | null {
+  if (line === null) return null;
+  const encoded = runNow(encodeLineSteps(line));
+  expect(encoded.length).toBe(line.bytes);
+  expect(decoder.decode(encoded)).toBe(line.pieces.join(""));
+  return line.pieces.join("");
+}
 
 const ids = (count: number, prefix = "c") => Array.from({ length: count }, (_, i) => `${prefix}${i}`);
 /** Ids as long as the program's own, so that each adds 39 bytes to a list. */
@@ -112,7 +119,7 @@ describe("the compact JSON text made a piece at a time", () => {
     const line = JSON.stringify(value) + "\n";
     const made = runNow(jsonLineSteps(value));
     expect(text(made)).toBe(line);
-    expect(made?.length).toBe(utf8Length(line));
+    expect(made?.bytes).toBe(utf8Length(line));
   });
 
   it("gives the text of JSON.stringify for random values", () => {
@@ -122,7 +129,7 @@ describe("the compact JSON text made a piece at a time", () => {
       const line = JSON.stringify(value) + "\n";
       const made = runNow(jsonLineSteps(value));
       expect(text(made)).toBe(line);
-      expect(made?.length).toBe(utf8Length(line));
+      expect(made?.bytes).toBe(utf8Length(line));
     }
   });
 
@@ -131,8 +138,10 @@ describe("the compact JSON text made a piece at a time", () => {
     const whole = run(jsonLineSteps(entry));
     expect(text(whole.value)).toBe(entryLine(entry));
     expect(whole.yields).toBeGreaterThan(20);
+    if (whole.value === null) throw new Error("no line without a limit");
+    expect(run(encodeLineSteps(whole.value)).yields).toBeGreaterThan(20);
 
-    const bytes = whole.value?.length ?? 0;
+    const bytes = whole.value?.bytes ?? 0;
     expect(text(runNow(jsonLineSteps(entry, bytes)))).toBe(entryLine(entry));
     expect(runNow(jsonLineSteps(entry, bytes - 1))).toBeNull();
     const early = run(jsonLineSteps(entry, 100_000));
@@ -178,12 +187,12 @@ describe("fitting an entry a piece at a time", () => {
       expect(value.entry).toBe(entry);
       expect(text(value.line)).toBe(line);
     }
-    expect(value.bytes).toBe(value.line.length);
+    expect(value.line.bytes).toBe(utf8Length(text(value.line) ?? ""));
   });
 
   it("yields while it makes the line of a group just under the limit", () => {
     const { value, yields } = run(fitEntrySteps(large(justUnder)));
-    expect(value.bytes).toBeGreaterThan(historyEntryMaxBytes - 39);
+    expect(value.line.bytes).toBeGreaterThan(historyEntryMaxBytes - 39);
     expect(yields).toBeGreaterThan(20);
   });
 });

@@ -1,28 +1,34 @@
-// The line of a history entry made a piece at a time: the UTF-8 bytes of
-// the very text of JSON.stringify and a line feed, with yields inside long
-// lists (thousands of changes, a group of thousands of members). A value
-// without long lists inside is written by JSON.stringify in one call. The
-// text is encoded as it is made, so the size is known on the way and
-// neither joining nor encoding a text of megabytes takes one long step.
+// The line of a history entry made a piece at a time: the very text of
+// JSON.stringify and a line feed, with yields inside long lists (thousands
+// of changes, a group of thousands of members), measured in UTF-8 on the
+// way. A value without long lists inside is written by JSON.stringify in
+// one call. The line stays in pieces, and is encoded a few pieces at a
+// time, so that a line of megabytes is never joined or encoded in one step.
 
 import type { Steps } from "../model";
+import { utf8Length } from "./utf8Length";
 
 /** Plain values of a list written by one call. */
 const listRun = 1024;
-/** Text gathered before it is encoded, in UTF-16 code units. */
+/** Text gathered before it is measured and kept as one piece, in UTF-16
+ * code units. */
 const pieceUnits = 1 << 14;
-/** Text made between two yields, in UTF-16 code units. */
+/** Text made, or encoded, between two yields, in UTF-16 code units. */
 const unitsPerStep = 1 << 15;
 /** Counted for every call, so that a list of tiny values yields too. */
 const unitsPerCall = 16;
 
-const encoder = new TextEncoder();
+/** A line as pieces that joined give it, and its size in UTF-8. */
+export interface LineText {
+  pieces: readonly string[];
+  bytes: number;
+}
 
-class LineBytes {
-  private buffer = new Uint8Array(1 << 16);
+class LinePieces {
+  private readonly pieces: string[] = [];
   private pending = "";
-  /** Bytes encoded so far; the pending text is not in it. */
-  length = 0;
+  /** UTF-8 size of the pieces kept so far; the pending text is not in it. */
+  bytes = 0;
   sinceYield = 0;
 
   constructor(private readonly limit: number) {}
@@ -30,26 +36,20 @@ class LineBytes {
   write(text: string): void {
     this.pending += text;
     this.sinceYield += text.length + unitsPerCall;
-    if (this.pending.length >= pieceUnits) this.encodePending();
+    if (this.pending.length >= pieceUnits) this.keepPending();
   }
 
-  /** The pending text ends between tokens, so a surrogate pair is never cut,
-   * and JSON.stringify escapes a lone one. */
-  encodePending(): void {
-    const text = this.pending;
-    if (text === "") return;
+  /** The pending text ends between tokens, so a surrogate pair is never
+   * cut, and JSON.stringify escapes a lone one. */
+  keepPending(): void {
+    if (this.pending === "") return;
+    this.bytes += utf8Length(this.pending);
+    this.pieces.push(this.pending);
     this.pending = "";
-    const room = this.length + text.length * 3;
-    if (room > this.buffer.length) {
-      const grown = new Uint8Array(Math.max(room, this.buffer.length * 2));
-      grown.set(this.buffer.subarray(0, this.length));
-      this.buffer = grown;
-    }
-    this.length += encoder.encodeInto(text, this.buffer.subarray(this.length)).written;
   }
 
   get passed(): boolean {
-    return this.length > this.limit;
+    return this.bytes > this.limit;
   }
 
   /** Whether to yield now; resets the count when it says so. */
@@ -59,9 +59,9 @@ class LineBytes {
     return true;
   }
 
-  finish(): Uint8Array {
-    this.encodePending();
-    return this.buffer.slice(0, this.length);
+  finish(): LineText {
+    this.keepPending();
+    return { pieces: this.pieces, bytes: this.bytes };
   }
 }
 
@@ -94,7 +94,7 @@ function writtenAtOnce(value: unknown): boolean {
   return true;
 }
 
-function* writeList(out: LineBytes, list: readonly unknown[]): Steps<void> {
+function* writeList(out: LinePieces, list: readonly unknown[]): Steps<void> {
   out.write("[");
   for (let i = 0; i < list.length; ) {
     if (i > 0) out.write(",");
@@ -116,7 +116,7 @@ function* writeList(out: LineBytes, list: readonly unknown[]): Steps<void> {
   out.write("]");
 }
 
-function* writeRecord(out: LineBytes, record: Record<string, unknown>): Steps<void> {
+function* writeRecord(out: LinePieces, record: Record<string, unknown>): Steps<void> {
   out.write("{");
   let first = true;
   for (const key of Object.keys(record)) {
@@ -137,19 +137,40 @@ function* writeRecord(out: LineBytes, record: Record<string, unknown>): Steps<vo
 
 /** A value that JSON.stringify writes as text (never undefined): inside a
  * list, and a field's value once it is known to be written. */
-function* writeValue(out: LineBytes, value: unknown): Steps<void> {
+function* writeValue(out: LinePieces, value: unknown): Steps<void> {
   if (writtenAtOnce(value)) out.write(JSON.stringify(value) ?? "null");
   else if (Array.isArray(value)) yield* writeList(out, value);
   else yield* writeRecord(out, value as Record<string, unknown>);
 }
 
-/** The UTF-8 bytes of JSON.stringify(value) followed by a line feed, or
- * null as soon as they pass `limit`. */
-export function* jsonLineSteps(value: object, limit: number = Infinity): Steps<Uint8Array | null> {
-  const out = new LineBytes(limit);
+/** JSON.stringify(value) followed by a line feed, or null as soon as its
+ * size passes `limit`. */
+export function* jsonLineSteps(value: object, limit: number = Infinity): Steps<LineText | null> {
+  const out = new LinePieces(limit);
   yield* writeValue(out, value);
   if (out.passed) return null;
   out.write("\n");
   const line = out.finish();
-  return line.length > limit ? null : line;
+  return line.bytes > limit ? null : line;
+}
+
+const encoder = new TextEncoder();
+
+/** The line in UTF-8, a few pieces at a time. */
+export function* encodeLineSteps(line: LineText): Steps<Uint8Array> {
+  const bytes = new Uint8Array(line.bytes);
+  let at = 0;
+  let sinceYield = 0;
+  for (const piece of line.pieces) {
+    const { read, written } = encoder.encodeInto(piece, bytes.subarray(at));
+    // Only a size that was measured wrong leaves part of a piece over.
+    if (read !== piece.length) return encoder.encode(line.pieces.join(""));
+    at += written;
+    sinceYield += piece.length;
+    if (sinceYield >= unitsPerStep) {
+      sinceYield = 0;
+      yield;
+    }
+  }
+  return at === bytes.length ? bytes : bytes.slice(0, at);
 }
