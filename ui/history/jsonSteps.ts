@@ -34,18 +34,28 @@ class LinePieces {
   constructor(private readonly limit: number) {}
 
   write(text: string): void {
-    this.pending += text;
     this.sinceYield += text.length + unitsPerCall;
+    if (text.length >= pieceUnits) {
+      // A long text is a piece of its own rather than copied once more.
+      this.keepPending();
+      this.keep(text);
+      return;
+    }
+    this.pending += text;
     if (this.pending.length >= pieceUnits) this.keepPending();
   }
 
-  /** The pending text ends between tokens, so a surrogate pair is never
-   * cut, and JSON.stringify escapes a lone one. */
   keepPending(): void {
     if (this.pending === "") return;
-    this.bytes += utf8Length(this.pending);
-    this.pieces.push(this.pending);
+    this.keep(this.pending);
     this.pending = "";
+  }
+
+  /** Pieces end between tokens, so a surrogate pair is never cut, and
+   * JSON.stringify escapes a lone one. */
+  private keep(piece: string): void {
+    this.bytes += utf8Length(piece);
+    this.pieces.push(piece);
   }
 
   get passed(): boolean {
