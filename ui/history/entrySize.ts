@@ -4,7 +4,7 @@
 
 import { runNow, type RecordCounts, type Steps } from "../model";
 import { addChangeAvatarFiles, addKeptAvatarFiles } from "./avatarFiles";
-import { jsonLineSteps, type LineText } from "./jsonSteps";
+import { jsonLineSteps, type MeasuredText } from "./jsonSteps";
 import type { HistoryChange, HistoryEntry, TrimResult } from "./types";
 import { utf8Length } from "./utf8Length";
 
@@ -59,7 +59,7 @@ export interface FittedEntry {
   /** the entry itself, or its shrunk form */
   entry: HistoryEntry;
   /** its line for the log */
-  line: LineText;
+  line: MeasuredText;
 }
 
 /** At most the length of the value's compact JSON text: its texts, keys and
@@ -125,7 +125,7 @@ function* countsOnlySteps(entry: HistoryEntry): Steps<HistoryEntry> {
   return shrunk;
 }
 
-function fitted(entry: HistoryEntry, line: LineText): FittedEntry {
+function fitted(entry: HistoryEntry, line: MeasuredText): FittedEntry {
   lineSizes.set(entry, line.bytes);
   return { entry, line };
 }
@@ -138,7 +138,7 @@ export function* fitEntrySteps(entry: HistoryEntry): Steps<FittedEntry> {
   if (whole !== null) return fitted(entry, whole);
   const shrunk = yield* countsOnlySteps(entry);
   // Without a limit there is always a line.
-  return fitted(shrunk, (yield* jsonLineSteps(shrunk)) as LineText);
+  return fitted(shrunk, (yield* jsonLineSteps(shrunk)) as MeasuredText);
 }
 
 /** `fitEntrySteps` in one go. */

@@ -4,8 +4,8 @@
 import * as fs from "../bridge/fs";
 import { runInSlices } from "../model";
 import { entryLine, utf8Length } from "./entrySize";
-import { encodeLineSteps, type LineText } from "./jsonSteps";
-import { parseHistory, serializeHistory } from "./logText";
+import { encodeTextSteps, type MeasuredText } from "./jsonSteps";
+import { parseHistory, serializeHistorySteps } from "./logText";
 import type { HistoryEntry, HistoryReadResult } from "./types";
 
 export const historyFile = "history.jsonl";
@@ -56,16 +56,17 @@ export async function readHistoryFile(): Promise<HistoryReadResult> {
 
 /** `line` is the entry's line when the caller has it already; it is
  * encoded in slices. */
-export async function appendHistoryEntry(entry: HistoryEntry, line?: LineText): Promise<void> {
+export async function appendHistoryEntry(entry: HistoryEntry, line?: MeasuredText): Promise<void> {
   await ensureHistoryDir();
   if (line === undefined) await fs.writeTextFile(historyFile, entryLine(entry), { append: true });
-  else await fs.writeTextBytes(historyFile, await runInSlices(encodeLineSteps(line)), { append: true });
+  else await fs.writeTextBytes(historyFile, await runInSlices(encodeTextSteps(line)), { append: true });
 }
 
-/** Replaces the log in one step: until the rename, the old log stays whole. */
+/** Replaces the log in one step: until the rename, the old log stays whole.
+ * Its text is made in slices. */
 export async function rewriteHistoryFile(entries: readonly HistoryEntry[]): Promise<void> {
   await ensureHistoryDir();
-  await fs.writeTextFile(historyTmpFile, serializeHistory(entries));
+  await fs.writeTextBytes(historyTmpFile, await runInSlices(serializeHistorySteps(entries)));
   await fs.rename(historyTmpFile, historyFile);
 }
 

@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import { runNow, type Steps } from "../model";
 import { historyAvatarFiles } from "./avatarFiles";
 import { countChanges, entryLine, fitEntrySteps, historyEntryMaxBytes } from "./entrySize";
-import { encodeLineSteps, jsonLineSteps, type LineText } from "./jsonSteps";
+import { encodeTextSteps, jsonLineSteps, type MeasuredText } from "./jsonSteps";
 import { contact, entryOfBytes, group, historyEntry } from "./testing/fixtures";
 import { utf8Length } from "./utf8Length";
 import type { HistoryChange } from "./types";
@@ -20,9 +20,9 @@ function run<T>(steps: Steps<T>): { value: T; yields: number } {
 const decoder = new TextDecoder();
 /** The line's pieces joined, and its bytes decoded: a byte the encoding got
  * wrong would show as U+FFFD. */
-function text(line: LineText | null): string | null {
+function text(line: MeasuredText | null): string | null {
   if (line === null) return null;
-  const encoded = runNow(encodeLineSteps(line));
+  const encoded = runNow(encodeTextSteps(line));
   expect(encoded.length).toBe(line.bytes);
   expect(decoder.decode(encoded)).toBe(line.pieces.join(""));
   return line.pieces.join("");
@@ -139,7 +139,7 @@ describe("the compact JSON text made a piece at a time", () => {
     expect(text(whole.value)).toBe(entryLine(entry));
     expect(whole.yields).toBeGreaterThan(20);
     if (whole.value === null) throw new Error("no line without a limit");
-    expect(run(encodeLineSteps(whole.value)).yields).toBeGreaterThan(20);
+    expect(run(encodeTextSteps(whole.value)).yields).toBeGreaterThan(20);
 
     const bytes = whole.value?.bytes ?? 0;
     expect(text(runNow(jsonLineSteps(entry, bytes)))).toBe(entryLine(entry));

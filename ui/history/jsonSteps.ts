@@ -18,8 +18,8 @@ const unitsPerStep = 1 << 15;
 /** Counted for every call, so that a list of tiny values yields too. */
 const unitsPerCall = 16;
 
-/** A line as pieces that joined give it, and its size in UTF-8. */
-export interface LineText {
+/** A text as pieces that joined give it, and its size in UTF-8. */
+export interface MeasuredText {
   pieces: readonly string[];
   bytes: number;
 }
@@ -69,7 +69,7 @@ class LinePieces {
     return true;
   }
 
-  finish(): LineText {
+  finish(): MeasuredText {
     this.keepPending();
     return { pieces: this.pieces, bytes: this.bytes };
   }
@@ -155,7 +155,7 @@ function* writeValue(out: LinePieces, value: unknown): Steps<void> {
 
 /** JSON.stringify(value) followed by a line feed, or null as soon as its
  * size passes `limit`. */
-export function* jsonLineSteps(value: object, limit: number = Infinity): Steps<LineText | null> {
+export function* jsonLineSteps(value: object, limit: number = Infinity): Steps<MeasuredText | null> {
   const out = new LinePieces(limit);
   yield* writeValue(out, value);
   if (out.passed) return null;
@@ -166,8 +166,20 @@ export function* jsonLineSteps(value: object, limit: number = Infinity): Steps<L
 
 const encoder = new TextEncoder();
 
-/** The line in UTF-8, a few pieces at a time. */
-export function* encodeLineSteps(line: LineText): Steps<Uint8Array> {
+/** The lines of the values one after another, each JSON.stringify(value)
+ * followed by a line feed. */
+export function* jsonLinesSteps(values: readonly object[]): Steps<MeasuredText> {
+  const out = new LinePieces(Infinity);
+  for (const value of values) {
+    yield* writeValue(out, value);
+    out.write("\n");
+    if (out.due()) yield;
+  }
+  return out.finish();
+}
+
+/** The text in UTF-8, a few pieces at a time. */
+export function* encodeTextSteps(line: MeasuredText): Steps<Uint8Array> {
   const bytes = new Uint8Array(line.bytes);
   let at = 0;
   let sinceYield = 0;
