@@ -92,7 +92,7 @@ const changeOf = (before: HistoryChange["before"], after: HistoryChange["after"]
 });
 
 describe("the compact JSON text made a piece at a time", () => {
-  const sparse: unknown[] = [1, , 3]; // eslint-disable-line no-sparse-arrays
+  const sparse: unknown[] = [1, , 3];
   const edgeValues: [string, object][] = [
     ["an empty entry", historyEntry("e", [])],
     ["non-ASCII and escapes", { label: 'Grüße „Jörg“ 😀 "quoted" back\\slash \n\t\u0000\u001f\u2028\u2029' }],
@@ -101,7 +101,16 @@ describe("the compact JSON text made a piece at a time", () => {
     ["fields without a value", { a: undefined, b: () => 1, c: Symbol("s"), d: null, e: [undefined, () => 1, Symbol("s")] }],
     ["numbers", { n: [0, -0, 1.5, 1e21, 1e-7, NaN, Infinity, -Infinity, 2 ** 53 + 2, Number.MIN_VALUE] }],
     ["a list with holes", { list: sparse, long: Object.assign(new Array(3000), { 5: "x", 2999: 1 }) }],
-    ["values with their own text", { at: new Date(Date.UTC(2026, 0, 2)), boxed: [new String("s"), new Number(2)], own: { toJSON: () => "eigen" }, gone: { toJSON: () => undefined }, listed: [{ toJSON: () => undefined }] }],
+    [
+      "values with their own text",
+      {
+        at: new Date(Date.UTC(2026, 0, 2)),
+        boxed: [new String("s"), new Number(2)],
+        own: { toJSON: () => "eigen" },
+        gone: { toJSON: () => undefined },
+        listed: [{ toJSON: () => undefined }],
+      },
+    ],
     ["a record without prototype", Object.assign(Object.create(null) as object, { b: 1, a: [2] })],
     ["numeric keys, which come first", { b: 1, 2: "zwei", 1: "eins", a: [] }],
     ["nested records", { a: { b: { c: { d: [{ e: [ids(1500)] }] } } } }],

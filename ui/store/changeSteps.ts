@@ -1,7 +1,8 @@
 // A bulk change over thousands of contacts is worked out a slice at a time
-// before the store takes it: the new database, then its difference and its
-// history entry with the entry's line for the log. The store then takes both in one update that costs no more than
-// a small change, so the page keeps drawing and taking input meanwhile.
+// before the store takes it: the new database, then its difference, then
+// its history entry with the entry's line for the log. The store then takes
+// them in one update that costs no more than a small change, so the page
+// keeps drawing and taking input meanwhile.
 // A save waits for the changes still being worked out, so that closing the
 // window right after a bulk action loses nothing.
 
@@ -38,10 +39,9 @@ export interface WorkedOutChange {
 }
 
 /** Works the change labelled `label` out from `before` in slices, then
- * hands it to `take`,
- * which the store runs in one update. When working it out fails, `atOnce`
- * makes the change in one go instead, so that it is not lost; a failure of
- * that is logged. */
+ * hands it to `take`, which the store runs in one update. When working it
+ * out fails, `atOnce` makes the change in one go instead, so that it is not
+ * lost; a failure of that is logged. */
 export function workOutInSlices(
   label: string,
   before: Database,

@@ -69,7 +69,7 @@ export function applyWorkedOutChange(
   label: string,
   after: Database,
   changes: HistoryChange[],
-  entry?: FittedEntry | null,
+  entry: FittedEntry | null,
 ): { db: Database } {
   scheduleSave(after);
   recordInHistory(label, state.db, after, changes, entry);
