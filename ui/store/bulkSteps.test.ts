@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { contact, database, deepFreeze, event, group } from "../model/testing/records";
-import { diffDatabases, entryLine } from "../history";
+import { diffDatabases, entryLine, serializeHistory } from "../history";
 import { runNow, type Database } from "../model";
 import { archiveContactsSteps, removeContactsSteps } from "./contactChanges";
 import { freshStore, type FreshStore } from "./testing/freshStore";
@@ -132,6 +132,7 @@ describe("bulk actions over thousands of contacts", () => {
     expect(db()).toEqual(book);
     expect(t.state().undo).toBeNull();
     expect(t.labels()).toEqual(["3000 Kontakte gelöscht", "Zurückgenommen: 3000 Kontakte gelöscht"]);
+    expect(t.mem.readText("history.jsonl")).toBe(serializeHistory(t.useHistoryStore.getState().entries));
     expect(t.savedDb()).toEqual(book);
   });
 
@@ -173,6 +174,7 @@ describe("replacing a large book", () => {
     expect(db()).toBe(restored);
     expect(t.labels()).toEqual([label ?? "Daten ersetzt"]);
     expect(contactChanges()).toBe(101);
+    expect(t.mem.readText("history.jsonl")).toBe(serializeHistory(t.useHistoryStore.getState().entries));
     expect(t.state().undo?.db).toBe(undoable ? book : undefined);
     expect(t.savedDb()).toEqual(restored);
   });
