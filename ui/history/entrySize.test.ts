@@ -1,10 +1,12 @@
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
+import { runNow } from "../model";
 import {
   canRevert,
   entryLine,
   historyEntryMaxBytes,
   historyMaxBytes,
   historyTrimBytes,
+  measureEntriesSteps,
   shrinkEntry,
   trimEntries,
   utf8Length,
@@ -97,6 +99,20 @@ describe("trimming a newest-first list", () => {
     expect(result.entries).toEqual(entries.slice(0, kept));
     expect(result.bytes).toBe(bytes);
     expect(result.dropped).toBe(sizes.length - kept);
+  });
+
+  it("finds entries measured ahead in steps measured, with the sizes of their lines", () => {
+    const entries = sized([600, 5000, 300, 70_000]);
+    const read = entries.map((entry) => JSON.parse(entryLine(entry)) as typeof entry);
+    runNow(measureEntriesSteps(read));
+    const stringify = vi.spyOn(JSON, "stringify");
+    try {
+      expect(trimEntries(read, 6000)).toEqual({ entries: read.slice(0, 3), bytes: 5900, dropped: 1 });
+      expect(trimEntries(read, 80_000).bytes).toBe(75_900);
+      expect(stringify).not.toHaveBeenCalled();
+    } finally {
+      stringify.mockRestore();
+    }
   });
 
   it("limits to 20 MiB unless told otherwise", () => {

@@ -62,6 +62,18 @@ export interface FittedEntry {
   line: MeasuredText;
 }
 
+/** Measures the lines of the entries whose size is not known yet, a piece
+ * at a time, so that a trim later finds them measured instead of making
+ * megabytes of lines in one go. */
+export function* measureEntriesSteps(entries: readonly HistoryEntry[]): Steps<void> {
+  for (const entry of entries) {
+    if (lineSizes.has(entry)) continue;
+    // Without a limit there is always a line.
+    lineSizes.set(entry, ((yield* jsonLineSteps(entry)) as MeasuredText).bytes);
+    yield;
+  }
+}
+
 /** At most the length of the value's compact JSON text: its texts, keys and
  * punctuation without any escapes, a number as one digit. */
 function jsonLengthAtLeast(value: unknown): number {

@@ -4,7 +4,7 @@
 // would pass its limit.
 
 import { create } from "zustand";
-import { newId, nowIso, type Database, type Steps } from "../model";
+import { newId, nowIso, runInSlices, type Database, type Steps } from "../model";
 import { diffDatabases } from "./diff";
 import {
   entryBytes,
@@ -13,6 +13,7 @@ import {
   historyEntryMaxBytes,
   historyMaxBytes,
   historyTrimBytes,
+  measureEntriesSteps,
   trimEntries,
   type FittedEntry,
 } from "./entrySize";
@@ -73,6 +74,12 @@ export function* recordedEntrySteps(label: string, changes: HistoryChange[]): St
   return yield* fitEntrySteps(newEntry(label, changes));
 }
 
+/** Measuring only spares a later trim the work; should it fail, the trim
+ * measures what is left itself. */
+function measureLater(entries: readonly HistoryEntry[]): void {
+  runInSlices(measureEntriesSteps(entries)).catch(() => undefined);
+}
+
 function sizeOf(entries: readonly HistoryEntry[]): number {
   let bytes = 0;
   for (const entry of entries) bytes += entryBytes(entry);
@@ -108,12 +115,20 @@ export const useHistoryStore = create<HistoryStore>()((set, get) => ({
       // The log that was read has been deleted meanwhile; only what was
       // recorded since the clear is left.
       if (clearCount !== clearsBeforeRead) log = emptyLog;
+      if (log.entries.length > 0 && (get().entries.length > 0 || log.bytes > historyMaxBytes)) {
+        // The trim below needs the size of every line.
+        await runInSlices(measureEntriesSteps(log.entries));
+        if (clearCount !== clearsBeforeRead) log = emptyLog;
+      }
 
       // Until now every recorded entry stood in front of `entries` and was
       // queued for appending, so the read may or may not hold it.
       const early = get().entries;
       if (early.length === 0 && log.bytes <= historyMaxBytes) {
         set({ entries: log.entries, bytes: log.bytes, skipped: log.skipped, ready: true });
+        // A log this near its limit is cut by one of the next changes,
+        // which then needs the size of every line.
+        if (log.bytes > historyTrimBytes) measureLater(log.entries);
         return;
       }
       const earlyIds = new Set(early.map((entry) => entry.id));
