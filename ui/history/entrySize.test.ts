@@ -12,6 +12,7 @@ import {
   utf8Length,
 } from "./entrySize";
 import { historyAvatarFiles } from "./avatarFiles";
+import { utf8LengthSteps } from "./utf8Length";
 import { contact, entryOfBytes, group, historyEntry } from "./testing/fixtures";
 
 describe("sizes in UTF-8", () => {
@@ -27,6 +28,15 @@ describe("sizes in UTF-8", () => {
   ])("%j takes %i bytes, as the encoder writes it", (text, bytes) => {
     expect(utf8Length(text)).toBe(bytes);
     expect(new TextEncoder().encode(text).length).toBe(bytes);
+  });
+
+  it.each([
+    ["ASCII", "abcdefgh".repeat(5)],
+    ["pairs across every part's end", "a😀".repeat(20)],
+    ["lone surrogates at the ends", "\ud800a\udc00b\ud800".repeat(9)],
+    ["two- and three-byte characters", "ä€x".repeat(13)],
+  ])("measures %s a part at a time as in one go", (_case, text) => {
+    for (const partUnits of [1, 2, 3, 7]) expect(runNow(utf8LengthSteps(text, partUnits))).toBe(utf8Length(text));
   });
 
   it("has the limits in bytes", () => {

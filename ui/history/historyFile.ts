@@ -3,10 +3,11 @@
 
 import * as fs from "../bridge/fs";
 import { runInSlices } from "../model";
-import { entryLine, utf8Length } from "./entrySize";
+import { entryLine } from "./entrySize";
 import { encodeTextSteps, type MeasuredText } from "./jsonSteps";
 import { parseHistory, serializeHistorySteps } from "./logText";
 import type { HistoryEntry, HistoryReadResult } from "./types";
+import { utf8LengthSteps } from "./utf8Length";
 
 export const historyFile = "history.jsonl";
 export const historyTmpFile = "history.jsonl.tmp";
@@ -51,7 +52,7 @@ export async function readHistoryFile(): Promise<HistoryReadResult> {
   if (!(await fs.exists(historyFile))) return { entries: [], skipped: 0, bytes: 0 };
   const text = await fs.readTextFile(historyFile);
   const { entries, skipped } = await parseHistoryInSlices(text);
-  return { entries, skipped, bytes: utf8Length(text) };
+  return { entries, skipped, bytes: await runInSlices(utf8LengthSteps(text)) };
 }
 
 /** `line` is the entry's line when the caller has it already; it is

@@ -1,5 +1,7 @@
 // The size of a text in UTF-8, without encoding it.
 
+import type { Steps } from "../model";
+
 // Runs of characters outside ASCII; everything else is one byte each. The
 // lines are mostly ASCII (ids, times, keys), so the scan skips most of them.
 const nonAscii = /[^\x00-\x7f]+/g;
@@ -30,6 +32,21 @@ export function utf8Length(text: string): number {
       }
       bytes += 2;
     }
+  }
+  return bytes;
+}
+
+/** `utf8Length` of a long text, measured a part at a time. */
+export function* utf8LengthSteps(text: string, partUnits: number = 1 << 18): Steps<number> {
+  let bytes = 0;
+  for (let start = 0; start < text.length; ) {
+    let end = Math.min(text.length, start + partUnits);
+    // A surrogate pair stays within one part.
+    const last = text.charCodeAt(end - 1);
+    if (end < text.length && last >= 0xd800 && last <= 0xdbff) end++;
+    bytes += utf8Length(text.slice(start, end));
+    start = end;
+    if (start < text.length) yield;
   }
   return bytes;
 }
