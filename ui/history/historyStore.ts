@@ -74,12 +74,6 @@ export function* recordedEntrySteps(label: string, changes: HistoryChange[]): St
   return yield* fitEntrySteps(newEntry(label, changes));
 }
 
-/** Measuring only spares a later trim the work; should it fail, the trim
- * measures what is left itself. */
-function measureLater(entries: readonly HistoryEntry[]): void {
-  runInSlices(measureEntriesSteps(entries)).catch(() => undefined);
-}
-
 function sizeOf(entries: readonly HistoryEntry[]): number {
   let bytes = 0;
   for (const entry of entries) bytes += entryBytes(entry);
@@ -126,9 +120,6 @@ export const useHistoryStore = create<HistoryStore>()((set, get) => ({
       const early = get().entries;
       if (early.length === 0 && log.bytes <= historyMaxBytes) {
         set({ entries: log.entries, bytes: log.bytes, skipped: log.skipped, ready: true });
-        // A log this near its limit is cut by one of the next changes,
-        // which then needs the size of every line.
-        if (log.bytes > historyTrimBytes) measureLater(log.entries);
         return;
       }
       const earlyIds = new Set(early.map((entry) => entry.id));
