@@ -35,7 +35,7 @@ const stamp = "2025-06-01T08:00:00.000Z";
 /** The difference and the line, as `record` computes them. */
 function diffAndLine(before: Database, after: Database): number {
   const changes = diffDatabases(before, after);
-  return fitEntry({ id: "3f1c2d4e-5a6b-4c7d-8e9f-0a1b2c3d4e5f", at: stamp, label: "Kontakt bearbeitet", changes }).bytes;
+  return fitEntry({ id: "3f1c2d4e-5a6b-4c7d-8e9f-0a1b2c3d4e5f", at: stamp, label: "Kontakt bearbeitet", changes }).line.bytes;
 }
 
 describe("recording a change", () => {

@@ -1,15 +1,18 @@
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
+import { runNow } from "../model";
 import {
   canRevert,
   entryLine,
   historyEntryMaxBytes,
   historyMaxBytes,
   historyTrimBytes,
+  measureEntriesSteps,
   shrinkEntry,
   trimEntries,
   utf8Length,
 } from "./entrySize";
 import { historyAvatarFiles } from "./avatarFiles";
+import { utf8LengthSteps } from "./utf8Length";
 import { contact, entryOfBytes, group, historyEntry } from "./testing/fixtures";
 
 describe("sizes in UTF-8", () => {
@@ -25,6 +28,15 @@ describe("sizes in UTF-8", () => {
   ])("%j takes %i bytes, as the encoder writes it", (text, bytes) => {
     expect(utf8Length(text)).toBe(bytes);
     expect(new TextEncoder().encode(text).length).toBe(bytes);
+  });
+
+  it.each([
+    ["ASCII", "abcdefgh".repeat(5)],
+    ["pairs across every part's end", "a😀".repeat(20)],
+    ["lone surrogates at the ends", "\ud800a\udc00b\ud800".repeat(9)],
+    ["two- and three-byte characters", "ä€x".repeat(13)],
+  ])("measures %s a part at a time as in one go", (_case, text) => {
+    for (const partUnits of [1, 2, 3, 7]) expect(runNow(utf8LengthSteps(text, partUnits))).toBe(utf8Length(text));
   });
 
   it("has the limits in bytes", () => {
@@ -97,6 +109,20 @@ describe("trimming a newest-first list", () => {
     expect(result.entries).toEqual(entries.slice(0, kept));
     expect(result.bytes).toBe(bytes);
     expect(result.dropped).toBe(sizes.length - kept);
+  });
+
+  it("finds entries measured ahead in steps measured, with the sizes of their lines", () => {
+    const entries = sized([600, 5000, 300, 70_000]);
+    const read = entries.map((entry) => JSON.parse(entryLine(entry)) as typeof entry);
+    runNow(measureEntriesSteps(read));
+    const stringify = vi.spyOn(JSON, "stringify");
+    try {
+      expect(trimEntries(read, 6000)).toEqual({ entries: read.slice(0, 3), bytes: 5900, dropped: 1 });
+      expect(trimEntries(read, 80_000).bytes).toBe(75_900);
+      expect(stringify).not.toHaveBeenCalled();
+    } finally {
+      stringify.mockRestore();
+    }
   });
 
   it("limits to 20 MiB unless told otherwise", () => {

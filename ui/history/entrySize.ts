@@ -2,9 +2,13 @@
 // its compact JSON text followed by one line feed, the same text that goes
 // into the log.
 
-import type { RecordCounts } from "../model";
-import { historyAvatarFiles } from "./avatarFiles";
+import { runNow, type RecordCounts, type Steps } from "../model";
+import { addChangeAvatarFiles, addKeptAvatarFiles } from "./avatarFiles";
+import { jsonLineSteps, type MeasuredText } from "./jsonSteps";
 import type { HistoryChange, HistoryEntry, TrimResult } from "./types";
+import { utf8Length } from "./utf8Length";
+
+export { utf8Length };
 
 /** The log may grow up to this size. */
 export const historyMaxBytes = 20 * 1024 * 1024;
@@ -13,40 +17,6 @@ export const historyMaxBytes = 20 * 1024 * 1024;
 export const historyTrimBytes = historyMaxBytes - 2 * 1024 * 1024;
 /** An entry whose line is longer is kept only as counts. */
 export const historyEntryMaxBytes = 2 * 1024 * 1024;
-
-// Runs of characters outside ASCII; everything else is one byte each. The
-// lines are mostly ASCII (ids, times, keys), so the scan skips most of them.
-const nonAscii = /[^\x00-\x7f]+/g;
-
-/** Bytes of the text in UTF-8; a lone surrogate counts as U+FFFD (3 bytes),
- * as the encoder writes it. */
-export function utf8Length(text: string): number {
-  let bytes = text.length;
-  nonAscii.lastIndex = 0;
-  let run: RegExpExecArray | null;
-  while ((run = nonAscii.exec(text)) !== null) {
-    const units = run[0];
-    const length = units.length;
-    for (let i = 0; i < length; i++) {
-      const unit = units.charCodeAt(i);
-      if (unit < 0x800) {
-        bytes += 1;
-        continue;
-      }
-      if (unit >= 0xd800 && unit <= 0xdbff && i + 1 < length) {
-        const next = units.charCodeAt(i + 1);
-        if (next >= 0xdc00 && next <= 0xdfff) {
-          // two units, four bytes
-          bytes += 2;
-          i++;
-          continue;
-        }
-      }
-      bytes += 2;
-    }
-  }
-  return bytes;
-}
 
 /** Compact JSON (keys in the value's order, non-ASCII unescaped, fields
  * without a value left out) and a line feed. */
@@ -67,22 +37,41 @@ export function entryBytes(entry: HistoryEntry): number {
   return size;
 }
 
-export function countChanges(changes: readonly HistoryChange[]): RecordCounts {
-  const counts: RecordCounts = { contacts: 0, groups: 0, events: 0 };
-  for (const change of changes) {
-    if (change.kind === "contact") counts.contacts++;
-    else if (change.kind === "group") counts.groups++;
+/** Changes looked at between two yields while an entry is fitted. */
+const changesPerStep = 500;
+
+function countInto(counts: RecordCounts, changes: readonly HistoryChange[], from: number, to: number): void {
+  for (let i = from; i < to; i++) {
+    const kind = changes[i].kind;
+    if (kind === "contact") counts.contacts++;
+    else if (kind === "group") counts.groups++;
     else counts.events++;
   }
+}
+
+export function countChanges(changes: readonly HistoryChange[]): RecordCounts {
+  const counts: RecordCounts = { contacts: 0, groups: 0, events: 0 };
+  countInto(counts, changes, 0, changes.length);
   return counts;
 }
 
 export interface FittedEntry {
   /** the entry itself, or its shrunk form */
   entry: HistoryEntry;
-  /** its line, for the log */
-  line: string;
-  bytes: number;
+  /** its line for the log */
+  line: MeasuredText;
+}
+
+/** Measures the lines of the entries whose size is not known yet, a piece
+ * at a time, so that a trim later finds them measured instead of making
+ * megabytes of lines in one go. */
+export function* measureEntriesSteps(entries: readonly HistoryEntry[]): Steps<void> {
+  for (const entry of entries) {
+    if (lineSizes.has(entry)) continue;
+    // Without a limit there is always a line.
+    lineSizes.set(entry, ((yield* jsonLineSteps(entry)) as MeasuredText).bytes);
+    yield;
+  }
 }
 
 /** At most the length of the value's compact JSON text: its texts, keys and
@@ -99,7 +88,8 @@ function jsonLengthAtLeast(value: unknown): number {
       if (value === null) return 4;
       let length = 1;
       if (Array.isArray(value)) {
-        for (const element of value) length += jsonLengthAtLeast(element) + 1;
+        // Texts inline: a group's list of thousands of member ids.
+        for (const element of value) length += (typeof element === "string" ? element.length + 2 : jsonLengthAtLeast(element)) + 1;
         return length + (value.length === 0 ? 1 : 0);
       }
       let fields = 0;
@@ -120,36 +110,52 @@ function jsonLengthAtLeast(value: unknown): number {
  * change's text, and a UTF-8 text is never shorter than its UTF-16 length,
  * so the entry is then too large: a bulk change of thousands of contacts is
  * known so after about the limit's worth of them, without making its line. */
-function changesPass(changes: readonly HistoryChange[], limit: number): boolean {
+function* changesPassSteps(changes: readonly HistoryChange[], limit: number): Steps<boolean> {
   let length = 0;
-  for (const change of changes) {
-    length += jsonLengthAtLeast(change);
+  for (let i = 0; i < changes.length; i++) {
+    length += jsonLengthAtLeast(changes[i]);
     if (length > limit) return true;
+    if (i % changesPerStep === changesPerStep - 1) yield;
   }
   return false;
 }
 
 /** The entry kept only as counts, with the photo names of its changes. */
-function countsOnly(entry: HistoryEntry): HistoryEntry {
-  const shrunk: HistoryEntry = { id: entry.id, at: entry.at, label: entry.label, changes: [], summary: countChanges(entry.changes) };
-  const avatarFiles = historyAvatarFiles([entry]);
-  if (avatarFiles.length > 0) shrunk.avatarFiles = avatarFiles;
+function* countsOnlySteps(entry: HistoryEntry): Steps<HistoryEntry> {
+  const { changes } = entry;
+  const summary: RecordCounts = { contacts: 0, groups: 0, events: 0 };
+  const avatarFiles = new Set<string>();
+  addKeptAvatarFiles(avatarFiles, entry);
+  for (let from = 0; from < changes.length; from += changesPerStep) {
+    if (from > 0) yield;
+    const to = Math.min(changes.length, from + changesPerStep);
+    countInto(summary, changes, from, to);
+    addChangeAvatarFiles(avatarFiles, changes, from, to);
+  }
+  const shrunk: HistoryEntry = { id: entry.id, at: entry.at, label: entry.label, changes: [], summary };
+  if (avatarFiles.size > 0) shrunk.avatarFiles = [...avatarFiles];
   return shrunk;
 }
 
-/** Serialises the entry once, and shrinks it to counts when its line would
- * pass `historyEntryMaxBytes`. */
+function fitted(entry: HistoryEntry, line: MeasuredText): FittedEntry {
+  lineSizes.set(entry, line.bytes);
+  return { entry, line };
+}
+
+/** Makes the entry's line a piece at a time, and shrinks the entry to counts
+ * when the line would pass `historyEntryMaxBytes`. */
+export function* fitEntrySteps(entry: HistoryEntry): Steps<FittedEntry> {
+  const tooLarge = yield* changesPassSteps(entry.changes, historyEntryMaxBytes);
+  const whole = tooLarge ? null : yield* jsonLineSteps(entry, historyEntryMaxBytes);
+  if (whole !== null) return fitted(entry, whole);
+  const shrunk = yield* countsOnlySteps(entry);
+  // Without a limit there is always a line.
+  return fitted(shrunk, (yield* jsonLineSteps(shrunk)) as MeasuredText);
+}
+
+/** `fitEntrySteps` in one go. */
 export function fitEntry(entry: HistoryEntry): FittedEntry {
-  const tooLarge = changesPass(entry.changes, historyEntryMaxBytes);
-  let line = tooLarge ? "" : entryLine(entry);
-  let bytes = tooLarge ? Infinity : utf8Length(line);
-  if (bytes > historyEntryMaxBytes) {
-    entry = countsOnly(entry);
-    line = entryLine(entry);
-    bytes = utf8Length(line);
-  }
-  lineSizes.set(entry, bytes);
-  return { entry, line, bytes };
+  return runNow(fitEntrySteps(entry));
 }
 
 export function shrinkEntry(entry: HistoryEntry): HistoryEntry {

@@ -2,9 +2,12 @@
 // "history.jsonl.tmp", which exists only while the log is being replaced.
 
 import * as fs from "../bridge/fs";
-import { entryLine, utf8Length } from "./entrySize";
-import { parseHistory, serializeHistory } from "./logText";
+import { runInSlices } from "../model";
+import { entryLine } from "./entrySize";
+import { encodeTextSteps, type MeasuredText } from "./jsonSteps";
+import { parseHistory, serializeHistorySteps } from "./logText";
 import type { HistoryEntry, HistoryReadResult } from "./types";
+import { utf8LengthSteps } from "./utf8Length";
 
 export const historyFile = "history.jsonl";
 export const historyTmpFile = "history.jsonl.tmp";
@@ -49,19 +52,22 @@ export async function readHistoryFile(): Promise<HistoryReadResult> {
   if (!(await fs.exists(historyFile))) return { entries: [], skipped: 0, bytes: 0 };
   const text = await fs.readTextFile(historyFile);
   const { entries, skipped } = await parseHistoryInSlices(text);
-  return { entries, skipped, bytes: utf8Length(text) };
+  return { entries, skipped, bytes: await runInSlices(utf8LengthSteps(text)) };
 }
 
-/** `line` is the entry's line when the caller has it already. */
-export async function appendHistoryEntry(entry: HistoryEntry, line: string = entryLine(entry)): Promise<void> {
+/** `line` is the entry's line when the caller has it already; it is
+ * encoded in slices. */
+export async function appendHistoryEntry(entry: HistoryEntry, line?: MeasuredText): Promise<void> {
   await ensureHistoryDir();
-  await fs.writeTextFile(historyFile, line, { append: true });
+  if (line === undefined) await fs.writeTextFile(historyFile, entryLine(entry), { append: true });
+  else await fs.writeTextBytes(historyFile, await runInSlices(encodeTextSteps(line)), { append: true });
 }
 
-/** Replaces the log in one step: until the rename, the old log stays whole. */
+/** Replaces the log in one step: until the rename, the old log stays whole.
+ * Its text is made in slices. */
 export async function rewriteHistoryFile(entries: readonly HistoryEntry[]): Promise<void> {
   await ensureHistoryDir();
-  await fs.writeTextFile(historyTmpFile, serializeHistory(entries));
+  await fs.writeTextBytes(historyTmpFile, await runInSlices(serializeHistorySteps(entries)));
   await fs.rename(historyTmpFile, historyFile);
 }
 

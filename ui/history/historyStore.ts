@@ -4,9 +4,19 @@
 // would pass its limit.
 
 import { create } from "zustand";
-import { newId, nowIso, type Database } from "../model";
+import { newId, nowIso, runInSlices, type Database, type Steps } from "../model";
 import { diffDatabases } from "./diff";
-import { entryBytes, historyEntryMaxBytes, historyMaxBytes, historyTrimBytes, fitEntry, trimEntries } from "./entrySize";
+import {
+  entryBytes,
+  fitEntry,
+  fitEntrySteps,
+  historyEntryMaxBytes,
+  historyMaxBytes,
+  historyTrimBytes,
+  measureEntriesSteps,
+  trimEntries,
+  type FittedEntry,
+} from "./entrySize";
 import { errorMessage } from "./errorMessage";
 import { appendHistoryEntry, deleteHistoryFile, readHistoryFile, rewriteHistoryFile } from "./historyFile";
 import type { HistoryChange, HistoryEntry, HistoryReadResult } from "./types";
@@ -29,8 +39,10 @@ export interface HistoryStore {
   init(): Promise<void>;
   /** Appends an entry for the change, or nothing when no contact, group or
    * event differs. The file work is queued, not awaited. `changes`, when
-   * given, is the difference of the two, worked out ahead. */
-  record(label: string, before: Database, after: Database, changes?: HistoryChange[]): void;
+   * given, is the difference of the two, worked out ahead; `fitted`, when
+   * given, is its entry with this label, made and fitted ahead
+   * (`fitEntrySteps`). */
+  record(label: string, before: Database, after: Database, changes?: HistoryChange[], fitted?: FittedEntry): void;
   /** Empties the history and deletes the log; completes once every write
    * queued so far has run. */
   clear(): Promise<void>;
@@ -49,6 +61,18 @@ const emptyLog: HistoryReadResult = { entries: [], skipped: 0, bytes: 0 };
  * counts (a label of megabytes): it is not logged, and the log keeps what
  * it holds. */
 export const entryTooLargeMessage = "eine Änderung war selbst als Notiz zu groß für den Verlauf";
+
+function newEntry(label: string, changes: HistoryChange[]): HistoryEntry {
+  return { id: newId(), at: nowIso(), label, changes };
+}
+
+/** The entry that `record` makes of the changes under this label, made and
+ * fitted a piece at a time, for a change worked out in slices; null when
+ * there are no changes. */
+export function* recordedEntrySteps(label: string, changes: HistoryChange[]): Steps<FittedEntry | null> {
+  if (changes.length === 0) return null;
+  return yield* fitEntrySteps(newEntry(label, changes));
+}
 
 function sizeOf(entries: readonly HistoryEntry[]): number {
   let bytes = 0;
@@ -85,6 +109,11 @@ export const useHistoryStore = create<HistoryStore>()((set, get) => ({
       // The log that was read has been deleted meanwhile; only what was
       // recorded since the clear is left.
       if (clearCount !== clearsBeforeRead) log = emptyLog;
+      if (log.entries.length > 0 && (get().entries.length > 0 || log.bytes > historyMaxBytes)) {
+        // The trim below needs the size of every line.
+        await runInSlices(measureEntriesSteps(log.entries));
+        if (clearCount !== clearsBeforeRead) log = emptyLog;
+      }
 
       // Until now every recorded entry stood in front of `entries` and was
       // queued for appending, so the read may or may not hold it.
@@ -106,10 +135,11 @@ export const useHistoryStore = create<HistoryStore>()((set, get) => ({
     }
   },
 
-  record(label, before, after, prepared) {
+  record(label, before, after, prepared, fitted) {
     const changes = prepared ?? diffDatabases(before, after);
     if (changes.length === 0) return;
-    const { entry, line, bytes } = fitEntry({ id: newId(), at: nowIso(), label, changes });
+    const { entry, line } = fitted ?? fitEntry(newEntry(label, changes));
+    const { bytes } = line;
     if (bytes > historyEntryMaxBytes) {
       // Taken in, it would cut every older entry from the log.
       console.error("Verlauf konnte nicht geschrieben werden:", entryTooLargeMessage);

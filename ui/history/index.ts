@@ -12,6 +12,7 @@ export {
   shrinkEntry,
   trimEntries,
   utf8Length,
+  type FittedEntry,
 } from "./entrySize";
 export { diffDatabases, diffDatabasesSteps, diffList, sameRecord } from "./diff";
 export { isValidChange, isValidEntry, parseHistory, serializeHistory } from "./logText";
@@ -39,4 +40,4 @@ export {
   recordDisplayName,
   type ChangeAction,
 } from "./displayTexts";
-export { useHistoryStore, type HistoryStore } from "./historyStore";
+export { recordedEntrySteps, useHistoryStore, type HistoryStore } from "./historyStore";

@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
-import { isValidEntry, parseHistory, serializeHistory } from "./logText";
-import { contact, group, historyEntry, logText } from "./testing/fixtures";
+import { runNow } from "../model";
+import { isValidEntry, parseHistory, serializeHistory, serializeHistorySteps } from "./logText";
+import { contact, entryOfBytes, group, historyEntry, logText } from "./testing/fixtures";
 import type { HistoryEntry } from "./types";
 
 const first = historyEntry("e1", [{ kind: "contact", id: "c1", before: null, after: contact("c1") }]);
@@ -57,5 +58,15 @@ describe("writing the log text", () => {
 
   it("writes nothing for no entries", () => {
     expect(serializeHistory([])).toBe("");
+    expect(runNow(serializeHistorySteps([]))).toEqual(new Uint8Array());
+  });
+
+  it("makes in steps the very bytes of the log text", () => {
+    const members = Array.from({ length: 40_000 }, (_, i) => `c${i}`);
+    const large = historyEntry("e3", [{ kind: "group", id: "g1", before: group("g1"), after: group("g1", { name: "Chor „Süd“", contactIds: members }) }]);
+    const small = Array.from({ length: 3000 }, (_, i) => historyEntry(`s${i}`, [], { label: `„${i}“ 😀`, summary: { contacts: i, groups: 0, events: 1 } }));
+    const entries = [entryOfBytes("e4", 70_000), large, ...small, second, first];
+    const bytes = runNow(serializeHistorySteps(entries));
+    expect(bytes).toEqual(new TextEncoder().encode(serializeHistory(entries)));
   });
 });

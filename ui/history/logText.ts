@@ -2,7 +2,9 @@
 // ending in a line feed. Lines read back are checked before anything uses
 // them; a bad line is skipped and counted.
 
+import type { Steps } from "../model";
 import { entryLine } from "./entrySize";
+import { encodeTextSteps, jsonLinesSteps } from "./jsonSteps";
 import { changeKinds, type HistoryChange, type HistoryEntry } from "./types";
 
 const kindSet: ReadonlySet<unknown> = new Set(changeKinds);
@@ -75,4 +77,11 @@ export function serializeHistory(entries: readonly HistoryEntry[]): string {
   const lines: string[] = new Array<string>(entries.length);
   for (let i = 0; i < entries.length; i++) lines[i] = entryLine(entries[entries.length - 1 - i]);
   return lines.join("");
+}
+
+/** The bytes of `serializeHistory`, made and encoded a piece at a time, so
+ * that a log of megabytes never holds the page in one step. */
+export function* serializeHistorySteps(entries: readonly HistoryEntry[]): Steps<Uint8Array> {
+  const oldestFirst = entries.slice().reverse();
+  return yield* encodeTextSteps(yield* jsonLinesSteps(oldestFirst));
 }

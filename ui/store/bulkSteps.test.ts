@@ -1,5 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { contact, database, deepFreeze, event, group } from "../model/testing/records";
+import { diffDatabases, entryLine, serializeHistory } from "../history";
 import { runNow, type Database } from "../model";
 import { archiveContactsSteps, removeContactsSteps } from "./contactChanges";
 import { freshStore, type FreshStore } from "./testing/freshStore";
@@ -92,8 +93,11 @@ describe("bulk actions over thousands of contacts", () => {
     expect(db().contacts).toBe(book.contacts);
     expect(db().groups.filter((g) => g.updatedAt === now)).toHaveLength(changedGroups);
     expect(t.labels()).toEqual([label]);
+    // The entry made in the slices is the one a change at once records.
     const [entry] = t.useHistoryStore.getState().entries;
+    expect(entry).toEqual({ id: entry.id, at: now, label, changes: diffDatabases(book, db()) });
     expect(entry.changes.every((c) => c.kind === "group")).toBe(true);
+    expect(t.mem.readText("history.jsonl")).toBe(entryLine(entry));
     expect(t.state().undo).toBeNull();
     expect(t.savedDb()).toEqual(db());
   });
@@ -151,6 +155,7 @@ describe("bulk actions over thousands of contacts", () => {
     expect(db()).toEqual(book);
     expect(t.state().undo).toBeNull();
     expect(t.labels()).toEqual(["3000 Kontakte gelöscht", "Zurückgenommen: 3000 Kontakte gelöscht"]);
+    expect(t.mem.readText("history.jsonl")).toBe(serializeHistory(t.useHistoryStore.getState().entries));
     expect(t.savedDb()).toEqual(book);
   });
 
@@ -192,6 +197,7 @@ describe("replacing a large book", () => {
     expect(db()).toBe(restored);
     expect(t.labels()).toEqual([label ?? "Daten ersetzt"]);
     expect(contactChanges()).toBe(101);
+    expect(t.mem.readText("history.jsonl")).toBe(serializeHistory(t.useHistoryStore.getState().entries));
     expect(t.state().undo?.db).toBe(undoable ? book : undefined);
     expect(t.savedDb()).toEqual(restored);
   });

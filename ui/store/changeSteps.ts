@@ -1,13 +1,14 @@
 // A bulk change over thousands of contacts is worked out a slice at a time
-// before the store takes it: the new database, then its difference for the
-// history. The store then takes both in one update that costs no more than
-// a small change, so the page keeps drawing and taking input meanwhile.
+// before the store takes it: the new database, then its difference, then
+// its history entry with the entry's line for the log, then what the views
+// prepare for it. The store then takes them in one update that costs no more
+// than a small change, so the page keeps drawing and taking input meanwhile.
 // A save waits for the changes still being worked out, so that closing the
 // window right after a bulk action loses nothing.
 
-import type { HistoryChange } from "../history";
-import { diffDatabasesSteps } from "../history";
-import { runInSlices, type Database, type Pause, type Steps } from "../model";
+import type { FittedEntry, HistoryChange } from "../history";
+import { diffDatabasesSteps, recordedEntrySteps } from "../history";
+import { pauseForPage, runInSlices, type Database, type Pause, type Steps } from "../model";
 
 /** From this many ids on, a bulk action is worked out in slices; below, at
  * once as any other change. */
@@ -59,13 +60,16 @@ export interface WorkedOutChange {
   after: Database;
   /** The difference of the two, for the history. */
   changes: HistoryChange[];
+  /** The history entry of the change under its label; null without changes. */
+  entry: FittedEntry | null;
 }
 
-/** Works the change out from `before` in slices, then hands it to `take`,
- * which the store runs in one update. When working it out fails, `atOnce`
- * makes the change in one go instead, so that it is not lost; a failure of
- * that is logged. */
+/** Works the change labelled `label` out from `before` in slices, then
+ * hands it to `take`, which the store runs in one update. When working it
+ * out fails, `atOnce` makes the change in one go instead, so that it is not
+ * lost; a failure of that is logged. */
 export function workOutInSlices(
+  label: string,
   before: Database,
   build: (db: Database) => Steps<Database>,
   take: (change: WorkedOutChange) => void,
@@ -75,10 +79,14 @@ export function workOutInSlices(
   const work: Promise<void> = (async () => {
     let worked: WorkedOutChange;
     try {
+      // Not in the task of the click that asked for it, which has its own
+      // render to do.
+      await (pause ?? pauseForPage)();
       const after = await runInSlices(build(before), pause);
       const changes = await runInSlices(diffDatabasesSteps(before, after), pause);
+      const entry = await runInSlices(recordedEntrySteps(label, changes), pause);
       await prepareBook(after);
-      worked = { before, after, changes };
+      worked = { before, after, changes, entry };
     } catch (error) {
       console.error("Änderung ließ sich nicht in Schritten ausführen:", error);
       atOnce();

@@ -3,7 +3,7 @@
 // history before anybody sees it.
 
 import type { Database } from "../model";
-import { errorMessage, useHistoryStore, type HistoryChange } from "../history";
+import { errorMessage, useHistoryStore, type FittedEntry, type HistoryChange } from "../history";
 import { scheduleSave } from "./autosave";
 import type { UndoSlot } from "./types";
 
@@ -36,9 +36,15 @@ export function sameDatabase(a: Database, b: Database): boolean {
   return true;
 }
 
-function recordInHistory(label: string, before: Database, after: Database, changes?: HistoryChange[]): void {
+function recordInHistory(
+  label: string,
+  before: Database,
+  after: Database,
+  changes?: HistoryChange[],
+  entry?: FittedEntry | null,
+): void {
   try {
-    useHistoryStore.getState().record(label, before, after, changes);
+    useHistoryStore.getState().record(label, before, after, changes, entry ?? undefined);
   } catch (error) {
     // The change is applied and saved all the same; memory and disk must not
     // part because the history could not take it.
@@ -56,15 +62,17 @@ export function applyChange(state: ChangeState, label: string, build: Build): { 
 }
 
 /** `applyChange` of a change worked out ahead from the state's very
- * database: its new database and its difference. */
+ * database: its new database, its difference and, made ahead under the same
+ * label, its history entry. */
 export function applyWorkedOutChange(
   state: ChangeState,
   label: string,
   after: Database,
   changes: HistoryChange[],
+  entry: FittedEntry | null,
 ): { db: Database } {
   scheduleSave(after);
-  recordInHistory(label, state.db, after, changes);
+  recordInHistory(label, state.db, after, changes, entry);
   return { db: after };
 }
 

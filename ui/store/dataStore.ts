@@ -180,12 +180,13 @@ export const useDataStore = create<DataState>()((set, get) => {
       return;
     }
     void workOutInSlices(
+      label,
       get().db,
       build,
-      ({ before, after, changes }) => {
+      ({ before, after, changes, entry }) => {
         if (get().db !== before) return atOnce();
         set((state) => {
-          const result = applyWorkedOutChange(state, label, after, changes);
+          const result = applyWorkedOutChange(state, label, after, changes, entry);
           return undoable ? { ...result, ...undoSlotFor(label, before, after) } : result;
         });
       },
@@ -294,13 +295,14 @@ export const useDataStore = create<DataState>()((set, get) => {
       // in slices first.
       undoBeingWorkedOut = slot;
       void workOutInSlices(
+        label,
         get().db,
         function* () {
           return slot.db;
         },
-        ({ before, after, changes }) =>
+        ({ before, after, changes, entry }) =>
           replaceWhole((state) =>
-            state.db === before ? { ...applyWorkedOutChange(state, label, after, changes), undo: null, changes } : undoNow(state),
+            state.db === before ? { ...applyWorkedOutChange(state, label, after, changes, entry), undo: null, changes } : undoNow(state),
           ),
         () => replaceWhole(undoNow),
       ).finally(() => {
@@ -579,14 +581,15 @@ export const useDataStore = create<DataState>()((set, get) => {
       // A large book: its difference for the history is worked out in
       // slices first, and the photo URLs then follow only the contacts in it.
       return workOutInSlices(
+        text,
         get().db,
         function* () {
           return db;
         },
-        ({ before, after, changes }) =>
+        ({ before, after, changes, entry }) =>
           replaceWhole((state) => {
             if (state.db !== before) return replaceNow(state);
-            const result = applyWorkedOutChange(state, text, after, changes);
+            const result = applyWorkedOutChange(state, text, after, changes, entry);
             return { ...result, ...(undoLabel !== null ? undoSlotFor(undoLabel, before, after) : {}), changes };
           }),
         () => replaceWhole(replaceNow),
