@@ -11,8 +11,9 @@ import { importListCsv } from "./lib/importList";
 import { median } from "./lib/timing";
 
 // Store actions at 50,000 contacts, from the call to the new state: one
-// contact's change against a budget of 5 ms, a bulk action over 10,000
-// selected contacts and the commit of an import against 100 ms. The history's append is left aside (its
+// contact's change against a budget of 5 ms, the commit of an import against
+// 100 ms, and a bulk action over 10,000 selected contacts, which is worked
+// out in slices, with its longest step. The history's append is left aside (its
 // `record` does nothing here) and measured apart. Beside each time stands its
 // ratio to one copy of the contact list in the same round, so a slower
 // machine moves both sides alike. The save timer never fires: timers are
@@ -85,6 +86,40 @@ const imports: Figure[] = [listImport(1_000), listImport(10_000), listImport(50_
   imports.push({ name: "commitPreparedImport of 45000 fill-ins", budgetMs: 100, run: (s) => s.commitPreparedImport(prepared) });
 }
 
+/** Rounds of a bulk action, which is worked out in slices: each runs to the
+ * store's taking of the change. */
+const slicedRounds = 7;
+
+/** A bulk action from the call until the store has taken it, its slices run
+ * one timer at a time; beside it the longest of its steps on the page. */
+async function measureSliced(figures: Figure[]): Promise<string[]> {
+  const lines: string[] = [];
+  for (const figure of figures) {
+    const totals: number[] = [];
+    const steps: number[] = [];
+    for (let round = -1; round < slicedRounds; round++) {
+      useDataStore.setState({ db, undo: null });
+      const start = performance.now();
+      figure.run(useDataStore.getState(), round);
+      let longest = performance.now() - start;
+      while (useDataStore.getState().db === db) {
+        if (performance.now() - start > 60_000) throw new Error(`${figure.name} changed nothing`);
+        const stepStart = performance.now();
+        await vi.advanceTimersToNextTimerAsync();
+        longest = Math.max(longest, performance.now() - stepStart);
+      }
+      if (round < 0) continue; // warm-up
+      totals.push(performance.now() - start);
+      steps.push(longest);
+    }
+    lines.push(
+      `${figure.name}: ${median(totals).toFixed(1)} ms until taken, in slices; its longest step ${median(steps).toFixed(1)} ms ` +
+        `(worst ${Math.max(...steps).toFixed(1)}; goal < 50 ms)`,
+    );
+  }
+  return lines;
+}
+
 function measure(figures: Figure[]): string[] {
   const lines: string[] = [];
   for (const figure of figures) {
@@ -124,30 +159,32 @@ describe("store actions at 50,000 contacts", () => {
     useDataStore.setState({ db, loaded: true });
   });
   afterAll(async () => {
-    await historyWriteChain;
     useHistoryStore.setState({ record });
+    // The history's writes go in slices too, and wait for their timers.
+    await vi.runAllTimersAsync();
+    await historyWriteChain;
     vi.clearAllTimers();
     vi.useRealTimers();
     uninstall();
   });
 
-  it("one contact's change and a bulk change over 10,000 contacts, history aside", () => {
+  it("one contact's change and a bulk change over 10,000 contacts, history aside", async () => {
     useHistoryStore.setState({ record: () => {} });
     const lines = [
       `${db.contacts.length} contacts, ${db.groups.length} groups, ${db.events.length} events; ${selected.length} selected; medians of ${rounds} rounds`,
       ...measure(single),
-      ...measure(bulk),
+      ...(await measureSliced(bulk)),
       ...measure(imports),
     ];
     console.log(lines.join("\n"));
   });
 
-  it("the history's share: the same with the entry recorded", () => {
+  it("the history's share: the same with the entry recorded", async () => {
     useHistoryStore.setState({ record, entries: [], ready: true, bytes: 0 });
     const lines = [
       "with the history's record (its file work queued, not awaited):",
       ...measure(single.slice(0, 4)),
-      ...measure(bulk.slice(0, 1)),
+      ...(await measureSliced(bulk.slice(0, 1))),
       ...measure(imports),
     ];
     console.log(lines.join("\n"));

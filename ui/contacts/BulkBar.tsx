@@ -16,7 +16,7 @@ export interface BulkBarProps {
 
 export function BulkBar(props: BulkBarProps) {
   return (
-    <div className="sticky top-[5.5rem] z-[5] flex items-center justify-between gap-3 rounded-2xl border border-brand-edge bg-white/90 px-4 py-2.5 shadow-lift backdrop-blur-xl">
+    <div className="sticky top-[5.5rem] z-[5] flex items-center justify-between gap-3 rounded-2xl border border-brand-edge bg-white px-4 py-2.5 shadow-lift">
       <span className="text-sm font-semibold text-slate-900">{props.count} ausgewählt</span>
       <div className="flex flex-wrap items-center gap-2">
         <Button size="sm" variant="secondary" onClick={props.onAddToGroups}>
