@@ -183,15 +183,28 @@ let orderedFor: readonly Contact[] = useDataStore.getState().db.contacts;
 let stopOrdering = () => {};
 
 // A change that brings many contacts at once while no list is shown (an
-// import, above all) would have the list sort them all before it can show
-// a row: their orders are brought up to date in the background instead.
+// import, above all) would have the list work out its index, members and
+// orders for all of them before it can show a row: that is done in the
+// background instead.
 useDataStore.subscribe(({ db }) => {
   if (db.contacts === orderedFor) return;
   const { insert } = identitySplice(orderedFor, db.contacts);
   orderedFor = db.contacts;
   if (listsShown > 0 || insert.length < manyNewContacts) return;
   stopOrdering();
-  stopOrdering = startAfterNextFrame(() => prepareSortOrders(db.contacts, true));
+  stopOrdering = startAfterNextFrame(() => {
+    let stopped = false;
+    let stopSorting = () => {};
+    void prepareList(db)
+      .catch((error: unknown) => console.error("Kontaktliste ließ sich nicht vorbereiten:", error))
+      .then(() => {
+        if (!stopped) stopSorting = prepareSortOrders(db.contacts, true);
+      });
+    return () => {
+      stopped = true;
+      stopSorting();
+    };
+  });
 });
 
 /** What the list shows for the view; each part is computed again only when
