@@ -24,7 +24,7 @@ interface Kept {
 const kept = new Map<string, Kept>();
 
 /** How long one background slice may run, in milliseconds. */
-const sliceMs = 8;
+const backgroundSliceMs = 8;
 
 function distinctTexts(texts: readonly string[]): string[] {
   const distinct = new Set<string>();
@@ -125,6 +125,7 @@ export function prepareTextOrder(
   budget = 20_000,
   done: () => void = () => {},
   refresh = false,
+  sliceMs = backgroundSliceMs,
 ): () => void {
   const base = kept.get(name);
   if (base !== undefined && !refresh) {
@@ -133,7 +134,9 @@ export function prepareTextOrder(
   }
   let cancelled = false;
   let timer: ReturnType<typeof setTimeout> | undefined;
-  // Looking up or adding a text costs far less than comparing two.
+  // A longer slice takes as many more comparisons. Looking up or adding a
+  // text costs far less than comparing two.
+  budget = Math.round((budget * sliceMs) / backgroundSliceMs);
   const lookups = budget * 4;
 
   let all: readonly string[] = [];
