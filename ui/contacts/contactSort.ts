@@ -72,10 +72,9 @@ export function* sortKeysSteps(contacts: readonly Contact[], key: SortKey): Step
 }
 
 /** Brings the column's kept order of texts up to these, in the background's
- * slices, or in slices of about `sliceMs`, so that sorting by them
- * afterwards only looks them up. */
-export function orderTexts(key: SortKey, texts: readonly string[], sliceMs?: number): Promise<void> {
-  return new Promise((resolve) => prepareTextOrder(key, () => texts, 20_000, resolve, true, sliceMs));
+ * slices, so that sorting by them afterwards only looks them up. */
+export function orderTexts(key: SortKey, texts: readonly string[]): Promise<void> {
+  return new Promise((resolve) => prepareTextOrder(key, () => texts, 20_000, resolve, true));
 }
 
 /** Only the records that were replaced need their keys looked at. */

@@ -24,7 +24,7 @@ interface Kept {
 const kept = new Map<string, Kept>();
 
 /** How long one background slice may run, in milliseconds. */
-const backgroundSliceMs = 8;
+const sliceMs = 8;
 
 function distinctTexts(texts: readonly string[]): string[] {
   const distinct = new Set<string>();
@@ -125,7 +125,6 @@ export function prepareTextOrder(
   budget = 20_000,
   done: () => void = () => {},
   refresh = false,
-  sliceMs = backgroundSliceMs,
 ): () => void {
   const base = kept.get(name);
   if (base !== undefined && !refresh) {
@@ -134,9 +133,7 @@ export function prepareTextOrder(
   }
   let cancelled = false;
   let timer: ReturnType<typeof setTimeout> | undefined;
-  // A longer slice takes as many more comparisons. Looking up or adding a
-  // text costs far less than comparing two.
-  budget = Math.round((budget * sliceMs) / backgroundSliceMs);
+  // Looking up or adding a text costs far less than comparing two.
   const lookups = budget * 4;
 
   let all: readonly string[] = [];

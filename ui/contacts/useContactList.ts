@@ -4,7 +4,6 @@ import {
   pauseForPage,
   runInSlices,
   runNow,
-  stepSliceMs,
   type Contact,
   type Database,
   type Group,
@@ -144,22 +143,22 @@ const membersOf = keepLast((groups: readonly Group[], positionOf: ReadonlyMap<st
 
 /** The list's costly parts for a database the store is about to take, in
  * slices: the positions, the members and the order of the last sort. */
-async function prepareList(db: Database, sliceMs = stepSliceMs): Promise<void> {
+async function prepareList(db: Database): Promise<void> {
   const { contacts, groups } = db;
   let positions = positionsFor.get(contacts);
   if (positions === undefined) {
-    positions = await runInSlices(contactPositionsSteps(contacts, lastPositions), pauseForPage, sliceMs);
+    positions = await runInSlices(contactPositionsSteps(contacts, lastPositions));
     positionsFor.set(contacts, positions);
   }
   const { positionOf } = positions;
-  keepMembers(positionOf, await runInSlices(memberPositionsSteps(groups, positions, knownMembers(positionOf)), pauseForPage, sliceMs));
+  keepMembers(positionOf, await runInSlices(memberPositionsSteps(groups, positions, knownMembers(positionOf))));
   const key = lastSort?.key ?? defaultContactsView().sortKey;
   const dir = lastSort?.dir ?? defaultContactsView().sortDir;
   const sorted = sortFor.get(contacts);
   if (sorted?.key === key && sorted.dir === dir) return;
-  const keys = await runInSlices(sortKeysSteps(contacts, key), pauseForPage, sliceMs);
-  await orderTexts(key, keys, sliceMs);
-  sortFor.set(contacts, await runInSlices(sortContactsSteps(contacts, key, dir, lastSort), pauseForPage, sliceMs));
+  const keys = await runInSlices(sortKeysSteps(contacts, key));
+  await orderTexts(key, keys);
+  sortFor.set(contacts, await runInSlices(sortContactsSteps(contacts, key, dir, lastSort)));
 }
 prepareEachBook(prepareList);
 

@@ -19,10 +19,6 @@ export const pauseForPage: Pause = () =>
 /** How long one slice may run, in milliseconds. */
 export const stepSliceMs = 8;
 
-/** How long one slice of the start's work may run: the page shows only its
- * loading line meanwhile, and fewer pauses make a shorter start. */
-export const startSliceMs = 40;
-
 export function runNow<T>(steps: Steps<T>): T {
   for (;;) {
     const next = steps.next();

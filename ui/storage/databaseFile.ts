@@ -2,7 +2,7 @@ import * as fs from "../bridge/fs";
 import { isDatabaseShape, repairDatabase, repairDatabaseInSlices } from "../model";
 import type { Database, RepairResult } from "../model";
 import { jsonBytePieces } from "./jsonPieces";
-import { pauseForPage, startSliceMs } from "./pageSlices";
+import { pauseForPage, sliceMs } from "./pageSlices";
 import { takeReadAhead } from "./readAhead";
 
 export const invalidFormatMessage = "Ungültiges Datenformat";
@@ -43,10 +43,10 @@ function acceptDatabaseValue(value: unknown, readText: () => Promise<string>): P
 }
 
 /** `acceptDatabaseValue` with the repair spread over slices: at the start
- * the page is drawing already. */
+ * the page is drawing and taking input already. */
 async function acceptDatabaseValueInSlices(value: unknown, readText: () => Promise<string>): Promise<ParsedDatabase> {
   if (!isDatabaseShape(value)) throw new Error(invalidFormatMessage);
-  const { db, report } = await repairDatabaseInSlices(value, pauseForPage, startSliceMs);
+  const { db, report } = await repairDatabaseInSlices(value, pauseForPage, sliceMs);
   return { db, report, readText };
 }
 

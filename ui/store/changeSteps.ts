@@ -8,7 +8,7 @@
 
 import type { FittedEntry, HistoryChange } from "../history";
 import { diffDatabasesSteps, recordedEntrySteps } from "../history";
-import { pauseForPage, runInSlices, stepSliceMs, type Database, type Pause, type Steps } from "../model";
+import { pauseForPage, runInSlices, type Database, type Pause, type Steps } from "../model";
 
 /** From this many ids on, a bulk action is worked out in slices; below, at
  * once as any other change. */
@@ -19,9 +19,8 @@ export const steppedUndoFromContacts = 10_000;
 const running = new Set<Promise<void>>();
 
 /** Work that a view does for a database before the store takes it, in
- * slices of about `sliceMs`, so that the view's first render of it finds
- * that work done. */
-export type BookPreparation = (db: Database, sliceMs: number) => Promise<void>;
+ * slices, so that the view's first render of it finds that work done. */
+export type BookPreparation = (db: Database) => Promise<void>;
 
 const preparations = new Set<BookPreparation>();
 
@@ -35,10 +34,10 @@ export function prepareEachBook(prepare: BookPreparation): () => void {
 
 /** Runs the preparations for the database. One that fails costs only its
  * head start: the view then works it out when it renders. */
-export async function prepareBook(db: Database, sliceMs = stepSliceMs): Promise<void> {
+export async function prepareBook(db: Database): Promise<void> {
   for (const prepare of [...preparations]) {
     try {
-      await prepare(db, sliceMs);
+      await prepare(db);
     } catch (error) {
       console.error("Ansicht ließ sich nicht vorbereiten:", error);
     }

@@ -10,7 +10,6 @@ import {
   newId,
   nowIso,
   runNow,
-  startSliceMs,
   withList,
   type Attendee,
   type Database,
@@ -264,7 +263,7 @@ export const useDataStore = create<DataState>()((set, get) => {
       const { db } = result;
       // The views' costly parts are worked out in slices first, so that the
       // first render of a large book does not hold the page for long.
-      await prepareBook(db, startSliceMs);
+      await prepareBook(db);
       // The file on disk holds this state, or the save below will; its
       // photos stay until a later start, whatever changes meanwhile.
       rememberWrittenPhotos(db);
