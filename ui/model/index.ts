@@ -15,3 +15,4 @@ export * from "./countPhrase";
 export { dayFirstDate, isIsoInstant, localNoonOfDay, todayLocalDate } from "./timestamps";
 export * from "./dateFormats";
 export * from "./steps";
+export * from "./utf8Pieces";

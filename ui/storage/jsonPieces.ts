@@ -3,9 +3,8 @@
 // contacts either takes the page more than half a second, which it must not
 // spend in one go while the user works.
 
+import { Utf8Pieces } from "../model";
 import { pauseForPage, sliceMs, type Pause } from "./pageSlices";
-
-const encoder = new TextEncoder();
 
 /** The text one call of `JSON.stringify` should make, in UTF-16 code units:
  * a run of list elements is sized by the text of the run before, since
@@ -101,42 +100,6 @@ function* jsonTextPieces(record: Record<string, unknown>, form: JsonForm): Gener
   yield layout.end + "}";
 }
 
-/** Encodes text into pieces of `pieceBytes`, each of whole characters. */
-class PieceEncoder {
-  private buffer = new Uint8Array(pieceBytes);
-  private used = 0;
-  private readonly full: Uint8Array[] = [];
-
-  add(text: string): void {
-    let rest = text;
-    for (;;) {
-      // Stops before a character that does not fit whole. JSON text holds
-      // no lone surrogate, so the pieces join to the text encoded in one go.
-      const { read, written } = encoder.encodeInto(rest, this.buffer.subarray(this.used));
-      this.used += written;
-      if (read === rest.length) return;
-      rest = rest.slice(read);
-      this.full.push(this.buffer.subarray(0, this.used));
-      this.buffer = new Uint8Array(pieceBytes);
-      this.used = 0;
-    }
-  }
-
-  /** The pieces filled since the last call. */
-  takeFull(): Uint8Array[] {
-    return this.full.splice(0);
-  }
-
-  /** What is left after the last full piece, if anything. */
-  takeRest(): Uint8Array | undefined {
-    if (this.used === 0) return undefined;
-    const rest = this.buffer.subarray(0, this.used);
-    this.buffer = new Uint8Array(0);
-    this.used = 0;
-    return rest;
-  }
-}
-
 /** The UTF-8 bytes of the object's JSON text (in the given form, with the
  * key order and escapes of `JSON.stringify`) in pieces of `pieceBytes`, each
  * of whole characters: joined they are the bytes of the text encoded in one
@@ -147,7 +110,9 @@ export async function* jsonBytePieces(
   form: JsonForm,
   pause: Pause = pauseForPage,
 ): AsyncGenerator<Uint8Array, void, undefined> {
-  const pieces = new PieceEncoder();
+  // JSON text holds no lone surrogate, so the pieces join to the text
+  // encoded in one go.
+  const pieces = new Utf8Pieces(pieceBytes);
   let sliceStart = performance.now();
   for (const text of jsonTextPieces(record, form)) {
     pieces.add(text);

@@ -4,9 +4,9 @@
 // written as stored; nothing is escaped for spreadsheets.
 
 import Papa from "papaparse";
-import { runInSlices, type Contact, type Pause, type Steps } from "../../model";
+import { runInSlices, Utf8Pieces, type Contact, type Pause, type Steps } from "../../model";
 import { germanDate } from "./germanDate";
-import { exportPieceBytes, Utf8Pieces } from "./utf8Pieces";
+import { exportPieceBytes } from "./utf8Pieces";
 
 export const contactsCsvColumns = [
   "Vorname",

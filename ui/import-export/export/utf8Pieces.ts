@@ -1,57 +1,12 @@
 // The UTF-8 bytes of an export in the pieces that the host's export writer
-// takes one call at a time. A text of many megabytes is neither joined into
-// one string nor encoded in one call: each part is encoded as it comes,
-// straight into the piece being filled.
+// takes one call at a time (the pieces of texts made a part at a time come
+// from the model's `Utf8Pieces`).
+
+import { checkPieceBytes } from "../../model";
 
 /** The bytes one call carries at most: one body of many megabytes holds
  * both the page and the window while the engine hands it over. */
 export const exportPieceBytes = 1 << 20;
-
-/** The longest UTF-8 form of one character: every piece has room for one. */
-const longestCharacterBytes = 4;
-
-function checkPieceBytes(pieceBytes: number): void {
-  if (!(pieceBytes >= longestCharacterBytes)) throw new RangeError(`A piece needs room for ${longestCharacterBytes} bytes.`);
-}
-
-/** Gathers the UTF-8 bytes of texts added one after another, in pieces of at
- * most `pieceBytes` bytes. A piece ends at the end of a character; joined,
- * the pieces are the encoding of all texts joined, as long as no text ends
- * inside a character (between the halves of a surrogate pair): each text is
- * encoded by itself. */
-export class Utf8Pieces {
-  private readonly encoder = new TextEncoder();
-  private readonly done: Uint8Array[] = [];
-  private piece: Uint8Array;
-  private filled = 0;
-
-  constructor(private readonly pieceBytes: number = exportPieceBytes) {
-    checkPieceBytes(pieceBytes);
-    this.piece = new Uint8Array(pieceBytes);
-  }
-
-  add(text: string): void {
-    let rest = text;
-    for (;;) {
-      const { read, written } = this.encoder.encodeInto(rest, this.piece.subarray(this.filled));
-      this.filled += written;
-      if (read === rest.length) return;
-      // The piece is full, up to the few bytes the next character needs more.
-      rest = rest.slice(read);
-      this.done.push(this.piece.subarray(0, this.filled));
-      this.piece = new Uint8Array(this.pieceBytes);
-      this.filled = 0;
-    }
-  }
-
-  /** The pieces so far; none for no bytes at all. */
-  finish(): Uint8Array[] {
-    if (this.filled > 0) this.done.push(this.piece.subarray(0, this.filled));
-    this.piece = new Uint8Array(0);
-    this.filled = 0;
-    return this.done;
-  }
-}
 
 /** A text's UTF-8 bytes, one piece encoded at a time as it is asked for. At
  * least one piece, empty for the empty text. */
