@@ -44,17 +44,19 @@ export function sortContacts(contacts: readonly Contact[], key: SortKey, dir: So
   return runNow(sortContactsSteps(contacts, key, dir, previous));
 }
 
-/** `sortContacts`, yielding every few thousand contacts. */
+/** `sortContacts`, yielding every few thousand contacts; `known`, the
+ * contacts' keys of the column when the caller has them already. */
 export function* sortContactsSteps(
   contacts: readonly Contact[],
   key: SortKey,
   dir: SortDir,
   previous?: SortedContacts | null,
+  known?: readonly string[],
 ): Steps<SortedContacts> {
   if (previous != null && previous.key === key && previous.dir === dir && (yield* sameKeysInPlaceSteps(previous, contacts))) {
     return { contacts, key, dir, keys: previous.keys, order: previous.order };
   }
-  const keys = yield* sortKeysSteps(contacts, key);
+  const keys = known ?? (yield* sortKeysSteps(contacts, key));
   return { contacts, key, dir, keys, order: yield* orderSteps(key, dir, keys) };
 }
 

@@ -158,7 +158,7 @@ async function prepareList(db: Database): Promise<void> {
   if (sorted?.key === key && sorted.dir === dir) return;
   const keys = await runInSlices(sortKeysSteps(contacts, key));
   await orderTexts(key, keys);
-  sortFor.set(contacts, await runInSlices(sortContactsSteps(contacts, key, dir, lastSort)));
+  sortFor.set(contacts, await runInSlices(sortContactsSteps(contacts, key, dir, lastSort, keys)));
 }
 prepareEachBook(prepareList);
 
