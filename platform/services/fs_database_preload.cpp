@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include "platform/services/fs_json_text.h"
 
 namespace pellavo::fs {
 
@@ -74,9 +74,8 @@ std::optional<std::string> database_preload_script(std::span<const std::uint8_t>
     // followed by NUL and anything at all would pass; JSON.parse refuses it
     // (no JSON text holds a NUL byte), and the page would load another book.
     if (text.find('\0') != std::string_view::npos) return std::nullopt;
-    // Checks the UTF-8 as well and that nothing but blanks follows the value;
-    // iterative, so depth costs no stack.
-    if (!nlohmann::json::accept(text)) return std::nullopt;
+    // Checks the UTF-8 as well and that nothing but blanks follows the value.
+    if (!is_json_text(text)) return std::nullopt;
 
     const std::string head = std::string("window.") + database_preload_global + " = ";
     std::string script;
