@@ -1,7 +1,8 @@
-// The page's entry. It asks for "data.json" first, so that the file's bytes
-// travel while the interface's own code is read and started.
+// The page's entry. It begins loading the database first, so that the
+// file's check and the load's questions to the host run while the
+// interface's own code is read and started.
 
-import { readDatabaseAhead } from "../storage";
+import { beginLoadingDatabase } from "../storage";
 
-readDatabaseAhead();
+beginLoadingDatabase();
 import("./main").catch((error: unknown) => console.error("Oberfläche konnte nicht geladen werden:", error));

@@ -3,7 +3,7 @@ import { createRoot } from "react-dom/client";
 import { HashRouter } from "react-router-dom";
 import "../styles/index.css";
 import { getCurrentWindow } from "../bridge/window";
-import { flushSave } from "../store";
+import { flushSave, useDataStore } from "../store";
 import { App } from "./App";
 import { ErrorBoundary } from "../shell/ErrorBoundary";
 import { createCloseGuard } from "../shell/closeGuard";
@@ -24,6 +24,10 @@ installLeaveSave(window, flushSave);
 if (window.location.hash === "" || window.location.hash === "#" || window.location.hash === "#/") {
   window.history.replaceState(window.history.state, "", "#/contacts");
 }
+
+// The store takes the book as soon as the load has it, without waiting for
+// the first render to ask for it.
+void useDataStore.getState().init();
 
 const root = document.getElementById("root");
 if (root) {

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
-import { groupsBySize, type Contact, type Group } from "../model";
-import { contact, group } from "../model/testing/records";
+import { groupsBySize, repairDatabase, repairedIndexOf, type Contact, type Group } from "../model";
+import { contact, database, group } from "../model/testing/records";
 import {
   contactPositions,
   contactsAt,
@@ -96,5 +96,26 @@ describe("contactPositions", () => {
     const next = contactPositions(changed, first);
     expect(next.positionOf).not.toBe(first.positionOf);
     expect([...next.positionOf]).toEqual(order.map((id, i) => [id, i]));
+  });
+});
+
+describe("positions and members of a repaired file", () => {
+  const kept = [contact("a"), contact("b"), contact("c")];
+  const teams = [group("g1", "Eins", ["c", "a"]), group("g2", "Zwei", ["b"])];
+  it.each([
+    ["every record kept", database({ contacts: kept, groups: teams }), true],
+    ["a contact dropped", database({ contacts: [kept[0], { ...kept[1], firstName: "" }, kept[2]], groups: teams }), false],
+    ["a repeated id", database({ contacts: [kept[0], kept[1], { ...kept[2], id: "a" }], groups: teams }), true],
+    ["members repeated, padded or gone", database({ contacts: kept, groups: [group("g1", "Eins", ["c", " a", "c", "weg", "b"])] }), true],
+    ["tags that join a group", database({ contacts: [kept[0], { ...kept[1], tags: ["Eins"] } as Contact, kept[2]], groups: teams }), false],
+  ])("are what looking up every id gives: %s", (_case, file, indexed) => {
+    const { db } = repairDatabase(JSON.parse(JSON.stringify(file)));
+    expect(repairedIndexOf(db.contacts) !== undefined).toBe(indexed);
+    const positions = contactPositions(db.contacts);
+    // A copy of the list is no repaired one: every id is looked up.
+    const looked = contactPositions([...db.contacts]);
+    expect([...positions.positionOf]).toEqual([...looked.positionOf]);
+    const members = (found: Map<Group, Int32Array>) => [...found].map(([g, at]) => [g.id, [...at]]);
+    expect(members(memberPositions(db.groups, positions))).toEqual(members(memberPositions(db.groups, looked)));
   });
 });

@@ -6,7 +6,7 @@
 // again and filters the marks. Sorting is stable, so filtering the sorted
 // positions gives the same rows as sorting the filtered contacts.
 
-import { compareGerman, runNow, type Contact, type Group, type GroupSize, type Steps } from "../model";
+import { compareGerman, repairedIndexOf, repairedMembersOf, runNow, type Contact, type Group, type GroupSize, type Steps } from "../model";
 
 /** Where each contact stands in the contact list it was built from. */
 export interface ContactPositions {
@@ -37,6 +37,8 @@ export function* contactPositionsSteps(contacts: readonly Contact[], previous?: 
   if (previous != null && (yield* replacedInPlaceSteps(previous.contacts, contacts)) !== null) {
     return { contacts, positionOf: previous.positionOf, active };
   }
+  const repaired = repairedIndexOf(contacts);
+  if (repaired !== undefined) return { contacts, positionOf: repaired.positionOf, active };
   const positionOf = new Map<string, number>();
   for (let i = 0; i < contacts.length; i++) {
     positionOf.set(contacts[i].id, i);
@@ -87,11 +89,13 @@ export function* memberPositionsSteps(
   previous?: KnownMembers,
 ): Steps<Map<Group, Int32Array>> {
   const members = new Map<Group, Int32Array>();
+  // The repair placed the members of the groups it made with these positions.
+  const repaired = repairedMembersOf(positions.positionOf);
   let looked = 0;
   for (const group of groups) {
     // Records are never changed in place: a group that is the same record
     // has the same members.
-    const kept = previous?.get(group);
+    const kept = previous?.get(group) ?? repaired?.get(group);
     if (kept !== undefined) {
       members.set(group, kept);
       continue;

@@ -7,6 +7,7 @@ export * from "./colors";
 export * from "./collation";
 export * from "./nameOrder";
 export * from "./repair";
+export { repairedIndexOf, repairedMembersOf, type RepairedIndex } from "./repairedIndex";
 export * from "./groups";
 export * from "./memberships";
 export * from "./merge";

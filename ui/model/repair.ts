@@ -2,6 +2,7 @@ import { attendeeKey } from "./attendees";
 import { isGroupColor } from "./colors";
 import { newId, nowIso, schemaVersion } from "./database";
 import { groupForName } from "./groups";
+import { keepRepairedIndex } from "./repairedIndex";
 import { isIsoInstant, normalizeBirthday, timestampOr } from "./timestamps";
 import type {
   Attendee,
@@ -122,6 +123,16 @@ export function isUsableContact(value: unknown): boolean {
   );
 }
 
+/** An optional text field as the repair writes it: absent, or trimmed and
+ * not empty. */
+function isStoredText(value: unknown): boolean {
+  return value === undefined || optionalText(value) === value;
+}
+
+function isStoredInstant(value: unknown): boolean {
+  return typeof value === "string" && isIsoInstant(value);
+}
+
 /** Whether a birthday that gave no day held anything at all. */
 function heldSomething(raw: unknown): boolean {
   if (raw === undefined || raw === null) return false;
@@ -129,18 +140,15 @@ function heldSomething(raw: unknown): boolean {
 }
 
 /** The given id when it is usable and free, else a new one; the id is
- * recorded as taken either way. */
-function claimId(given: string, taken: Map<string, number>): string {
-  if (given !== "") {
-    // One hash operation where a look-up and an insertion would take two;
-    // while ids are being claimed, every value is still the initial -1.
-    const before = taken.size;
-    taken.set(given, -1);
-    if (taken.size > before) return given;
+ * recorded as taken either way, with `value`. */
+function claimId(given: string, taken: Map<string, number>, value = -1): string {
+  if (given !== "" && !taken.has(given)) {
+    taken.set(given, value);
+    return given;
   }
   let id = newId();
   while (taken.has(id)) id = newId();
-  taken.set(id, -1);
+  taken.set(id, value);
   return id;
 }
 
@@ -158,9 +166,14 @@ function keptTrimmed(element: JsonObject, attendee: Attendee): boolean {
 class RepairRun {
   readonly now = nowIso();
   readonly report: RepairReport = { repaired: 0, dropped: 0, unreadableBirthdays: 0, tagsConverted: 0 };
-  /** Kept contact id → the number of the last group that listed it, so that
-   * a repeated member is found without a set per group. */
+  /** Kept contact id → its slot in `lastGroupOf`. */
   readonly contactIds = new Map<string, number>();
+  /** The number of the last group that listed the contact of each slot, -1
+   * for none: a repeated member is found with one look-up of its id and no
+   * set per group. */
+  readonly lastGroupOf: number[] = [];
+  /** Each repaired group's members by their slots. */
+  readonly memberSlots = new Map<Group, number[]>();
   readonly groupIds = new Map<string, number>();
   readonly eventIds = new Map<string, number>();
   groupCount = 0;
@@ -171,6 +184,12 @@ class RepairRun {
   /** Whether a record already in the stored form is kept as it is: for a
    * whole parsed file, which nobody else holds. */
   constructor(readonly reuseStoredForm: boolean) {}
+
+  claimContactId(given: string): string {
+    const id = claimId(given, this.contactIds, this.lastGroupOf.length);
+    this.lastGroupOf.push(-1);
+    return id;
+  }
 
   /** Whether the entry is a record at all; one that is not counts as
    * dropped. */
@@ -198,38 +217,36 @@ class RepairRun {
     // other key among them: the entry may then be the stored form itself.
     let rank = -1;
     let inOrder = this.reuseStoredForm;
-    const next = (keyRank: number): void => {
-      if (keyRank <= rank) inOrder = false;
-      rank = keyRank;
-    };
     for (const key in entry) {
       const value = entry[key];
+      let keyRank = -1;
       switch (key) {
-        case "id": rawId = value; next(0); break;
-        case "firstName": rawFirst = value; next(1); break;
-        case "lastName": rawLast = value; next(2); break;
-        case "email": rawEmail = value; next(3); break;
-        case "phone": rawPhone = value; next(4); break;
-        case "mobile": rawMobile = value; next(5); break;
-        case "company": rawCompany = value; next(6); break;
-        case "street": rawStreet = value; next(7); break;
-        case "city": rawCity = value; next(8); break;
-        case "zip": rawZip = value; next(9); break;
-        case "country": rawCountry = value; next(10); break;
-        case "birthday": rawBirthday = value; next(11); break;
-        case "notes": rawNotes = value; next(12); break;
-        case "avatarFile": rawAvatarFile = value; next(13); break;
-        case "avatarDataUrl": rawAvatarDataUrl = value; next(14); break;
-        case "archived": rawArchived = value; next(15); break;
-        case "createdAt": rawCreated = value; next(16); break;
-        case "updatedAt": rawUpdated = value; next(17); break;
-        case "tags": rawTags = value; inOrder = false; break;
-        default: inOrder = false;
+        case "id": rawId = value; keyRank = 0; break;
+        case "firstName": rawFirst = value; keyRank = 1; break;
+        case "lastName": rawLast = value; keyRank = 2; break;
+        case "email": rawEmail = value; keyRank = 3; break;
+        case "phone": rawPhone = value; keyRank = 4; break;
+        case "mobile": rawMobile = value; keyRank = 5; break;
+        case "company": rawCompany = value; keyRank = 6; break;
+        case "street": rawStreet = value; keyRank = 7; break;
+        case "city": rawCity = value; keyRank = 8; break;
+        case "zip": rawZip = value; keyRank = 9; break;
+        case "country": rawCountry = value; keyRank = 10; break;
+        case "birthday": rawBirthday = value; keyRank = 11; break;
+        case "notes": rawNotes = value; keyRank = 12; break;
+        case "avatarFile": rawAvatarFile = value; keyRank = 13; break;
+        case "avatarDataUrl": rawAvatarDataUrl = value; keyRank = 14; break;
+        case "archived": rawArchived = value; keyRank = 15; break;
+        case "createdAt": rawCreated = value; keyRank = 16; break;
+        case "updatedAt": rawUpdated = value; keyRank = 17; break;
+        case "tags": rawTags = value; break;
       }
+      if (keyRank <= rank) inOrder = false;
+      rank = keyRank;
     }
 
     const given = givenId(rawId);
-    const id = claimId(given, this.contactIds);
+    const id = this.claimContactId(given);
     let repaired = id !== given;
 
     const firstName = nameText(rawFirst);
@@ -255,9 +272,21 @@ class RepairRun {
 
     if (typeof rawArchived !== "boolean") repaired = true;
 
-    if (inOrder && !repaired && id === rawId && firstName === rawFirst && lastName === rawLast) {
-      const stored = this.storedContact(entry, { email, phone, mobile, company }, rawCreated, rawUpdated);
-      if (stored !== undefined) return stored;
+    // Each field already what the repair would write, the keys in the
+    // written order: the entry is the stored form, and a well-formed file
+    // costs the repair little more than this check. The entry is not
+    // changed; nothing else holds a parsed file.
+    if (
+      inOrder && !repaired && id === rawId && firstName === rawFirst && lastName === rawLast &&
+      email === rawEmail && phone === rawPhone && mobile === rawMobile && company === rawCompany &&
+      isStoredText(rawStreet) && isStoredText(rawCity) && isStoredText(rawZip) && isStoredText(rawCountry) &&
+      (rawBirthday === undefined || normalizeBirthday(rawBirthday) === rawBirthday) &&
+      (rawNotes === undefined || typeof rawNotes === "string") &&
+      (rawAvatarFile === undefined || photoFileName(rawAvatarFile).name === rawAvatarFile) &&
+      (rawAvatarDataUrl === undefined || (typeof rawAvatarDataUrl === "string" && rawAvatarDataUrl.startsWith("data:"))) &&
+      isStoredInstant(rawCreated) && isStoredInstant(rawUpdated)
+    ) {
+      return entry as unknown as Contact;
     }
 
     const contact = { id, firstName, lastName } as Contact;
@@ -288,34 +317,6 @@ class RepairRun {
 
     if (repaired) this.report.repaired++;
     return contact;
-  }
-
-  /** The entry itself when each of its fields already is what the repair
-   * would write (its keys known to stand in the written order), else
-   * nothing: a well-formed file then costs the repair little more than this
-   * check. The entry is not changed; nothing else holds a parsed file. */
-  private storedContact(
-    entry: JsonObject,
-    checked: { email: string | undefined; phone: string | undefined; mobile: string | undefined; company: string | undefined },
-    rawCreated: unknown,
-    rawUpdated: unknown,
-  ): Contact | undefined {
-    if (entry.email !== checked.email || entry.phone !== checked.phone) return undefined;
-    if (entry.mobile !== checked.mobile || entry.company !== checked.company) return undefined;
-    for (const field of ["street", "city", "zip", "country"] as const) {
-      const value = entry[field];
-      if (value !== undefined && optionalText(value) !== value) return undefined;
-    }
-    const birthday = entry.birthday;
-    if (birthday !== undefined && normalizeBirthday(birthday) !== birthday) return undefined;
-    if (entry.notes !== undefined && typeof entry.notes !== "string") return undefined;
-    const avatarFile = entry.avatarFile;
-    if (avatarFile !== undefined && photoFileName(avatarFile).name !== avatarFile) return undefined;
-    const dataUrl = entry.avatarDataUrl;
-    if (dataUrl !== undefined && !(typeof dataUrl === "string" && dataUrl.startsWith("data:"))) return undefined;
-    if (typeof rawCreated !== "string" || !isIsoInstant(rawCreated)) return undefined;
-    if (typeof rawUpdated !== "string" || !isIsoInstant(rawUpdated)) return undefined;
-    return entry as unknown as Contact;
   }
 
   group(entry: unknown): Group | undefined {
@@ -349,14 +350,16 @@ class RepairRun {
 
     const serial = this.groupCount++;
     const contactIds: string[] = [];
+    const slots: number[] = [];
     for (const member of asArray(rawMembers)) {
       const memberId = givenId(member);
-      const lastGroup = this.contactIds.get(memberId);
-      if (lastGroup === undefined) {
+      const slot = this.contactIds.get(memberId);
+      if (slot === undefined) {
         repaired = true;
-      } else if (lastGroup !== serial) {
-        this.contactIds.set(memberId, serial);
+      } else if (this.lastGroupOf[slot] !== serial) {
+        this.lastGroupOf[slot] = serial;
         contactIds.push(memberId);
+        slots.push(slot);
         // Kept only trimmed: the stored group changes.
         if (memberId !== member) repaired = true;
       }
@@ -368,9 +371,20 @@ class RepairRun {
     group.color = color;
     group.contactIds = contactIds;
     this.stamp(group, rawCreated, rawUpdated);
+    this.memberSlots.set(group, slots);
 
     if (repaired) this.report.repaired++;
     return group;
+  }
+
+  /** Where the kept records of a whole file stand, for its views: while
+   * every contact was kept, a contact's slot is its position. Tags that
+   * became memberships changed groups after their members were placed. */
+  keepIndex(contacts: readonly Contact[]): void {
+    if (!this.reuseStoredForm || contacts.length !== this.lastGroupOf.length || this.report.tagsConverted > 0) return;
+    const members = new Map<Group, Int32Array>();
+    for (const [group, slots] of this.memberSlots) members.set(group, Int32Array.from(slots));
+    keepRepairedIndex(contacts, { positionOf: this.contactIds, members });
   }
 
   /** Legacy tags become memberships of the group of that name, which is made
@@ -519,6 +533,7 @@ function* repairSteps(run: RepairRun, input: JsonObject, convertTags: boolean): 
     if (++step === recordsPerStep) (step = 0), yield;
   }
   const distinctPersons = run.distinctPersons(input.distinctPersons);
+  run.keepIndex(contacts);
 
   // JSON 1e999 parses to Infinity, which is no version.
   const version =
@@ -577,7 +592,7 @@ export interface KnownIds {
  * contacts, known and repaired. */
 export function repairJoining(records: Partial<Record<keyof Database, unknown>>, known: KnownIds): RepairResult {
   const run = new RepairRun(false);
-  for (const id of known.contacts) run.contactIds.set(id, -1);
+  for (const id of known.contacts) run.contactIds.set(id, run.lastGroupOf.push(-1) - 1);
   for (const id of known.groups) run.groupIds.set(id, -1);
   return { db: repairLists(run, records, false), report: run.report };
 }

@@ -59,7 +59,11 @@ export async function readDatabaseFile(path: string): Promise<ParsedDatabase | u
     // question to the usual way.
     const early = await takeReadAhead(path)?.catch(() => null);
     if (early && "text" in early) return await parsedInSlices(early.text);
-    if (early) return await acceptDatabaseValueInSlices(early.value, () => fs.readTextFile(path));
+    if (early) {
+      const repaired = await early.repaired;
+      if (repaired === null) throw new Error(invalidFormatMessage);
+      return { ...repaired, readText: () => fs.readTextFile(path) };
+    }
     if (!(await fs.exists(path))) return undefined;
     return await parsedInSlices(await fs.readTextFile(path));
   } catch (error) {

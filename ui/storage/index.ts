@@ -3,8 +3,7 @@
 
 export { ensureDataDirs } from "./dataDirs";
 export { saveDatabase, saveRecoveredDatabase } from "./saveDatabase";
-export { loadDatabase, unreadableDataMessage, type LoadResult, type LoadSource } from "./loadDatabase";
-export { readDatabaseAhead } from "./readAhead";
+export { beginLoadingDatabase, loadDatabase, unreadableDataMessage, type LoadResult, type LoadSource } from "./loadDatabase";
 export { listBackupFiles } from "./backupFiles";
 export { compactDatabasePieces, parseDatabaseText, readDatabaseFile, invalidFormatMessage, type ParsedDatabase } from "./databaseFile";
 export { migrateAvatars, migratedCopy } from "./migrateAvatars";

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { osErrorText } from "../bridge/testing/memoryFs";
 import { contact, database, group } from "../model/testing/records";
-import { loadDatabase, unreadableDataMessage, type LoadResult } from "./loadDatabase";
+import { beginLoadingDatabase, loadDatabase, unreadableDataMessage, type LoadResult } from "./loadDatabase";
 import { readDatabaseAhead } from "./readAhead";
 import { saveDatabase, saveRecoveredDatabase } from "./saveDatabase";
 import { captureConsoleErrors, useStorageFs } from "./testing/storageFs";
@@ -293,6 +293,22 @@ describe("loadDatabase of the value the host handed the page", () => {
     readDatabaseAhead();
     expect((await loadDatabase()).tagsConverted).toBe(1);
     expect(fsx().mem.readText("backups/vor-der-gruppen-umstellung.json")).toBe(original);
+  });
+
+  it("begun as the page starts, is what the next load gives, once", async () => {
+    seed({ "data.json": text("on-disk") });
+    preload(JSON.parse(text("handed")));
+    beginLoadingDatabase();
+    expect((await loadDatabase()).db.contacts.map((c) => c.id)).toEqual(["handed"]);
+    expect((await loadDatabase()).db.contacts.map((c) => c.id)).toEqual(["on-disk"]);
+  });
+
+  it("begun as the page starts, fails only for the load that takes it", async () => {
+    seed({ "data.json": broken });
+    const errors = captureConsoleErrors();
+    beginLoadingDatabase();
+    await expect(loadDatabase()).rejects.toThrow(unreadableDataMessage);
+    expect(errors.length).toBe(1);
   });
 
   it("a value that is no database falls back like an unreadable file", async () => {

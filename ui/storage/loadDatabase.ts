@@ -6,7 +6,7 @@ import { ensureDataDirs } from "./dataDirs";
 import { readDatabaseFile, type ParsedDatabase } from "./databaseFile";
 import { writeGroupMigrationBackup } from "./groupMigrationBackup";
 import { migrateAvatars } from "./migrateAvatars";
-import { dropReadAhead } from "./readAhead";
+import { dropReadAhead, readDatabaseAhead } from "./readAhead";
 import { backupPath, dataBackupFile, dataFile } from "./paths";
 
 export type LoadSource = "fresh" | "file" | "bak" | "backup";
@@ -50,12 +50,33 @@ async function finishLoad(parsed: ParsedDatabase, source: LoadSource, recoveredF
   return result;
 }
 
+/** The start's load, begun as the page starts. */
+let begun: Promise<LoadResult> | null = null;
+
+/** Begins the start's load at once: its questions to the host and the
+ * repair then run while the interface's own code is fetched and started.
+ * The next `loadDatabase` takes it. */
+export function beginLoadingDatabase(): void {
+  if (begun !== null) return;
+  readDatabaseAhead();
+  begun = loadNow();
+  // Its failure is the taker's to report.
+  begun.catch(() => {});
+}
+
 /** Loads the database at start: "data.json", else "data.json.bak", else the
  * daily backups in descending order of their names. A first start gives a
  * new empty database; that one, and a database that was recovered, repaired
  * or migrated, is marked `needsSave` for the caller to save. Fails with a
- * German text when no file could be read. */
-export async function loadDatabase(): Promise<LoadResult> {
+ * German text when no file could be read. Takes the load that
+ * `beginLoadingDatabase` began, once. */
+export function loadDatabase(): Promise<LoadResult> {
+  const early = begun;
+  begun = null;
+  return early ?? loadNow();
+}
+
+async function loadNow(): Promise<LoadResult> {
   try {
     return await loadFirstReadable();
   } finally {
@@ -63,17 +84,26 @@ export async function loadDatabase(): Promise<LoadResult> {
   }
 }
 
-async function loadFirstReadable(): Promise<LoadResult> {
+/** The data folder and its backups folder made where missing (a folder that
+ * cannot be made, on a full disk, keeps nothing from being read; the save
+ * that needs it reports it). */
+async function ensureDataDirsLogged(): Promise<void> {
   try {
     await ensureDataDirs();
   } catch (error) {
-    // A folder that cannot be made (a full disk) keeps nothing from being
-    // read; the save that needs it reports it.
     console.error("Datenordner nicht angelegt:", error);
   }
-  const hasData = await fs.exists(dataFile);
-  const hasCopy = await fs.exists(dataBackupFile);
-  const backups = await listBackupFiles();
+}
+
+async function loadFirstReadable(): Promise<LoadResult> {
+  // Asked together: each answer waits for the page's turn, and at the start
+  // the page is busy.
+  const [, hasData, hasCopy, backups] = await Promise.all([
+    ensureDataDirsLogged(),
+    fs.exists(dataFile),
+    fs.exists(dataBackupFile),
+    listBackupFiles(),
+  ]);
   if (!hasData && !hasCopy && backups.length === 0) {
     return { db: emptyDatabase(), source: "fresh", repairs: null, tagsConverted: 0, needsSave: true };
   }

@@ -2,14 +2,19 @@
 // checks: its bytes then travel while the interface sets itself up. The
 // host may have handed the first document the file's value already (a page
 // script sets it on the window before anything else runs); then nothing
-// travels. Only the load takes either, once; nothing writes the file before
-// the load ends.
+// travels, and the value's check and repair begin at once, in slices: they
+// run while the interface's own code is still on its way and while the load
+// asks the host about the data folder, when the page would otherwise wait.
+// Only the load takes either, once; nothing writes the file before the load
+// ends.
 
 import * as fs from "../bridge/fs";
+import { isDatabaseShape, pauseForPage, repairDatabaseInSlices, stepSliceMs, type RepairResult } from "../model";
 import { dataFile } from "./paths";
 
-/** The file as the load gets it: its text, or its value parsed by the engine. */
-export type EarlyDatabase = { text: string } | { value: unknown };
+/** The file as the load gets it: its text, or the repair of the value the
+ * engine parsed; null for a value without a database's shape. */
+export type EarlyDatabase = { text: string } | { repaired: Promise<RepairResult | null> };
 
 const preloadGlobal = "__pellavoPreload";
 
@@ -24,11 +29,20 @@ function takePreloaded(): { value: unknown } | null {
   return typeof value === "object" && value !== null ? { value } : null;
 }
 
+/** The value checked and repaired in slices, after a turn of the page: the
+ * caller goes on first (the page asks for its code). */
+async function repairedEarly(value: unknown): Promise<RepairResult | null> {
+  await pauseForPage();
+  return isDatabaseShape(value) ? repairDatabaseInSlices(value, pauseForPage, stepSliceMs) : null;
+}
+
 /** Starts reading "data.json"; a failure (no file yet) is left to the load. */
 export function readDatabaseAhead(): void {
   if (ahead !== null) return;
   const preloaded = takePreloaded();
-  ahead = preloaded ? Promise.resolve(preloaded) : fs.readTextFile(dataFile).then((text) => ({ text }));
+  ahead = preloaded
+    ? Promise.resolve({ repaired: repairedEarly(preloaded.value) })
+    : fs.readTextFile(dataFile).then((text) => ({ text }));
   ahead.catch(() => {});
 }
 
