@@ -21,6 +21,7 @@ constexpr std::array<std::uint8_t, 256> string_byte_kinds = [] {
     return kinds;
 }();
 
+char closing_of(char opening) { return opening == '{' ? '}' : ']'; }
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_hex(char c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
@@ -40,24 +41,17 @@ public:
             // A value.
             switch (*at_) {
                 case '{':
-                    ++at_;
+                case '[': {
+                    const char opening = static_cast<char>(*at_++);
                     skip_blanks();
-                    if (peek('}')) {
+                    if (peek(closing_of(opening))) {
                         ++at_;
                         break;
                     }
-                    open.push_back('{');
-                    if (!member_name()) return false;
+                    open.push_back(opening);
+                    if (opening == '{' && !member_name()) return false;
                     continue;
-                case '[':
-                    ++at_;
-                    skip_blanks();
-                    if (peek(']')) {
-                        ++at_;
-                        break;
-                    }
-                    open.push_back('[');
-                    continue;
+                }
                 case '"':
                     if (!string()) return false;
                     break;
@@ -79,8 +73,7 @@ public:
                 skip_blanks();
                 if (open.empty()) return at_ == end_;
                 if (at_ == end_) return false;
-                const char closing = open.back() == '{' ? '}' : ']';
-                if (*at_ == closing) {
+                if (peek(closing_of(open.back()))) {
                     ++at_;
                     open.pop_back();
                     continue;
