@@ -2,7 +2,8 @@ import { describe, expect, it } from "vitest";
 import type { Contact } from "../model";
 import { contact } from "../model/testing/records";
 import { contactsAt } from "./contactList";
-import { contactSortKey, sortContacts as sortContactsAgain } from "./contactSort";
+import { runNow } from "../model";
+import { contactSortKey, sortContacts as sortContactsAgain, sortedHeadSteps, sortKeysSteps } from "./contactSort";
 import type { SortDir, SortKey } from "./contactsView";
 
 const ids = (contacts: readonly Contact[]) => contacts.map((c) => c.id);
@@ -79,5 +80,29 @@ describe("sorting again after a change", () => {
   ] as [string, Contact[], SortKey, SortDir, string[]][])("sorts anew when %s", (_, contacts, key, dir, order) => {
     const again = sortContactsAgain(contacts, key, dir, sorted);
     expect(ids(contactsAt(contacts, again.order))).toEqual(order);
+  });
+});
+
+describe("the head of an order", () => {
+  // Empty keys, keys the collator holds equal, repeated keys and umlauts.
+  const texts = ["", "Ärger", "arger", "Rene\u0301", "Ren\u00e9", "Zander", "Berg", "berg", "Öl", "Ol", "Adler", "Mann"];
+  let seed = 11;
+  const pick = () => (seed = (seed * 16807) % 2147483647) % texts.length;
+  const stored = Array.from({ length: 3000 }, (_, i) => contact(`c${i}`, { firstName: "", lastName: texts[pick()], company: texts[pick()] }));
+
+  it.each([
+    ["name", "asc", 400],
+    ["name", "desc", 400],
+    ["company", "asc", 25],
+    ["company", "desc", 2999],
+  ] as [SortKey, SortDir, number][])("by %s, %s, is the whole order's first %i, the rest in stored order", (key, dir, count) => {
+    const keys = runNow(sortKeysSteps(stored, key));
+    const { order, head } = runNow(sortedHeadSteps(stored, key, dir, keys, count));
+    const whole = sortContactsAgain(stored, key, dir).order;
+    expect(head).toBe(count);
+    expect([...order.subarray(0, count)]).toEqual([...whole.subarray(0, count)]);
+    const rest = [...order.subarray(count)];
+    expect(rest).toEqual([...rest].sort((a, b) => a - b));
+    expect(new Set(order).size).toBe(stored.length);
   });
 });

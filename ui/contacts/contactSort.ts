@@ -1,6 +1,6 @@
 // The order of the list's columns over positions.
 
-import { nameSortKey, runNow, type Contact, type Steps } from "../model";
+import { compareGerman, nameSortKey, runNow, type Contact, type Steps } from "../model";
 import { replacedInPlaceSteps } from "./contactList";
 import type { SortDir, SortKey } from "./contactsView";
 import { eachContactInSlices } from "./contactSlices";
@@ -34,6 +34,9 @@ export interface SortedContacts {
   dir: SortDir;
   keys: readonly string[];
   order: Int32Array;
+  /** Set when only this many positions at the head of `order` stand in
+   * their places, the others following in stored order. */
+  head?: number;
 }
 
 /** The positions ordered by the key in German collation; empty keys last in
@@ -53,7 +56,13 @@ export function* sortContactsSteps(
   previous?: SortedContacts | null,
   known?: readonly string[],
 ): Steps<SortedContacts> {
-  if (previous != null && previous.key === key && previous.dir === dir && (yield* sameKeysInPlaceSteps(previous, contacts))) {
+  if (
+    previous != null &&
+    previous.head === undefined &&
+    previous.key === key &&
+    previous.dir === dir &&
+    (yield* sameKeysInPlaceSteps(previous, contacts))
+  ) {
     return { contacts, key, dir, keys: previous.keys, order: previous.order };
   }
   const keys = known ?? (yield* sortKeysSteps(contacts, key));
@@ -71,6 +80,66 @@ export function* sortKeysSteps(contacts: readonly Contact[], key: SortKey): Step
     if (i % contactsPerStep === contactsPerStep - 1) yield;
   }
   return keys;
+}
+
+/** The order's head only: its first `count` positions as `sortContacts`
+ * puts them, the other positions after them in stored order. For the first
+ * rows of a large book whose column has no kept order of texts: each key
+ * is compared with the head's last one, where a whole order would put
+ * every distinct text in order first. */
+export function* sortedHeadSteps(
+  contacts: readonly Contact[],
+  key: SortKey,
+  dir: SortDir,
+  keys: readonly string[],
+  count: number,
+): Steps<SortedContacts> {
+  const sign = dir === "asc" ? 1 : -1;
+  // sortContacts' order: empty keys last in both directions, equal keys in
+  // stored order.
+  const before = (a: number, b: number): boolean => {
+    const textA = keys[a];
+    const textB = keys[b];
+    if (textA === "" || textB === "") return textA === textB ? a < b : textB === "";
+    const compared = sign * compareGerman(textA, textB);
+    return compared !== 0 ? compared < 0 : a < b;
+  };
+  // A heap with the head's last position on top.
+  const heap: number[] = [];
+  const siftDown = (at: number): void => {
+    for (;;) {
+      const left = 2 * at + 1;
+      if (left >= heap.length) return;
+      const right = left + 1;
+      const later = right < heap.length && before(heap[left], heap[right]) ? right : left;
+      if (!before(heap[at], heap[later])) return;
+      [heap[at], heap[later]] = [heap[later], heap[at]];
+      at = later;
+    }
+  };
+  for (let position = 0; position < keys.length; position++) {
+    if (heap.length < count) {
+      heap.push(position);
+      for (let at = heap.length - 1; at > 0; ) {
+        const parent = (at - 1) >> 1;
+        if (!before(heap[parent], heap[at])) break;
+        [heap[parent], heap[at]] = [heap[at], heap[parent]];
+        at = parent;
+      }
+    } else if (before(position, heap[0])) {
+      heap[0] = position;
+      siftDown(0);
+    }
+    if (position % contactsPerStep === contactsPerStep - 1) yield;
+  }
+  heap.sort((a, b) => (before(a, b) ? -1 : 1));
+  const order = new Int32Array(keys.length);
+  order.set(heap);
+  const inHead = new Uint8Array(keys.length);
+  for (const position of heap) inHead[position] = 1;
+  let next = heap.length;
+  for (let position = 0; position < keys.length; position++) if (inHead[position] === 0) order[next++] = position;
+  return { contacts, key, dir, keys, order, head: heap.length };
 }
 
 /** Brings the column's kept order of texts up to these, in the background's

@@ -6,7 +6,7 @@ import { contact, database, group } from "../model/testing/records";
 import { useDataStore } from "../store";
 import { prepareBook } from "../store/changeSteps";
 import { defaultContactsView, type ContactsViewState } from "./contactsView";
-import { forgetTextOrders, textOrder } from "./sortOrder";
+import { forgetTextOrders, hasTextOrder, textOrder } from "./sortOrder";
 import { useContactList } from "./useContactList";
 
 afterEach(() => {
@@ -88,5 +88,34 @@ describe("a book prepared before the store takes it", () => {
       ["c4 c3 c2 c0 c5 c1", "Chor 3, Verein 1"],
       ["c4 c0 c5 c3 c2 c1", "Chor 3, Verein 1"],
     ]);
+  });
+});
+
+describe("a large book whose names have no kept order yet", () => {
+  const lastNames = ["Öl", "Ol", "Berg", "berg", "Zander", "", "Ärger"];
+  const contacts = Array.from({ length: 12_000 }, (_, i) =>
+    contact(`c${i}`, { firstName: `${(i * 7919) % 12_000}`, lastName: lastNames[i % lastNames.length], archived: i % 3 === 0 }),
+  );
+  const book = database({ contacts, groups: [group("g", "Chor", contacts.filter((_, i) => i % 5 === 0).map((c) => c.id))] });
+  /** The rows' ids; the list is gone again, with the work it began after its first frame. */
+  const rowsOf = (db: Database, fields: Partial<ContactsViewState>) => {
+    const { result, unmount } = renderHook(() => useContactList(db.contacts, db.groups, { ...defaultContactsView(), ...fields }, true));
+    const ids = result.current.rows.map((c) => c.id);
+    unmount();
+    return ids;
+  };
+
+  it("shows the rows of the whole order: at first, for a search, a group and every row", async () => {
+    // The list's last sort is by name; no order of names is kept.
+    rowsOf(database({ contacts: contacts.slice(0, 3) }), {});
+    forgetTextOrders();
+    await prepareBook(book);
+    // Only the head was put in order; the names' texts follow later.
+    expect(hasTextOrder("name")).toBe(false);
+    // The same contacts in a list of their own have their order made whole.
+    const whole = database({ contacts: [...contacts], groups: book.groups });
+    for (const fields of [{}, { search: "berg" }, { activeGroups: new Set(["g"]) }, { showArchived: true }, { visible: 12_000 }]) {
+      expect(rowsOf(book, fields)).toEqual(rowsOf(whole, fields));
+    }
   });
 });

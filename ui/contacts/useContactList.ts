@@ -24,8 +24,17 @@ import {
   type ContactPositions,
 } from "./contactList";
 import { SearchCache, groupSearchTextsSteps, searchMask, warmSearchTexts } from "./contactSearch";
-import { orderTexts, prepareSortOrders, sortContacts, sortContactsSteps, sortKeysSteps, type SortedContacts } from "./contactSort";
-import { defaultContactsView, type ContactsViewState, type SortDir, type SortKey } from "./contactsView";
+import {
+  orderTexts,
+  prepareSortOrders,
+  sortContacts,
+  sortContactsSteps,
+  sortedHeadSteps,
+  sortKeysSteps,
+  type SortedContacts,
+} from "./contactSort";
+import { contactRowsStep, defaultContactsView, type ContactsViewState, type SortDir, type SortKey } from "./contactsView";
+import { hasTextOrder } from "./sortOrder";
 import { groupChips, shownChips } from "./groupChips";
 
 export interface ContactList {
@@ -119,6 +128,30 @@ function sortingOf(contacts: readonly Contact[], key: SortKey, dir: SortDir): So
   return lastSort;
 }
 
+/** The whole order in place of one whose head alone is in order. */
+function wholeSortingOf(sorting: SortedContacts): SortedContacts {
+  const whole = sortContacts(sorting.contacts, sorting.key, sorting.dir);
+  if (sortFor.get(sorting.contacts) === sorting) sortFor.set(sorting.contacts, whole);
+  if (lastSort === sorting) lastSort = whole;
+  return whole;
+}
+
+/** The result's first `shown` positions, all from the order's head: only
+ * the head of an order worked out for the first rows is in its places. */
+function headHolds(sorting: SortedContacts, result: Int32Array, shown: number): boolean {
+  if (sorting.head === undefined) return true;
+  const head = new Set(sorting.order.subarray(0, sorting.head));
+  const needed = Math.min(shown, result.length);
+  for (let i = 0; i < needed; i++) if (!head.has(result[i])) return false;
+  return true;
+}
+
+/** From this many contacts on, the start and large changes put only the
+ * head of the list in order while its column has no kept order of texts:
+ * the rest follows in the background, before a row beyond it is shown. */
+const headFromContacts = 10_000;
+const headRows = 2 * contactRowsStep;
+
 function knownMembers(positionOf: ReadonlyMap<string, number>): WeakMap<Group, Int32Array> {
   let known = membersFor.get(positionOf);
   if (known === undefined) {
@@ -157,6 +190,12 @@ async function prepareList(db: Database): Promise<void> {
   const sorted = sortFor.get(contacts);
   if (sorted?.key === key && sorted.dir === dir) return;
   const keys = await runInSlices(sortKeysSteps(contacts, key));
+  if (contacts.length >= headFromContacts && !hasTextOrder(key)) {
+    // The column's texts are put in order after the first rows
+    // (prepareSortOrders), and the whole order is made from them then.
+    sortFor.set(contacts, await runInSlices(sortedHeadSteps(contacts, key, dir, keys, headRows)));
+    return;
+  }
   await orderTexts(key, keys);
   sortFor.set(contacts, await runInSlices(sortContactsSteps(contacts, key, dir, lastSort, keys)));
 }
@@ -233,7 +272,7 @@ export function useContactList(
   useEffect(() => startAfterNextFrame(() => prepareSortOrders(contacts)), [contacts]);
   useEffect(() => startAfterNextFrame(() => groupTexts.warm()), [groupTexts]);
 
-  const sorted = sortingOf(contacts, view.sortKey, view.sortDir).order;
+  const sorting = sortingOf(contacts, view.sortKey, view.sortDir);
   const mask = useMemo(
     () => searchMask(contacts, view.search, view.showArchived, groupTexts, groupIndex, searches),
     [contacts, view.search, view.showArchived, groupTexts, groupIndex],
@@ -242,10 +281,14 @@ export function useContactList(
   // A remembered view may name groups that have gone since: they filter
   // nothing and count nowhere.
   const activeGroups = useMemo(() => existingActiveGroups(groups, view.activeGroups), [groups, view.activeGroups]);
-  const result = useMemo(
-    () => resultPositions(positions, sorted, mask, activeGroups, members),
-    [positions, sorted, mask, activeGroups, members],
-  );
+  // An order with only its head in place serves while the rows shown come
+  // from the head; beyond it, the whole order is made.
+  const shownFromHead = sorting.head === undefined ? 0 : view.visible;
+  const result = useMemo(() => {
+    const first = resultPositions(positions, sorting.order, mask, activeGroups, members);
+    if (headHolds(sorting, first, shownFromHead)) return first;
+    return resultPositions(positions, wholeSortingOf(sorting).order, mask, activeGroups, members);
+  }, [positions, sorting, mask, activeGroups, members, shownFromHead]);
   const chips = useMemo(
     () => groupChips(groupSizes(positions, groups, mask, members), view.activeGroups),
     [positions, groups, mask, members, view.activeGroups],
