@@ -1,5 +1,5 @@
 // @vitest-environment jsdom
-import { renderHook } from "@testing-library/react";
+import { cleanup, renderHook } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import type { Database } from "../model";
 import { contact, database, group } from "../model/testing/records";
@@ -106,7 +106,10 @@ describe("a large book whose names have no kept order yet", () => {
   };
 
   it("shows the rows of the whole order: at first, for a search, a group and every row", async () => {
-    // The list's last sort is by name; no order of names is kept.
+    // The lists of the tests before are gone, with the orders they were
+    // putting in the background; the last sort is by name and no order of
+    // names is kept.
+    cleanup();
     rowsOf(database({ contacts: contacts.slice(0, 3) }), {});
     forgetTextOrders();
     await prepareBook(book);
