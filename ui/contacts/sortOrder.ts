@@ -151,17 +151,21 @@ export function prepareTextOrder(
   let rank = 0;
   let phase: "texts" | "check" | "distinct" | "sort" | "ties" | "ranks" = "texts";
 
+  /** Whether a slice's time is up; the clock is read every 256 steps. */
+  const timeUp = (steps: number, until: number): boolean => (steps & 255) === 0 && performance.now() >= until;
+
   /** A kept order that ranks every text needs nothing. */
-  const check = (): boolean => {
+  const check = (until: number): boolean => {
     const { rankOf: ranked } = base!.order;
     const end = Math.min(read + lookups, all.length);
-    for (; read < end; read++) {
-      const text = all[read];
+    while (read < end) {
+      const text = all[read++];
       if (text !== "" && !ranked.has(text)) {
         read = 0;
         phase = "distinct";
         return false;
       }
+      if (timeUp(read, until)) break;
     }
     return read === all.length;
   };
@@ -212,11 +216,17 @@ export function prepareTextOrder(
         phase = base === undefined ? "distinct" : "check";
         break;
       case "check":
-        if (check()) return done();
+        if (check(until)) return done();
         break;
       case "distinct": {
+        // Adding a text the page has not hashed yet costs about as much as
+        // comparing two: these steps keep to the slice's time as well.
         const end = Math.min(read + lookups, all.length);
-        for (; read < end; read++) if (all[read] !== "") distinct.add(all[read]);
+        while (read < end) {
+          const text = all[read++];
+          if (text !== "") distinct.add(text);
+          if (timeUp(read, until)) break;
+        }
         if (read === all.length) {
           source = [...distinct];
           target = new Array(source.length);
@@ -239,9 +249,10 @@ export function prepareTextOrder(
       }
       case "ranks": {
         const end = Math.min(rankOf.size + lookups, source.length);
-        for (let at = rankOf.size; at < end; at++) {
+        for (let at = rankOf.size; at < end; ) {
           if (at > 0 && !ties[at]) rank++;
-          rankOf.set(source[at], rank);
+          rankOf.set(source[at++], rank);
+          if (timeUp(at, until)) break;
         }
         if (rankOf.size === source.length) {
           kept.set(name, { sorted: source, ties, order: { rankOf, size: rank + 1 } });
