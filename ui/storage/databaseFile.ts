@@ -1,17 +1,10 @@
 import * as fs from "../bridge/fs";
-import { isDatabaseShape, repairDatabase, repairDatabaseInSlices } from "../model";
-import type { Database, RepairResult } from "../model";
+import type { Database } from "../model";
+import { acceptDatabaseValue, acceptDatabaseValueInSlices, type ParsedDatabase } from "./databaseValue";
 import { jsonBytePieces } from "./jsonPieces";
-import { pauseForPage, sliceMs } from "./pageSlices";
 import { takeReadAhead } from "./readAhead";
 
-export const invalidFormatMessage = "Ungültiges Datenformat";
-
-export interface ParsedDatabase extends RepairResult {
-  /** The file's text as it was read, for the backup an older file gets
-   * before it is migrated. */
-  readText: () => Promise<string>;
-}
+export { invalidFormatMessage, type ParsedDatabase } from "./databaseValue";
 
 /** "data.json": compact JSON in one line, the bytes of `JSON.stringify(db)`.
  * Both forms come as UTF-8 in pieces of about a MiB, made in slices so that
@@ -35,21 +28,6 @@ function parsedInSlices(text: string): Promise<ParsedDatabase> {
   return acceptDatabaseValueInSlices(JSON.parse(text), async () => text);
 }
 
-/** Checks and repairs a parsed database value. */
-function acceptDatabaseValue(value: unknown, readText: () => Promise<string>): ParsedDatabase {
-  if (!isDatabaseShape(value)) throw new Error(invalidFormatMessage);
-  const { db, report } = repairDatabase(value);
-  return { db, report, readText };
-}
-
-/** `acceptDatabaseValue` with the repair spread over slices: at the start
- * the page is drawing and taking input already. */
-async function acceptDatabaseValueInSlices(value: unknown, readText: () => Promise<string>): Promise<ParsedDatabase> {
-  if (!isDatabaseShape(value)) throw new Error(invalidFormatMessage);
-  const { db, report } = await repairDatabaseInSlices(value, pauseForPage, sliceMs);
-  return { db, report, readText };
-}
-
 /** The parsed database of the file, or nothing when the file does not exist
  * (silently) or cannot be read, parsed or accepted (logged). */
 export async function readDatabaseFile(path: string): Promise<ParsedDatabase | undefined> {
@@ -59,11 +37,7 @@ export async function readDatabaseFile(path: string): Promise<ParsedDatabase | u
     // question to the usual way.
     const early = await takeReadAhead(path)?.catch(() => null);
     if (early && "text" in early) return await parsedInSlices(early.text);
-    if (early) {
-      const repaired = await early.repaired;
-      if (repaired === null) throw new Error(invalidFormatMessage);
-      return { ...repaired, readText: () => fs.readTextFile(path) };
-    }
+    if (early) return await early.accepted;
     if (!(await fs.exists(path))) return undefined;
     return await parsedInSlices(await fs.readTextFile(path));
   } catch (error) {

@@ -9,12 +9,13 @@
 // ends.
 
 import * as fs from "../bridge/fs";
-import { isDatabaseShape, pauseForPage, repairDatabaseInSlices, stepSliceMs, type RepairResult } from "../model";
+import { acceptDatabaseValueInSlices, type ParsedDatabase } from "./databaseValue";
+import { pauseForPage } from "./pageSlices";
 import { dataFile } from "./paths";
 
-/** The file as the load gets it: its text, or the repair of the value the
- * engine parsed; null for a value without a database's shape. */
-export type EarlyDatabase = { text: string } | { repaired: Promise<RepairResult | null> };
+/** The file as the load gets it: its text, or the value the engine parsed,
+ * checked and repaired. */
+export type EarlyDatabase = { text: string } | { accepted: Promise<ParsedDatabase> };
 
 const preloadGlobal = "__pellavoPreload";
 
@@ -30,10 +31,12 @@ function takePreloaded(): { value: unknown } | null {
 }
 
 /** The value checked and repaired in slices, after a turn of the page: the
- * caller goes on first (the page asks for its code). */
-async function repairedEarly(value: unknown): Promise<RepairResult | null> {
-  await pauseForPage();
-  return isDatabaseShape(value) ? repairDatabaseInSlices(value, pauseForPage, stepSliceMs) : null;
+ * caller goes on first (the page asks for its code). A value that is no
+ * database fails when the load takes it. */
+function acceptedEarly(value: unknown): Promise<ParsedDatabase> {
+  const accepted = pauseForPage().then(() => acceptDatabaseValueInSlices(value, () => fs.readTextFile(dataFile)));
+  accepted.catch(() => {});
+  return accepted;
 }
 
 /** Starts reading "data.json"; a failure (no file yet) is left to the load. */
@@ -41,7 +44,7 @@ export function readDatabaseAhead(): void {
   if (ahead !== null) return;
   const preloaded = takePreloaded();
   ahead = preloaded
-    ? Promise.resolve({ repaired: repairedEarly(preloaded.value) })
+    ? Promise.resolve({ accepted: acceptedEarly(preloaded.value) })
     : fs.readTextFile(dataFile).then((text) => ({ text }));
   ahead.catch(() => {});
 }
