@@ -193,6 +193,7 @@ export function ContactsPage() {
               total={result.length}
               onMore={viewActions.showMore}
               onAll={() => viewActions.showAll(result.length)}
+              ordering={list.ordering}
             />
           </>
         )}

@@ -6,9 +6,18 @@ export interface PagingLineProps {
   total: number;
   onMore: () => void;
   onAll: () => void;
+  /** Set while the rows beyond those shown wait for the list's order. */
+  ordering?: boolean;
 }
 
-export function PagingLine({ shown, total, onMore, onAll }: PagingLineProps) {
+export function PagingLine({ shown, total, onMore, onAll, ordering = false }: PagingLineProps) {
+  if (ordering) {
+    return (
+      <p role="status" aria-busy="true" className="py-2 text-center text-sm text-slate-500">
+        Die Liste wird sortiert …
+      </p>
+    );
+  }
   if (total <= shown) return null;
   const more = Math.min(contactRowsStep, total - shown);
   return (

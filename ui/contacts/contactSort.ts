@@ -48,24 +48,22 @@ export function sortContacts(contacts: readonly Contact[], key: SortKey, dir: So
 }
 
 /** `sortContacts`, yielding every few thousand contacts; `known`, the
- * contacts' keys of the column when the caller has them already. */
+ * contacts' keys of the column when the caller has them already; with
+ * `headOnly`, an order not kept from `previous` has only that many
+ * positions at its head put in place (`sortedHeadSteps`). */
 export function* sortContactsSteps(
   contacts: readonly Contact[],
   key: SortKey,
   dir: SortDir,
   previous?: SortedContacts | null,
   known?: readonly string[],
+  headOnly?: number,
 ): Steps<SortedContacts> {
-  if (
-    previous != null &&
-    previous.head === undefined &&
-    previous.key === key &&
-    previous.dir === dir &&
-    (yield* sameKeysInPlaceSteps(previous, contacts))
-  ) {
-    return { contacts, key, dir, keys: previous.keys, order: previous.order };
+  if (previous != null && previous.key === key && previous.dir === dir && (yield* sameKeysInPlaceSteps(previous, contacts))) {
+    return { contacts, key, dir, keys: previous.keys, order: previous.order, head: previous.head };
   }
   const keys = known ?? (yield* sortKeysSteps(contacts, key));
+  if (headOnly !== undefined) return yield* sortedHeadSteps(contacts, key, dir, keys, headOnly);
   return { contacts, key, dir, keys, order: yield* orderSteps(key, dir, keys) };
 }
 
@@ -180,11 +178,12 @@ function* orderSteps(key: SortKey, dir: SortDir, keys: readonly string[]): Steps
   return order;
 }
 
-/** Puts the columns in order in the background, one after the other, so
- * that the first click on a header finds its order ready; with `refresh`,
- * also columns whose kept order lacks texts of these contacts. */
-export function prepareSortOrders(contacts: readonly Contact[], refresh = false): () => void {
-  const keys: SortKey[] = ["name", "email", "company"];
+/** Puts the columns in order in the background, one after the other and
+ * `first` first, so that the first click on a header finds its order
+ * ready; with `refresh`, also columns whose kept order lacks texts of
+ * these contacts. */
+export function prepareSortOrders(contacts: readonly Contact[], refresh = false, first: SortKey = "name"): () => void {
+  const keys: SortKey[] = [first, ...(["name", "email", "company"] as const).filter((key) => key !== first)];
   let stop = () => {};
   let cancelled = false;
   const next = (index: number) => {

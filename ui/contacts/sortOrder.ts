@@ -22,6 +22,14 @@ interface Kept {
 }
 
 const kept = new Map<string, Kept>();
+const keptListeners = new Set<(name: string) => void>();
+
+/** Calls `listener` with a column's name whenever the background has put
+ * its texts in order; the returned function stops that. */
+export function onTextOrderKept(listener: (name: string) => void): () => void {
+  keptListeners.add(listener);
+  return () => keptListeners.delete(listener);
+}
 
 /** How long one background slice may run, in milliseconds. */
 const sliceMs = 8;
@@ -256,6 +264,7 @@ export function prepareTextOrder(
         }
         if (rankOf.size === source.length) {
           kept.set(name, { sorted: source, ties, order: { rankOf, size: rank + 1 } });
+          for (const listener of [...keptListeners]) listener(name);
           return done();
         }
         break;

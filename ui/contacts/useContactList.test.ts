@@ -1,5 +1,5 @@
 // @vitest-environment jsdom
-import { cleanup, renderHook } from "@testing-library/react";
+import { cleanup, renderHook, waitFor } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import type { Database } from "../model";
 import { contact, database, group } from "../model/testing/records";
@@ -105,7 +105,7 @@ describe("a large book whose names have no kept order yet", () => {
     return ids;
   };
 
-  it("shows the rows of the whole order: at first, for a search, a group and every row", async () => {
+  it("shows the rows of the whole order: at first, and for a search, a group and every row once the names are in order", async () => {
     // The lists of the tests before are gone, with the orders they were
     // putting in the background; the last sort is by name and no order of
     // names is kept.
@@ -115,10 +115,32 @@ describe("a large book whose names have no kept order yet", () => {
     await prepareBook(book);
     // Only the head was put in order; the names' texts follow later.
     expect(hasTextOrder("name")).toBe(false);
+    const views: Partial<ContactsViewState>[] = [{}, { search: "berg" }, { activeGroups: new Set(["g"]) }, { showArchived: true }, { visible: 12_000 }];
+    const list = renderHook((fields: Partial<ContactsViewState>) => useContactList(book.contacts, book.groups, { ...defaultContactsView(), ...fields }, true), {
+      initialProps: views[0],
+    });
+    const seen = (fields: Partial<ContactsViewState>) => {
+      list.rerender(fields);
+      const { rows, ordering, result } = list.result.current;
+      return { ids: rows.map((c) => c.id), ordering, count: result.length };
+    };
+    // Rows beyond the head wait for the order; those from the head show.
+    const early = views.map(seen);
+    expect(hasTextOrder("name")).toBe(false);
+    expect(early.map(({ ordering }) => ordering)).toEqual([false, true, true, false, true]);
+    expect(early[4].ids.length).toBeGreaterThan(0);
+    await waitFor(() => expect(hasTextOrder("name")).toBe(true), { timeout: 30_000 });
+    await waitFor(() => expect(list.result.current.ordering).toBe(false));
+    const late = views.map(seen);
+    list.unmount();
     // The same contacts in a list of their own have their order made whole.
     const whole = database({ contacts: [...contacts], groups: book.groups });
-    for (const fields of [{}, { search: "berg" }, { activeGroups: new Set(["g"]) }, { showArchived: true }, { visible: 12_000 }]) {
-      expect(rowsOf(book, fields)).toEqual(rowsOf(whole, fields));
-    }
+    views.forEach((fields, i) => {
+      const expected = rowsOf(whole, fields);
+      expect(late[i].ids).toEqual(expected);
+      expect(late[i].ordering).toBe(false);
+      expect(early[i].ids).toEqual(expected.slice(0, early[i].ids.length));
+      expect(early[i].count).toBe(late[i].count);
+    });
   });
 });

@@ -1,4 +1,4 @@
-import { useEffect, useMemo } from "react";
+import { useEffect, useMemo, useReducer } from "react";
 import {
   identitySplice,
   pauseForPage,
@@ -29,20 +29,23 @@ import {
   prepareSortOrders,
   sortContacts,
   sortContactsSteps,
-  sortedHeadSteps,
   sortKeysSteps,
   type SortedContacts,
 } from "./contactSort";
 import { contactRowsStep, defaultContactsView, type ContactsViewState, type SortDir, type SortKey } from "./contactsView";
-import { hasTextOrder } from "./sortOrder";
+import { hasTextOrder, onTextOrderKept } from "./sortOrder";
 import { groupChips, shownChips } from "./groupChips";
 
 export interface ContactList {
   positions: ContactPositions;
   /** Positions of the filtered and sorted contacts. */
   result: Int32Array;
-  /** The first `visible` contacts of the result. */
+  /** The first `visible` contacts of the result; while `ordering`, only
+   * those whose places are known yet. */
   rows: Contact[];
+  /** Set while rows the view asks for wait for the column's texts to be
+   * put in order in the background. */
+  ordering: boolean;
   chips: GroupSize[];
   shownChips: GroupSize[];
   /** The groups of the filter that still exist. */
@@ -119,11 +122,24 @@ function positionsOf(contacts: readonly Contact[]): ContactPositions {
   return positions;
 }
 
+/** From this many contacts on, the start and large changes put only the
+ * head of the list in order while its column has no kept order of texts:
+ * the rest follows in the background, before a row beyond it is shown. */
+const headFromContacts = 10_000;
+const headRows = 2 * contactRowsStep;
+
+/** How many positions at an order's head are put in place, if not all. */
+function headOnlyFor(contacts: readonly Contact[], key: SortKey): number | undefined {
+  return contacts.length >= headFromContacts && !hasTextOrder(key) ? headRows : undefined;
+}
+
 /** The order, keeping the last one while no contact's key has changed. */
 function sortingOf(contacts: readonly Contact[], key: SortKey, dir: SortDir): SortedContacts {
   const prepared = sortFor.get(contacts);
   if (prepared?.key === key && prepared.dir === dir) lastSort = prepared;
-  else if (lastSort?.contacts !== contacts || lastSort.key !== key || lastSort.dir !== dir) lastSort = sortContacts(contacts, key, dir, lastSort);
+  else if (lastSort?.contacts !== contacts || lastSort.key !== key || lastSort.dir !== dir) {
+    lastSort = runNow(sortContactsSteps(contacts, key, dir, lastSort, undefined, headOnlyFor(contacts, key)));
+  }
   sortFor.set(contacts, lastSort);
   return lastSort;
 }
@@ -136,21 +152,17 @@ function wholeSortingOf(sorting: SortedContacts): SortedContacts {
   return whole;
 }
 
-/** The result's first `shown` positions, all from the order's head: only
- * the head of an order worked out for the first rows is in its places. */
-function headHolds(sorting: SortedContacts, result: Int32Array, shown: number): boolean {
-  if (sorting.head === undefined) return true;
-  const head = new Set(sorting.order.subarray(0, sorting.head));
+/** How many of the result's first `shown` positions come from the order's
+ * head, counted from the first: only the head of an order worked out for
+ * the first rows is in its places, and the result's positions from it
+ * lead the result in their right order. */
+function placedFromHead(sorting: SortedContacts, result: Int32Array, shown: number): number {
   const needed = Math.min(shown, result.length);
-  for (let i = 0; i < needed; i++) if (!head.has(result[i])) return false;
-  return true;
+  if (sorting.head === undefined) return needed;
+  const head = new Set(sorting.order.subarray(0, sorting.head));
+  for (let i = 0; i < needed; i++) if (!head.has(result[i])) return i;
+  return needed;
 }
-
-/** From this many contacts on, the start and large changes put only the
- * head of the list in order while its column has no kept order of texts:
- * the rest follows in the background, before a row beyond it is shown. */
-const headFromContacts = 10_000;
-const headRows = 2 * contactRowsStep;
 
 function knownMembers(positionOf: ReadonlyMap<string, number>): WeakMap<Group, Int32Array> {
   let known = membersFor.get(positionOf);
@@ -190,14 +202,12 @@ async function prepareList(db: Database): Promise<void> {
   const sorted = sortFor.get(contacts);
   if (sorted?.key === key && sorted.dir === dir) return;
   const keys = await runInSlices(sortKeysSteps(contacts, key));
-  if (contacts.length >= headFromContacts && !hasTextOrder(key)) {
-    // The column's texts are put in order after the first rows
-    // (prepareSortOrders), and the whole order is made from them then.
-    sortFor.set(contacts, await runInSlices(sortedHeadSteps(contacts, key, dir, keys, headRows)));
-    return;
-  }
-  await orderTexts(key, keys);
-  sortFor.set(contacts, await runInSlices(sortContactsSteps(contacts, key, dir, lastSort, keys)));
+  // For a large book whose column has no kept order of texts, they are put
+  // in order after the first rows (prepareSortOrders), and the whole order
+  // is made from them then.
+  const headOnly = headOnlyFor(contacts, key);
+  if (headOnly === undefined) await orderTexts(key, keys);
+  sortFor.set(contacts, await runInSlices(sortContactsSteps(contacts, key, dir, lastSort, keys, headOnly)));
 }
 prepareEachBook(prepareList);
 
@@ -269,7 +279,7 @@ export function useContactList(
   // Ready before the user types or clicks a header, at 50,000 contacts too;
   // begun once the rows are on screen, and in slices.
   useEffect(() => startAfterNextFrame(() => warmSearchTexts(contacts)), [contacts]);
-  useEffect(() => startAfterNextFrame(() => prepareSortOrders(contacts)), [contacts]);
+  useEffect(() => startAfterNextFrame(() => prepareSortOrders(contacts, false, view.sortKey)), [contacts, view.sortKey]);
   useEffect(() => startAfterNextFrame(() => groupTexts.warm()), [groupTexts]);
 
   const sorting = sortingOf(contacts, view.sortKey, view.sortDir);
@@ -282,20 +292,38 @@ export function useContactList(
   // nothing and count nowhere.
   const activeGroups = useMemo(() => existingActiveGroups(groups, view.activeGroups), [groups, view.activeGroups]);
   // An order with only its head in place serves while the rows shown come
-  // from the head; beyond it, the whole order is made.
+  // from the head; beyond it, the whole order is made once the column's
+  // texts are in order. Until then the rows from the head are shown, and
+  // the result's other positions, counted and selectable, follow in
+  // stored order.
   const shownFromHead = sorting.head === undefined ? 0 : view.visible;
-  const result = useMemo(() => {
+  const textsOrdered = hasTextOrder(view.sortKey);
+  const { result, placed } = useMemo(() => {
     const first = resultPositions(positions, sorting.order, mask, activeGroups, members);
-    if (headHolds(sorting, first, shownFromHead)) return first;
-    return resultPositions(positions, wholeSortingOf(sorting).order, mask, activeGroups, members);
-  }, [positions, sorting, mask, activeGroups, members, shownFromHead]);
+    const fromHead = placedFromHead(sorting, first, shownFromHead);
+    if (fromHead === Math.min(shownFromHead, first.length)) return { result: first, placed: first.length };
+    if (!textsOrdered) return { result: first, placed: fromHead };
+    const whole = resultPositions(positions, wholeSortingOf(sorting).order, mask, activeGroups, members);
+    return { result: whole, placed: whole.length };
+  }, [positions, sorting, mask, activeGroups, members, shownFromHead, textsOrdered]);
+  const ordering = placed < Math.min(view.visible, result.length);
+  const [, orderKept] = useReducer((count: number) => count + 1, 0);
+  useEffect(() => {
+    if (!ordering) return;
+    const stop = onTextOrderKept((name) => {
+      if (name === view.sortKey) orderKept();
+    });
+    if (hasTextOrder(view.sortKey)) orderKept();
+    return stop;
+  }, [ordering, view.sortKey]);
   const chips = useMemo(
     () => groupChips(groupSizes(positions, groups, mask, members), view.activeGroups),
     [positions, groups, mask, members, view.activeGroups],
   );
   const visibleChips = useMemo(() => shownChips(chips, chipsExpanded, view.activeGroups), [chips, chipsExpanded, view.activeGroups]);
-  const rows = useMemo(() => contactsAt(contacts, result, view.visible), [contacts, result, view.visible]);
+  const shown = Math.min(view.visible, placed);
+  const rows = useMemo(() => contactsAt(contacts, result, shown), [contacts, result, shown]);
 
   const inSomeGroup = inSomeGroupOf(members, contacts.length);
-  return { positions, result, rows, chips, shownChips: visibleChips, activeGroups, inSomeGroup };
+  return { positions, result, rows, ordering, chips, shownChips: visibleChips, activeGroups, inSomeGroup };
 }
