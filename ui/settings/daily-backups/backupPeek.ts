@@ -1,4 +1,4 @@
-import type { Database } from "../../model";
+import { runNow, type Database, type Steps } from "../../model";
 
 /** One backup's counts and how its contacts differ from the current data. */
 export interface BackupPeek {
@@ -14,26 +14,45 @@ export interface BackupPeek {
   tagsConverted: number;
 }
 
-function contactIds(db: Database): Set<string> {
-  return new Set(db.contacts.map((contact) => contact.id));
+/** Ids between two yields. */
+const idsPerStep = 5_000;
+
+function* contactIdsSteps(db: Database): Steps<Set<string>> {
+  const ids = new Set<string>();
+  const { contacts } = db;
+  for (let i = 0; i < contacts.length; i++) {
+    ids.add(contacts[i].id);
+    if (i % idsPerStep === idsPerStep - 1) yield;
+  }
+  return ids;
 }
 
-function countMissing(ids: ReadonlySet<string>, from: ReadonlySet<string>): number {
+function* countMissingSteps(ids: ReadonlySet<string>, from: ReadonlySet<string>): Steps<number> {
   let missing = 0;
-  for (const id of ids) if (!from.has(id)) missing += 1;
+  let seen = 0;
+  for (const id of ids) {
+    if (!from.has(id)) missing += 1;
+    if (++seen % idsPerStep === 0) yield;
+  }
   return missing;
 }
 
-export function peekBackup(backup: Database, current: Database, repairs: string | null, tagsConverted: number): BackupPeek {
-  const inBackup = contactIds(backup);
-  const inCurrent = contactIds(current);
+/** `peekBackup`, yielding every few thousand contacts: a book of 50,000
+ * takes longer than a frame. */
+export function* peekBackupSteps(backup: Database, current: Database, repairs: string | null, tagsConverted: number): Steps<BackupPeek> {
+  const inBackup = yield* contactIdsSteps(backup);
+  const inCurrent = yield* contactIdsSteps(current);
   return {
     contacts: backup.contacts.length,
     groups: backup.groups.length,
     events: backup.events.length,
-    goneSince: countMissing(inBackup, inCurrent),
-    addedSince: countMissing(inCurrent, inBackup),
+    goneSince: yield* countMissingSteps(inBackup, inCurrent),
+    addedSince: yield* countMissingSteps(inCurrent, inBackup),
     repairs,
     tagsConverted,
   };
+}
+
+export function peekBackup(backup: Database, current: Database, repairs: string | null, tagsConverted: number): BackupPeek {
+  return runNow(peekBackupSteps(backup, current, repairs, tagsConverted));
 }

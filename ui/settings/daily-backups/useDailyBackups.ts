@@ -1,9 +1,9 @@
 import { useCallback, useEffect, useRef, useState } from "react";
-import { repairSummary, type Database } from "../../model";
+import { repairSummary, runInSlices, type Database } from "../../model";
 import { messageOf } from "../../shell";
 import { listBackups, readBackupBytes, restoredInCurrentForm, useDataStore, useStartBackup, type BackupListItem } from "../../store";
 import { readBookInWorker } from "../book-worker";
-import { peekBackup, type BackupPeek } from "./backupPeek";
+import { peekBackupSteps, type BackupPeek } from "./backupPeek";
 import { formatDayMonth, restoreLabel, restoredMessage, unreadableBackupText } from "./backupTexts";
 
 /** A row's open preview: the peek, or the text of the failed read. */
@@ -76,7 +76,8 @@ export function useDailyBackups(): DailyBackupsState {
     try {
       // Decoded, parsed and repaired off the page, as `readBackup` does it.
       const { db, report } = (await readBookInWorker("daily", await readBackupBytes(item.file)))!;
-      return { item, db, peek: peekBackup(db, currentDb.current, repairSummary(report), report.tagsConverted) };
+      const peek = await runInSlices(peekBackupSteps(db, currentDb.current, repairSummary(report), report.tagsConverted));
+      return { item, db, peek };
     } catch (error) {
       setPreviews((shown) => withPreview(shown, item.file, unreadableBackupText(messageOf(error))));
       return undefined;
