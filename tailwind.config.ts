@@ -2,6 +2,11 @@ import type { Config } from "tailwindcss";
 
 const easeBrand = "cubic-bezier(.2,.7,.2,1)";
 const softShadow = "0 1px 2px rgba(15, 23, 42, .04), 0 4px 12px -4px rgba(15, 23, 42, .06)";
+// The soft shadow of frames that grow with a long list: the first layer's
+// 2px blur as a hairline, which looks the same. The web view paints a small
+// blur along the whole visible edge of a tall frame at each repaint, and
+// the full list of 50,000 contacts then scrolled at 170 ms a frame.
+const longListShadow = "0 1px 0 rgba(15, 23, 42, .04), 0 4px 12px -4px rgba(15, 23, 42, .06)";
 const liftShadow = "0 2px 4px rgba(15, 23, 42, .04), 0 12px 32px -12px rgba(15, 23, 42, .12)";
 const floatingShadow = "0 6px 12px rgba(15, 23, 42, .05), 0 44px 90px -32px rgba(15, 23, 42, .26)";
 
@@ -27,6 +32,7 @@ export default {
       boxShadow: {
         soft: softShadow,
         sm: softShadow,
+        "long-list": longListShadow,
         lift: liftShadow,
         md: liftShadow,
         glow: "0 8px 24px -6px rgba(79, 70, 229, .45)",

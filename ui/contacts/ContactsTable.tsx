@@ -150,7 +150,7 @@ export function ContactsTable({
     <SortHeader label={label} active={sortKey === key} dir={sortDir} onClick={() => onSort(key)} className={width} />
   );
   return (
-    <div data-tour="contacts-table" className="overflow-hidden rounded-2xl border border-edge bg-white shadow-soft">
+    <div data-tour="contacts-table" className="overflow-hidden rounded-2xl border border-edge bg-white shadow-long-list">
       <table aria-label="Kontakte" aria-rowcount={rows.length + 1} className="w-full table-fixed text-sm">
         <thead className="bg-canvas">
           <tr aria-rowindex={1}>

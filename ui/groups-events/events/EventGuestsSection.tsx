@@ -75,7 +75,7 @@ export function EventGuestsSection({ eventName, guests, directIds, onAdd, onRemo
       {guests.length === 0 ? (
         <EmptyState title="Noch niemand eingeladen" description="Lade ganze Gruppen oder einzelne Kontakte ein." />
       ) : (
-        <ul ref={list} className="overflow-hidden rounded-2xl border border-edge bg-white shadow-soft">
+        <ul ref={list} className="overflow-hidden rounded-2xl border border-edge bg-white shadow-long-list">
           {pieces.map((piece) => {
             if (piece.kind === "gap") return <ListGap key={piece.key} height={piece.rows * rowHeight} />;
             const guest = guests[piece.index];

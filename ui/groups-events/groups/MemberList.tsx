@@ -31,7 +31,7 @@ export function MemberList({ members, selection, onToggle, onRemove, onRemoveSel
   // focus from its button.
   useRescueFocusWhenHidden(selection.size > 0);
   return (
-    <div data-tour="group-members" className="overflow-hidden rounded-2xl border border-edge bg-white shadow-soft">
+    <div data-tour="group-members" className="overflow-hidden rounded-2xl border border-edge bg-white shadow-long-list">
       <SelectionCount count={selection.size} />
       {selection.size > 0 && (
         <div className="flex items-center gap-3 border-b border-edge bg-brand-tint px-4 py-2">

@@ -17,7 +17,7 @@ export function HistoryDaySection({ day, expanded, onToggle, onChoose }: History
       <h2 id={headingId} className="mb-2 px-1 text-[11px] font-semibold uppercase tracking-wider text-slate-400">
         {day.title}
       </h2>
-      <ul className="divide-y divide-slate-100 overflow-hidden rounded-2xl border border-edge bg-white shadow-soft">
+      <ul className="divide-y divide-slate-100 overflow-hidden rounded-2xl border border-edge bg-white shadow-long-list">
         {day.entries.map((entry, index) => (
           <HistoryEntryRow
             key={day.rowKeys[index]}
