@@ -184,7 +184,7 @@ export function ContactsPage() {
               sortDir={view.sortDir}
               onSort={viewActions.sortBy}
               onToggleRow={toggleRow}
-              onToggleAll={() => setSelection(toggleAllShown(selection, rows))}
+              onToggleAll={() => setSelection(toggleAllShown(selection, rows, allSelected))}
               onRowsRendered={preferPhotoReads}
               revealId={tourRow}
             />

@@ -40,8 +40,13 @@ export function allShownSelected(selection: Selection, shown: readonly Contact[]
 }
 
 /** The header checkbox: unchecks all shown rows when they are all selected,
- * else adds every shown row. Rows that are not shown stay as they are. */
-export function toggleAllShown(selection: Selection, shown: readonly Contact[]): Set<string> {
+ * else adds every shown row. Rows that are not shown stay as they are.
+ * `allSelected`, whether every shown row is selected, when the caller
+ * knows it already. */
+export function toggleAllShown(selection: Selection, shown: readonly Contact[], allSelected?: boolean): Set<string> {
+  // The common cases over tens of thousands of rows, without a copy.
+  if (selection.size === 0) return new Set(shown.map((contact) => contact.id));
+  if (selection.size === shown.length && (allSelected ?? allShownSelected(selection, shown))) return new Set();
   const next = new Set(selection);
   if (allShownSelected(selection, shown)) for (const contact of shown) next.delete(contact.id);
   else for (const contact of shown) next.add(contact.id);

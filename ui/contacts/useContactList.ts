@@ -325,5 +325,14 @@ export function useContactList(
   const rows = useMemo(() => contactsAt(contacts, result, shown), [contacts, result, shown]);
 
   const inSomeGroup = inSomeGroupOf(members, contacts.length);
+  // Ready before the first tick, whose bulk bar asks it.
+  useEffect(
+    () =>
+      startAfterNextFrame(() => {
+        const timer = setTimeout(inSomeGroup, 0);
+        return () => clearTimeout(timer);
+      }),
+    [inSomeGroup],
+  );
   return { positions, result, rows, ordering, chips, shownChips: visibleChips, activeGroups, inSomeGroup };
 }
