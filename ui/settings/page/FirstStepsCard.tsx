@@ -1,3 +1,4 @@
+import { useMemo } from "react";
 import { Compass, Sparkles, Trash2 } from "lucide-react";
 import { addDemoData, countDemoData, hasDemoData, removeDemoData } from "../../onboarding";
 import { Button } from "../../shell/kit";
@@ -12,7 +13,10 @@ export interface FirstStepsCardProps {
 
 /** "Erste Schritte": the tour once more, and the sample data in or out. */
 export function FirstStepsCard({ onReport }: FirstStepsCardProps) {
-  const demoShown = useDataStore((state) => hasDemoData(state.db));
+  // Looked for once per database, not at every change of the store: the
+  // look goes through every contact.
+  const db = useDataStore((state) => state.db);
+  const demoShown = useMemo(() => hasDemoData(db), [db]);
   const replaceAll = useDataStore((state) => state.replaceAll);
 
   const removeDemo = (): void => {
