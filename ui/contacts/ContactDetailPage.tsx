@@ -236,7 +236,10 @@ function ContactView({ contact }: { contact: Contact }) {
 
 export function ContactDetailPage() {
   const id = useParams().id ?? "";
-  const contact = useDataStore((state) => state.db.contacts.find((candidate) => candidate.id === id));
+  // Looked up when the contacts change, not at every change of the store
+  // (a photo read, a notice): at 50,000 contacts the look takes a while.
+  const contacts = useDataStore((state) => state.db.contacts);
+  const contact = useMemo(() => contacts.find((candidate) => candidate.id === id), [contacts, id]);
   if (contact === undefined) {
     return <RecordNotFound backTo="/contacts" message="Kontakt nicht gefunden." />;
   }
