@@ -2,11 +2,12 @@ import type { Config } from "tailwindcss";
 
 const easeBrand = "cubic-bezier(.2,.7,.2,1)";
 const softShadow = "0 1px 2px rgba(15, 23, 42, .04), 0 4px 12px -4px rgba(15, 23, 42, .06)";
-// The soft shadow of frames that grow with a long list: the first layer's
-// 2px blur as a hairline, which looks the same. The web view paints a small
-// blur along the whole visible edge of a tall frame at each repaint, and
-// the full list of 50,000 contacts then scrolled at 170 ms a frame.
-const longListShadow = "0 1px 0 rgba(15, 23, 42, .04), 0 4px 12px -4px rgba(15, 23, 42, .06)";
+// The soft shadow of frames that grow with a long list, drawn without blur:
+// a hairline and a fainter edge below it. The web view paints a blurred
+// shadow along the whole visible edge of a tall frame at each repaint: the
+// full list of 50,000 contacts scrolled at 170 ms a frame with the soft
+// shadow, and at 53 with its 12px layer alone, against 30 without.
+const longListShadow = "0 1px 0 rgba(15, 23, 42, .04), 0 3px 0 -1px rgba(15, 23, 42, .03)";
 const liftShadow = "0 2px 4px rgba(15, 23, 42, .04), 0 12px 32px -12px rgba(15, 23, 42, .12)";
 const floatingShadow = "0 6px 12px rgba(15, 23, 42, .05), 0 44px 90px -32px rgba(15, 23, 42, .26)";
 
