@@ -11,7 +11,7 @@ import { ContactsToolbar } from "./ContactsToolbar";
 import { GroupFilterRow } from "./GroupFilterRow";
 import { NewContactDialog } from "./NewContactDialog";
 import { PagingLine } from "./PagingLine";
-import { allShownSelected, someSelected, toggleAllShown } from "./selection";
+import { allShownSelected, someSelected, toggleAllRows } from "./selection";
 import { useContactList } from "./useContactList";
 import { useContactsView } from "./useContactsView";
 import { useSelection } from "./useSelection";
@@ -184,7 +184,7 @@ export function ContactsPage() {
               sortDir={view.sortDir}
               onSort={viewActions.sortBy}
               onToggleRow={toggleRow}
-              onToggleAll={() => setSelection(toggleAllShown(selection, rows, allSelected))}
+              onToggleAll={() => setSelection(toggleAllRows(selection, rows, positions, result, allSelected))}
               onRowsRendered={preferPhotoReads}
               revealId={tourRow}
             />

@@ -1,6 +1,8 @@
 // The list's selection: contact ids in the order they entered it.
 
 import type { Contact } from "../model";
+import type { ContactPositions } from "./contactList";
+import { FirstRowsSelection } from "./firstRowsSelection";
 
 export type Selection = ReadonlySet<string>;
 
@@ -44,11 +46,23 @@ export function allShownSelected(selection: Selection, shown: readonly Contact[]
  * `allSelected`, whether every shown row is selected, when the caller
  * knows it already. */
 export function toggleAllShown(selection: Selection, shown: readonly Contact[], allSelected?: boolean): Set<string> {
-  // The common cases over tens of thousands of rows, without a copy.
-  if (selection.size === 0) return new Set(shown.map((contact) => contact.id));
+  // The common case over tens of thousands of rows, without a copy.
   if (selection.size === shown.length && (allSelected ?? allShownSelected(selection, shown))) return new Set();
   const next = new Set(selection);
   if (allShownSelected(selection, shown)) for (const contact of shown) next.delete(contact.id);
   else for (const contact of shown) next.add(contact.id);
   return next;
+}
+
+/** `toggleAllShown` for rows that are the result's first `shown.length`
+ * positions: an empty selection takes them without a Set being built. */
+export function toggleAllRows(
+  selection: Selection,
+  shown: readonly Contact[],
+  positions: ContactPositions,
+  result: Int32Array,
+  allSelected?: boolean,
+): Selection {
+  if (selection.size === 0) return new FirstRowsSelection(positions, result, Math.min(shown.length, result.length));
+  return toggleAllShown(selection, shown, allSelected);
 }

@@ -133,12 +133,23 @@ function headOnlyFor(contacts: readonly Contact[], key: SortKey): number | undef
   return contacts.length >= headFromContacts && !hasTextOrder(key) ? headRows : undefined;
 }
 
+/** The whole order made for an order whose head alone was in order. The
+ * list keeps the head's order as its sorting, so that the result worked
+ * out from the whole one stays the same value in the renders after. */
+const wholeOf = new WeakMap<SortedContacts, SortedContacts>();
+
+/** The last order, whole when it has been made whole: the order a change
+ * that touched no sorted field keeps. */
+function lastWholeSort(): SortedContacts | null {
+  return lastSort === null ? null : (wholeOf.get(lastSort) ?? lastSort);
+}
+
 /** The order, keeping the last one while no contact's key has changed. */
 function sortingOf(contacts: readonly Contact[], key: SortKey, dir: SortDir): SortedContacts {
   const prepared = sortFor.get(contacts);
   if (prepared?.key === key && prepared.dir === dir) lastSort = prepared;
   else if (lastSort?.contacts !== contacts || lastSort.key !== key || lastSort.dir !== dir) {
-    lastSort = runNow(sortContactsSteps(contacts, key, dir, lastSort, undefined, headOnlyFor(contacts, key)));
+    lastSort = runNow(sortContactsSteps(contacts, key, dir, lastWholeSort(), undefined, headOnlyFor(contacts, key)));
   }
   sortFor.set(contacts, lastSort);
   return lastSort;
@@ -146,9 +157,11 @@ function sortingOf(contacts: readonly Contact[], key: SortKey, dir: SortDir): So
 
 /** The whole order in place of one whose head alone is in order. */
 function wholeSortingOf(sorting: SortedContacts): SortedContacts {
-  const whole = sortContacts(sorting.contacts, sorting.key, sorting.dir);
-  if (sortFor.get(sorting.contacts) === sorting) sortFor.set(sorting.contacts, whole);
-  if (lastSort === sorting) lastSort = whole;
+  let whole = wholeOf.get(sorting);
+  if (whole === undefined) {
+    whole = sortContacts(sorting.contacts, sorting.key, sorting.dir);
+    wholeOf.set(sorting, whole);
+  }
   return whole;
 }
 
@@ -207,7 +220,7 @@ async function prepareList(db: Database): Promise<void> {
   // is made from them then.
   const headOnly = headOnlyFor(contacts, key);
   if (headOnly === undefined) await orderTexts(key, keys);
-  sortFor.set(contacts, await runInSlices(sortContactsSteps(contacts, key, dir, lastSort, keys, headOnly)));
+  sortFor.set(contacts, await runInSlices(sortContactsSteps(contacts, key, dir, lastWholeSort(), keys, headOnly)));
 }
 prepareEachBook(prepareList);
 
@@ -299,12 +312,17 @@ export function useContactList(
   const shownFromHead = sorting.head === undefined ? 0 : view.visible;
   const textsOrdered = hasTextOrder(view.sortKey);
   const { result, placed } = useMemo(() => {
+    const whole = wholeOf.get(sorting);
+    if (whole !== undefined) {
+      const result = resultPositions(positions, whole.order, mask, activeGroups, members);
+      return { result, placed: result.length };
+    }
     const first = resultPositions(positions, sorting.order, mask, activeGroups, members);
     const fromHead = placedFromHead(sorting, first, shownFromHead);
     if (fromHead === Math.min(shownFromHead, first.length)) return { result: first, placed: first.length };
     if (!textsOrdered) return { result: first, placed: fromHead };
-    const whole = resultPositions(positions, wholeSortingOf(sorting).order, mask, activeGroups, members);
-    return { result: whole, placed: whole.length };
+    const result = resultPositions(positions, wholeSortingOf(sorting).order, mask, activeGroups, members);
+    return { result, placed: result.length };
   }, [positions, sorting, mask, activeGroups, members, shownFromHead, textsOrdered]);
   const ordering = placed < Math.min(view.visible, result.length);
   const [, orderKept] = useReducer((count: number) => count + 1, 0);
