@@ -46,10 +46,11 @@ export function allShownSelected(selection: Selection, shown: readonly Contact[]
  * `allSelected`, whether every shown row is selected, when the caller
  * knows it already. */
 export function toggleAllShown(selection: Selection, shown: readonly Contact[], allSelected?: boolean): Set<string> {
+  const all = allSelected ?? allShownSelected(selection, shown);
   // The common case over tens of thousands of rows, without a copy.
-  if (selection.size === shown.length && (allSelected ?? allShownSelected(selection, shown))) return new Set();
+  if (all && selection.size === shown.length) return new Set();
   const next = new Set(selection);
-  if (allShownSelected(selection, shown)) for (const contact of shown) next.delete(contact.id);
+  if (all) for (const contact of shown) next.delete(contact.id);
   else for (const contact of shown) next.add(contact.id);
   return next;
 }

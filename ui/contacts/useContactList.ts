@@ -347,8 +347,8 @@ export function useContactList(
   useEffect(
     () =>
       startAfterNextFrame(() => {
-        const timer = setTimeout(inSomeGroup, 0);
-        return () => clearTimeout(timer);
+        inSomeGroup();
+        return () => {};
       }),
     [inSomeGroup],
   );
