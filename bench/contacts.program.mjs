@@ -4,8 +4,9 @@
 // frames under Xvfb. Prints, from one run, each beside its goal:
 // - the start: from the program's process start to the first rows of the
 //   list, at 50,000 contacts over the same start with 20 contacts, for the
-//   day's first start (which writes the day's backup) and a later one, and
-//   the longest frame gap while the start's work after the first rows runs;
+//   day's first start (which writes the day's backup) and later ones (three
+//   pairs, with the median of their ratios), and the longest frame gap while
+//   the start's work after the first rows runs;
 // - a keystroke in the search box to the updated list, per key, beside the
 //   same keys over the small book (what a keystroke costs the machine);
 // - a click on a column header to the re-sorted list, per click;
@@ -29,6 +30,8 @@ import { loadGenerator, median, waitForDaysBackup } from "./lib/programs.mjs";
 
 const contactCount = 50_000;
 const smallCount = 20;
+/** Later starts measured in pairs besides the one the actions follow. */
+const extraLaterPairs = 2;
 const here = path.dirname(new URL(import.meta.url).pathname);
 
 /** The program's start as milliseconds since the epoch, from /proc.
@@ -182,6 +185,19 @@ async function main() {
     const parseMs = await parseTime(app);
     await app.quit();
 
+    // Later starts in pairs, the small book's first in each: a single pair
+    // moves by a fifth between runs on a shared machine; the median of the
+    // pairs' ratios holds still.
+    const laterPairs = [];
+    for (let pair = 0; pair < extraLaterPairs; pair++) {
+      small = await small.restart({ waitForPage: false });
+      const little = await timeToFirstRows(small);
+      await small.quit();
+      app = await app.restart({ waitForPage: false });
+      const big = await timeToFirstRows(app);
+      await app.quit();
+      laterPairs.push({ big, little });
+    }
     small = await small.restart({ waitForPage: false });
     const smallAgain = await timeToFirstRows(small);
     const smallAfterRows = await longestFrameGap(small, 3000);
@@ -243,6 +259,11 @@ async function main() {
     };
     startLine("first start of the day", first, smallFirst);
     startLine("a later start         ", again, smallAgain);
+    laterPairs.push({ big: again, little: smallAgain });
+    const pairRatios = laterPairs.map(({ big, little }) => big.rows / little.rows);
+    console.log(
+      `  later starts, median of ${pairRatios.length} pairs: ${median(pairRatios).toFixed(2)}   (goal ≤ 1.35; the pairs ${pairRatios.map((r) => r.toFixed(2)).join(", ")})`,
+    );
     console.log(`longest frame gap in the 3 s after the first rows: ${fmt(afterRows)} (goal < 100 ms; at ${smallCount} contacts ${fmt(smallAfterRows)})`);
     for (const entry of keys) {
       console.log(`keystroke ${entry.key.padEnd(2)} to updated list: ${fmt(entry.settled)}  ${ratio(entry.settled)}  (goal < 100 ms), ${gap(entry)}`);
