@@ -1,6 +1,5 @@
 #include "platform/answer_stream.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -11,6 +10,9 @@
 
 namespace pellavo {
 namespace {
+
+// What the reader asks for at a time, as the web view does.
+constexpr std::size_t read_size = 8192;
 
 // Reads the stream as the web view does: without blocking, from the main
 // loop, waiting on the stream's own source whenever it rests. Records how
@@ -31,7 +33,7 @@ struct PollingReader {
         std::size_t run = 0;
         const std::size_t start = read.size();
         const gint64 began = g_get_monotonic_time();
-        std::uint8_t buffer[8192];
+        std::uint8_t buffer[read_size];
         for (;;) {
             GError* error = nullptr;
             const gssize n = g_pollable_input_stream_read_nonblocking(G_POLLABLE_INPUT_STREAM(stream), buffer,
@@ -70,9 +72,9 @@ std::vector<std::uint8_t> numbered_bytes(std::size_t size) {
     return bytes;
 }
 
-TEST(AnswerStream, LargeAnswerArrivesWholeAndPacedAfterItsFirstMegabytes) {
-    const std::size_t size = answer_burst_bytes + 6 * answer_run_bytes + 1234;
-    const auto body = numbered_bytes(size);
+// An answer of `body` read to its end through a stream of its own, checked
+// to have arrived whole and in order.
+PollingReader read_answer(const std::vector<std::uint8_t>& body) {
     GBytes* bytes = g_bytes_new(body.data(), body.size());
     auto stream = make_answer_stream(bytes);
     g_bytes_unref(bytes);
@@ -80,16 +82,23 @@ TEST(AnswerStream, LargeAnswerArrivesWholeAndPacedAfterItsFirstMegabytes) {
     PollingReader reader(stream.get());
     reader.read_run();
     run_main_loop_until([&] { return reader.done; });
-
-    ASSERT_TRUE(reader.done);
+    EXPECT_TRUE(reader.done);
     EXPECT_TRUE(reader.read == body);
+    reader.stream = nullptr;
+    return reader;
+}
+
+TEST(AnswerStream, LargeAnswerArrivesWholeAndPacedAfterItsFirstMegabytes) {
+    const std::size_t size = answer_burst_bytes + 6 * answer_run_bytes + 1234;
+    const PollingReader reader = read_answer(numbered_bytes(size));
+    ASSERT_TRUE(reader.done);
     // Every run that began after the burst stays within its share (a run
     // may end sooner, when its time is up), and the stream rested at least
     // once for each share of the rest of the answer.
     std::size_t paced_rests = 0;
     for (std::size_t i = 0; i < reader.runs.size(); ++i) {
         if (reader.run_starts[i] < answer_burst_bytes) continue;
-        EXPECT_LE(reader.runs[i], answer_run_bytes + 8192) << "run " << i;
+        EXPECT_LE(reader.runs[i], answer_run_bytes + read_size) << "run " << i;
         ++paced_rests;
     }
     EXPECT_GE(paced_rests, (size - answer_burst_bytes) / answer_run_bytes - 1);
@@ -100,16 +109,8 @@ TEST(AnswerStream, AnswerWithinTheBurstRestsOnlyForTheWindow) {
     // time.
     const std::size_t size = 1024 * 1024;
     ASSERT_LT(size, answer_burst_bytes);
-    const auto body = numbered_bytes(size);
-    GBytes* bytes = g_bytes_new(body.data(), body.size());
-    auto stream = make_answer_stream(bytes);
-    g_bytes_unref(bytes);
-
-    PollingReader reader(stream.get());
-    reader.read_run();
-    run_main_loop_until([&] { return reader.done; });
+    const PollingReader reader = read_answer(numbered_bytes(size));
     ASSERT_TRUE(reader.done);
-    EXPECT_TRUE(reader.read == body);
     for (const gint64 taken : reader.run_times) EXPECT_GE(taken, main_loop_run.count());
 }
 
