@@ -80,8 +80,12 @@ TEST(DataFolderLock, ProgramsItStartsDoNotHoldIt) {
     posix_spawn_file_actions_destroy(&actions);
     ::close(input[0]);
 
+    // The kernel lets the spawning parent go on before the child's
+    // close-on-exec has run, so the child may hold the descriptors for a
+    // moment: wait for the lock within a bound. A child that inherited them
+    // for good keeps them until its input closes, past that bound.
     lock.reset();
-    EXPECT_EQ(DataFolderLock::take(home.path(), lock_name).state(), State::Held);
+    EXPECT_EQ(DataFolderLock::take(home.path(), lock_name, std::chrono::seconds(30)).state(), State::Held);
     ::close(input[1]);
     int status = 0;
     ::waitpid(child, &status, 0);
