@@ -519,13 +519,32 @@ export class App {
   }
 
   /**
-   * Types keys into the focused window, for example "ctrl+q".
+   * Types keys into the program's window, for example "ctrl+q", or into
+   * another of its windows (a native dialog) by its X window id. Several
+   * keys go one after another: "ctrl+a l i s t e Return".
    * @param {string} keys
+   * @param {{ window?: string }} [options]
    */
-  async pressKeys(keys) {
-    const window = await this.windowId();
-    await run("xdotool", ["windowfocus", "--sync", window]);
-    await run("xdotool", ["key", "--clearmodifiers", keys]);
+  async pressKeys(keys, { window } = {}) {
+    const target = window ?? (await this.windowId());
+    await run("xdotool", ["windowfocus", "--sync", target]);
+    await run("xdotool", ["key", "--clearmodifiers", ...keys.split(" ")]);
+  }
+
+  /**
+   * Waits until the program shows a window other than those in `known` (a
+   * native dialog it opened), and gives its X window id.
+   * @param {readonly string[]} known
+   * @returns {Promise<string>}
+   */
+  async waitForOtherWindow(known) {
+    return /** @type {Promise<string>} */ (waitUntil(
+      async () => {
+        const found = await run("xdotool", ["search", "--onlyvisible", "--pid", String(this.pid)]).catch(() => null);
+        return found?.stdout.trim().split("\n").find((id) => id !== "" && !known.includes(id)) ?? null;
+      },
+      { message: "a dialog of the program" },
+    ));
   }
 
   /**

@@ -157,13 +157,23 @@ bridge::Answer run_export(bridge::Json args, const bridge::Body& unparsed_args, 
     if (!path) return bridge::Answer::failure(bridge::argument_error_text("path"));
     const std::string* text = bytes ? nullptr : argument("contents");
     if (!bytes && !text) return bridge::Answer::failure(bridge::argument_error_text("contents"));
-    const auto append = args.find("append");
-    if (append != args.end() && !append->is_boolean() && !append->is_null()) {
-        return bridge::Answer::failure(bridge::argument_error_text("append"));
-    }
+    // A large export comes in pieces: every piece after the first has
+    // `append`, every piece before the last has `more`.
+    const auto flag = [&args](const char* name) -> std::optional<bool> {
+        const auto found = args.find(name);
+        if (found == args.end() || found->is_null()) return false;
+        if (!found->is_boolean()) return std::nullopt;
+        return found->get<bool>();
+    };
+    const auto append = flag("append");
+    if (!append) return bridge::Answer::failure(bridge::argument_error_text("append"));
+    const auto more = flag("more");
+    if (!more) return bridge::Answer::failure(bridge::argument_error_text("more"));
     if (!chosen.contains(*path)) return bridge::Answer::failure(not_chosen_text(*path), 403);
     const std::string_view contents = bytes ? std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()) : std::string_view(*text);
-    auto error = write_export(*path, contents, append != args.end() && append->is_boolean() && append->get<bool>());
+    const ExportPiece piece = *append ? (*more ? ExportPiece::middle : ExportPiece::last)
+                                      : (*more ? ExportPiece::first : ExportPiece::whole);
+    auto error = write_export(*path, contents, piece);
     return error ? bridge::Answer::failure(std::move(*error)) : bridge::Answer::of_null();
 }
 

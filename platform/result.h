@@ -17,9 +17,18 @@ public:
 
     bool ok() const { return state_.index() == 0; }
     explicit operator bool() const { return ok(); }
+    // Only once ok() said so; value_if() is the checked form.
     T& value() { return std::get<0>(state_); }
     const T& value() const { return std::get<0>(state_); }
-    const std::string& error() const { return std::get<1>(state_); }
+    // The value, or nullptr for a failure.
+    T* value_if() { return std::get_if<0>(&state_); }
+    const T* value_if() const { return std::get_if<0>(&state_); }
+    // The error text; empty for a success.
+    const std::string& error() const {
+        static const std::string none;
+        const std::string* text = std::get_if<1>(&state_);
+        return text ? *text : none;
+    }
 
 private:
     template <std::size_t I, typename V>

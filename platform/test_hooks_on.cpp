@@ -88,6 +88,8 @@ std::optional<bridge::Answer> dialog_answer(std::string_view dialog, const bridg
     if (!next.is_object() || next.value("dialog", "") != dialog) {
         return bridge::Answer::failure("Die Testantwort passt nicht zum Dialog „" + std::string(dialog) + "“.", 400);
     }
+    // The test answers this one in the real dialog itself.
+    if (next.value("real", false)) return std::nullopt;
     return bridge::Answer::of_json(next.value("answer", bridge::Json(nullptr)));
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/drop/drop_service.h"
 #include "tests/main_loop.h"
+#include "tests/result_check.h"
 #include "tests/scratch_folder.h"
 
 namespace {
@@ -46,7 +47,7 @@ TEST_F(DroppedFilesTest, ReadsAGoodFileByteExact) {
 
     auto read = store.read(file.token);
     ASSERT_TRUE(read.ok()) << read.error();
-    EXPECT_EQ(text_of(read.value()), contents);
+    EXPECT_EQ(text_of(value_of(read)), contents);
 }
 
 TEST_F(DroppedFilesTest, KeepsOnlyLocalRegularFilesOfFileUris) {
@@ -134,7 +135,7 @@ TEST_F(DroppedFilesTest, RefusesAFileAboveTheLimitAndTakesOneAtIt) {
     EXPECT_EQ(store.read(files[1].token).error(), "„big.csv“ ist größer als 64 MiB und kann nicht gelesen werden.");
     auto full = store.read(files[0].token);
     ASSERT_TRUE(full.ok()) << full.error();
-    EXPECT_EQ(full.value().size(), pellavo::dropped_file_limit);
+    EXPECT_EQ(value_of(full).size(), pellavo::dropped_file_limit);
 }
 
 TEST_F(DroppedFilesTest, ServiceAnswersBytesOrTheGermanError) {

@@ -1,8 +1,13 @@
 #include "host/export.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -11,7 +16,16 @@
 
 namespace {
 
+using pellavo::ExportPiece;
 using pellavo::write_export;
+
+// The names in a folder, sorted.
+std::vector<std::string> names_in(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 TEST(WriteExport, AnswersEachFailureWithItsSentence) {
     ScratchFolder dir;
@@ -83,11 +97,116 @@ TEST(WriteExport, RefusesAFileOfTheKernelsBeforeWritingAnything) {
     EXPECT_EQ(write_export("/proc/self/neu.csv", "x"), "Datei konnte nicht angelegt werden: No such file or directory (os error 2)");
 }
 
-TEST(WriteExport, ReportsAFailedWrite) {
+// A failure at any point leaves the file it was to replace as it was, and
+// nothing beside it.
+TEST(WriteExport, AFailedWriteLeavesTheOldFileAndNothingBesideIt) {
     ScratchFolder dir;
+    const auto target = dir / "backup.pellavo";
+    const std::string old_bytes = "last month's backup";
+    write_text(target, old_bytes);
+    const std::string path = target.string();
     const FileSizeLimit limit(1024);
-    EXPECT_EQ(write_export((dir / "big.csv").string(), std::string(4096, 'x')),
-              "Schreiben fehlgeschlagen: File too large (os error 27)");
+    EXPECT_EQ(write_export(path, std::string(4096, 'x')), "Schreiben fehlgeschlagen: File too large (os error 27)");
+    EXPECT_EQ(read_text(target), old_bytes);
+    EXPECT_EQ(write_export(path, std::string(600, 'x'), ExportPiece::first), std::nullopt);
+    EXPECT_EQ(names_in(dir.path()).size(), 2u);  // the target and the new file beside it
+    EXPECT_EQ(write_export(path, std::string(600, 'y'), ExportPiece::middle), "Schreiben fehlgeschlagen: File too large (os error 27)");
+    EXPECT_EQ(read_text(target), old_bytes);
+    EXPECT_EQ(write_export(path, "z", ExportPiece::last), "Schreiben fehlgeschlagen: Der Anfang der Datei „" + path + "“ fehlt.");
+    EXPECT_EQ(read_text(target), old_bytes);
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"backup.pellavo"});
+    EXPECT_EQ(write_export((dir / "new.csv").string(), std::string(4096, 'x')), "Schreiben fehlgeschlagen: File too large (os error 27)");
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"backup.pellavo"});
+}
+
+TEST(WriteExport, PiecesReplaceTheFileOnlyWithTheLast) {
+    ScratchFolder dir;
+    const auto target = dir / "liste.csv";
+    write_text(target, "alt");
+    ::chmod(target.c_str(), 0640);
+    const std::string path = target.string();
+    EXPECT_EQ(write_export(path, "Vor", ExportPiece::first), std::nullopt);
+    EXPECT_EQ(write_export(path, "name;", ExportPiece::middle), std::nullopt);
+    EXPECT_EQ(read_text(target), "alt");
+    EXPECT_EQ(write_export(path, "E-Mail\n", ExportPiece::last), std::nullopt);
+    EXPECT_EQ(read_text(target), "Vorname;E-Mail\n");
+    EXPECT_EQ(permission_bits(target), 0640u);
+    // A new start drops the pieces of one that never ended.
+    EXPECT_EQ(write_export(path, "cut off", ExportPiece::first), std::nullopt);
+    EXPECT_EQ(write_export(path, "neu", ExportPiece::first), std::nullopt);
+    EXPECT_EQ(write_export(path, "!", ExportPiece::last), std::nullopt);
+    EXPECT_EQ(read_text(target), "neu!");
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"liste.csv"});
+}
+
+// As an editor saves: the link stays and the file it names is replaced,
+// through a chain of links and for a link whose file is not there yet.
+TEST(WriteExport, ReplacesTheFileALinkNamesAndKeepsTheLink) {
+    ScratchFolder dir;
+    std::filesystem::create_directories(dir / "real");
+    write_text(dir / "real/kontakte.csv", "alt");
+    ::chmod((dir / "real/kontakte.csv").c_str(), 0600);
+    std::filesystem::create_symlink("real/kontakte.csv", dir / "inner");
+    std::filesystem::create_symlink(dir / "inner", dir / "outer");
+    std::filesystem::create_symlink("real/noch-nicht.csv", dir / "dangling");
+    EXPECT_EQ(write_export((dir / "outer").string(), "neu"), std::nullopt);
+    EXPECT_EQ(write_export((dir / "dangling").string(), "frisch"), std::nullopt);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "outer"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "inner"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "dangling"));
+    EXPECT_EQ(read_text(dir / "real/kontakte.csv"), "neu");
+    EXPECT_EQ(permission_bits(dir / "real/kontakte.csv"), 0600u);
+    EXPECT_EQ(read_text(dir / "real/noch-nicht.csv"), "frisch");
+    EXPECT_EQ(names_in(dir / "real"), (std::vector<std::string>{"kontakte.csv", "noch-nicht.csv"}));
+    std::filesystem::create_symlink("loop-b", dir / "loop-a");
+    std::filesystem::create_symlink("loop-a", dir / "loop-b");
+    EXPECT_EQ(write_export((dir / "loop-a").string(), "x"),
+              "Datei konnte nicht angelegt werden: Too many levels of symbolic links (os error 40)");
+}
+
+// A program killed between two pieces leaves the old file whole and its
+// unfinished file beside it, which the next export into the folder removes;
+// one that is still being written stays.
+TEST(WriteExport, AKilledWriterLeavesTheOldFileWhole) {
+    ScratchFolder dir;
+    const auto target = dir / "backup.pellavo";
+    write_text(target, "old backup");
+    int ready[2];
+    ASSERT_EQ(::pipe2(ready, O_CLOEXEC), 0);
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        const bool written = !write_export(target.string(), std::string(100000, 'n'), ExportPiece::first) &&
+                             !write_export(target.string(), std::string(100000, 'n'), ExportPiece::middle);
+        const char said = written ? '1' : '0';
+        if (::write(ready[1], &said, 1) != 1) ::_exit(1);
+        ::pause();
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char said = 0;
+    ASSERT_EQ(::read(ready[0], &said, 1), 1);
+    ::close(ready[0]);
+    ASSERT_EQ(said, '1');
+    ASSERT_EQ(::kill(writer, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+    EXPECT_EQ(read_text(target), "old backup");
+    const auto left = names_in(dir.path());
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(left[0].substr(0, 16), ".backup.pellavo.");
+
+    const auto other = dir / "other.csv";
+    EXPECT_EQ(write_export(other.string(), "a", ExportPiece::first), std::nullopt);
+    const auto during = names_in(dir.path());
+    ASSERT_EQ(during.size(), 2u);
+    EXPECT_NE(during[0], left[0]);
+    EXPECT_EQ(write_export((dir / "third.csv").string(), "b"), std::nullopt);
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{during[0], "backup.pellavo", "third.csv"}));
+    EXPECT_EQ(write_export(other.string(), "c", ExportPiece::last), std::nullopt);
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"backup.pellavo", "other.csv", "third.csv"}));
+    EXPECT_EQ(read_text(target), "old backup");
+    EXPECT_EQ(read_text(other), "ac");
 }
 
 TEST(WriteExport, ReplacesALongerFileWithTheExactBytes) {

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/result_check.h"
 #include "tests/scratch_folder.h"
 
 namespace {
@@ -69,7 +70,7 @@ TEST_F(DataFolderTest, DotsThatStayInsideAreResolvedByName) {
     ASSERT_TRUE(folder.mkdir("backups", false));
     EXPECT_TRUE(folder.write_file(".//backups/./auto.json", bytes("b"), false));
     EXPECT_EQ(read_text(base / "backups/auto.json"), "b");
-    EXPECT_TRUE(folder.exists("backups/..").value());
+    EXPECT_TRUE(value_of(folder.exists("backups/..")));
 }
 
 TEST_F(DataFolderTest, TakesPercentEncodedNamesLiterally) {
@@ -87,13 +88,13 @@ TEST_F(DataFolderTest, FollowsLinksThatStayInside) {
     stdfs::create_symlink("real/data.json", base / "file-link");
     stdfs::create_symlink("../real/data.json", base / "real/up-and-back");
 
-    EXPECT_EQ(text_of(folder.read_file("file-link").value()), "db");
-    EXPECT_EQ(text_of(folder.read_file("real/up-and-back").value()), "db");
+    EXPECT_EQ(text_of(value_of(folder.read_file("file-link"))), "db");
+    EXPECT_EQ(text_of(value_of(folder.read_file("real/up-and-back"))), "db");
     ASSERT_TRUE(folder.write_file("folder-link/new.json", bytes("new"), false));
     EXPECT_EQ(read_text(base / "real/new.json"), "new");
     ASSERT_TRUE(folder.write_file("file-link", bytes("through"), false));
     EXPECT_EQ(read_text(base / "real/data.json"), "through");
-    EXPECT_EQ(folder.read_dir("folder-link").value().size(), 3u);
+    EXPECT_EQ(value_of(folder.read_dir("folder-link")).size(), 3u);
 }
 
 TEST_F(DataFolderTest, RefusesLinksThatLeadOut) {
@@ -136,12 +137,12 @@ TEST_F(DataFolderTest, ExistsAnswersForFilesFoldersAndMissingPaths) {
     write_text(base / "data.json", "{}");
     stdfs::create_directory(base / "backups");
     stdfs::create_symlink("nowhere", base / "dangling");
-    EXPECT_TRUE(folder.exists("").value());
-    EXPECT_TRUE(folder.exists("data.json").value());
-    EXPECT_TRUE(folder.exists("backups").value());
-    EXPECT_FALSE(folder.exists("missing").value());
-    EXPECT_FALSE(folder.exists("data.json/inside").value());
-    EXPECT_FALSE(folder.exists("dangling").value());
+    EXPECT_TRUE(value_of(folder.exists("")));
+    EXPECT_TRUE(value_of(folder.exists("data.json")));
+    EXPECT_TRUE(value_of(folder.exists("backups")));
+    EXPECT_FALSE(value_of(folder.exists("missing")));
+    EXPECT_FALSE(value_of(folder.exists("data.json/inside")));
+    EXPECT_FALSE(value_of(folder.exists("dangling")));
 }
 
 TEST_F(DataFolderTest, MkdirErrorsAndRecursion) {
@@ -163,7 +164,7 @@ TEST_F(DataFolderTest, ReadDirListsEntriesByTheirOwnType) {
     write_text(base / "b.json", "vier");
     stdfs::create_directory(base / "a");
     stdfs::create_directory_symlink("a", base / "c");
-    const auto entries = folder.read_dir("").value();
+    const auto entries = value_of(folder.read_dir(""));
     ASSERT_EQ(entries.size(), 3u);
     const auto is = [](const DirEntry& e, const char* name, bool file, bool directory, bool link) {
         return e.name == name && e.is_file == file && e.is_directory == directory && e.is_symlink == link;
@@ -181,11 +182,11 @@ TEST_F(DataFolderTest, ReadDirListsEntriesByTheirOwnType) {
 TEST_F(DataFolderTest, ReadAndWriteKeepEveryByte) {
     const std::vector<std::uint8_t> data = {0xEF, 0xBB, 0xBF, 'a', 0x00, 0xFF, '\r', '\n'};
     ASSERT_TRUE(folder.write_file("photo.bin", data, false));
-    EXPECT_EQ(folder.read_file("photo.bin").value(), data);
+    EXPECT_EQ(value_of(folder.read_file("photo.bin")), data);
     ASSERT_TRUE(folder.write_file("photo.bin", bytes("short"), false));
-    EXPECT_EQ(text_of(folder.read_file("photo.bin").value()), "short");
+    EXPECT_EQ(text_of(value_of(folder.read_file("photo.bin"))), "short");
     ASSERT_TRUE(folder.write_file("empty", {}, false));
-    EXPECT_TRUE(folder.read_file("empty").value().empty());
+    EXPECT_TRUE(value_of(folder.read_file("empty")).empty());
 }
 
 TEST_F(DataFolderTest, AppendAddsAtTheEndAndCreatesAMissingFile) {
@@ -361,8 +362,8 @@ TEST(DataFolderMissing, ExistsIsFalseMkdirCreatesItOthersFail) {
     ScratchFolder home;
     const auto base = home / "share/com.pellavo.app";
     const DataFolder folder(base.string());
-    EXPECT_FALSE(folder.exists("").value());
-    EXPECT_FALSE(folder.exists("data.json").value());
+    EXPECT_FALSE(value_of(folder.exists("")));
+    EXPECT_FALSE(value_of(folder.exists("data.json")));
     EXPECT_EQ(folder.read_file("data.json").error(), "„data.json“ konnte nicht gelesen werden: No such file or directory (os error 2)");
     EXPECT_EQ(folder.write_file("data.json", bytes("{}"), false).error(),
               "„data.json“ konnte nicht geschrieben werden: No such file or directory (os error 2)");

@@ -17,6 +17,7 @@
 #include "platform/data_folder_lock.h"
 #include "tests/main_loop.h"
 #include "tests/scoped_env.h"
+#include "tests/result_check.h"
 #include "tests/scratch_folder.h"
 
 namespace {
@@ -132,13 +133,25 @@ TEST(DispatchCommand, WritesTheBytesACallCarriesAsItsContents) {
     call.body = bridge::body_of({text.begin(), text.end()});
     EXPECT_TRUE(dispatch(call, chosen({target})).json.is_null());
     EXPECT_EQ(read_text(target), text);
-    // A large file comes in pieces: the first replaces, the others add.
+    // A large file comes in pieces, and replaces the file only with its last.
+    Call first = call_of("write_export", {{"path", target}, {"more", true}});
+    first.body = bridge::body_of({'A', 'B'});
+    Call middle = call_of("write_export", {{"path", target}, {"append", true}, {"more", true}});
+    middle.body = bridge::body_of({'C'});
     Call next = call_of("write_export", {{"path", target}, {"append", true}});
     next.body = bridge::body_of({'\n', '!'});
+    for (const Call* piece : {&first, &middle}) {
+        EXPECT_TRUE(dispatch(*piece, chosen({target})).json.is_null());
+        EXPECT_EQ(read_text(target), text);
+    }
     EXPECT_TRUE(dispatch(next, chosen({target})).json.is_null());
-    EXPECT_EQ(read_text(target), text + "\n!");
+    EXPECT_EQ(read_text(target), "ABC\n!");
+    EXPECT_EQ(dispatch(next, chosen({target})).error, "Schreiben fehlgeschlagen: Der Anfang der Datei „" + target + "“ fehlt.");
+    EXPECT_EQ(read_text(target), "ABC\n!");
     EXPECT_TRUE(dispatch(call, chosen({target})).json.is_null());
     EXPECT_EQ(read_text(target), text);
+    first.args["more"] = 1;
+    EXPECT_EQ(dispatch(first, chosen({target})).error, "Argument „more“ fehlt oder ist ungültig.");
     next.args["append"] = "ja";
     EXPECT_EQ(dispatch(next, chosen({target})).error, "Argument „append“ fehlt oder ist ungültig.");
     call.args["path"] = target + ".x";
@@ -279,7 +292,7 @@ TEST(ContextThread, RunsTheBuildOnABigStack) {
         return Result<AppContext>(std::move(context));
     });
     ASSERT_TRUE(result.ok());
-    EXPECT_EQ(result.value().content_security_policy, "built");
+    EXPECT_EQ(value_of(result).content_security_policy, "built");
 }
 
 TEST(ContextThread, TurnsAFailureOrAnExceptionIntoTheStartupLine) {
@@ -295,7 +308,7 @@ TEST(AppContext, CarriesTheBuiltInConfiguration) {
     const AssetTable assets({}, {}, {});
     auto built = config::build_app_context(assets);
     ASSERT_TRUE(built.ok()) << built.error();
-    const auto& context = built.value();
+    const auto& context = value_of(built);
     EXPECT_EQ(context.identity.product_name, "Pellavo");
     EXPECT_EQ(context.identity.identifier, "com.pellavo.app");
     EXPECT_EQ(context.version.major, 1u);

@@ -14,6 +14,7 @@
 #include "platform/updater/semver.h"
 #include "platform/updater/signed_release.h"
 #include "platform/updater/updater_service.h"
+#include "tests/result_check.h"
 #include "tests/scratch_folder.h"
 
 namespace {
@@ -77,7 +78,7 @@ TEST(Manifest, ReadsVersionNotesDateAndThisPlatformsPackage) {
 
     const auto elsewhere = parse_manifest(text, "linux-riscv64");
     ASSERT_TRUE(elsewhere);
-    EXPECT_FALSE(elsewhere.value().package);
+    EXPECT_FALSE(value_of(elsewhere).package);
 }
 
 TEST(Manifest, RefusesMalformedOnes) {
@@ -155,8 +156,8 @@ TEST(Signature, AcceptsOnlyTheUntouchedPackageFromTheConfiguredKey) {
     const auto other = parse_public_key(base64(kOtherKey));
     ASSERT_TRUE(good && other);
     // The other key's bytes under the good key's id: the id alone proves nothing.
-    PublicKey impostor = good.value();
-    impostor.key = other.value().key;
+    PublicKey impostor = value_of(good);
+    impostor.key = value_of(other).key;
 
     std::string tampered_comment = kSignature;
     tampered_comment.replace(tampered_comment.find("1.42.0"), 6, "9.99.9");
@@ -169,27 +170,27 @@ TEST(Signature, AcceptsOnlyTheUntouchedPackageFromTheConfiguredKey) {
         std::optional<std::string> answer;
     };
     const Case cases[] = {
-        {"good", kPackage, kSignature, good.value(), std::nullopt},
-        {"good, legacy form", kPackage, kLegacySignature, good.value(), std::nullopt},
-        {"changed package", "new program 1.42.1\n", kSignature, good.value(), kInvalid},
-        {"changed package, legacy form", kPackage + " ", kLegacySignature, good.value(), kInvalid},
-        {"changed trusted comment", kPackage, tampered_comment, good.value(), kInvalid},
-        {"signed by another key", kPackage, kOtherSignature, good.value(), kForeignKey},
+        {"good", kPackage, kSignature, value_of(good), std::nullopt},
+        {"good, legacy form", kPackage, kLegacySignature, value_of(good), std::nullopt},
+        {"changed package", "new program 1.42.1\n", kSignature, value_of(good), kInvalid},
+        {"changed package, legacy form", kPackage + " ", kLegacySignature, value_of(good), kInvalid},
+        {"changed trusted comment", kPackage, tampered_comment, value_of(good), kInvalid},
+        {"signed by another key", kPackage, kOtherSignature, value_of(good), kForeignKey},
         {"wrong key with the right id", kPackage, kSignature, impostor, kInvalid},
-        {"the other key's own package", kPackage, kOtherSignature, other.value(), std::nullopt},
-        {"no signature file", kPackage, "untrusted comment: x\n", good.value(), kUnreadable},
+        {"the other key's own package", kPackage, kOtherSignature, value_of(other), std::nullopt},
+        {"no signature file", kPackage, "untrusted comment: x\n", value_of(good), kUnreadable},
     };
     ScratchFolder dir;
     for (const Case& c : cases) {
         EXPECT_EQ(verify_signature(bytes(c.data), base64(c.signature), c.key), c.answer) << c.what;
         // The same from a file, as a download is checked.
         const auto signature = read_signature(base64(c.signature));
-        if (!signature || verify_trusted_comment(signature.value(), c.key)) continue;
+        if (!signature || verify_trusted_comment(value_of(signature), c.key)) continue;
         write_text(dir / "package", c.data);
         const pellavo::fs::UniqueFd file(::open((dir / "package").c_str(), O_RDONLY | O_CLOEXEC));
-        EXPECT_EQ(verify_file(file.get(), signature.value(), c.key), c.answer) << c.what << " (file)";
+        EXPECT_EQ(verify_file(file.get(), value_of(signature), c.key), c.answer) << c.what << " (file)";
     }
-    EXPECT_EQ(verify_signature(bytes(kPackage), "not base64!", good.value()), kUnreadable);
+    EXPECT_EQ(verify_signature(bytes(kPackage), "not base64!", value_of(good)), kUnreadable);
 }
 
 TEST(Signature, RefusesAMalformedPublicKey) {

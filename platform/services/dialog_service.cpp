@@ -5,6 +5,7 @@
 #include <exception>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/bridge/router.h"
@@ -72,15 +73,62 @@ const std::vector<std::string>* chosen_extensions(const ChooserRequest& request)
     return request.filters.empty() ? nullptr : &request.filters.front().extensions;
 }
 
+// Answers one call once: with what its dialog's user chose, or, when the
+// dialog goes without an answer (its window was closed first), with
+// `unanswered`. It lives as long as the dialog's response handler, so a
+// dialog's end frees it either way.
+class OneAnswer {
+public:
+    OneAnswer(bridge::Reply reply, bridge::Answer unanswered) : reply_(std::move(reply)), unanswered_(std::move(unanswered)) {}
+    OneAnswer(const OneAnswer&) = delete;
+    OneAnswer& operator=(const OneAnswer&) = delete;
+    ~OneAnswer() {
+        try {
+            give(std::move(unanswered_));
+        } catch (const std::exception& error) {  // never past the main loop
+            g_warning("Dialog ohne Antwort: %s", error.what());
+        }
+    }
+    void give(bridge::Answer answer) {
+        if (!reply_) return;
+        const bridge::Reply reply = std::exchange(reply_, nullptr);
+        reply(std::move(answer));
+    }
+
+private:
+    bridge::Reply reply_;
+    bridge::Answer unanswered_;
+};
+
+// The answer that `choose` gives, or an internal error when it throws.
+template <typename Choose>
+bridge::Answer guarded_answer(Choose&& choose) {
+    try {
+        return choose();
+    } catch (const std::exception& error) {
+        return bridge::Answer::failure(std::string("Interner Fehler: ") + error.what(), 500);
+    }
+}
+
+// Connects `handler` to the dialog's "response" and hands `request` to the
+// handler's life: it is deleted when the dialog is destroyed.
+template <typename Request>
+void on_response(GtkWidget* dialog, void (*handler)(GtkDialog*, gint, gpointer), Request* request) {
+    g_signal_connect_data(dialog, "response", G_CALLBACK(handler), request,
+                          +[](gpointer data, GClosure*) { delete static_cast<Request*>(data); }, static_cast<GConnectFlags>(0));
+}
+
 struct OverwriteQuestion {
     std::string path;
-    bridge::Reply reply;
+    OneAnswer answer;  // cancelled when the question goes unanswered
 };
 
 void on_overwrite_answer(GtkDialog* dialog, gint response, gpointer data) {
-    std::unique_ptr<OverwriteQuestion> question(static_cast<OverwriteQuestion*>(data));
+    auto* question = static_cast<OverwriteQuestion*>(data);
+    question->answer.give(guarded_answer([&] {
+        return response == GTK_RESPONSE_ACCEPT ? bridge::Answer::of_json(question->path) : bridge::Answer::of_null();
+    }));
     gtk_widget_destroy(GTK_WIDGET(dialog));
-    question->reply(response == GTK_RESPONSE_ACCEPT ? bridge::Answer::of_json(question->path) : bridge::Answer::of_null());
 }
 
 // The chooser asked about the name as typed; the name with its extension
@@ -94,8 +142,7 @@ void confirm_overwrite(GtkWindow* parent, const std::string& path, bridge::Reply
     gtk_dialog_add_button(GTK_DIALOG(dialog), "Abbrechen", GTK_RESPONSE_CANCEL);
     gtk_dialog_add_button(GTK_DIALOG(dialog), "Ersetzen", GTK_RESPONSE_ACCEPT);
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
-    auto* question = new OverwriteQuestion{path, std::move(reply)};
-    g_signal_connect(dialog, "response", G_CALLBACK(on_overwrite_answer), question);
+    on_response(dialog, on_overwrite_answer, new OverwriteQuestion{path, OneAnswer(std::move(reply), bridge::Answer::of_null())});
     gtk_widget_show(dialog);
 }
 
@@ -129,8 +176,8 @@ void on_chooser_response(GtkNativeDialog*, gint response, gpointer data) {
     std::unique_ptr<ChooserRequest> request(static_cast<ChooserRequest*>(data));
     try {
         answer_chooser(request.get(), response);
-    } catch (const std::exception& error) {
-        request->reply(bridge::Answer::failure(std::string("Interner Fehler: ") + error.what(), 500));
+    } catch (const std::exception& error) {  // never past the main loop
+        if (request->reply) request->reply(bridge::Answer::failure(std::string("Interner Fehler: ") + error.what(), 500));
     }
 }
 
@@ -184,18 +231,18 @@ std::optional<std::vector<std::string>> button_labels(const Json& buttons) {
 
 struct MessageRequest {
     std::vector<std::string> labels;
-    bridge::Reply reply;
+    OneAnswer answer;  // the last button's label when the box goes unanswered
 };
 
 void on_message_response(GtkDialog* dialog, gint response, gpointer data) {
-    std::unique_ptr<MessageRequest> request(static_cast<MessageRequest*>(data));
+    auto* request = static_cast<MessageRequest*>(data);
     // Buttons answer with their index; closing the box counts as the last
     // button (cancel when there are two).
     const std::size_t index = response >= 0 && static_cast<std::size_t>(response) < request->labels.size()
                                   ? static_cast<std::size_t>(response)
                                   : request->labels.size() - 1;
+    request->answer.give(guarded_answer([&] { return bridge::Answer::of_json(request->labels[index]); }));
     gtk_widget_destroy(GTK_WIDGET(dialog));
-    request->reply(bridge::Answer::of_json(request->labels[index]));
 }
 
 void show_message(GtkWindow* parent, const bridge::Call& call, bridge::Reply reply) {
@@ -216,8 +263,8 @@ void show_message(GtkWindow* parent, const bridge::Call& call, bridge::Reply rep
         gtk_dialog_add_button(GTK_DIALOG(dialog), (*labels)[i].c_str(), static_cast<gint>(i));
     }
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), 0);
-    auto* request = new MessageRequest{*labels, std::move(reply)};
-    g_signal_connect(dialog, "response", G_CALLBACK(on_message_response), request);
+    on_response(dialog, on_message_response,
+                new MessageRequest{*labels, OneAnswer(std::move(reply), bridge::Answer::of_json(labels->back()))});
     gtk_widget_show(dialog);
 }
 

@@ -4,7 +4,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/openat2.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -12,6 +11,7 @@
 #include <algorithm>
 
 #include "platform/os_error.h"
+#include "platform/temporary_beside.h"
 
 namespace pellavo::fs {
 
@@ -180,54 +180,11 @@ FileStamp stamp_of(const struct stat& info) {
                      static_cast<std::int64_t>(info.st_size), nanoseconds(info.st_mtim), nanoseconds(info.st_ctim)};
 }
 
-// Removes a temporary file unless it was renamed into place.
-struct TemporaryEntry {
-    int folder;
-    std::string name;
-    bool placed = false;
-    TemporaryEntry(int folder_fd, std::string entry) : folder(folder_fd), name(std::move(entry)) {}
-    TemporaryEntry(const TemporaryEntry&) = delete;
-    TemporaryEntry& operator=(const TemporaryEntry&) = delete;
-    ~TemporaryEntry() {
-        if (!placed) ::unlinkat(folder, name.c_str(), 0);
-    }
-};
-
-constexpr char hex_digits[] = "0123456789abcdef";
 constexpr std::string_view copy_marker = ".copy-";
-constexpr std::size_t copy_random_digits = 8;
-
-// Creates a new hidden file ".<name>.copy-<8 hex digits>" in `folder`, never
-// through a link: 0 or the error number.
-int create_temporary_beside(int folder, const std::string& name, mode_t permissions, std::string& out_name, UniqueFd& out) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::uint8_t random[copy_random_digits / 2];
-        if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) return errno ? errno : EIO;
-        std::string candidate = "." + name.substr(0, 200) + std::string(copy_marker);
-        for (const std::uint8_t byte : random) {
-            candidate += hex_digits[byte >> 4];
-            candidate += hex_digits[byte & 15];
-        }
-        const int fd = ::openat(folder, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, permissions);
-        if (fd >= 0) {
-            out.reset(fd);
-            out_name = std::move(candidate);
-            return 0;
-        }
-        if (errno != EEXIST) return errno;
-    }
-    return EEXIST;
-}
 
 }  // namespace
 
-bool is_temporary_copy_name(std::string_view name) {
-    const std::size_t tail = copy_marker.size() + copy_random_digits;
-    if (name.size() < 2 + tail || name.front() != '.') return false;
-    const std::string_view end = name.substr(name.size() - tail);
-    if (end.substr(0, copy_marker.size()) != copy_marker) return false;
-    return end.substr(copy_marker.size()).find_first_not_of(hex_digits) == std::string_view::npos;
-}
+bool is_temporary_copy_name(std::string_view name) { return is_temporary_name(name, copy_marker); }
 
 std::size_t remove_interrupted_copies(const DataFolder& folder) {
     const auto entries = folder.read_dir("");
@@ -460,7 +417,7 @@ Result<Unit> DataFolder::copy_file(std::string_view from_path, std::string_view 
     }
     std::string temporary_name;
     UniqueFd temporary;
-    if (const int error = create_temporary_beside(folder.get(), to->last(), permissions, temporary_name, temporary)) {
+    if (const int error = create_temporary_beside(folder.get(), to->last(), copy_marker, permissions, temporary_name, temporary)) {
         return fail<Unit>({error}, to_path, sentence);
     }
     TemporaryEntry pending{folder.get(), temporary_name};

@@ -74,6 +74,19 @@ describe("saveExportFile", () => {
     );
   });
 
+  it("leaves the file it was to replace as it was when a later piece fails", async () => {
+    const path = "/media/stick/pellavo-backup.pellavo";
+    host.dialogAnswers.push(path, path, path);
+    await saveExportFile("pellavo-backup.pellavo", "letzter Monat", csvExportFilter);
+    const large = new Uint8Array(3 * exportPieceBytes).fill(65);
+    host.failNextWrite(noSpaceWriteError, 1);
+    await expect(saveExportFile("pellavo-backup.pellavo", large, csvExportFilter)).rejects.toBe(noSpaceWriteError);
+    expect(host.written.get(path)).toBe("letzter Monat");
+    // The next export starts anew.
+    await saveExportFile("pellavo-backup.pellavo", large, csvExportFilter);
+    expect(host.written.get(path)).toBe("A".repeat(large.length));
+  });
+
   it("rejects with the dialog's error and writes nothing", async () => {
     host.mem.otherCommands.set("plugin:dialog|save", () => {
       throw "Befehl „plugin:dialog|save“ ist nicht erlaubt.";

@@ -42,11 +42,17 @@ export async function saveExportFile(
   return true;
 }
 
-/** The first piece replaces the file, the others are added at its end. */
+/** The host gathers the pieces beside the file and puts them in its place
+ * with the last one: `append` on every piece after the first, `more` on
+ * every piece before the last. */
 async function writeExportPieces(path: string, pieces: Iterable<Uint8Array>): Promise<void> {
+  const iterator = pieces[Symbol.iterator]();
+  let current = iterator.next();
   let first = true;
-  for (const piece of pieces) {
-    await invoke("write_export", first ? { path } : { path, append: true }, piece);
+  while (!current.done) {
+    const next = iterator.next();
+    await invoke("write_export", { path, ...(first ? {} : { append: true }), ...(next.done ? {} : { more: true }) }, current.value);
+    current = next;
     first = false;
   }
 }

@@ -20,8 +20,9 @@ export interface ExportHost {
   pieceSizes: number[];
   /** The number of `write_export` calls. */
   calls: number;
-  /** Makes the next `write_export` fail with this text. */
-  failNextWrite: (text: string) => void;
+  /** Makes the next `write_export` fail with this text, or the one after
+   * `passing` calls that go through. */
+  failNextWrite: (text: string, passing?: number) => void;
   undo: () => void;
 }
 
@@ -29,7 +30,7 @@ export const noSpaceWriteError = `Schreiben fehlgeschlagen: ${osErrorText("ENOSP
 
 export function installExportHost(): ExportHost {
   const mem = new MemoryFs();
-  const failures: string[] = [];
+  const failures: Array<string | undefined> = [];
   const chosen = new Set<string>();
   const host: ExportHost = {
     mem,
@@ -39,7 +40,7 @@ export function installExportHost(): ExportHost {
     writtenBytes: new Map(),
     pieceSizes: [],
     calls: 0,
-    failNextWrite: (text) => failures.push(text),
+    failNextWrite: (text, passing = 0) => failures.push(...new Array<undefined>(passing).fill(undefined), text),
     undo: () => {},
   };
   mem.otherCommands.set("plugin:dialog|save", (args) => {
@@ -49,22 +50,32 @@ export function installExportHost(): ExportHost {
     return answer;
   });
   // The text comes as `contents`, or as its UTF-8 bytes that the call
-  // carries, which `append` adds to the file's.
+  // carries. As the host does, pieces (`more` on all but the last, `append`
+  // on all but the first) are gathered apart and replace the file only with
+  // the last one; a failed piece drops what was gathered.
+  const unfinished = new Map<string, Uint8Array>();
   mem.otherCommands.set("write_export", (args, body) => {
     host.calls += 1;
+    if (typeof args.path !== "string") throw "Argument „path“ fehlt oder ist ungültig.";
+    const path = args.path;
+    const before = args.append === true ? unfinished.get(path) : new Uint8Array();
+    unfinished.delete(path);
     const failure = failures.shift();
     if (failure !== undefined) throw failure;
-    if (typeof args.path !== "string") throw "Argument „path“ fehlt oder ist ungültig.";
     if (body === undefined && typeof args.contents !== "string") throw "Argument „contents“ fehlt oder ist ungültig.";
-    if (!chosen.has(args.path)) throw `Zugriff verweigert: „${args.path}“ wurde nicht im Speichern-Dialog gewählt.`;
+    if (!chosen.has(path)) throw `Zugriff verweigert: „${path}“ wurde nicht im Speichern-Dialog gewählt.`;
+    if (before === undefined) throw `Schreiben fehlgeschlagen: Der Anfang der Datei „${path}“ fehlt.`;
     const added = body ?? new TextEncoder().encode(args.contents as string);
     if (body !== undefined) host.pieceSizes.push(body.length);
-    const before = args.append === true ? (host.writtenBytes.get(args.path) ?? new Uint8Array()) : new Uint8Array();
     const file = new Uint8Array(before.length + added.length);
     file.set(before);
     file.set(added, before.length);
-    host.writtenBytes.set(args.path, file);
-    host.written.set(args.path, new TextDecoder().decode(file));
+    if (args.more === true) {
+      unfinished.set(path, file);
+      return null;
+    }
+    host.writtenBytes.set(path, file);
+    host.written.set(path, new TextDecoder().decode(file));
     return null;
   });
   host.undo = mem.install();
