@@ -180,6 +180,60 @@ FileStamp stamp_of(const struct stat& info) {
                      static_cast<std::int64_t>(info.st_size), nanoseconds(info.st_mtim), nanoseconds(info.st_ctim)};
 }
 
+// What every operation on a path of the data folder begins with: the path
+// confined, the data folder opened to resolve it beneath, and the sentence
+// that every later failure answers with, followed by the error text.
+template <typename T>
+class Operation {
+public:
+    Operation(const std::string& base_path, std::string_view path, std::string sentence)
+        : path_(path), sentence_(std::move(sentence)), confined_(confine(path)) {
+        if (confined_) base_error_ = open_base(base_path, base_);
+    }
+
+    // The answer when the path lies outside the data folder or the folder
+    // cannot be opened; nullopt when the operation goes on.
+    std::optional<Result<T>> refusal() const {
+        if (!confined_) return outside(path_);
+        if (base_error_) return failed(base_error_);
+        return std::nullopt;
+    }
+    bool confined() const { return confined_.has_value(); }
+    int base_error() const { return base_error_; }
+    const Confined& path() const { return *confined_; }
+    int base() const { return base_.get(); }
+
+    static Result<T> outside(std::string_view path) { return Result<T>::failure(outside_data_folder_text(path)); }
+    Result<T> failed(int error) const { return failed(Failure{error}); }
+    Result<T> failed(const Failure& failure) const { return failed_for(path_, failure); }
+    // A failure that concerns the operation's other path (a copy's target).
+    Result<T> failed_for(std::string_view path, const Failure& failure) const { return fail<T>(failure, path, sentence_); }
+
+    // Opens `relative` beneath the data folder, and reads its state when
+    // `info` is given: nullopt, or the failure's answer.
+    std::optional<Result<T>> open(const std::string& relative, std::uint64_t flags, UniqueFd& out, struct stat* info = nullptr,
+                                  mode_t mode = 0) const {
+        Failure failure;
+        if (open_beneath(base_.get(), relative, flags, mode, out, failure) != 0) return failed(failure);
+        if (info && ::fstat(out.get(), info) != 0) return failed(errno);
+        return std::nullopt;
+    }
+
+private:
+    std::string_view path_;
+    std::string sentence_;
+    std::optional<Confined> confined_;
+    UniqueFd base_;
+    int base_error_ = 0;
+};
+
+// A directory is refused with EISDIR, anything else that is no regular file
+// with EINVAL: 0 for a regular file.
+int regular_file_error(const struct stat& info) {
+    if (S_ISDIR(info.st_mode)) return EISDIR;
+    return S_ISREG(info.st_mode) ? 0 : EINVAL;
+}
+
 constexpr std::string_view copy_marker = ".copy-";
 
 }  // namespace
@@ -198,52 +252,47 @@ std::size_t remove_interrupted_copies(const DataFolder& folder) {
 }
 
 Result<bool> DataFolder::exists(std::string_view path) const {
-    const auto confined = confine(path);
-    if (!confined) return Result<bool>::failure(outside_data_folder_text(path));
-    const std::string sentence = quoted(path) + " konnte nicht geprüft werden: ";
-    UniqueFd base;
-    if (const int error = open_base(base_, base)) {
-        if (error == ENOENT || error == ENOTDIR) return false;
-        return fail<bool>({error}, path, sentence);
-    }
+    const Operation<bool> op(base_, path, quoted(path) + " konnte nicht geprüft werden: ");
+    // A data folder that is not there yet holds nothing.
+    if (op.confined() && (op.base_error() == ENOENT || op.base_error() == ENOTDIR)) return false;
+    if (auto refused = op.refusal()) return *refused;
     UniqueFd target;
     Failure failure;
-    if (open_beneath(base.get(), confined->relative(), O_PATH, 0, target, failure) == 0) return true;
+    if (open_beneath(op.base(), op.path().relative(), O_PATH, 0, target, failure) == 0) return true;
     if (!failure.outside && (failure.error == ENOENT || failure.error == ENOTDIR)) return false;
-    return fail<bool>(failure, path, sentence);
+    return op.failed(failure);
 }
 
 Result<Unit> DataFolder::mkdir(std::string_view path, bool recursive) const {
-    const auto confined = confine(path);
-    if (!confined) return Result<Unit>::failure(outside_data_folder_text(path));
     const std::string sentence = "Ordner " + quoted(path) + " konnte nicht angelegt werden: ";
-    UniqueFd base;
-    if (int error = open_base(base_, base)) {
-        if (error != ENOENT || !recursive) return fail<Unit>({error}, path, sentence);
-        if ((error = make_folder_with_parents(base_)) || (error = open_base(base_, base))) return fail<Unit>({error}, path, sentence);
+    std::optional<Operation<Unit>> op(std::in_place, base_, path, sentence);
+    // A recursive mkdir makes the data folder itself too.
+    if (op->confined() && op->base_error() == ENOENT && recursive) {
+        if (const int error = make_folder_with_parents(base_)) return op->failed(error);
+        op.emplace(base_, path, sentence);
     }
-    if (confined->is_base()) return recursive ? success() : fail<Unit>({EEXIST}, path, sentence);
+    if (auto refused = op->refusal()) return *refused;
+    const Confined& confined = op->path();
+    if (confined.is_base()) return recursive ? success() : op->failed(EEXIST);
 
-    Failure failure;
     if (!recursive) {
         UniqueFd parent;
-        if (open_beneath(base.get(), confined->parent(), O_PATH | O_DIRECTORY, 0, parent, failure) != 0) {
-            return fail<Unit>(failure, path, sentence);
-        }
-        if (::mkdirat(parent.get(), confined->last().c_str(), 0777) != 0) return fail<Unit>({errno}, path, sentence);
+        if (auto refused = op->open(confined.parent(), O_PATH | O_DIRECTORY, parent)) return *refused;
+        if (::mkdirat(parent.get(), confined.last().c_str(), 0777) != 0) return op->failed(errno);
         return success();
     }
 
     // Each level is made inside the confined handle of the one above it.
     UniqueFd current;
-    for (std::size_t i = 0; i < confined->parts.size(); ++i) {
-        const int at = i == 0 ? base.get() : current.get();
-        if (::mkdirat(at, confined->parts[i].c_str(), 0777) != 0 && errno != EEXIST) return fail<Unit>({errno}, path, sentence);
+    for (std::size_t i = 0; i < confined.parts.size(); ++i) {
+        const int at = i == 0 ? op->base() : current.get();
+        if (::mkdirat(at, confined.parts[i].c_str(), 0777) != 0 && errno != EEXIST) return op->failed(errno);
         UniqueFd next;
-        if (open_beneath(base.get(), confined->join(i + 1), O_PATH | O_DIRECTORY, 0, next, failure) != 0) {
-            const bool is_last = i + 1 == confined->parts.size();
+        Failure failure;
+        if (open_beneath(op->base(), confined.join(i + 1), O_PATH | O_DIRECTORY, 0, next, failure) != 0) {
+            const bool is_last = i + 1 == confined.parts.size();
             if (is_last && !failure.outside && failure.error == ENOTDIR) failure.error = EEXIST;  // a file by that name
-            return fail<Unit>(failure, path, sentence);
+            return op->failed(failure);
         }
         current = std::move(next);
     }
@@ -251,78 +300,55 @@ Result<Unit> DataFolder::mkdir(std::string_view path, bool recursive) const {
 }
 
 Result<std::vector<DirEntry>> DataFolder::read_dir(std::string_view path) const {
-    using R = Result<std::vector<DirEntry>>;
-    const auto confined = confine(path);
-    if (!confined) return R::failure(outside_data_folder_text(path));
-    const std::string sentence = "Ordner " + quoted(path) + " konnte nicht gelesen werden: ";
-    UniqueFd base;
-    if (const int error = open_base(base_, base)) return fail<std::vector<DirEntry>>({error}, path, sentence);
+    const Operation<std::vector<DirEntry>> op(base_, path, "Ordner " + quoted(path) + " konnte nicht gelesen werden: ");
+    if (auto refused = op.refusal()) return *refused;
     UniqueFd fd;
-    Failure failure;
-    if (open_beneath(base.get(), confined->relative(), O_RDONLY | O_DIRECTORY, 0, fd, failure) != 0) {
-        return fail<std::vector<DirEntry>>(failure, path, sentence);
-    }
+    if (auto refused = op.open(op.path().relative(), O_RDONLY | O_DIRECTORY, fd)) return *refused;
     int error = 0;
     DirHandle dir = open_listing(fd, error);
-    if (!dir) return fail<std::vector<DirEntry>>({error}, path, sentence);
+    if (!dir) return op.failed(error);
     std::vector<DirEntry> entries;
-    if ((error = list_entries(dir.get(), entries))) return fail<std::vector<DirEntry>>({error}, path, sentence);
+    if ((error = list_entries(dir.get(), entries))) return op.failed(error);
     std::sort(entries.begin(), entries.end(), [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
     return entries;
 }
 
 Result<std::vector<std::uint8_t>> DataFolder::read_file(std::string_view path, FileStamp* stamp) const {
     using Bytes = std::vector<std::uint8_t>;
-    const auto confined = confine(path);
-    if (!confined) return Result<Bytes>::failure(outside_data_folder_text(path));
-    const std::string sentence = quoted(path) + " konnte nicht gelesen werden: ";
-    UniqueFd base;
-    if (const int error = open_base(base_, base)) return fail<Bytes>({error}, path, sentence);
+    const Operation<Bytes> op(base_, path, quoted(path) + " konnte nicht gelesen werden: ");
+    if (auto refused = op.refusal()) return *refused;
     UniqueFd file;
-    Failure failure;
-    // Without blocking: a pipe placed here reads as empty instead of hanging.
-    if (open_beneath(base.get(), confined->relative(), O_RDONLY | O_NONBLOCK, 0, file, failure) != 0) {
-        return fail<Bytes>(failure, path, sentence);
-    }
     struct stat info {};
-    if (::fstat(file.get(), &info) != 0) return fail<Bytes>({errno}, path, sentence);
-    if (S_ISDIR(info.st_mode)) return fail<Bytes>({EISDIR}, path, sentence);
+    // Without blocking: a pipe placed here reads as empty instead of hanging.
+    if (auto refused = op.open(op.path().relative(), O_RDONLY | O_NONBLOCK, file, &info)) return *refused;
+    if (S_ISDIR(info.st_mode)) return op.failed(EISDIR);
     Bytes data;
     data.reserve(info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0);
-    if (const int error = read_all(file.get(), data)) return fail<Bytes>({error}, path, sentence);
+    if (const int error = read_all(file.get(), data)) return op.failed(error);
     if (stamp) {
-        if (::fstat(file.get(), &info) != 0) return fail<Bytes>({errno}, path, sentence);
+        if (::fstat(file.get(), &info) != 0) return op.failed(errno);
         *stamp = stamp_of(info);
     }
     return data;
 }
 
 Result<FileStamp> DataFolder::stamp(std::string_view path) const {
-    const auto confined = confine(path);
-    if (!confined) return Result<FileStamp>::failure(outside_data_folder_text(path));
-    const std::string sentence = quoted(path) + " konnte nicht geprüft werden: ";
-    UniqueFd base;
-    if (const int error = open_base(base_, base)) return fail<FileStamp>({error}, path, sentence);
+    const Operation<FileStamp> op(base_, path, quoted(path) + " konnte nicht geprüft werden: ");
+    if (auto refused = op.refusal()) return *refused;
     UniqueFd file;
-    Failure failure;
-    if (open_beneath(base.get(), confined->relative(), O_PATH, 0, file, failure) != 0) return fail<FileStamp>(failure, path, sentence);
     struct stat info {};
-    if (::fstat(file.get(), &info) != 0) return fail<FileStamp>({errno}, path, sentence);
+    if (auto refused = op.open(op.path().relative(), O_PATH, file, &info)) return *refused;
     return stamp_of(info);
 }
 
 Result<Unit> DataFolder::write_file(std::string_view path, std::span<const std::uint8_t> data, bool append) const {
-    const auto confined = confine(path);
-    if (!confined) return Result<Unit>::failure(outside_data_folder_text(path));
-    const std::string sentence = quoted(path) + " konnte nicht geschrieben werden: ";
-    UniqueFd base;
-    if (const int error = open_base(base_, base)) return fail<Unit>({error}, path, sentence);
+    const Operation<Unit> op(base_, path, quoted(path) + " konnte nicht geschrieben werden: ");
+    if (auto refused = op.refusal()) return *refused;
     UniqueFd file;
-    Failure failure;
     const std::uint64_t flags = O_WRONLY | O_CREAT | O_NONBLOCK | (append ? O_APPEND : O_TRUNC);
-    if (open_beneath(base.get(), confined->relative(), flags, 0666, file, failure) != 0) return fail<Unit>(failure, path, sentence);
+    if (auto refused = op.open(op.path().relative(), flags, file, nullptr, 0666)) return *refused;
     int error = write_all(file.get(), data).error_number();
-    if (error || (error = flush_to_device(file.get())) || (error = file.close())) return fail<Unit>({error}, path, sentence);
+    if (error || (error = flush_to_device(file.get())) || (error = file.close())) return op.failed(error);
     return success();
 }
 
@@ -343,152 +369,125 @@ int reads_back_as(int fd, std::uint64_t at, std::span<const std::uint8_t> expect
 }  // namespace
 
 Result<Unit> DataFolder::write_verified(std::string_view path, std::span<const std::uint8_t> data, std::uint64_t at) const {
-    const auto confined = confine(path);
-    if (!confined) return Result<Unit>::failure(outside_data_folder_text(path));
-    const std::string sentence = quoted(path) + " konnte nicht geschrieben werden: ";
-    UniqueFd base;
-    if (const int error = open_base(base_, base)) return fail<Unit>({error}, path, sentence);
+    const Operation<Unit> op(base_, path, quoted(path) + " konnte nicht geschrieben werden: ");
+    if (auto refused = op.refusal()) return *refused;
     UniqueFd file;
-    Failure failure;
+    struct stat info {};
     // Without blocking, and emptied only once it is known to be a regular
     // file: a pipe or a device placed here cannot be read back.
     const std::uint64_t flags = O_RDWR | O_NONBLOCK | (at == 0 ? O_CREAT : 0);
-    if (open_beneath(base.get(), confined->relative(), flags, 0666, file, failure) != 0) return fail<Unit>(failure, path, sentence);
-    struct stat info {};
-    if (::fstat(file.get(), &info) != 0) return fail<Unit>({errno}, path, sentence);
-    if (S_ISDIR(info.st_mode)) return fail<Unit>({EISDIR}, path, sentence);
-    if (!S_ISREG(info.st_mode)) return fail<Unit>({EINVAL}, path, sentence);
-    if (at == 0 && ::ftruncate(file.get(), 0) != 0) return fail<Unit>({errno}, path, sentence);
+    if (auto refused = op.open(op.path().relative(), flags, file, &info, 0666)) return *refused;
+    if (const int error = regular_file_error(info)) return op.failed(error);
+    if (at == 0 && ::ftruncate(file.get(), 0) != 0) return op.failed(errno);
     // A file that is not as long as the pieces before: one of them is lost.
     if (at != 0 && static_cast<std::uint64_t>(info.st_size) != at) return Result<Unit>::failure(read_back_mismatch_text());
-    if (::lseek(file.get(), static_cast<off_t>(at), SEEK_SET) < 0) return fail<Unit>({errno}, path, sentence);
+    if (::lseek(file.get(), static_cast<off_t>(at), SEEK_SET) < 0) return op.failed(errno);
     int error = write_all(file.get(), data).error_number();
-    if (error || (error = flush_to_device(file.get()))) return fail<Unit>({error}, path, sentence);
+    if (error || (error = flush_to_device(file.get()))) return op.failed(error);
     if (before_read_back_) before_read_back_(file.get(), path);
     bool same = false;
     if ((error = reads_back_as(file.get(), at, data, same))) {
         return fail<Unit>({error}, path, quoted(path) + " konnte nicht gelesen werden: ");
     }
     if (!same) return Result<Unit>::failure(read_back_mismatch_text());
-    if ((error = file.close())) return fail<Unit>({error}, path, sentence);
+    if ((error = file.close())) return op.failed(error);
     return success();
 }
 
 Result<Unit> DataFolder::copy_file(std::string_view from_path, std::string_view to_path) const {
-    const auto from = confine(from_path);
-    if (!from) return Result<Unit>::failure(outside_data_folder_text(from_path));
+    const Operation<Unit> op(base_, from_path, quoted(from_path) + " konnte nicht nach " + quoted(to_path) + " kopiert werden: ");
+    if (auto refused = op.refusal(); refused && !op.confined()) return *refused;
     const auto to = confine(to_path);
-    if (!to) return Result<Unit>::failure(outside_data_folder_text(to_path));
-    const std::string sentence = quoted(from_path) + " konnte nicht nach " + quoted(to_path) + " kopiert werden: ";
-    UniqueFd base;
-    if (const int error = open_base(base_, base)) return fail<Unit>({error}, from_path, sentence);
+    if (!to) return Operation<Unit>::outside(to_path);
+    if (auto refused = op.refusal()) return *refused;
+    const auto failed_at_target = [&](const Failure& failure) { return op.failed_for(to_path, failure); };
 
-    Failure failure;
     UniqueFd source;
-    if (open_beneath(base.get(), from->relative(), O_RDONLY | O_NONBLOCK, 0, source, failure) != 0) {
-        return fail<Unit>(failure, from_path, sentence);
-    }
     struct stat source_info {};
-    if (::fstat(source.get(), &source_info) != 0) return fail<Unit>({errno}, from_path, sentence);
-    if (S_ISDIR(source_info.st_mode)) return fail<Unit>({EISDIR}, from_path, sentence);
-    if (!S_ISREG(source_info.st_mode)) return fail<Unit>({EINVAL}, from_path, sentence);
+    if (auto refused = op.open(op.path().relative(), O_RDONLY | O_NONBLOCK, source, &source_info)) return *refused;
+    if (const int error = regular_file_error(source_info)) return op.failed(error);
     const mode_t permissions = source_info.st_mode & 0777;
-    if (to->is_base()) return fail<Unit>({EISDIR}, to_path, sentence);
+    if (to->is_base()) return failed_at_target({EISDIR});
 
     // The target as it stands: the source itself (also through a link) stays
     // as it is, and only a regular file is replaced.
     UniqueFd existing;
-    if (open_beneath(base.get(), to->relative(), O_PATH, 0, existing, failure) == 0) {
+    Failure failure;
+    if (open_beneath(op.base(), to->relative(), O_PATH, 0, existing, failure) == 0) {
         struct stat target_info {};
-        if (::fstat(existing.get(), &target_info) != 0) return fail<Unit>({errno}, to_path, sentence);
+        if (::fstat(existing.get(), &target_info) != 0) return failed_at_target({errno});
         if (target_info.st_dev == source_info.st_dev && target_info.st_ino == source_info.st_ino) return success();
-        if (S_ISDIR(target_info.st_mode)) return fail<Unit>({EISDIR}, to_path, sentence);
-        if (!S_ISREG(target_info.st_mode)) return fail<Unit>({EINVAL}, to_path, sentence);
+        if (const int error = regular_file_error(target_info)) return failed_at_target({error});
     } else if (failure.outside || failure.error != ENOENT) {
-        return fail<Unit>(failure, to_path, sentence);
+        return failed_at_target(failure);
     }
 
     // Written beside the target and renamed over it, so that the target is
     // at every moment the old file or the whole new one: a full disk during
     // the copy leaves the previous copy as it was.
     UniqueFd folder;
-    if (open_beneath(base.get(), to->parent(), O_RDONLY | O_DIRECTORY, 0, folder, failure) != 0) {
-        return fail<Unit>(failure, to_path, sentence);
-    }
+    if (open_beneath(op.base(), to->parent(), O_RDONLY | O_DIRECTORY, 0, folder, failure) != 0) return failed_at_target(failure);
     std::string temporary_name;
     UniqueFd temporary;
     if (const int error = create_temporary_beside(folder.get(), to->last(), copy_marker, permissions, temporary_name, temporary)) {
-        return fail<Unit>({error}, to_path, sentence);
+        return failed_at_target({error});
     }
     TemporaryEntry pending{folder.get(), temporary_name};
     int error = ::fchmod(temporary.get(), permissions) != 0 ? errno : 0;
     if (!error) error = copy_all(source.get(), temporary.get()).error_number();
-    if (error || (error = flush_to_device(temporary.get())) || (error = temporary.close())) return fail<Unit>({error}, to_path, sentence);
-    if (::renameat(folder.get(), temporary_name.c_str(), folder.get(), to->last().c_str()) != 0) {
-        return fail<Unit>({errno}, to_path, sentence);
-    }
+    if (error || (error = flush_to_device(temporary.get())) || (error = temporary.close())) return failed_at_target({error});
+    if (::renameat(folder.get(), temporary_name.c_str(), folder.get(), to->last().c_str()) != 0) return failed_at_target({errno});
     pending.placed = true;
-    if ((error = flush_to_device(folder.get()))) return fail<Unit>({error}, to_path, sentence);
+    if ((error = flush_to_device(folder.get()))) return failed_at_target({error});
     return success();
 }
 
 Result<Unit> DataFolder::rename(std::string_view old_path, std::string_view new_path) const {
-    const auto from = confine(old_path);
-    if (!from) return Result<Unit>::failure(outside_data_folder_text(old_path));
+    const Operation<Unit> op(base_, old_path, quoted(old_path) + " konnte nicht in " + quoted(new_path) + " umbenannt werden: ");
+    if (auto refused = op.refusal(); refused && !op.confined()) return *refused;
     const auto to = confine(new_path);
-    if (!to) return Result<Unit>::failure(outside_data_folder_text(new_path));
-    const std::string sentence = quoted(old_path) + " konnte nicht in " + quoted(new_path) + " umbenannt werden: ";
+    if (!to) return Operation<Unit>::outside(new_path);
     // The data folder itself is neither moved nor replaced.
-    if (from->is_base()) return fail<Unit>({EBUSY}, old_path, sentence);
-    if (to->is_base()) return fail<Unit>({EISDIR}, new_path, sentence);
-    UniqueFd base;
-    if (const int error = open_base(base_, base)) return fail<Unit>({error}, old_path, sentence);
+    if (op.path().is_base()) return op.failed(EBUSY);
+    if (to->is_base()) return op.failed_for(new_path, {EISDIR});
+    if (auto refused = op.refusal()) return *refused;
 
-    Failure failure;
     UniqueFd old_folder;
-    if (open_beneath(base.get(), from->parent(), O_RDONLY | O_DIRECTORY, 0, old_folder, failure) != 0) {
-        return fail<Unit>(failure, old_path, sentence);
-    }
-    const bool same_folder = from->parent() == to->parent();
+    if (auto refused = op.open(op.path().parent(), O_RDONLY | O_DIRECTORY, old_folder)) return *refused;
+    const bool same_folder = op.path().parent() == to->parent();
     UniqueFd new_folder;
-    if (!same_folder && open_beneath(base.get(), to->parent(), O_RDONLY | O_DIRECTORY, 0, new_folder, failure) != 0) {
-        return fail<Unit>(failure, new_path, sentence);
+    Failure failure;
+    if (!same_folder && open_beneath(op.base(), to->parent(), O_RDONLY | O_DIRECTORY, 0, new_folder, failure) != 0) {
+        return op.failed_for(new_path, failure);
     }
     const int target_folder = same_folder ? old_folder.get() : new_folder.get();
     // The last parts are taken as they are: a link is moved, never followed.
-    if (::renameat(old_folder.get(), from->last().c_str(), target_folder, to->last().c_str()) != 0) {
-        return fail<Unit>({errno}, old_path, sentence);
-    }
+    if (::renameat(old_folder.get(), op.path().last().c_str(), target_folder, to->last().c_str()) != 0) return op.failed(errno);
     int error = flush_to_device(target_folder);
     if (!error && !same_folder) error = flush_to_device(old_folder.get());
-    if (error) return fail<Unit>({error}, old_path, sentence);
+    if (error) return op.failed(error);
     return success();
 }
 
 Result<Unit> DataFolder::remove(std::string_view path, bool recursive) const {
-    const auto confined = confine(path);
-    if (!confined) return Result<Unit>::failure(outside_data_folder_text(path));
-    const std::string sentence = quoted(path) + " konnte nicht entfernt werden: ";
+    const Operation<Unit> op(base_, path, quoted(path) + " konnte nicht entfernt werden: ");
+    if (auto refused = op.refusal(); refused && !op.confined()) return *refused;
     // The data folder itself is never removed.
-    if (confined->is_base()) return fail<Unit>({ENOENT}, path, sentence);
-    UniqueFd base;
-    if (const int error = open_base(base_, base)) return fail<Unit>({error}, path, sentence);
+    if (op.path().is_base()) return op.failed(ENOENT);
+    if (auto refused = op.refusal()) return *refused;
     UniqueFd folder;
-    Failure failure;
-    if (open_beneath(base.get(), confined->parent(), O_PATH | O_DIRECTORY, 0, folder, failure) != 0) {
-        return fail<Unit>(failure, path, sentence);
-    }
-    const char* name = confined->last().c_str();
+    if (auto refused = op.open(op.path().parent(), O_PATH | O_DIRECTORY, folder)) return *refused;
+    const char* name = op.path().last().c_str();
     struct stat info {};
-    if (::fstatat(folder.get(), name, &info, AT_SYMLINK_NOFOLLOW) != 0) return fail<Unit>({errno}, path, sentence);
+    if (::fstatat(folder.get(), name, &info, AT_SYMLINK_NOFOLLOW) != 0) return op.failed(errno);
     if (!S_ISDIR(info.st_mode)) {
-        if (::unlinkat(folder.get(), name, 0) != 0) return fail<Unit>({errno}, path, sentence);
+        if (::unlinkat(folder.get(), name, 0) != 0) return op.failed(errno);
         return success();
     }
     if (recursive) {
-        if (const int error = remove_contents(folder.get(), confined->last())) return fail<Unit>({error}, path, sentence);
+        if (const int error = remove_contents(folder.get(), op.path().last())) return op.failed(error);
     }
-    if (::unlinkat(folder.get(), name, AT_REMOVEDIR) != 0) return fail<Unit>({errno}, path, sentence);
+    if (::unlinkat(folder.get(), name, AT_REMOVEDIR) != 0) return op.failed(errno);
     return success();
 }
 
