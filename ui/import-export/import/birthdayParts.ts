@@ -1,3 +1,5 @@
+import { parseBirthdayCell } from "./nameAndBirthday";
+
 const partPatterns = {
   year: /^(?:birth|geburts|geb)(?:year|jahr)$/,
   month: /^(?:birth|geburts|geb)(?:month|monat)$/,
@@ -50,4 +52,35 @@ export function birthdayFromParts(year: string | undefined, month: string | unde
   if (year !== undefined && /^\d{4}$/.test(year)) return { date: `${year}-${twoDigits(monthValue)}-${twoDigits(dayValue)}` };
   if (year !== undefined) return {};
   return { note: `${twoDigits(dayValue)}.${twoDigits(monthValue)}.` };
+}
+
+/** A day and month without a year, as phones and lists write it: "--06-24"
+ * and "--0624" (a vCard's form), "0000-06-24" and "1604-06-24" (a year that
+ * stands for none), "24.06.", "24.6.", "24. Juni", and "24/06" or "06/24"
+ * (the day first unless only the month can come first). Nothing for any
+ * other text or a day or month out of range. */
+function yearlessBirthday(text: string): string | undefined {
+  let day: string | undefined;
+  let month: string | undefined;
+  const numbered = /^--(\d{2})-?(\d{2})$/.exec(text) ?? /^(?:0000|1604)-(\d{2})-(\d{2})(?:$|[T\s])/.exec(text);
+  const dotted = /^(\d{1,2})\.\s*(\d{1,2})\.?$/.exec(text) ?? /^(\d{1,2})\.?\s*(\p{L}{3,})\.?$/u.exec(text);
+  const slashed = /^(\d{1,2})\/(\d{1,2})$/.exec(text);
+  if (numbered !== null) [, month, day] = numbered;
+  else if (dotted !== null) [, day, month] = dotted;
+  else if (slashed !== null) {
+    const monthFirst = Number(slashed[2]) > 12;
+    day = monthFirst ? slashed[2] : slashed[1];
+    month = monthFirst ? slashed[1] : slashed[2];
+  } else return undefined;
+  return birthdayFromParts(undefined, month, day).note;
+}
+
+/** The birthday of one cell: a date, or a day and month without a year as
+ * a note text ("24.06."); neither when the cell holds no birthday. */
+export function birthdayOfCell(text: string | undefined): { date?: string; note?: string } {
+  if (text === undefined) return {};
+  const note = yearlessBirthday(text);
+  if (note !== undefined) return { note };
+  const date = parseBirthdayCell(text);
+  return date === undefined ? {} : { date };
 }

@@ -3,14 +3,23 @@ import type { ColumnMapping, ImportField, RowRecord } from "./types";
 
 const hasLetter = (value: string) => /\p{L}/u.test(value);
 const isDate = (value: string) => /^\d{1,2}[./]\d{1,2}[./]\d{2,4}$/.test(value) || /^\d{4}-\d{2}-\d{2}/.test(value);
+/** An e-mail address, a chat handle written as one, or a web address. */
+const isOnlineAddress = (value: string) => /^[^\s@<>]+@[^\s@<>]+\.[^\s@<>]+$/.test(value) || /^(?:https?:\/\/|www\.)\S+$/i.test(value);
+const isPlace = (value: string) => !isOnlineAddress(value);
+const isName = (value: string) => hasLetter(value) && !isOnlineAddress(value);
 
 /** What a value of the field must be at the least: a city or a name holds
- * letters, a phone number is no date, an e-mail address holds an "@". */
+ * letters, a phone number is no date, an e-mail address holds an "@", and
+ * no name, company or part of an address is an e-mail or web address. */
 const valueFits: Partial<Readonly<Record<ImportField, (value: string) => boolean>>> = {
-  firstName: hasLetter,
-  lastName: hasLetter,
-  fullName: hasLetter,
-  city: hasLetter,
+  firstName: isName,
+  lastName: isName,
+  fullName: isName,
+  company: isPlace,
+  street: isPlace,
+  zip: isPlace,
+  city: isName,
+  country: isPlace,
   phone: (value) => !isDate(value),
   mobile: (value) => !isDate(value),
   email: (value) => value.includes("@"),

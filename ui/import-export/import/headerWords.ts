@@ -58,12 +58,12 @@ const sharedWords: ReadonlySet<string> = new Set([
  * Hausnummer", "Organization Name". */
 const fieldWords: Partial<Readonly<Record<ImportField, ReadonlySet<string>>>> = {
   email: new Set(["adresse", "address"]),
-  phone: new Set(["nummer", "number", "nr", "phone", "telefon", "auto", "car", "funk", "radio", "tty", "tdd", "festnetz"]),
+  phone: new Set(["nummer", "number", "nr", "phone", "telefon", "auto", "car", "funk", "radio", "tty", "tdd", "festnetz", "landline"]),
   mobile: new Set(["nummer", "number", "nr", "phone", "telefon", "tel", "funk"]),
   street: new Set(["nr", "hausnummer", "hausnr", "und", "line", "zeile", "address", "adresse"]),
   zip: new Set(["code"]),
   country: new Set(["region"]),
-  company: new Set(["name"]),
+  company: new Set(["name", "bezeichnung"]),
   birthday: new Set(["datum", "date"]),
 };
 

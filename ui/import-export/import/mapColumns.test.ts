@@ -71,8 +71,8 @@ describe("mapColumns", () => {
 
   it("finds part matches last", () => {
     expect(mapped(["Geburtsort"])).toEqual({ city: "Geburtsort" });
-    expect(mapped(["Firmenname"])).toEqual({ fullName: "Firmenname" });
-    expect(mapped(["Firmenname", "Name"])).toEqual({ fullName: "Name" });
+    expect(mapped(["Firmenname"])).toEqual({ company: "Firmenname" });
+    expect(mapped(["Firmenname", "Name"])).toEqual({ company: "Firmenname", fullName: "Name" });
   });
 
   it("gives the field to an exact column wherever it stands", () => {

@@ -72,6 +72,10 @@ export interface ColumnMapping extends ReadonlyMap<ImportField, string> {
   /** The addresses in the order they are tried: a row's first one with a
    * street, postcode or city gives all four of its parts. */
   readonly addresses: readonly AddressColumns[];
+  /** Columns of another person (an account holder's, a parent's, an
+   * assistant's), in column order: each value goes to the notes under its
+   * header. */
+  readonly otherPersonColumns: readonly string[];
   /** A phone column → the column that names, row by row, what kind of
    * number it holds ("Phone 1 - Value" → "Phone 1 - Label"): mobile,
    * phone, fax or pager. */
@@ -104,6 +108,10 @@ export interface DraftRowsResult {
   unnamed: number;
   unnamedExamples: string[];
   mapped: MappedColumn[];
+  /** Columns read for a field that held values in the drafts' rows but
+   * gave none of them anything: a birthday column of no readable date, a
+   * whole name that neither gave nor matched a name. */
+  passedOver: ReadonlySet<string>;
 }
 
 export type ImportFileResult =

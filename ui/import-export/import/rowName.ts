@@ -1,0 +1,70 @@
+import { cellValue } from "./cellValues";
+import { splitListedName } from "./nameAndBirthday";
+import type { NameOrder } from "./nameHeaders";
+import type { RowRecord } from "./types";
+
+/** The columns a row's name is read from. */
+export interface NameColumns {
+  first?: string;
+  last?: string;
+  whole?: string;
+  /** The order in which the whole name's header says it holds the parts. */
+  wholeOrder?: NameOrder;
+}
+
+export interface RowName {
+  firstName: string;
+  lastName: string;
+  /** The whole name gave a part of the name, or agrees with the parts the
+   * row has. */
+  wholeRead: boolean;
+}
+
+// Base letters only: "Jose" equals "José" and "anna" equals "Anna".
+const baseLetters = new Intl.Collator(undefined, { sensitivity: "base" });
+const sameName = (a: string, b: string) => baseLetters.compare(a, b) === 0;
+const nameWords = (text: string) => text.split(/[\s,]+/).filter((word) => word !== "");
+
+/** The last name from a whole name when the first name has a column of its
+ * own: the last name of "Berg, Anna" beside "Anna", else the whole name
+ * without the words that repeat the first name. */
+function lastNameBeside(firstName: string, fullName: string): string {
+  if (fullName.split(",").length === 2) {
+    const listed = splitListedName(fullName);
+    if (sameName(listed.firstName, firstName)) return listed.lastName;
+  }
+  const words = fullName.split(/\s+/).filter((word) => word !== "");
+  const rest = words.filter((word) => !sameName(word, firstName));
+  if (rest.length === 0) return "";
+  if (rest.length < words.length) return rest.join(" ");
+  return fullName;
+}
+
+/** Whether every word of the whole name stands in the first or last name. */
+function agrees(fullName: string, firstName: string, lastName: string): boolean {
+  const parts = [...nameWords(firstName), ...nameWords(lastName)];
+  return nameWords(fullName).every((word) => parts.some((part) => sameName(part, word)));
+}
+
+/** The row's first and last name: from their columns, what they lack from
+ * the whole name, and without any of them from the name written with the
+ * row's e-mail address. */
+export function rowName(row: RowRecord, columns: NameColumns, emailName: string | undefined): RowName {
+  let firstName = cellValue(row, columns.first) ?? "";
+  let lastName = cellValue(row, columns.last) ?? "";
+  const fullName = cellValue(row, columns.whole);
+  let wholeRead = false;
+  if (fullName !== undefined) {
+    if (firstName === "" && lastName === "") {
+      ({ firstName, lastName } = splitListedName(fullName, columns.wholeOrder));
+      wholeRead = true;
+    } else if (lastName === "") {
+      lastName = lastNameBeside(firstName, fullName);
+      wholeRead = true;
+    } else {
+      wholeRead = agrees(fullName, firstName, lastName);
+    }
+  }
+  if (firstName === "" && lastName === "" && emailName !== undefined) ({ firstName, lastName } = splitListedName(emailName));
+  return { firstName, lastName, wholeRead };
+}
