@@ -62,8 +62,9 @@ const notAddressMarks = ["pobox", "postfach", "extended", "bundesland"];
  * (an exact match is not asked).
  * - Another person's columns feed no field of the contact.
  * - A column that names an e-mail feeds the e-mail only, and not when it
- *   holds the address's kind or display name; a chat handle or a web
- *   address feeds nothing.
+ *   holds the address's kind or display name; no other column feeds it
+ *   ("Voicemail", "Mailing Street"), and a chat handle or a web address
+ *   feeds nothing.
  * - A column that says what kind another one is ("Phone 1 - Type",
  *   "Telefon-Typ") holds group names at most; a formatted address holds
  *   the whole address in one, no street.
@@ -82,7 +83,7 @@ export function mayFeedByPart(form: HeaderForm, field: ImportField): boolean {
 export function mayOwnColumnFeed(form: HeaderForm, field: ImportField): boolean {
   const { key } = form;
   if (namesEmail(form)) return field === "email" && !mailDetailMarks.some((mark) => key.includes(mark));
-  if (isOnlineColumn(form)) return false;
+  if (field === "email" || isOnlineColumn(form)) return false;
   if (key.endsWith("label") || key.endsWith("type") || key.endsWith("typ")) return field === "groups";
   if (key.endsWith("formatted") || key.startsWith("phonetic")) return false;
   if (notCalledMarks.some((mark) => key.includes(mark))) return false;
