@@ -1,6 +1,6 @@
 import { exactOnlyAliases, headerAliases, headerKey, mayFeedByPart } from "./headerAliases";
 import { isKnownRest, isKnownWord, type HeaderForm } from "./headerWords";
-import { wholeNameOrder } from "./nameHeaders";
+import { columnSubject } from "./columnSubjects";
 import type { ImportField } from "./types";
 
 /** Each field's aliases in their comparison form, fields in table order. */
@@ -78,7 +78,7 @@ export type PartPermit = (form: HeaderForm, field: ImportField) => boolean;
  * the whole name, a header of first and last name together), 1 by its
  * beginning (or as a column of postcode and city), 2 by a part. */
 function matchesIn(pass: number, form: HeaderForm, field: ImportField, alias: string, mayFeed: PartPermit): boolean {
-  if (pass === 0) return form.key === alias || (field === "fullName" && wholeNameOrder(form) !== undefined);
+  if (pass === 0) return form.key === alias || (field === "fullName" && columnSubject(form).wholeName !== undefined);
   if (!mayFeed(form, field)) return false;
   if (pass === 1) return beginsAs(form, alias, field) || (placeFields.has(field) && isPlaceColumn(form));
   return !exactOnlyAliases.has(alias) && holdsAs(form, alias, field);

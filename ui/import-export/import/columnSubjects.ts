@@ -1,4 +1,5 @@
 import type { HeaderForm } from "./headerWords";
+import { wholeNameOrder, type NameOrder } from "./nameHeaders";
 
 // What a column is about, by the words of its header, where that differs
 // from the field its words would name: another person's name or number,
@@ -87,4 +88,32 @@ const notPersonMarks = [
 
 export function namesNoPerson(form: HeaderForm): boolean {
   return notPersonMarks.some((mark) => form.key.includes(mark));
+}
+
+/** What a header's words say of its column, worked out once for each
+ * header: the alias passes ask it for every field and alias. */
+export interface ColumnSubject {
+  otherPerson: boolean;
+  email: boolean;
+  online: boolean;
+  noPerson: boolean;
+  /** The order of first and last name in a header that names both. */
+  wholeName: NameOrder | undefined;
+}
+
+const subjects = new WeakMap<HeaderForm, ColumnSubject>();
+
+export function columnSubject(form: HeaderForm): ColumnSubject {
+  let subject = subjects.get(form);
+  if (subject === undefined) {
+    subject = {
+      otherPerson: isOtherPersonColumn(form),
+      email: namesEmail(form),
+      online: isOnlineColumn(form),
+      noPerson: namesNoPerson(form),
+      wholeName: wholeNameOrder(form),
+    };
+    subjects.set(form, subject);
+  }
+  return subject;
 }

@@ -1,6 +1,5 @@
-import { isOnlineColumn, isOtherPersonColumn, namesEmail, namesNoPerson } from "./columnSubjects";
+import { columnSubject } from "./columnSubjects";
 import type { HeaderForm } from "./headerWords";
-import { wholeNameOrder } from "./nameHeaders";
 import type { ImportField } from "./types";
 
 /** The comparison form of a header or alias: lower case, without white
@@ -74,7 +73,7 @@ const notAddressMarks = ["pobox", "postfach", "extended", "bundesland"];
  * - A column of first and last name together is a whole name; the name of
  *   an organisation or of a thing is none. */
 export function mayFeedByPart(form: HeaderForm, field: ImportField): boolean {
-  return !isOtherPersonColumn(form) && mayOwnColumnFeed(form, field);
+  return !columnSubject(form).otherPerson && mayOwnColumnFeed(form, field);
 }
 
 /** Whether a header may feed the field by a beginning or a part of its key
@@ -82,8 +81,9 @@ export function mayFeedByPart(form: HeaderForm, field: ImportField): boolean {
  * person. */
 export function mayOwnColumnFeed(form: HeaderForm, field: ImportField): boolean {
   const { key } = form;
-  if (namesEmail(form)) return field === "email" && !mailDetailMarks.some((mark) => key.includes(mark));
-  if (field === "email" || isOnlineColumn(form)) return false;
+  const subject = columnSubject(form);
+  if (subject.email) return field === "email" && !mailDetailMarks.some((mark) => key.includes(mark));
+  if (field === "email" || subject.online) return false;
   if (key.endsWith("label") || key.endsWith("type") || key.endsWith("typ")) return field === "groups";
   if (key.endsWith("formatted") || key.startsWith("phonetic")) return false;
   if (notCalledMarks.some((mark) => key.includes(mark))) return false;
@@ -92,8 +92,8 @@ export function mayOwnColumnFeed(form: HeaderForm, field: ImportField): boolean 
     if (field === "phone" && mobileMarks.some((mark) => key.includes(mark))) return false;
   }
   if (nameFields.has(field)) {
-    if (wholeNameOrder(form) !== undefined) return field === "fullName";
-    if (namesNoPerson(form)) return false;
+    if (subject.wholeName !== undefined) return field === "fullName";
+    if (subject.noPerson) return false;
   }
   if (field === "fullName" && notWholeNameKeys.has(key)) return false;
   if (addressFields.has(field) && notAddressMarks.some((mark) => key.includes(mark))) return false;
