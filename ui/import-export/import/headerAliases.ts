@@ -23,7 +23,7 @@ export const headerAliases: readonly (readonly [ImportField, readonly string[]])
   ["country", ["country", "land"]],
   ["birthday", ["birthday", "geburtstag", "geburtsdatum", "birthdate", "geb"]],
   ["groups", ["gruppen", "groups", "tags", "schlagworte", "kategorien", "labels"]],
-  ["notes", ["notes", "notizen", "description", "bemerkung", "comments", "kommentar"]],
+  ["notes", ["notes", "notizen", "description", "bemerkung", "comments", "kommentar", "note", "notiz", "anmerkung"]],
   ["archived", ["archived", "archiviert"]],
 ];
 

@@ -28,8 +28,8 @@ function addressHeaders(address: AddressIndices, headers: readonly string[]): Ad
 }
 
 /** The columns of each address field, in the order of the addresses: the
- * street's formatted column after its street column, a column of postcode
- * and city under both. */
+ * street's house number and formatted column after its street column, a
+ * column of postcode and city under both. */
 function addressFieldColumns(addresses: readonly AddressIndices[]): Map<ImportField, number[]> {
   const byField = new Map<ImportField, number[]>();
   const add = (field: ImportField, column: number | undefined) => {
@@ -40,6 +40,7 @@ function addressFieldColumns(addresses: readonly AddressIndices[]): Map<ImportFi
   };
   for (const address of addresses) {
     add("street", address.street);
+    add("street", address.houseNumber);
     add("street", address.formatted);
     add("zip", address.zip);
     add("zip", address.place);

@@ -380,20 +380,40 @@ describe("a club program's member list", () => {
 });
 
 describe("lists typed by hand or kept in a spreadsheet", () => {
-  it.each<[string, readonly string[], Readonly<Record<string, string>>[], Omit<ContactFields, "archived">[], string]>([
+  it.each<[string, readonly string[], Readonly<Record<string, string>>[], Omit<ContactFields, "archived">[], string[]]>([
     [
       "a landline under Festnetz, beside a mobile",
       ["Vorname", "Nachname", "Festnetz", "Handy"],
       [{ Vorname: "Anna", Nachname: "Berg", Festnetz: "030 1234567", Handy: "0170 7654321" }],
       [{ firstName: "Anna", lastName: "Berg", phone: "030 1234567", mobile: "0170 7654321" }],
-      "Zuordnung: Mobil ← „Handy“, Telefon ← „Festnetz“, Vorname ← „Vorname“, Nachname ← „Nachname“",
+      ["Zuordnung: Mobil ← „Handy“, Telefon ← „Festnetz“, Vorname ← „Vorname“, Nachname ← „Nachname“"],
     ],
     [
       "a landline as Telefon Festnetz and as Festnetznummer",
       ["Name", "Telefon Festnetz", "Mobilnummer", "Festnetznummer"],
       [{ Name: "Ben Kurz", "Telefon Festnetz": "089 111", Mobilnummer: "0151 222" }, { Name: "Lea Ost", Festnetznummer: "040 333" }],
       [{ firstName: "Ben", lastName: "Kurz", phone: "089 111", mobile: "0151 222" }, { firstName: "Lea", lastName: "Ost", phone: "040 333" }],
-      "Zuordnung: Name ← „Name“, Mobil ← „Mobilnummer“, Telefon ← „Telefon Festnetz“, „Festnetznummer“",
+      ["Zuordnung: Name ← „Name“, Mobil ← „Mobilnummer“, Telefon ← „Telefon Festnetz“, „Festnetznummer“"],
+    ],
+    [
+      "the house number in a column of its own, beside the street or headed Nr.",
+      ["Vorname", "Nachname", "Straße", "Hausnummer", "PLZ", "Ort", "Straße privat", "Nr.", "Mitgliedsnr."],
+      [
+        { Vorname: "Anna", Nachname: "Berg", Straße: "Hauptstraße", Hausnummer: "5a", PLZ: "10115", Ort: "Berlin", "Mitgliedsnr.": "17" },
+        { Vorname: "Ben", Nachname: "Kurz", Straße: "Am Markt 3", Hausnummer: "3", "Straße privat": "Seeweg", "Nr.": "12" },
+      ],
+      [
+        { firstName: "Anna", lastName: "Berg", street: "Hauptstraße 5a", zip: "10115", city: "Berlin" },
+        { firstName: "Ben", lastName: "Kurz", street: "Am Markt 3", notes: "Weitere Adresse: Seeweg 12" },
+      ],
+      ["Zuordnung: Vorname ← „Vorname“, Nachname ← „Nachname“, Straße ← „Straße“, „Hausnummer“, „Straße privat“, „Nr.“, PLZ ← „PLZ“, Ort ← „Ort“", "Nicht übernommen: Mitgliedsnr."],
+    ],
+    [
+      "a phone's contacts saved as a table: the note, a birthday without a year, the web address left out",
+      ["Full name", "First name", "Last name", "E-mail", "Mobile phone", "Home address", "Birthday", "Note", "URL"],
+      [{ "Full name": "Anna Berg", "First name": "Anna", "Last name": "Berg", "Mobile phone": "0170 1", "Home address": "Hauptstraße 5", Birthday: "--06-24", Note: "Chor" }],
+      [{ firstName: "Anna", lastName: "Berg", mobile: "0170 1", street: "Hauptstraße 5", notes: "Chor\n\nGeburtstag: 24.06." }],
+      ["Zuordnung: Vorname ← „First name“, Nachname ← „Last name“, Name ← „Full name“, Geburtstag ← „Birthday“, Notizen ← „Note“, Mobil ← „Mobile phone“, Straße ← „Home address“"],
     ],
     [
       "last name, comma, first name in the one name column",
@@ -405,7 +425,7 @@ describe("lists typed by hand or kept in a spreadsheet", () => {
         { firstName: "Tom", lastName: "Hill, Jr." },
         { firstName: "Lea", lastName: "Ost" },
       ],
-      "Zuordnung: E-Mail ← „E-Mail“, Name ← „Name“",
+      ["Zuordnung: E-Mail ← „E-Mail“, Name ← „Name“"],
     ],
     [
       "a column headed last name and first name, with and without the comma",
@@ -416,7 +436,7 @@ describe("lists typed by hand or kept in a spreadsheet", () => {
         { firstName: "Ben", lastName: "Kurz" },
         { firstName: "Lea Marie", lastName: "von Ost" },
       ],
-      "Zuordnung: Telefon ← „Telefon“, Name ← „Name, Vorname“",
+      ["Zuordnung: Telefon ← „Telefon“, Name ← „Name, Vorname“"],
     ],
     [
       "a name written with the address: the bare address, and the name for a row without one",
@@ -433,12 +453,12 @@ describe("lists typed by hand or kept in a spreadsheet", () => {
         { firstName: "Lea", lastName: "Ost", email: "lea@example.de" },
         { firstName: "Tom", lastName: "Hill", email: "tom@example.de", notes: "Weitere E-Mail: Büro Hill <buero@example.de>\nWeitere E-Mail: t.hill@example.org" },
       ],
-      "Zuordnung: E-Mail ← „E-Mail“, „E-Mail 2“, Vorname ← „Vorname“, Nachname ← „Nachname“",
+      ["Zuordnung: E-Mail ← „E-Mail“, „E-Mail 2“, Vorname ← „Vorname“, Nachname ← „Nachname“"],
     ],
-  ])("%s", async (_, headers, rows, expected, mapping) => {
+  ])("%s", async (_, headers, rows, expected, lines) => {
     const read = await imported(exportFile("liste.csv", headers, rows, ";"));
     expect(contactsOf(read)).toEqual(expected.map(person));
-    expect(read.lines.slice(1)).toEqual([mapping]);
+    expect(read.lines.slice(1)).toEqual(lines);
   });
 
   it.each(["--06-24", "--0624", "24.06.", "24.6.", "24.06", "24. Juni", "1604-06-24", "0000-06-24", "06/24"])(

@@ -48,6 +48,9 @@ export type ImportField =
  * …"), at most one for each part. */
 export interface AddressColumns {
   street?: string;
+  /** The house number beside the street ("Hausnummer", "Nr."), which
+   * follows the street's text. */
+  houseNumber?: string;
   /** The whole address in one cell, a line for each part: the street when
    * the street column holds nothing. */
   formatted?: string;
