@@ -302,6 +302,12 @@ describe("mapColumns: what a column is about", () => {
       ["Spouse", "Partner", "Name Ehepartner", "Assistant's Phone", "Asst. Phone", "Manager's Name", "Notfallkontakt", "Emergency Phone"],
     ],
     [
+      "a youth list: the child's columns named as the child's, the parents' beside them",
+      ["Vorname Kind", "Nachname des Kindes", "E-Mail Teilnehmer", "Name Mutter", "Handy Vater", "E-Mail Eltern", "Geburtsdatum"],
+      { firstName: ["Vorname Kind"], lastName: ["Nachname des Kindes"], email: ["E-Mail Teilnehmer"], birthday: ["Geburtsdatum"] },
+      ["Name Mutter", "Handy Vater", "E-Mail Eltern"],
+    ],
+    [
       "the contact's own columns that merely hold such a word",
       ["Ansprechpartner", "Ansprechpartner E-Mail", "Muttersprache", "Contact Owner", "Kontoinhaber IBAN"],
       { fullName: ["Ansprechpartner"], email: ["Ansprechpartner E-Mail"] },
