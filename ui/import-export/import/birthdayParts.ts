@@ -1,4 +1,6 @@
+import { cellValue } from "./cellValues";
 import { parseBirthdayCell } from "./nameAndBirthday";
+import type { BirthdayPartColumns, RowRecord } from "./types";
 
 const partPatterns = {
   year: /^(?:birth|geburts|geb)(?:year|jahr)$/,
@@ -83,4 +85,28 @@ export function birthdayOfCell(text: string | undefined): { date?: string; note?
   if (note !== undefined) return { note };
   const date = parseBirthdayCell(text);
   return date === undefined ? {} : { date };
+}
+
+/** The row's birthday: from the birthday column, else from the columns of
+ * a birthday in parts (or a whole date in their day column); a day and
+ * month without a year as a note text. `readFrom` names the columns it
+ * came from. */
+export function rowBirthday(
+  row: RowRecord,
+  header: string | undefined,
+  parts: BirthdayPartColumns | undefined,
+): { date?: string; note?: string; readFrom: string[] } {
+  const fromCell = birthdayOfCell(cellValue(row, header));
+  if (header !== undefined && (fromCell.date ?? fromCell.note) !== undefined) return { ...fromCell, readFrom: [header] };
+  if (parts === undefined) return { readFrom: [] };
+  const year = cellValue(row, parts.year);
+  const day = cellValue(row, parts.day);
+  const fromParts = birthdayFromParts(year, cellValue(row, parts.month), day);
+  if ((fromParts.date ?? fromParts.note) !== undefined) {
+    const readFrom = [parts.year, parts.month, parts.day].filter((part): part is string => cellValue(row, part) !== undefined);
+    return { ...fromParts, readFrom };
+  }
+  // A whole date in the day column ("Geburtstag") is a birthday as well.
+  const whole = birthdayOfCell(day);
+  return (whole.date ?? whole.note) !== undefined && parts.day !== undefined ? { ...whole, readFrom: [parts.day] } : { readFrom: [] };
 }

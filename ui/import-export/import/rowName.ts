@@ -5,11 +5,11 @@ import type { RowRecord } from "./types";
 
 /** The columns a row's name is read from. */
 export interface NameColumns {
-  first?: string;
-  last?: string;
-  whole?: string;
+  first: string | undefined;
+  last: string | undefined;
+  whole: string | undefined;
   /** The order in which the whole name's header says it holds the parts. */
-  wholeOrder?: NameOrder;
+  wholeOrder: NameOrder | undefined;
 }
 
 export interface RowName {

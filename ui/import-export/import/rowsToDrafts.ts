@@ -1,5 +1,5 @@
 import type { ContactFields } from "../../store/types";
-import { birthdayFromParts, birthdayOfCell } from "./birthdayParts";
+import { rowBirthday } from "./birthdayParts";
 import { cellValue, cellValues } from "./cellValues";
 import { importFieldLabels } from "./headerAliases";
 import { headerForm } from "./headerWords";
@@ -7,7 +7,7 @@ import { headersRead } from "./mapColumns";
 import { wholeNameOrder } from "./nameHeaders";
 import { rowAddress } from "./rowAddress";
 import { rowEmails } from "./rowEmails";
-import { rowName } from "./rowName";
+import { rowName, type NameColumns } from "./rowName";
 import { numberEntries, pickNumbers, type NumberColumn, type NumberEntry } from "./rowNumbers";
 import type { ColumnMapping, DraftRowsResult, ImportDraft, ImportField, MappedColumn, RowRecord } from "./types";
 
@@ -155,18 +155,17 @@ export function rowsToDrafts(rows: readonly RowRecord[], mapping: ColumnMapping)
     }
   };
 
-  const wholeOrder = fullNameHeader === undefined ? undefined : wholeNameOrder(headerForm(fullNameHeader));
-  const nameColumns = {
-    ...(firstNameHeader === undefined ? {} : { first: firstNameHeader }),
-    ...(lastNameHeader === undefined ? {} : { last: lastNameHeader }),
-    ...(fullNameHeader === undefined ? {} : { whole: fullNameHeader }),
-    ...(wholeOrder === undefined ? {} : { wholeOrder }),
+  const nameColumns: NameColumns = {
+    first: firstNameHeader,
+    last: lastNameHeader,
+    whole: fullNameHeader,
+    wholeOrder: fullNameHeader === undefined ? undefined : wholeNameOrder(headerForm(fullNameHeader)),
   };
 
   // The rows that gave drafts, and the birthday and whole-name columns that
   // gave a value.
   const draftRows: RowRecord[] = [];
-  const datedBy = new Set<string>();
+  const readBy = new Set<string>();
 
   for (const row of rows) {
     const { email, name: emailName, further: furtherEmails } = rowEmails(row, emailHeaders);
@@ -188,7 +187,7 @@ export function rowsToDrafts(rows: readonly RowRecord[], mapping: ColumnMapping)
     }
     noteKinds(entries);
     draftRows.push(row);
-    if (wholeRead && fullNameHeader !== undefined) datedBy.add(fullNameHeader);
+    if (wholeRead && fullNameHeader !== undefined) readBy.add(fullNameHeader);
 
     const contact: ContactFields = { firstName, lastName, archived: false };
     if (email !== undefined) contact.email = email;
@@ -202,23 +201,8 @@ export function rowsToDrafts(rows: readonly RowRecord[], mapping: ColumnMapping)
     for (const value of furtherNumbers) further.push(`Weitere Telefonnummer: ${value}`);
     for (let i = 1; i < companies.length; i++) further.push(`Weitere Firma: ${companies[i]}`);
     for (const value of furtherAddresses) further.push(`Weitere Adresse: ${value}`);
-    const fromCell = birthdayOfCell(cellValue(row, birthdayHeader));
-    let birthday = fromCell.date;
-    let birthdayNote = fromCell.note;
-    if ((birthday ?? birthdayNote) !== undefined && birthdayHeader !== undefined) datedBy.add(birthdayHeader);
-    if (birthday === undefined && birthdayNote === undefined && parts !== undefined) {
-      const year = cellValue(row, parts.year);
-      const day = cellValue(row, parts.day);
-      const fromParts = birthdayFromParts(year, cellValue(row, parts.month), day);
-      // A whole date in the day column ("Geburtstag") is a birthday as well.
-      const whole = fromParts.date === undefined && fromParts.note === undefined ? birthdayOfCell(day) : {};
-      if ((whole.date ?? whole.note) !== undefined && parts.day !== undefined) datedBy.add(parts.day);
-      birthday = fromParts.date ?? whole.date;
-      birthdayNote = fromParts.note ?? whole.note;
-      if (fromParts.date !== undefined || fromParts.note !== undefined) {
-        for (const header of [parts.year, parts.month, parts.day]) if (cellValue(row, header) !== undefined) datedBy.add(header as string);
-      }
-    }
+    const { date: birthday, note: birthdayNote, readFrom } = rowBirthday(row, birthdayHeader, parts);
+    for (const header of readFrom) readBy.add(header);
     if (birthdayNote !== undefined) further.push(`Geburtstag: ${birthdayNote}`);
     for (const header of mapping.otherPersonColumns) {
       const value = cellValue(row, header);
@@ -232,6 +216,6 @@ export function rowsToDrafts(rows: readonly RowRecord[], mapping: ColumnMapping)
     contacts.push({ contact, groups: splitGroups(cellValue(row, groupsHeader)) });
   }
 
-  const { valued, passedOver } = valuedHeaders(mapping, draftRows, datedBy);
+  const { valued, passedOver } = valuedHeaders(mapping, draftRows, readBy);
   return { contacts, skipped, unnamed, unnamedExamples, mapped: mappedColumns(mapping, kindsFed, valued), passedOver };
 }
