@@ -12,6 +12,7 @@ const linked = /^mailto:([^\s<>]+@[^\s<>]+)$/i;
  * <anna@example.de>", "anna@example.de (Anna Berg)" or
  * "mailto:anna@example.de"; any other text is the address as it stands. */
 export function parseMailbox(text: string): Mailbox {
+  if (!text.includes("<") && !text.includes("(") && !/^mailto:/i.test(text)) return { address: text };
   const inBrackets = bracketed.exec(text);
   const inComment = inBrackets === null ? commented.exec(text) : null;
   const address = inBrackets?.[2] ?? inComment?.[1] ?? linked.exec(text)?.[1];
@@ -25,7 +26,7 @@ export function parseMailbox(text: string): Mailbox {
  * cell with a separator inside a name ("Berg, Anna <anna@example.de>")
  * whole. */
 export function mailboxTexts(text: string): string[] {
-  if (!/[,;]/.test(text)) return [text];
+  if (!text.includes(",") && !text.includes(";")) return [text];
   const pieces = text.split(/[,;]/).map((piece) => piece.trim()).filter((piece) => piece !== "");
   const eachOne = pieces.length > 0 && pieces.every((piece) => piece.split("@").length === 2);
   return eachOne ? pieces : [text];

@@ -38,5 +38,8 @@ export function rowEmails(row: RowRecord, headers: readonly string[]): RowEmails
       }
     }
   });
-  return { ...(email === undefined ? {} : { email }), ...(name === undefined ? {} : { name }), further: values };
+  const result: RowEmails = { further: values };
+  if (email !== undefined) result.email = email;
+  if (name !== undefined) result.name = name;
+  return result;
 }
