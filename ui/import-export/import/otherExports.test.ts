@@ -446,6 +446,9 @@ describe("lists typed by hand or kept in a spreadsheet", () => {
         { "E-Mail": "\"Kurz, Ben\" <ben.kurz@example.de>" },
         { "E-Mail 2": "Lea Ost <lea@example.de>" },
         { "E-Mail": "tom@example.de (Tom Hill)", "E-Mail 2": "Büro Hill <buero@example.de>; mailto:t.hill@example.org" },
+        // A desk's or a firm's name is no person's.
+        { "E-Mail": "Info <info@berg-soehne.example>" },
+        { "E-Mail": "Berg & Söhne KG <kontor@berg-soehne.example>" },
       ],
       [
         { firstName: "Anna", lastName: "Berg", email: "anna.berg@example.de" },
@@ -453,7 +456,10 @@ describe("lists typed by hand or kept in a spreadsheet", () => {
         { firstName: "Lea", lastName: "Ost", email: "lea@example.de" },
         { firstName: "Tom", lastName: "Hill", email: "tom@example.de", notes: "Weitere E-Mail: Büro Hill <buero@example.de>\nWeitere E-Mail: t.hill@example.org" },
       ],
-      ["Zuordnung: E-Mail ← „E-Mail“, „E-Mail 2“, Vorname ← „Vorname“, Nachname ← „Nachname“"],
+      [
+        "2 Zeilen OHNE NAMEN nicht importiert — jeder Eintrag braucht einen Namen (z. B. „info@berg-soehne.example“, „kontor@berg-soehne.example“).",
+        "Zuordnung: E-Mail ← „E-Mail“, „E-Mail 2“, Vorname ← „Vorname“, Nachname ← „Nachname“",
+      ],
     ],
   ])("%s", async (_, headers, rows, expected, lines) => {
     const read = await imported(exportFile("liste.csv", headers, rows, ";"));

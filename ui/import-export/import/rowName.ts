@@ -40,6 +40,17 @@ function lastNameBeside(firstName: string, fullName: string): string {
   return fullName;
 }
 
+/** Legal forms and role words that mark a name written with an e-mail
+ * address as an organisation's or a desk's, not a person's ("Vogel
+ * Maschinenbau AG", "Info", "Team Vertrieb"). */
+const organisationWord =
+  /^(?:gmbh|mbh|ag|kg|kgaa|ohg|gbr|ug|se|ev|e\.v|eg|ltd|llc|inc|corp|plc|co|info|office|kontakt|contact|team|support|service|vertrieb|sales|buchhaltung|sekretariat|büro|buero|verwaltung|noreply|admin|newsletter|redaktion|praxis|kanzlei)\.?$/;
+
+function isPersonName(name: string, company: string | undefined): boolean {
+  if (company !== undefined && sameName(name, company)) return false;
+  return !nameWords(name.replace(/[&+/()]/g, " ")).some((word) => organisationWord.test(word.toLowerCase()));
+}
+
 /** Whether every word of the whole name stands in the first or last name. */
 function agrees(fullName: string, firstName: string, lastName: string): boolean {
   const parts = [...nameWords(firstName), ...nameWords(lastName)];
@@ -48,8 +59,8 @@ function agrees(fullName: string, firstName: string, lastName: string): boolean 
 
 /** The row's first and last name: from their columns, what they lack from
  * the whole name, and without any of them from the name written with the
- * row's e-mail address. */
-export function rowName(row: RowRecord, columns: NameColumns, emailName: string | undefined): RowName {
+ * row's e-mail address, when that is a person's and not the company's. */
+export function rowName(row: RowRecord, columns: NameColumns, emailName: string | undefined, company?: string): RowName {
   let firstName = cellValue(row, columns.first) ?? "";
   let lastName = cellValue(row, columns.last) ?? "";
   const fullName = cellValue(row, columns.whole);
@@ -65,6 +76,8 @@ export function rowName(row: RowRecord, columns: NameColumns, emailName: string 
       wholeRead = agrees(fullName, firstName, lastName);
     }
   }
-  if (firstName === "" && lastName === "" && emailName !== undefined) ({ firstName, lastName } = splitListedName(emailName));
+  if (firstName === "" && lastName === "" && emailName !== undefined && isPersonName(emailName, company)) {
+    ({ firstName, lastName } = splitListedName(emailName));
+  }
   return { firstName, lastName, wholeRead };
 }

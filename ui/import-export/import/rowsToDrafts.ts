@@ -168,12 +168,12 @@ export function rowsToDrafts(rows: readonly RowRecord[], mapping: ColumnMapping)
   const readBy = new Set<string>();
 
   for (const row of rows) {
-    const { email, name: emailName, further: furtherEmails } = rowEmails(row, emailHeaders);
-    const { firstName, lastName, wholeRead } = rowName(row, nameColumns, emailName);
-    const entries = numberEntries(row, numberColumns);
-    const { phone, mobile, further: furtherNumbers } = pickNumbers(entries);
     const companies = distinctIgnoringCase(cellValues(row, companyHeader));
     const [company] = companies;
+    const { email, name: emailName, further: furtherEmails } = rowEmails(row, emailHeaders);
+    const { firstName, lastName, wholeRead } = rowName(row, nameColumns, emailName, company);
+    const entries = numberEntries(row, numberColumns);
+    const { phone, mobile, further: furtherNumbers } = pickNumbers(entries);
 
     if (firstName === "" && lastName === "") {
       const example = company ?? email ?? phone ?? mobile;
