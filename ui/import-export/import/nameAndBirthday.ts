@@ -1,6 +1,12 @@
 import { dayFirstDate } from "../../model";
 import type { NameOrder } from "./nameHeaders";
 
+// Base letters only: "Jose" equals "José" and "anna" equals "Anna".
+const baseLetters = new Intl.Collator(undefined, { sensitivity: "base" });
+
+/** Whether two names are the same but for letter case and accents. */
+export const sameName = (a: string, b: string): boolean => baseLetters.compare(a, b) === 0;
+
 /** The last word is the last name; the words before it are the first name. */
 export function splitFullName(text: string): { firstName: string; lastName: string } {
   const words = text.split(/\s+/).filter((word) => word !== "");

@@ -1,5 +1,6 @@
 import { cellValues } from "./cellValues";
 import { mailboxTexts, parseMailbox } from "./mailbox";
+import { sameName } from "./nameAndBirthday";
 import type { RowRecord } from "./types";
 
 export interface RowEmails {
@@ -10,8 +11,6 @@ export interface RowEmails {
   /** The row's other values, for the notes. */
   further: string[];
 }
-
-const sameText = (a: string, b: string) => a.localeCompare(b, undefined, { sensitivity: "base" }) === 0;
 
 /** The row's e-mail addresses, column by column in the order given and
  * address by address within a cell, each without the name written with
@@ -34,7 +33,7 @@ export function rowEmails(row: RowRecord, headers: readonly string[]): RowEmails
         seen.add(key);
         name ??= mailbox.name;
         if (email === undefined && (column === 0 || mailbox.address.includes("@"))) email = mailbox.address;
-        else values.push(mailbox.name === undefined || name === undefined || sameText(mailbox.name, name) ? mailbox.address : text);
+        else values.push(mailbox.name === undefined || name === undefined || sameName(mailbox.name, name) ? mailbox.address : text);
       }
     }
   });

@@ -1,5 +1,5 @@
 import { cellValue } from "./cellValues";
-import { splitListedName } from "./nameAndBirthday";
+import { sameName, splitListedName } from "./nameAndBirthday";
 import type { NameOrder } from "./nameHeaders";
 import type { RowRecord } from "./types";
 
@@ -20,9 +20,6 @@ export interface RowName {
   wholeRead: boolean;
 }
 
-// Base letters only: "Jose" equals "José" and "anna" equals "Anna".
-const baseLetters = new Intl.Collator(undefined, { sensitivity: "base" });
-const sameName = (a: string, b: string) => baseLetters.compare(a, b) === 0;
 const nameWords = (text: string) => text.split(/[\s,]+/).filter((word) => word !== "");
 
 /** The last name from a whole name when the first name has a column of its
