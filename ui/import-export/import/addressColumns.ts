@@ -1,5 +1,5 @@
 import { assignColumns, firstMatch, isPlaceColumn, type ColumnPermit } from "./aliasPasses";
-import { qualifierOf, type Qualifier } from "./columnQualifiers";
+import { isQualifierWord, qualifierOf, type Qualifier } from "./columnQualifiers";
 import { headerForm, type HeaderForm } from "./headerWords";
 import type { AddressColumns } from "./types";
 
@@ -15,6 +15,9 @@ const qualifierRank: Readonly<Record<Qualifier, number>> = { business: 1, home: 
 const numberedRank = 4;
 
 interface Group {
+  /** The qualifier the group's headers share, "" for plain ones, "#<n>"
+   * for numbered ones. */
+  name: string;
   rank: number;
   first: number;
   columns: number[];
@@ -26,6 +29,23 @@ interface Group {
 function isFurtherLine(key: string, keys: ReadonlySet<string>): boolean {
   const numbered = /^(.*\D)\d+$/.exec(key);
   return numbered !== null && keys.has(numbered[1]);
+}
+
+/** A house number's own column: "Hausnummer", "Hausnr. privat", "House
+ * Number"; a bare "Nr." or "No." only right beside the street. */
+const houseNumberKeys: ReadonlySet<string> = new Set([
+  "hausnummer", "hausnr", "hnr", "housenumber", "housenr", "streetnumber", "strassennummer", "straßennummer",
+]);
+const bareNumberKeys: ReadonlySet<string> = new Set(["nr", "no", "nummer", "number"]);
+
+function houseNumberColumn(forms: readonly HeaderForm[], columns: readonly number[], street: number, group: string): number | undefined {
+  const own = columns.find((column) => {
+    const form = forms[column];
+    const rest = form.words.filter((word) => !isQualifierWord(word)).join("");
+    return houseNumberKeys.has(rest) && (qualifierOf(form.key) ?? "") === group;
+  });
+  if (own !== undefined) return own;
+  return columns.includes(street + 1) && bareNumberKeys.has(forms[street + 1].key) ? street + 1 : undefined;
 }
 
 /** The addresses among the columns, in the order they are tried: a plain
@@ -55,7 +75,7 @@ export function addressColumns(forms: readonly HeaderForm[], columns: readonly n
     let group = groups.get(name);
     if (group === undefined) {
       const rank = numbered !== null ? numberedRank : qualifier === undefined ? 0 : qualifierRank[qualifier];
-      group = { rank, first: column, columns: [] };
+      group = { name, rank, first: column, columns: [] };
       groups.set(name, group);
     }
     if (formatted) group.formatted ??= column;
@@ -69,6 +89,10 @@ export function addressColumns(forms: readonly HeaderForm[], columns: readonly n
   const addresses = ranked.map((group) => {
     const address: AddressIndices = Object.fromEntries(assignColumns(partForms, group.columns, addressFields, permit));
     if (group.formatted !== undefined) address.formatted = group.formatted;
+    if (address.street !== undefined) {
+      const houseNumber = houseNumberColumn(forms, columns, address.street, group.name);
+      if (houseNumber !== undefined) address.houseNumber = houseNumber;
+    }
     for (const part of ["zip", "city"] as const) {
       const column = address[part];
       if (column === undefined || !isPlaceColumn(partForms[column])) continue;

@@ -1,5 +1,6 @@
 import { exactOnlyAliases, headerAliases, headerKey, mayFeedByPart } from "./headerAliases";
 import { isKnownRest, isKnownWord, type HeaderForm } from "./headerWords";
+import { columnSubject } from "./columnSubjects";
 import type { ImportField } from "./types";
 
 /** Each field's aliases in their comparison form, fields in table order. */
@@ -70,21 +71,29 @@ export function isPlaceColumn(form: HeaderForm): boolean {
   return false;
 }
 
-/** Whether the key matches the field's alias in the pass: 0 exact, 1 by
- * its beginning (or as a column of postcode and city), 2 by a part. */
-function matchesIn(pass: number, form: HeaderForm, field: ImportField, alias: string): boolean {
-  if (pass === 0) return form.key === alias;
-  if (!mayFeedByPart(form.key, field)) return false;
+/** Whether a header may feed the field by a beginning or a part. */
+export type PartPermit = (form: HeaderForm, field: ImportField) => boolean;
+
+/** Whether the key matches the field's alias in the pass: 0 exact (or, for
+ * the whole name, a header of first and last name together), 1 by its
+ * beginning (or as a column of postcode and city), 2 by a part. */
+function matchesIn(pass: number, form: HeaderForm, field: ImportField, alias: string, mayFeed: PartPermit): boolean {
+  if (pass === 0) return form.key === alias || (field === "fullName" && columnSubject(form).wholeName !== undefined);
+  if (!mayFeed(form, field)) return false;
   if (pass === 1) return beginsAs(form, alias, field) || (placeFields.has(field) && isPlaceColumn(form));
   return !exactOnlyAliases.has(alias) && holdsAs(form, alias, field);
 }
 
 /** The first pass in which the header matches one of the field's aliases,
  * with that alias; nothing when none does. */
-export function firstMatch(form: HeaderForm, field: ImportField): { pass: number; alias: string } | undefined {
+export function firstMatch(
+  form: HeaderForm,
+  field: ImportField,
+  mayFeed: PartPermit = mayFeedByPart,
+): { pass: number; alias: string } | undefined {
   const aliases = aliasKeys.get(field) ?? [];
   for (let pass = 0; pass < passCount; pass++) {
-    for (const alias of aliases) if (matchesIn(pass, form, field, alias)) return { pass, alias };
+    for (const alias of aliases) if (matchesIn(pass, form, field, alias, mayFeed)) return { pass, alias };
   }
   return undefined;
 }
@@ -114,7 +123,7 @@ export function assignColumns(
     for (const field of fields) {
       if (assigned.has(field)) continue;
       for (const alias of aliasKeys.get(field) ?? []) {
-        const column = columns.find((i) => !taken.has(i) && matchesIn(pass, forms[i], field, alias) && permit(i, field));
+        const column = columns.find((i) => !taken.has(i) && matchesIn(pass, forms[i], field, alias, mayFeedByPart) && permit(i, field));
         if (column === undefined) continue;
         assigned.set(field, column);
         taken.add(column);

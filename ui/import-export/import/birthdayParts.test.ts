@@ -1,7 +1,33 @@
 import { describe, expect, it } from "vitest";
 import { withAreaCode } from "./areaCodes";
-import { birthdayFromParts } from "./birthdayParts";
+import { birthdayFromParts, birthdayOfCell } from "./birthdayParts";
 import { splitPlace } from "./rowAddress";
+
+describe("birthdayOfCell", () => {
+  it.each<[string | undefined, { date?: string; note?: string }]>([
+    ["--06-24", { note: "24.06." }],
+    ["--0624", { note: "24.06." }],
+    ["24.06.", { note: "24.06." }],
+    ["24.6.", { note: "24.06." }],
+    ["4.6", { note: "04.06." }],
+    ["24. Juni", { note: "24.06." }],
+    ["24 Dec", { note: "24.12." }],
+    ["24/06", { note: "24.06." }],
+    ["06/24", { note: "24.06." }],
+    ["1604-06-24", { note: "24.06." }],
+    ["0000-06-24T00:00:00", { note: "24.06." }],
+    ["1985-06-24", { date: "1985-06-24" }],
+    ["24.06.1985", { date: "1985-06-24" }],
+    ["--13-24", {}],
+    ["32.06.", {}],
+    ["24.13.", {}],
+    ["Juni", {}],
+    ["0.0.00", {}],
+    [undefined, {}],
+  ])("%j → %j", (text, result) => {
+    expect(birthdayOfCell(text)).toEqual(result);
+  });
+});
 
 describe("birthdayFromParts", () => {
   it.each<[string | undefined, string | undefined, string | undefined, { date?: string; note?: string }]>([

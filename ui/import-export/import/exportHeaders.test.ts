@@ -5,7 +5,7 @@ import { describe, expect, it } from "vitest";
 import type { ContactFields } from "../../store/types";
 import { readImportFile } from "./importFile";
 import { importResults } from "./report";
-import { googleEarlierHeaders, googleHeaders, outlookEnglishHeaders, outlookGermanHeaders } from "./testing/exportColumns";
+import { googleEarlierHeaders, googleHeaders, outlookEnglishHeaders, outlookGermanHeaders, outlookWebHeaders } from "./testing/exportColumns";
 import { importFile, windows1252Bytes } from "./testing/fixtures";
 
 type Cells = Readonly<Record<string, string>>;
@@ -15,12 +15,12 @@ function csvLine(cells: readonly string[]): string {
 }
 
 /** An export with the given header row and one row; cells not given are
- * empty, as in a real export. Outlook writes Windows-1252, Google UTF-8
- * with a byte-order mark. */
+ * empty, as in a real export. The desktop mail program writes
+ * Windows-1252, the web mail and Google UTF-8 with a byte-order mark. */
 function exportFile(headers: readonly string[], cells: Cells) {
   for (const header of Object.keys(cells)) if (!headers.includes(header)) throw new Error(`no column ${header}`);
   const text = `${csvLine(headers)}\r\n${csvLine(headers.map((header) => cells[header] ?? ""))}\r\n`;
-  return headers === googleHeaders || headers === googleEarlierHeaders
+  return headers === googleHeaders || headers === googleEarlierHeaders || headers === outlookWebHeaders
     ? importFile("contacts.csv", new TextEncoder().encode("\uFEFF" + text), "text/csv")
     : importFile("outlook.csv", windows1252Bytes(text));
 }
@@ -100,7 +100,9 @@ describe("address book exports", () => {
         street: "Industriestraße 12", zip: "50667", city: "Köln", country: "Deutschland", birthday: "1975-04-03",
         notes:
           "Kennt Anna vom Chor\n\nWeitere E-Mail: j.mueller@example.com\nWeitere Telefonnummer: 0228 456\nWeitere Telefonnummer: 0221 100\n" +
-          "Weitere Telefonnummer: 0221 125\nWeitere Adresse: Gartenweg 3, 53111 Bonn, Deutschland",
+          "Weitere Telefonnummer: 0221 125\nWeitere Adresse: Gartenweg 3, 53111 Bonn, Deutschland\n" +
+          // Another person's number and names, under their headers.
+          "Telefon Assistent: 0221 999\nName des/der Vorgesetzten: Petra Schmidt\nPartner: Maria",
       }),
       groups: ["Kunden", "Freunde"],
     },
@@ -129,6 +131,38 @@ describe("address book exports", () => {
         firstName: "Ute", lastName: "Lang", phone: "0345 2", street: "Am Markt 1", zip: "06108", city: "Halle", country: "Deutschland",
         notes: "Weitere Telefonnummer: 0345 1",
       }),
+      groups: [],
+    },
+    {
+      name: "web mail: the chat handle is no street; business address and phone first, the home ones, the spouse and the assistant's number in the notes",
+      headers: outlookWebHeaders,
+      cells: {
+        "First Name": "Sabine", "Last Name": "Krämer", Company: "Krämer Design", "Job Title": "Inhaberin",
+        "E-mail Address": "sabine@kraemer-design.example", "E-mail 2 Address": "sabine.kraemer@mail.example",
+        "Home Phone": "0761 202020", "Business Phone": "0761 101010", "Mobile Phone": "0171 3030303", "Assistant's Phone": "0761 101011",
+        IMAddress: "sabine.k@chat.example", "Manager's Name": "Ute Brandt", Spouse: "Jonas",
+        "Business Street": "Kaiser-Joseph-Straße 12", "Business City": "Freiburg", "Business Postal Code": "79098", "Business Country/Region": "Deutschland",
+        "Home Street": "Wiesentalweg 3", "Home City": "Merzhausen", "Home Postal Code": "79249", "Home Country/Region": "Deutschland",
+        "Web Page": "https://kraemer-design.example", Birthday: "6/24/1985", Notes: "Logo 2023",
+      },
+      contact: person({
+        firstName: "Sabine", lastName: "Krämer", company: "Krämer Design",
+        email: "sabine@kraemer-design.example", phone: "0761 101010", mobile: "0171 3030303",
+        street: "Kaiser-Joseph-Straße 12", zip: "79098", city: "Freiburg", country: "Deutschland", birthday: "1985-06-24",
+        notes:
+          "Logo 2023\n\nWeitere E-Mail: sabine.kraemer@mail.example\nWeitere Telefonnummer: 0761 202020\n" +
+          "Weitere Adresse: Wiesentalweg 3, 79249 Merzhausen, Deutschland\nManager's Name: Ute Brandt\nAssistant's Phone: 0761 101011\nSpouse: Jonas",
+      }),
+      groups: [],
+    },
+    {
+      name: "web mail: a private contact with her home address, a chat handle and no business columns",
+      headers: outlookWebHeaders,
+      cells: {
+        "First Name": "Lotte", "Last Name": "Brand", "Home Phone": "030 4455667", IMAddress: "lotte@chat.example",
+        "Home Street": "Kastanienallee 9", "Home City": "Berlin", "Home Postal Code": "10435",
+      },
+      contact: person({ firstName: "Lotte", lastName: "Brand", phone: "030 4455667", street: "Kastanienallee 9", zip: "10435", city: "Berlin" }),
       groups: [],
     },
     {
@@ -192,6 +226,20 @@ describe("address book exports", () => {
     expect(contacts.map((draft) => [draft.contact, draft.groups])).toEqual([[contact, groups]]);
   });
 
+  it("names no chat handle as the street of the web mail's contact, and lists it as not taken", async () => {
+    const read = await readExport(outlookWebHeaders, {
+      "First Name": "Sabine", "Last Name": "Krämer", "E-mail Address": "sabine@kraemer-design.example", IMAddress: "sabine.k@chat.example",
+      "Business Street": "Kaiser-Joseph-Straße 12", "Business City": "Freiburg", "Home Street": "Wiesentalweg 3", "Home City": "Merzhausen",
+      Spouse: "Jonas", "Web Page": "https://kraemer-design.example",
+    });
+    expect(read.lines.slice(1)).toEqual([
+      // The spouse goes under the notes, whose column comes in the first pass.
+      "Zuordnung: Vorname ← „First Name“, Nachname ← „Last Name“, Notizen ← „Spouse“, E-Mail ← „E-mail Address“, " +
+        "Straße ← „Business Street“, „Home Street“, Ort ← „Business City“, „Home City“",
+      "Nicht übernommen: IMAddress, Web Page",
+    ]);
+  });
+
   it("names each field's columns in the Zuordnung line, and leaves out only the columns not read", async () => {
     const google = await readExport(googleHeaders, {
       "First Name": "Lena", "Last Name": "Vogt", "Phone 1 - Label": "Mobile", "Phone 1 - Value": "0171 1",
@@ -220,10 +268,10 @@ describe("address book exports", () => {
     });
     expect(outlook.lines.slice(1)).toEqual([
       "Zuordnung: E-Mail ← „E-Mail-Adresse“, „E-Mail 2: Adresse“, Mobil ← „Mobiltelefon“, Vorname ← „Vorname“, Nachname ← „Nachname“, " +
-        "Firma ← „Firma“, Ort ← „Ort geschäftlich“, „Ort privat“, Geburtstag ← „Geburtstag“, Gruppen ← „Kategorien“, Notizen ← „Notizen“, " +
+        "Firma ← „Firma“, Ort ← „Ort geschäftlich“, „Ort privat“, Geburtstag ← „Geburtstag“, Gruppen ← „Kategorien“, Notizen ← „Notizen“, „Telefon Assistent“, " +
         "Telefon ← „Telefon geschäftlich“, „Telefon (privat)“, „Haupttelefon“, Straße ← „Straße geschäftlich“, „Straße privat“, " +
         "PLZ ← „Postleitzahl geschäftlich“, Land ← „Land/Region privat“",
-      "Nicht übernommen: Anrede, Abteilung, Telefon Assistent, Fax geschäftlich, E-Mail-Typ, Jahrestag, Ort, Webseite",
+      "Nicht übernommen: Anrede, Abteilung, Fax geschäftlich, E-Mail-Typ, Jahrestag, Ort, Webseite",
     ]);
   });
 });

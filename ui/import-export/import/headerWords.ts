@@ -45,11 +45,16 @@ export function headerForm(header: string): HeaderForm {
 }
 
 /** Words that tell one of a person's e-mail addresses, numbers or addresses
- * from another, beside the qualifier words and numbers. */
+ * from another, beside the qualifier words and numbers; and words that
+ * name the list's person whose field it is ("Vorname Kind", "Nachname des
+ * Mitglieds", "E-Mail Teilnehmer"). */
 const sharedWords: ReadonlySet<string> = new Set([
   "haupt", "main", "primary", "firma", "company", "value", "wert",
   "alternativ", "alternative", "alternate", "zweite", "second", "secondary", "personal", "persönlich", "persoenlich",
   "primäre", "primaere", "sekundäre", "sekundaere",
+  "des", "der", "mitglied", "mitglieds", "kind", "kindes", "teilnehmer", "teilnehmerin", "teilnehmers", "schüler",
+  "schülerin", "schueler", "schuelerin", "spieler", "spielerin", "kunde", "kunden", "kundin", "person", "kontakt",
+  "member", "participant", "student", "child", "customer", "contact", "patient", "patientin", "gast", "guest",
 ]);
 
 /** Words that may stand beside the field's alias without making it some
@@ -58,12 +63,12 @@ const sharedWords: ReadonlySet<string> = new Set([
  * Hausnummer", "Organization Name". */
 const fieldWords: Partial<Readonly<Record<ImportField, ReadonlySet<string>>>> = {
   email: new Set(["adresse", "address"]),
-  phone: new Set(["nummer", "number", "nr", "phone", "telefon", "auto", "car", "funk", "radio", "tty", "tdd", "festnetz"]),
+  phone: new Set(["nummer", "number", "nr", "phone", "telefon", "auto", "car", "funk", "radio", "tty", "tdd", "festnetz", "landline"]),
   mobile: new Set(["nummer", "number", "nr", "phone", "telefon", "tel", "funk"]),
   street: new Set(["nr", "hausnummer", "hausnr", "und", "line", "zeile", "address", "adresse"]),
   zip: new Set(["code"]),
   country: new Set(["region"]),
-  company: new Set(["name"]),
+  company: new Set(["name", "bezeichnung"]),
   birthday: new Set(["datum", "date"]),
 };
 

@@ -71,8 +71,8 @@ describe("mapColumns", () => {
 
   it("finds part matches last", () => {
     expect(mapped(["Geburtsort"])).toEqual({ city: "Geburtsort" });
-    expect(mapped(["Firmenname"])).toEqual({ fullName: "Firmenname" });
-    expect(mapped(["Firmenname", "Name"])).toEqual({ fullName: "Name" });
+    expect(mapped(["Firmenname"])).toEqual({ company: "Firmenname" });
+    expect(mapped(["Firmenname", "Name"])).toEqual({ company: "Firmenname", fullName: "Name" });
   });
 
   it("gives the field to an exact column wherever it stands", () => {
@@ -273,5 +273,67 @@ describe("mapColumns: a header that only begins with an alias", () => {
   it("maps a header of thousands of endings like any other", () => {
     const header = `Ort${"en".repeat(5_000)}x`;
     expect(mapped([header, "Stadt"])).toEqual({ city: "Stadt" });
+  });
+});
+
+describe("mapColumns: what a column is about", () => {
+  const fieldsAndNotes = (headers: string[]) => {
+    const mapping = mapColumns(headers);
+    return { fields: Object.fromEntries(mapping.columns), otherPerson: mapping.otherPersonColumns };
+  };
+
+  it.each<[string, string[], Record<string, string[]>, string[]]>([
+    [
+      "an account holder's columns beside the member's, in either order",
+      ["mitglied_kontoinhaber_vorname", "mitglied_kontoinhaber_name", "mitglied_kontoinhaber_plz", "mitglied_vorname", "mitglied_name", "mitglied_plz", "mitglied_kontoinhaber_iban"],
+      { firstName: ["mitglied_vorname"], fullName: ["mitglied_name"], zip: ["mitglied_plz"] },
+      ["mitglied_kontoinhaber_vorname", "mitglied_kontoinhaber_name", "mitglied_kontoinhaber_plz"],
+    ],
+    [
+      "a payer's, a guardian's and a parent's",
+      ["Vorname", "Zahler Vorname", "Beitragszahler", "Erziehungsberechtigte(r) Telefon", "E-Mail Eltern", "Telefon Mutter", "Parent's Email", "Guardian Name", "E-Mail"],
+      { firstName: ["Vorname"], email: ["E-Mail"] },
+      ["Zahler Vorname", "Beitragszahler", "Erziehungsberechtigte(r) Telefon", "E-Mail Eltern", "Telefon Mutter", "Parent's Email", "Guardian Name"],
+    ],
+    [
+      "a spouse's, an assistant's, a manager's and an emergency contact's",
+      ["Name", "Spouse", "Partner", "Name Ehepartner", "Assistant's Phone", "Asst. Phone", "Manager's Name", "Notfallkontakt", "Emergency Phone", "Telefon"],
+      { fullName: ["Name"], phone: ["Telefon"] },
+      ["Spouse", "Partner", "Name Ehepartner", "Assistant's Phone", "Asst. Phone", "Manager's Name", "Notfallkontakt", "Emergency Phone"],
+    ],
+    [
+      "a youth list: the child's columns named as the child's, the parents' beside them",
+      ["Vorname Kind", "Nachname des Kindes", "E-Mail Teilnehmer", "Name Mutter", "Handy Vater", "E-Mail Eltern", "Geburtsdatum"],
+      { firstName: ["Vorname Kind"], lastName: ["Nachname des Kindes"], email: ["E-Mail Teilnehmer"], birthday: ["Geburtsdatum"] },
+      ["Name Mutter", "Handy Vater", "E-Mail Eltern"],
+    ],
+    [
+      "the contact's own columns that merely hold such a word",
+      ["Ansprechpartner", "Ansprechpartner E-Mail", "Muttersprache", "Contact Owner", "Kontoinhaber IBAN"],
+      { fullName: ["Ansprechpartner"], email: ["Ansprechpartner E-Mail"] },
+      [],
+    ],
+  ])("%s", (_, headers, fields, otherPerson) => {
+    expect(fieldsAndNotes(headers)).toEqual({ fields, otherPerson });
+  });
+
+  it.each<[string, string[], Record<string, string>]>([
+    ["chat handles and web addresses", ["IMAddress", "IM-Adresse", "IM 1 - Value", "Messenger ID", "Chat", "Web Address", "Webadresse", "Website URL", "Skype Name", "Homepage Firma"], {}],
+    ["a German im beside a field", ["Gruppen im Verein"], { groups: "Gruppen im Verein" }],
+    ["mail that is no e-mail", ["Mailing Street", "Mailing City", "Mailing Zip/Postal Code", "Mailbox", "Voicemail"], { street: "Mailing Street", city: "Mailing City", zip: "Mailing Zip/Postal Code" }],
+    ["mail that is one", ["Privatmail"], { email: "Privatmail" }],
+    ["organisations' names", ["Account Name"], { company: "Account Name" }],
+    ["a company's name beside a person's", ["Company Name", "Name"], { company: "Company Name", fullName: "Name" }],
+    ["a firm's name in German", ["Name der Firma", "Vorname"], { company: "Name der Firma", firstName: "Vorname" }],
+    ["an undertaking's name", ["Unternehmensname", "Nachname"], { company: "Unternehmensname", lastName: "Nachname" }],
+    ["names that are no person's", ["Benutzername", "Straßenname", "Vereinsname", "Gruppenname"], {}],
+    ["first and last name in one header", ["Name, Vorname"], { fullName: "Name, Vorname" }],
+    ["first and last name in one header, German", ["Vor- und Nachname", "E-Mail"], { fullName: "Vor- und Nachname", email: "E-Mail" }],
+    ["first and last name in one header, English", ["First and Last Name"], { fullName: "First and Last Name" }],
+    ["German name columns", ["Rufname", "Familienname", "Anschrift", "Str."], { firstName: "Rufname", lastName: "Familienname", street: "Anschrift" }],
+    ["the landline", ["Festnetz", "Mobil"], { phone: "Festnetz", mobile: "Mobil" }],
+    ["the landline in English", ["Landline", "Cell"], { phone: "Landline" }],
+  ])("%s: %j → %j", (_, headers, fields) => {
+    expect(mapped(headers)).toEqual(fields);
   });
 });

@@ -6,6 +6,7 @@ import { isFurtherColumn, type FurtherField } from "./furtherColumns";
 import { headerKey } from "./headerAliases";
 import { headerForm } from "./headerWords";
 import { kindColumnOf, orderNumberColumns } from "./numberColumns";
+import { isOtherPersonDetail } from "./otherPersonColumns";
 import type { AddressColumns, ColumnMapping, ImportField } from "./types";
 
 const allFields: readonly ImportField[] = [...aliasKeys.keys()];
@@ -27,8 +28,8 @@ function addressHeaders(address: AddressIndices, headers: readonly string[]): Ad
 }
 
 /** The columns of each address field, in the order of the addresses: the
- * street's formatted column after its street column, a column of postcode
- * and city under both. */
+ * street's house number and formatted column after its street column, a
+ * column of postcode and city under both. */
 function addressFieldColumns(addresses: readonly AddressIndices[]): Map<ImportField, number[]> {
   const byField = new Map<ImportField, number[]>();
   const add = (field: ImportField, column: number | undefined) => {
@@ -39,6 +40,7 @@ function addressFieldColumns(addresses: readonly AddressIndices[]): Map<ImportFi
   };
   for (const address of addresses) {
     add("street", address.street);
+    add("street", address.houseNumber);
     add("street", address.formatted);
     add("zip", address.zip);
     add("zip", address.place);
@@ -99,6 +101,7 @@ export function mapColumns(headers: readonly string[], refuses?: ColumnRefusal):
 
   const addresses = addressColumns(forms, free.filter((column) => !taken.has(column)), permit);
   const byAddress = addressFieldColumns(addresses);
+  const otherPerson = free.filter((column) => !taken.has(column) && isOtherPersonDetail(forms[column]));
 
   const fieldColumns = new Map<ImportField, number[]>();
   for (const [field, column] of first) {
@@ -147,18 +150,29 @@ export function mapColumns(headers: readonly string[], refuses?: ColumnRefusal):
   return Object.assign(firstHeaders, {
     columns: columnHeaders,
     addresses: addresses.map((address) => addressHeaders(address, headers)),
+    otherPersonColumns: otherPerson.map((column) => headers[column]),
     numberKinds,
     areaCodes,
     ...(partHeaders === undefined ? {} : { birthdayParts: partHeaders }),
   });
 }
 
-/** Every header that the mapping reads: the columns of its fields and the
- * columns that name the kinds of numbers or hold their area codes. */
+/** Every header that the mapping reads: the columns of its fields and of
+ * another person, and the columns that name the kinds of numbers or hold
+ * their area codes. */
 export function headersRead(mapping: ColumnMapping): Set<string> {
-  const read = new Set<string>();
+  const read = new Set<string>(mapping.otherPersonColumns);
   for (const list of mapping.columns.values()) for (const header of list) read.add(header);
   for (const header of mapping.numberKinds.values()) read.add(header);
   for (const header of mapping.areaCodes.values()) read.add(header);
   return read;
+}
+
+/** The headers that the report counts as taken: those the mapping reads,
+ * but for the columns whose every value in the drafts' rows was passed
+ * over (a whole name beside first and last names it does not match). */
+export function headersTaken(mapping: ColumnMapping, passedOver: ReadonlySet<string>): Set<string> {
+  const taken = headersRead(mapping);
+  for (const header of passedOver) taken.delete(header);
+  return taken;
 }

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { parseBirthdayCell, splitFullName } from "./nameAndBirthday";
+import { parseBirthdayCell, splitFullName, splitListedName } from "./nameAndBirthday";
 
 describe("splitFullName", () => {
   it.each([
@@ -10,6 +10,27 @@ describe("splitFullName", () => {
     ["   ", "", ""],
   ])("%j → %j %j", (text, firstName, lastName) => {
     expect(splitFullName(text)).toEqual({ firstName, lastName });
+  });
+});
+
+describe("splitListedName", () => {
+  it.each<[string, "firstLast" | "lastFirst", string, string]>([
+    ["Berg, Anna", "firstLast", "Anna", "Berg"],
+    ["Berg,Anna Maria", "firstLast", "Anna Maria", "Berg"],
+    ["  von der Heide ,  Karl  Heinz ", "firstLast", "Karl Heinz", "von der Heide"],
+    ["Berg,", "firstLast", "", "Berg"],
+    [", Anna", "firstLast", "Anna", ""],
+    ["Berg, A.", "firstLast", "A.", "Berg"],
+    ["Tom Hill, Jr.", "firstLast", "Tom", "Hill, Jr."],
+    ["Anna Berg, Dipl.-Ing.", "firstLast", "Anna", "Berg, Dipl.-Ing."],
+    ["Jan Ruf, MdB", "firstLast", "Jan", "Ruf, MdB"],
+    ["Karl Heinz Müller", "firstLast", "Karl Heinz", "Müller"],
+    ["Berg Anna", "lastFirst", "Anna", "Berg"],
+    ["von der Heide Karl", "lastFirst", "Karl", "von der Heide"],
+    ["Berg, Anna", "lastFirst", "Anna", "Berg"],
+    ["Berg", "lastFirst", "Berg", ""],
+  ])("%j as %s → %j %j", (text, order, firstName, lastName) => {
+    expect(splitListedName(text, order)).toEqual({ firstName, lastName });
   });
 });
 

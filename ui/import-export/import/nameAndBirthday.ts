@@ -1,4 +1,11 @@
 import { dayFirstDate } from "../../model";
+import type { NameOrder } from "./nameHeaders";
+
+// Base letters only: "Jose" equals "José" and "anna" equals "Anna".
+const baseLetters = new Intl.Collator(undefined, { sensitivity: "base" });
+
+/** Whether two names are the same but for letter case and accents. */
+export const sameName = (a: string, b: string): boolean => baseLetters.compare(a, b) === 0;
 
 /** The last word is the last name; the words before it are the first name. */
 export function splitFullName(text: string): { firstName: string; lastName: string } {
@@ -6,6 +13,41 @@ export function splitFullName(text: string): { firstName: string; lastName: stri
   if (words.length === 0) return { firstName: "", lastName: "" };
   if (words.length === 1) return { firstName: words[0], lastName: "" };
   return { firstName: words.slice(0, -1).join(" "), lastName: words[words.length - 1] };
+}
+
+/** What may follow a name after a comma without being the first name:
+ * "Smith, Jr.", "Anna Berg, Dipl.-Ing.", "Jan Ruf, MdB". */
+const nameSuffix = /^(?:jr|jun|junior|sr|sen|senior|ii|iii|iv|phd|md|mba|msc|bsc|ma|ba|esq|mdb|mdl|\p{L}{2,}\.[\p{L}.-]*|(?:\p{L}\.){2,})\.?$/iu;
+
+/** Particles that belong to the last name ahead of it: "von der Heide Anna". */
+const particles: ReadonlySet<string> = new Set(["von", "vom", "van", "de", "der", "den", "zu", "zum", "zur", "ten", "ter", "di", "da", "du", "le", "la"]);
+
+const words = (text: string) => text.split(/\s+/).filter((word) => word !== "");
+
+/** A whole name as lists write it: "Berg, Anna" (one comma) is last name
+ * and first name, "Anna Berg, Jr." a name with its suffix, and otherwise
+ * the words split as `splitFullName` does; under a header that puts the
+ * last name first ("Name, Vorname") the leading word, with its particles,
+ * is the last name even without a comma. */
+export function splitListedName(text: string, order: NameOrder = "firstLast"): { firstName: string; lastName: string } {
+  const parts = text.split(",");
+  if (parts.length === 2) {
+    const [before, after] = parts.map((part) => words(part).join(" "));
+    if (before !== "" && after !== "") {
+      if (!nameSuffix.test(after) || words(before).length < 2) return { firstName: after, lastName: before };
+      const { firstName, lastName } = splitFullName(before);
+      return { firstName, lastName: `${lastName}, ${after}` };
+    }
+    if (before !== "") return { firstName: "", lastName: before };
+    if (after !== "") return { firstName: after, lastName: "" };
+  }
+  if (order === "lastFirst") {
+    const all = words(text);
+    let cut = 0;
+    while (cut < all.length - 2 && particles.has(all[cut].toLowerCase())) cut++;
+    if (all.length >= 2) return { firstName: all.slice(cut + 1).join(" "), lastName: all.slice(0, cut + 1).join(" ") };
+  }
+  return splitFullName(text);
 }
 
 const isoStart = /^(\d{4}-\d{2}-\d{2})/;

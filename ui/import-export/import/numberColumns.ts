@@ -6,8 +6,8 @@ import type { ImportField } from "./types";
 const mainMarks = ["haupt", "primary", "main"];
 const companyMarks = ["firma", "company"];
 /** Words beside the alias that leave a header plain: "Telefonnummer",
- * "Mobile Phone". */
-const plainWords = /nummer|number|nr|phone|telefon/g;
+ * "Mobile Phone", "Telefon Festnetz". */
+const plainWords = /nummer|number|nr|phone|telefon|festnetz|landline/g;
 
 /** Where a phone column stands among those of its field: the plain one,
  * then the business, private and main number, then the others, then every

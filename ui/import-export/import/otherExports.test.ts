@@ -273,3 +273,217 @@ describe("columns whose values cannot be the field's", () => {
     expect(lineStarting(read.lines, "Nicht übernommen")).toBe(`Nicht übernommen: ${headers.find((header) => !mapped.includes(`„${header}“`) && !(header in fields) && !["Vorname", "Nachname"].includes(header))}`);
   });
 });
+
+// A CRM's contact export: the postal address under "Mailing …", the
+// company as the account's name.
+const crmHeaders = [
+  "Contact ID", "Salutation", "First Name", "Last Name", "Title", "Account Name",
+  "Mailing Street", "Mailing City", "Mailing State/Province", "Mailing Zip/Postal Code", "Mailing Country",
+  "Phone", "Mobile", "Fax", "Email", "Birthdate", "Lead Source", "Description",
+  "Other Street", "Other City", "Other State/Province", "Other Zip/Postal Code", "Other Country",
+  "Home Phone", "Other Phone", "Assistant", "Asst. Phone", "Reports To", "Contact Owner", "Email Opt Out",
+];
+
+describe("a CRM's contact export", () => {
+  it("takes the Mailing columns as the address and the account's name as the company", async () => {
+    const read = await imported(
+      exportFile("contacts.csv", crmHeaders, [
+        {
+          "Contact ID": "0035g00000AbCdE", Salutation: "Ms.", "First Name": "Sabine", "Last Name": "Vogel", Title: "Einkauf",
+          "Account Name": "Vogel Maschinenbau AG", "Mailing Street": "Werkstraße 7", "Mailing City": "Ulm", "Mailing State/Province": "BW",
+          "Mailing Zip/Postal Code": "89073", "Mailing Country": "Germany", Phone: "0731 55501", Mobile: "0160 5550123",
+          Email: "s.vogel@vogel-maschinenbau.example", Birthdate: "1979-02-11", Description: "Messe 2024",
+          "Other Street": "Donaustraße 2", "Other City": "Neu-Ulm", "Other Zip/Postal Code": "89231",
+          Assistant: "Tim Reich", "Asst. Phone": "0731 55502", "Contact Owner": "Max Sales", "Email Opt Out": "0",
+        },
+        { "First Name": "Jonas", "Last Name": "Berg", "Account Name": "Berg & Söhne KG", "Mailing City": "Hamburg", Email: "jonas@berg-soehne.example" },
+      ]),
+    );
+    expect(contactsOf(read)).toEqual([
+      person({
+        firstName: "Sabine", lastName: "Vogel", company: "Vogel Maschinenbau AG", email: "s.vogel@vogel-maschinenbau.example",
+        phone: "0731 55501", mobile: "0160 5550123", street: "Werkstraße 7", zip: "89073", city: "Ulm", country: "Germany", birthday: "1979-02-11",
+        notes: "Messe 2024\n\nWeitere Adresse: Donaustraße 2, 89231 Neu-Ulm\nAssistant: Tim Reich\nAsst. Phone: 0731 55502",
+      }),
+      person({ firstName: "Jonas", lastName: "Berg", company: "Berg & Söhne KG", email: "jonas@berg-soehne.example", city: "Hamburg" }),
+    ]);
+    expect(read.lines.slice(1)).toEqual([
+      "Zuordnung: E-Mail ← „Email“, Mobil ← „Mobile“, Telefon ← „Phone“, Vorname ← „First Name“, Nachname ← „Last Name“, " +
+        "Firma ← „Account Name“, Geburtstag ← „Birthdate“, Notizen ← „Description“, „Assistant“, „Asst. Phone“, " +
+        "Straße ← „Mailing Street“, „Other Street“, PLZ ← „Mailing Zip/Postal Code“, „Other Zip/Postal Code“, " +
+        "Ort ← „Mailing City“, „Other City“, Land ← „Mailing Country“",
+      "Nicht übernommen: Contact ID, Salutation, Title, Mailing State/Province, Contact Owner, Email Opt Out",
+    ]);
+  });
+});
+
+// A club program's member list: its own field names, semicolons,
+// Windows-1252, and the account holder's columns beside the member's.
+const memberColumns = [
+  "mitglied_nr", "mitglied_anrede", "mitglied_vorname", "mitglied_name", "mitglied_strasse", "mitglied_plz", "mitglied_ort",
+  "mitglied_telefon", "mitglied_handy", "mitglied_email", "mitglied_geburtsdatum", "mitglied_eintritt", "mitglied_abteilung",
+];
+const holderColumns = [
+  "mitglied_kontoinhaber_vorname", "mitglied_kontoinhaber_name", "mitglied_kontoinhaber_strasse", "mitglied_kontoinhaber_plz",
+  "mitglied_kontoinhaber_ort", "mitglied_iban", "mitglied_bic",
+];
+
+function clubFile(headers: readonly string[], rows: readonly Readonly<Record<string, string>>[]): ImportFile {
+  const lines = [headers, ...rows.map((row) => headers.map((header) => row[header] ?? ""))].map((cells) => csvLine(cells, ";"));
+  return importFile("mitglieder.csv", windows1252Bytes(lines.join("\r\n") + "\r\n"));
+}
+
+describe("a club program's member list", () => {
+  const child = {
+    mitglied_nr: "118", mitglied_anrede: "Frau", mitglied_vorname: "Mia", mitglied_name: "Keller", mitglied_strasse: "Lindenweg 4",
+    mitglied_plz: "79100", mitglied_ort: "Freiburg", mitglied_handy: "0176 4455667", mitglied_email: "mia.keller@example.de",
+    mitglied_geburtsdatum: "14.05.2011", mitglied_eintritt: "01.09.2019", mitglied_abteilung: "Turnen",
+    mitglied_kontoinhaber_vorname: "Thomas", mitglied_kontoinhaber_name: "Keller", mitglied_kontoinhaber_strasse: "Bahnhofstraße 9",
+    mitglied_kontoinhaber_plz: "79098", mitglied_kontoinhaber_ort: "Freiburg", mitglied_iban: "DE02120300000000202051", mitglied_bic: "BYLADEM1001",
+  };
+  const ownAccount = {
+    mitglied_nr: "119", mitglied_anrede: "Frau", mitglied_vorname: "Helga", mitglied_name: "Sommer", mitglied_strasse: "Am Bächle 1",
+    mitglied_plz: "79098", mitglied_ort: "Freiburg", mitglied_telefon: "0761 123456", mitglied_email: "helga.sommer@example.de",
+    mitglied_geburtsdatum: "03.11.1958", mitglied_eintritt: "01.01.1990", mitglied_abteilung: "Wandern",
+    mitglied_iban: "DE02500105170137075030", mitglied_bic: "INGDDEFFXXX",
+  };
+
+  it.each([
+    ["the account holder's columns after the member's", [...memberColumns, ...holderColumns]],
+    ["the account holder's columns first", [...holderColumns, ...memberColumns]],
+  ])("imports each member under her own name and address, the account holder in her notes (%s)", async (_, headers) => {
+    const read = await imported(clubFile(headers, [child, ownAccount]));
+    expect(contactsOf(read)).toEqual([
+      person({
+        firstName: "Mia", lastName: "Keller", email: "mia.keller@example.de", mobile: "0176 4455667",
+        street: "Lindenweg 4", zip: "79100", city: "Freiburg", birthday: "2011-05-14",
+        notes:
+          "mitglied_kontoinhaber_vorname: Thomas\nmitglied_kontoinhaber_name: Keller\nmitglied_kontoinhaber_strasse: Bahnhofstraße 9\n" +
+          "mitglied_kontoinhaber_plz: 79098\nmitglied_kontoinhaber_ort: Freiburg",
+      }),
+      person({
+        firstName: "Helga", lastName: "Sommer", email: "helga.sommer@example.de", phone: "0761 123456",
+        street: "Am Bächle 1", zip: "79098", city: "Freiburg", birthday: "1958-11-03",
+      }),
+    ]);
+    expect(read.lines[0]).toBe("2 Kontakte gelesen (2 Zeilen).");
+    const mapping = lineStarting(read.lines, "Zuordnung: ");
+    expect(mapping).toContain("Vorname ← „mitglied_vorname“");
+    expect(mapping).toContain("Name ← „mitglied_name“");
+    expect(mapping).toContain("Straße ← „mitglied_strasse“, ");
+    expect(mapping).toContain("Notizen ← „" + holderColumns.slice(0, 5).join("“, „") + "“");
+    expect(mapping).not.toMatch(/(Vorname|Name|Straße|PLZ|Ort) ← „mitglied_kontoinhaber/);
+    expect(lineStarting(read.lines, "Nicht übernommen")).toBe(
+      "Nicht übernommen: " + headers.filter((header) => ["mitglied_nr", "mitglied_anrede", "mitglied_eintritt", "mitglied_abteilung", "mitglied_iban", "mitglied_bic"].includes(header)).join(", "),
+    );
+  });
+});
+
+describe("lists typed by hand or kept in a spreadsheet", () => {
+  it.each<[string, readonly string[], Readonly<Record<string, string>>[], Omit<ContactFields, "archived">[], string[]]>([
+    [
+      "a landline under Festnetz, beside a mobile",
+      ["Vorname", "Nachname", "Festnetz", "Handy"],
+      [{ Vorname: "Anna", Nachname: "Berg", Festnetz: "030 1234567", Handy: "0170 7654321" }],
+      [{ firstName: "Anna", lastName: "Berg", phone: "030 1234567", mobile: "0170 7654321" }],
+      ["Zuordnung: Mobil ← „Handy“, Telefon ← „Festnetz“, Vorname ← „Vorname“, Nachname ← „Nachname“"],
+    ],
+    [
+      "a landline as Telefon Festnetz and as Festnetznummer",
+      ["Name", "Telefon Festnetz", "Mobilnummer", "Festnetznummer"],
+      [{ Name: "Ben Kurz", "Telefon Festnetz": "089 111", Mobilnummer: "0151 222" }, { Name: "Lea Ost", Festnetznummer: "040 333" }],
+      [{ firstName: "Ben", lastName: "Kurz", phone: "089 111", mobile: "0151 222" }, { firstName: "Lea", lastName: "Ost", phone: "040 333" }],
+      ["Zuordnung: Name ← „Name“, Mobil ← „Mobilnummer“, Telefon ← „Telefon Festnetz“, „Festnetznummer“"],
+    ],
+    [
+      "the house number in a column of its own, beside the street or headed Nr.",
+      ["Vorname", "Nachname", "Straße", "Hausnummer", "PLZ", "Ort", "Straße privat", "Nr.", "Mitgliedsnr."],
+      [
+        { Vorname: "Anna", Nachname: "Berg", Straße: "Hauptstraße", Hausnummer: "5a", PLZ: "10115", Ort: "Berlin", "Mitgliedsnr.": "17" },
+        { Vorname: "Ben", Nachname: "Kurz", Straße: "Am Markt 3", Hausnummer: "3", "Straße privat": "Seeweg", "Nr.": "12" },
+      ],
+      [
+        { firstName: "Anna", lastName: "Berg", street: "Hauptstraße 5a", zip: "10115", city: "Berlin" },
+        { firstName: "Ben", lastName: "Kurz", street: "Am Markt 3", notes: "Weitere Adresse: Seeweg 12" },
+      ],
+      ["Zuordnung: Vorname ← „Vorname“, Nachname ← „Nachname“, Straße ← „Straße“, „Hausnummer“, „Straße privat“, „Nr.“, PLZ ← „PLZ“, Ort ← „Ort“", "Nicht übernommen: Mitgliedsnr."],
+    ],
+    [
+      "a phone's contacts saved as a table: the note, a birthday without a year, the web address left out",
+      ["Full name", "First name", "Last name", "E-mail", "Mobile phone", "Home address", "Birthday", "Note", "URL"],
+      [{ "Full name": "Anna Berg", "First name": "Anna", "Last name": "Berg", "Mobile phone": "0170 1", "Home address": "Hauptstraße 5", Birthday: "--06-24", Note: "Chor" }],
+      [{ firstName: "Anna", lastName: "Berg", mobile: "0170 1", street: "Hauptstraße 5", notes: "Chor\n\nGeburtstag: 24.06." }],
+      ["Zuordnung: Vorname ← „First name“, Nachname ← „Last name“, Name ← „Full name“, Geburtstag ← „Birthday“, Notizen ← „Note“, Mobil ← „Mobile phone“, Straße ← „Home address“"],
+    ],
+    [
+      "last name, comma, first name in the one name column",
+      ["Name", "E-Mail"],
+      [{ Name: "Berg, Anna", "E-Mail": "anna.berg@example.de" }, { Name: "von der Heide ,  Karl Heinz" }, { Name: "Tom Hill, Jr." }, { Name: "Lea Ost" }],
+      [
+        { firstName: "Anna", lastName: "Berg", email: "anna.berg@example.de" },
+        { firstName: "Karl Heinz", lastName: "von der Heide" },
+        { firstName: "Tom", lastName: "Hill, Jr." },
+        { firstName: "Lea", lastName: "Ost" },
+      ],
+      ["Zuordnung: E-Mail ← „E-Mail“, Name ← „Name“"],
+    ],
+    [
+      "a column headed last name and first name, with and without the comma",
+      ["Name, Vorname", "Telefon"],
+      [{ "Name, Vorname": "Berg, Anna", Telefon: "030 1" }, { "Name, Vorname": "Kurz Ben" }, { "Name, Vorname": "von Ost Lea Marie" }],
+      [
+        { firstName: "Anna", lastName: "Berg", phone: "030 1" },
+        { firstName: "Ben", lastName: "Kurz" },
+        { firstName: "Lea Marie", lastName: "von Ost" },
+      ],
+      ["Zuordnung: Telefon ← „Telefon“, Name ← „Name, Vorname“"],
+    ],
+    [
+      "a name written with the address: the bare address, and the name for a row without one",
+      ["Vorname", "Nachname", "E-Mail", "E-Mail 2"],
+      [
+        { Vorname: "Anna", Nachname: "Berg", "E-Mail": "Anna Berg <anna.berg@example.de>", "E-Mail 2": "Anna Berg <ANNA.BERG@example.de>" },
+        { "E-Mail": "\"Kurz, Ben\" <ben.kurz@example.de>" },
+        { "E-Mail 2": "Lea Ost <lea@example.de>" },
+        { "E-Mail": "tom@example.de (Tom Hill)", "E-Mail 2": "Büro Hill <buero@example.de>; mailto:t.hill@example.org" },
+        // A desk's or a firm's name is no person's.
+        { "E-Mail": "Info <info@berg-soehne.example>" },
+        { "E-Mail": "Berg & Söhne KG <kontor@berg-soehne.example>" },
+      ],
+      [
+        { firstName: "Anna", lastName: "Berg", email: "anna.berg@example.de" },
+        { firstName: "Ben", lastName: "Kurz", email: "ben.kurz@example.de" },
+        { firstName: "Lea", lastName: "Ost", email: "lea@example.de" },
+        { firstName: "Tom", lastName: "Hill", email: "tom@example.de", notes: "Weitere E-Mail: Büro Hill <buero@example.de>\nWeitere E-Mail: t.hill@example.org" },
+      ],
+      [
+        "2 Zeilen OHNE NAMEN nicht importiert — jeder Eintrag braucht einen Namen (z. B. „info@berg-soehne.example“, „kontor@berg-soehne.example“).",
+        "Zuordnung: E-Mail ← „E-Mail“, „E-Mail 2“, Vorname ← „Vorname“, Nachname ← „Nachname“",
+      ],
+    ],
+  ])("%s", async (_, headers, rows, expected, lines) => {
+    const read = await imported(exportFile("liste.csv", headers, rows, ";"));
+    expect(contactsOf(read)).toEqual(expected.map(person));
+    expect(read.lines.slice(1)).toEqual(lines);
+  });
+
+  it.each(["--06-24", "--0624", "24.06.", "24.6.", "24.06", "24. Juni", "1604-06-24", "0000-06-24", "06/24"])(
+    "a birthday without a year, %j, goes to the notes and names its column as mapped",
+    async (birthday) => {
+      const read = await imported(exportFile("contacts.csv", ["First Name", "Last Name", "Birthday", "Notes"], [{ "First Name": "Anna", "Last Name": "Berg", Birthday: birthday, Notes: "Chor" }]));
+      expect(contactsOf(read)).toEqual([person({ firstName: "Anna", lastName: "Berg", notes: "Chor\n\nGeburtstag: 24.06." })]);
+      expect(read.lines.slice(1)).toEqual(["Zuordnung: Vorname ← „First Name“, Nachname ← „Last Name“, Geburtstag ← „Birthday“, Notizen ← „Notes“"]);
+    },
+  );
+
+  it("a birthday that is no date, and a whole name that gave none, are named as not taken", async () => {
+    const read = await imported(
+      exportFile("liste.csv", ["Vorname", "Nachname", "Anzeigename", "Geburtstag"], [
+        { Vorname: "Anna", Nachname: "Berg", Anzeigename: "Chorleitung", Geburtstag: "im Sommer" },
+        { Vorname: "Ben", Nachname: "Kurz", Geburtstag: "32.13." },
+      ]),
+    );
+    expect(contactsOf(read)).toEqual([person({ firstName: "Anna", lastName: "Berg" }), person({ firstName: "Ben", lastName: "Kurz" })]);
+    expect(read.lines.slice(1)).toEqual(["Zuordnung: Vorname ← „Vorname“, Nachname ← „Nachname“", "Nicht übernommen: Anzeigename, Geburtstag"]);
+  });
+});

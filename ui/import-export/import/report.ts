@@ -1,7 +1,7 @@
 import { countPhrase } from "../../model";
 import { cellValue } from "./cellValues";
 import { mapRowColumns } from "./columnValues";
-import { headersRead } from "./mapColumns";
+import { headersTaken } from "./mapColumns";
 import { rowsToDrafts } from "./rowsToDrafts";
 import { sheetKey } from "./sheetChoices";
 import { sheetGroupName, yearFromName } from "./sheetNames";
@@ -80,7 +80,7 @@ export function rowsReport(
   }
   if (groupName !== undefined) lines.push(`Alle kommen in die Gruppe „${groupName}“.`);
   if (read.mapped.length > 0) lines.push(`Zuordnung: ${mappingText(read.mapped)}`);
-  const fed = headersRead(mapping);
+  const fed = headersTaken(mapping, read.passedOver);
   const unused = headers.filter((header) => !fed.has(header));
   if (unused.length > 0) lines.push(`Nicht übernommen: ${unused.join(", ")}`);
   return { contacts, lines };

@@ -31,12 +31,20 @@ export function splitPlace(value: string | undefined): { zip?: string; city?: st
   return city === undefined || city === "" ? { zip: parts[1] } : { zip: parts[1], city };
 }
 
+/** The street with its house number behind it, unless it ends in it
+ * already ("Hauptstraße" and "5a" → "Hauptstraße 5a"). */
+function withHouseNumber(street: string, number: string | undefined): string {
+  if (number === undefined || street.toLowerCase().split(/\s+/).pop() === number.toLowerCase()) return street;
+  return `${street} ${number}`;
+}
+
 /** The addresses of one set of columns in the row: one, or several when
  * its cells hold several values, taken in the same place in each cell. The
  * formatted address stands in for an empty street, its lines as one, and
  * a cell of postcode and city for empty postcode and city cells. */
 function addressesIn(row: RowRecord, columns: AddressColumns): Address[] {
-  const streets = cellValues(row, columns.street);
+  const numbers = cellValues(row, columns.houseNumber);
+  const streets = cellValues(row, columns.street).map((street, i) => withHouseNumber(street, numbers[i]));
   const formatted = cellValues(row, columns.formatted);
   const zips = cellValues(row, columns.zip);
   const cities = cellValues(row, columns.city);

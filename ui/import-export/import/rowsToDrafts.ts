@@ -1,30 +1,19 @@
 import type { ContactFields } from "../../store/types";
-import { birthdayFromParts } from "./birthdayParts";
+import { rowBirthday } from "./birthdayParts";
 import { cellValue, cellValues } from "./cellValues";
 import { importFieldLabels } from "./headerAliases";
+import { headerForm } from "./headerWords";
 import { headersRead } from "./mapColumns";
-import { parseBirthdayCell, splitFullName } from "./nameAndBirthday";
+import { wholeNameOrder } from "./nameHeaders";
 import { rowAddress } from "./rowAddress";
 import { rowEmails } from "./rowEmails";
+import { rowName, type NameColumns } from "./rowName";
 import { numberEntries, pickNumbers, type NumberColumn, type NumberEntry } from "./rowNumbers";
 import type { ColumnMapping, DraftRowsResult, ImportDraft, ImportField, MappedColumn, RowRecord } from "./types";
 
 const maxUnnamedExamples = 3;
 
-// Base letters only: "Jose" equals "José" and "anna" equals "Anna".
-const baseLetters = new Intl.Collator(undefined, { sensitivity: "base" });
-
 const archivedWords = new Set(["true", "ja", "1"]);
-
-/** The last name from a whole name when the first name has a column of its
- * own: the whole name without the words that repeat the first name. */
-function lastNameBeside(firstName: string, fullName: string): string {
-  const words = fullName.split(/\s+/).filter((word) => word !== "");
-  const rest = words.filter((word) => baseLetters.compare(word, firstName) !== 0);
-  if (rest.length === 0) return "";
-  if (rest.length < words.length) return rest.join(" ");
-  return fullName;
-}
 
 /** Group names split at ";", ",", "|" and ":::" (Google's labels), trimmed,
  * without empty pieces or repeats, in order of first appearance. Google's
@@ -90,25 +79,35 @@ function mappedColumns(
   for (const [field, headers] of mapping.columns) {
     if (field !== "phone" && field !== "mobile") {
       add(field, headers);
+      if (field === "notes") add("notes", mapping.otherPersonColumns);
       continue;
     }
     if (field === "phone" && !mapping.columns.has("mobile")) add("mobile", numberHeaders("mobile"));
     add(field, numberHeaders(field));
     if (field === "mobile" && !mapping.columns.has("phone")) add("phone", numberHeaders("phone"));
   }
+  if (!mapping.columns.has("notes")) add("notes", mapping.otherPersonColumns);
   return mapped;
 }
 
-/** The headers read that gave a value in some row of a draft: a birthday
- * column only when it gave a birthday. */
-function valuedHeaders(mapping: ColumnMapping, draftRows: readonly RowRecord[], datedBy: ReadonlySet<string>): Set<string> {
-  const birthdayHeaders = new Set(mapping.columns.get("birthday") ?? []);
-  const valued = new Set(datedBy);
+/** The headers read that gave a value in some row of a draft, and those
+ * that held values there without giving any: a birthday column counts as
+ * giving only when it gave a birthday, a whole name only when it gave a
+ * name or agreed with the row's (`readBy` holds those). */
+function valuedHeaders(
+  mapping: ColumnMapping,
+  draftRows: readonly RowRecord[],
+  readBy: ReadonlySet<string>,
+): { valued: Set<string>; passedOver: Set<string> } {
+  const judged = new Set([...(mapping.columns.get("birthday") ?? []), ...(mapping.columns.get("fullName") ?? [])]);
+  const valued = new Set(readBy);
+  const passedOver = new Set<string>();
   for (const header of headersRead(mapping)) {
-    if (birthdayHeaders.has(header)) continue;
-    if (draftRows.some((row) => cellValue(row, header) !== undefined)) valued.add(header);
+    if (readBy.has(header) || !draftRows.some((row) => cellValue(row, header) !== undefined)) continue;
+    if (judged.has(header)) passedOver.add(header);
+    else valued.add(header);
   }
-  return valued;
+  return { valued, passedOver };
 }
 
 /** Turns rows into drafts through the mapping, counting the rows that give
@@ -156,24 +155,25 @@ export function rowsToDrafts(rows: readonly RowRecord[], mapping: ColumnMapping)
     }
   };
 
-  // The rows that gave drafts, and the birthday columns that gave a date.
+  const nameColumns: NameColumns = {
+    first: firstNameHeader,
+    last: lastNameHeader,
+    whole: fullNameHeader,
+    wholeOrder: fullNameHeader === undefined ? undefined : wholeNameOrder(headerForm(fullNameHeader)),
+  };
+
+  // The rows that gave drafts, and the birthday and whole-name columns that
+  // gave a value.
   const draftRows: RowRecord[] = [];
-  const datedBy = new Set<string>();
+  const readBy = new Set<string>();
 
   for (const row of rows) {
-    let firstName = cellValue(row, firstNameHeader) ?? "";
-    let lastName = cellValue(row, lastNameHeader) ?? "";
-    const fullName = cellValue(row, fullNameHeader);
-    if (fullName !== undefined) {
-      if (firstName === "" && lastName === "") ({ firstName, lastName } = splitFullName(fullName));
-      else if (lastName === "") lastName = lastNameBeside(firstName, fullName);
-    }
-
-    const { email, further: furtherEmails } = rowEmails(row, emailHeaders);
-    const entries = numberEntries(row, numberColumns);
-    const { phone, mobile, further: furtherNumbers } = pickNumbers(entries);
     const companies = distinctIgnoringCase(cellValues(row, companyHeader));
     const [company] = companies;
+    const { email, name: emailName, further: furtherEmails } = rowEmails(row, emailHeaders);
+    const { firstName, lastName, wholeRead } = rowName(row, nameColumns, emailName, company);
+    const entries = numberEntries(row, numberColumns);
+    const { phone, mobile, further: furtherNumbers } = pickNumbers(entries);
 
     if (firstName === "" && lastName === "") {
       const example = company ?? email ?? phone ?? mobile;
@@ -187,6 +187,7 @@ export function rowsToDrafts(rows: readonly RowRecord[], mapping: ColumnMapping)
     }
     noteKinds(entries);
     draftRows.push(row);
+    if (wholeRead && fullNameHeader !== undefined) readBy.add(fullNameHeader);
 
     const contact: ContactFields = { firstName, lastName, archived: false };
     if (email !== undefined) contact.email = email;
@@ -200,20 +201,12 @@ export function rowsToDrafts(rows: readonly RowRecord[], mapping: ColumnMapping)
     for (const value of furtherNumbers) further.push(`Weitere Telefonnummer: ${value}`);
     for (let i = 1; i < companies.length; i++) further.push(`Weitere Firma: ${companies[i]}`);
     for (const value of furtherAddresses) further.push(`Weitere Adresse: ${value}`);
-    let birthday = parseBirthdayCell(cellValue(row, birthdayHeader));
-    if (birthday !== undefined && birthdayHeader !== undefined) datedBy.add(birthdayHeader);
-    if (birthday === undefined && parts !== undefined) {
-      const year = cellValue(row, parts.year);
-      const day = cellValue(row, parts.day);
-      const fromParts = birthdayFromParts(year, cellValue(row, parts.month), day);
-      // A whole date in the day column ("Geburtstag") is a birthday as well.
-      const whole = fromParts.date === undefined && fromParts.note === undefined ? parseBirthdayCell(day) : undefined;
-      if (whole !== undefined && parts.day !== undefined) datedBy.add(parts.day);
-      birthday = fromParts.date ?? whole;
-      if (fromParts.note !== undefined) further.push(`Geburtstag: ${fromParts.note}`);
-      if (fromParts.date !== undefined || fromParts.note !== undefined) {
-        for (const header of [parts.year, parts.month, parts.day]) if (cellValue(row, header) !== undefined) datedBy.add(header as string);
-      }
+    const { date: birthday, note: birthdayNote, readFrom } = rowBirthday(row, birthdayHeader, parts);
+    for (const header of readFrom) readBy.add(header);
+    if (birthdayNote !== undefined) further.push(`Geburtstag: ${birthdayNote}`);
+    for (const header of mapping.otherPersonColumns) {
+      const value = cellValue(row, header);
+      if (value !== undefined) further.push(`${header}: ${value}`);
     }
     if (birthday !== undefined) contact.birthday = birthday;
     const notes = notesWith(cellValue(row, notesHeader), further);
@@ -223,5 +216,6 @@ export function rowsToDrafts(rows: readonly RowRecord[], mapping: ColumnMapping)
     contacts.push({ contact, groups: splitGroups(cellValue(row, groupsHeader)) });
   }
 
-  return { contacts, skipped, unnamed, unnamedExamples, mapped: mappedColumns(mapping, kindsFed, valuedHeaders(mapping, draftRows, datedBy)) };
+  const { valued, passedOver } = valuedHeaders(mapping, draftRows, readBy);
+  return { contacts, skipped, unnamed, unnamedExamples, mapped: mappedColumns(mapping, kindsFed, valued), passedOver };
 }

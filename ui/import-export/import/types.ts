@@ -48,6 +48,9 @@ export type ImportField =
  * …"), at most one for each part. */
 export interface AddressColumns {
   street?: string;
+  /** The house number beside the street ("Hausnummer", "Nr."), which
+   * follows the street's text. */
+  houseNumber?: string;
   /** The whole address in one cell, a line for each part: the street when
    * the street column holds nothing. */
   formatted?: string;
@@ -72,6 +75,10 @@ export interface ColumnMapping extends ReadonlyMap<ImportField, string> {
   /** The addresses in the order they are tried: a row's first one with a
    * street, postcode or city gives all four of its parts. */
   readonly addresses: readonly AddressColumns[];
+  /** Columns of another person (an account holder's, a parent's, an
+   * assistant's), in column order: each value goes to the notes under its
+   * header. */
+  readonly otherPersonColumns: readonly string[];
   /** A phone column → the column that names, row by row, what kind of
    * number it holds ("Phone 1 - Value" → "Phone 1 - Label"): mobile,
    * phone, fax or pager. */
@@ -104,6 +111,10 @@ export interface DraftRowsResult {
   unnamed: number;
   unnamedExamples: string[];
   mapped: MappedColumn[];
+  /** Columns read for a field that held values in the drafts' rows but
+   * gave none of them anything: a birthday column of no readable date, a
+   * whole name that neither gave nor matched a name. */
+  passedOver: ReadonlySet<string>;
 }
 
 export type ImportFileResult =

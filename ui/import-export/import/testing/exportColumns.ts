@@ -1,6 +1,7 @@
 // The header rows of the CSV exports users bring most: the desktop mail
-// program's English and German ones, and the address book's current and
-// earlier form. Written out here; a real export of each has these columns
+// program's English and German ones, the web mail's (61 columns, the same
+// for its newer desktop program and the people app), and the address
+// book's current and earlier form. Written out here; a real export of each has these columns
 // in this order.
 
 export const outlookEnglishHeaders: readonly string[] = [
@@ -32,6 +33,18 @@ export const outlookGermanHeaders: readonly string[] = [
   "Initialen", "Internet-Frei/Gebucht", "Jahrestag", "Kategorien", "Kinder", "Konto", "Name Assistent", "Name des/der Vorgesetzten",
   "Notizen", "Organisations-Nr.", "Ort", "Partner", "Postfach geschäftlich", "Postfach privat", "Priorität", "Privat", "Regierungs-Nr.",
   "Reisekilometer", "Sprache", "Stichwörter", "Vertraulichkeit", "Verzeichnisserver", "Webseite", "Weiteres Postfach",
+];
+
+export const outlookWebHeaders: readonly string[] = [
+  "First Name", "Middle Name", "Last Name", "Title", "Suffix", "Nickname", "Given Yomi", "Surname Yomi",
+  "E-mail Address", "E-mail 2 Address", "E-mail 3 Address", "Home Phone", "Home Phone 2", "Business Phone", "Business Phone 2",
+  "Mobile Phone", "Car Phone", "Other Phone", "Primary Phone", "Pager", "Business Fax", "Home Fax", "Other Fax",
+  "Company Main Phone", "Callback", "Radio Phone", "Telex", "TTY/TDD Phone", "IMAddress", "Job Title", "Department",
+  "Company", "Office Location", "Manager's Name", "Assistant's Name", "Assistant's Phone", "Company Yomi",
+  "Business Street", "Business City", "Business State", "Business Postal Code", "Business Country/Region",
+  "Home Street", "Home City", "Home State", "Home Postal Code", "Home Country/Region",
+  "Other Street", "Other City", "Other State", "Other Postal Code", "Other Country/Region",
+  "Personal Web Page", "Spouse", "Schools", "Hobby", "Location", "Web Page", "Birthday", "Anniversary", "Notes",
 ];
 
 export const googleHeaders: readonly string[] = [
