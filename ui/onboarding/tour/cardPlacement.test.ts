@@ -106,26 +106,38 @@ describe("fitTourCard", () => {
         : { up: offset, down: maxScroll(layout) - offset, top: layout.header, bottom: layout.viewport.height },
   });
   /** The card as the layout places it once the page has scrolled as asked,
-   * after which it asks for no more and stays where it went. */
+   * to the whole pixel, after which it asks for no more and stays where it
+   * went. */
   function settle(layout: Layout, card: CardMeasure, offset: number) {
     const first = at(layout, offset);
     const asked = fitTourCard(first.rect, layout.preferred, card, layout.viewport, first.page);
-    const scrolled = offset + asked.scroll;
+    const scrolled = Math.round(offset + asked.scroll);
     expect(scrolled).toBeGreaterThanOrEqual(0);
     expect(scrolled).toBeLessThanOrEqual(maxScroll(layout));
     const then = at(layout, scrolled);
     const fit = fitTourCard(then.rect, layout.preferred, card, layout.viewport, then.page);
-    expect(fit).toEqual({ ...asked, scroll: 0 });
+    expect(Math.abs(fit.scroll)).toBeLessThan(1);
+    expect(Math.abs(fit.left - asked.left) + Math.abs(fit.top - asked.top), JSON.stringify({ asked, fit })).toBeLessThan(1);
+    expect(fit.textMaxHeight).toBe(asked.textMaxHeight);
     return { fit, rect: then.rect, shownHeight: fit.textMaxHeight === null ? card.height : card.fixedHeight + fit.textMaxHeight };
   }
 
+  // Each layout also laid out off the whole pixel, as text often puts it.
   const cases = layouts.flatMap((layout) =>
-    [0, 0.5, 1].flatMap((part) =>
-      cards.map((card) => ({ ...layout, offset: Math.round(maxScroll(layout) * part), card, size: `${layout.viewport.width} × ${layout.viewport.height}` })),
+    [0, 0.4].flatMap((nudge) =>
+      [0, 0.5, 1].flatMap((part) =>
+        cards.map((card) => ({
+          ...layout,
+          target: { ...layout.target, top: layout.target.top + nudge },
+          offset: Math.round(maxScroll(layout) * part),
+          card,
+          size: `${layout.viewport.width} × ${layout.viewport.height}`,
+        })),
+      ),
     ),
   );
   it.each(cases)(
-    "$name at $size, the page scrolled to $offset, a card $card.height px high: whole in the window, apart from the target, the target out from under the header",
+    "$name at $size, $target.top px down its page scrolled to $offset, a card $card.height px high: whole in the window, apart from the target, the target out from under the header",
     (layout) => {
       const { fit, rect, shownHeight } = settle(layout, layout.card, layout.offset);
       const { width, height } = layout.viewport;

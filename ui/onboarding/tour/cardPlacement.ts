@@ -151,21 +151,29 @@ function sideSpan(side: CardSide, rect: TargetRect, width: number, height: numbe
   }
 }
 
+/** The span's whole pixels, where it holds one: the page scrolls by them. */
+function wholePixels(span: Span): Span {
+  const low = Math.ceil(span.low - 1e-6);
+  const high = Math.floor(span.high + 1e-6);
+  return low <= high ? { low, high } : span;
+}
+
 /** The highest card that `sideSpan` takes on that side, or 0. */
 function roomOn(side: CardSide, rect: TargetRect, width: number, viewport: Size, shown: Span): number {
   const highest = viewport.height - 2 * viewportMargin;
+  const { low, high } = wholePixels(shown);
   let room: number;
   switch (side) {
     case "bottom":
-      room = viewport.height - viewportMargin - (rect.top + rect.height + cardGap - shown.high);
+      room = viewport.height - viewportMargin - (rect.top + rect.height + cardGap - high);
       break;
     case "top":
-      room = rect.top - cardGap - viewportMargin - Math.max(shown.low, rect.top - cardGap - (viewport.height - viewportMargin));
+      room = rect.top - cardGap - viewportMargin - Math.max(low, rect.top - cardGap - (viewport.height - viewportMargin));
       break;
     default:
       room = highest;
   }
-  room = Math.min(Math.floor(room), highest);
+  room = Math.min(Math.floor(room + 1e-6), highest);
   return room > 0 && sideSpan(side, rect, width, room, viewport, shown) !== null ? room : 0;
 }
 
@@ -212,7 +220,10 @@ export function fitTourCard(rect: TargetRect, preferred: CardSide, card: CardMea
   const ideal = clamp(0, spotTop - (page.bottom - whole), spotTop - page.top);
 
   const fitted = (side: CardSide, height: number, span: Span): TourCardFit => {
-    const scroll = clamp(ideal, span.low, span.high);
+    // Whole pixels where the span holds one, as the page scrolls by them:
+    // a fraction short, the card would not fit where it was put.
+    const pixels = wholePixels(span);
+    const scroll = pixels === span ? clamp(ideal, span.low, span.high) : clamp(Math.round(ideal), pixels.low, pixels.high);
     const position = positionOn(side, shifted(rect, scroll), { width, height }, viewport);
     return { ...position, width, textMaxHeight: height < card.height ? Math.max(0, height - card.fixedHeight) : null, scroll };
   };

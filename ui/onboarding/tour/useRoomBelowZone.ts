@@ -53,14 +53,42 @@ export function pageRoomOf(selector: string | undefined, viewport: Size): PageRo
   };
 }
 
+/** Frames a smooth scroll may stand still before it counts as over. */
+const stillFrames = 6;
+
+/** Watches a smooth scroll of `scroller` to `top`. One that stands still
+ * short of its end, cut short as the page was laid out anew under it (the
+ * window resized), goes the rest at once: no frame would ask for it again,
+ * as the target no longer moves. */
+function finishWhenCutShort(scroller: Element, top: number): () => void {
+  let frame = 0;
+  let still = 0;
+  let last = scroller.scrollTop;
+  const watch = () => {
+    const now = scroller.scrollTop;
+    still = Math.abs(now - last) < 0.5 ? still + 1 : 0;
+    last = now;
+    if (still < stillFrames) {
+      frame = requestAnimationFrame(watch);
+    } else if (Math.abs(now - top) >= 1) {
+      scroller.scrollTo?.({ top });
+    }
+  };
+  frame = requestAnimationFrame(watch);
+  return () => cancelAnimationFrame(frame);
+}
+
 /** Scrolls the page around the step's target, smoothly, by `by` pixels (down
  * when positive), while the card's placement asks for that to make room
- * beside the target or to bring it out from under the page's header. A scroll starts again only for another end point: a
- * scroll under way is not begun anew on every frame it moves the target. */
+ * beside the target or to bring it out from under the page's header. A
+ * scroll starts again only for another end point: a scroll under way is not
+ * begun anew on every frame it moves the target. */
 export function useRoomBelowZone(selector: string | undefined, by: number, stepKey: number): void {
   const lastEnd = useRef<number | null>(null);
+  const stopWatching = useRef<() => void>(() => {});
   useEffect(() => {
     lastEnd.current = null;
+    return () => stopWatching.current();
   }, [stepKey]);
   useEffect(() => {
     if (Math.abs(by) < 1 || !selector) return;
@@ -71,10 +99,12 @@ export function useRoomBelowZone(selector: string | undefined, by: number, stepK
       return;
     }
     const scroller = element === null ? null : scrollingAncestor(element);
-    if (scroller === null) return;
+    if (!scroller) return;
     const top = Math.max(0, scroller.scrollTop + by);
     if (lastEnd.current !== null && Math.abs(lastEnd.current - top) < 2) return;
     lastEnd.current = top;
     scroller.scrollTo?.({ top, behavior: "smooth" });
+    stopWatching.current();
+    stopWatching.current = finishWhenCutShort(scroller, top);
   });
 }
