@@ -117,6 +117,25 @@ describe("TourCard", () => {
     expect(panel().hasAttribute("data-drop-onto-zone")).toBe(true);
   });
 
+  it("finishes at once a scroll that stops short of its end, as one does while the page is laid out anew", async () => {
+    vi.useFakeTimers();
+    try {
+      resize(900, 600);
+      const { scrollTo, rectAt } = scrollingTarget({ left: 224, top: 60, width: 634, height: 140 }, 96);
+      const sectionStep = { ...step, target: '[data-tour="settings-csv"]', placement: "left" as const };
+      render(<TourCard step={sectionStep} index={0} total={3} rect={rectAt(0, 300)} onNext={vi.fn()} onBack={vi.fn()} onSkip={vi.fn()} />);
+      expect(scrollTo).toHaveBeenCalledWith({ top: 256, behavior: "smooth" });
+      // The page never moves: a few frames on, it is sent the rest of the way.
+      await act(async () => {
+        await vi.advanceTimersByTimeAsync(500);
+      });
+      expect(scrollTo).toHaveBeenLastCalledWith({ top: 256 });
+      expect(scrollTo).toHaveBeenCalledTimes(2);
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
   it("above a target too high for the room below, scrolls the page back so that the card stands above it", () => {
     resize(900, 600);
     // The member list of a group, higher than the window, scrolled to its middle.
