@@ -268,16 +268,20 @@ async function clickAt(app, button) {
 }
 
 /**
- * Walks the tour with sample data through all its steps by clicks on
- * „Weiter“, the window at `sizeAt(step)` on each step, and checks the card
- * on each.
+ * Walks the tour through all its steps by clicks on „Weiter“, the window at
+ * `sizeAt(step)` on each step, and checks the card on each. Begun with
+ * sample data, or with `files` and „Mit meinen Kontakten“ / „Meine Kontakte
+ * laden“.
  * @param {(step: number) => { width: number, height: number }} sizeAt
+ * @param {{ files?: Record<string, string>, steps?: number }} [options]
  */
-async function walkTourAt(sizeAt) {
-  const app = await startApp({ welcome: true });
+async function walkTourAt(sizeAt, { files, steps = 15 } = {}) {
+  const app = await startApp({ welcome: true, files });
   try {
     await resizeWindow(app, sizeAt(0));
-    await app.clickWhenReady('//button[starts-with(normalize-space(), "Erst mal mit Beispieldaten")]');
+    await app.clickWhenReady(
+      files ? '//button[starts-with(normalize-space(), "Mit meinen Kontakten") or starts-with(normalize-space(), "Meine Kontakte laden")]' : '//button[starts-with(normalize-space(), "Erst mal mit Beispieldaten")]',
+    );
     await app.waitForXpath('//*[@aria-label="Rundgang beenden"]');
     const seen = [];
     for (let step = 0; step < 20; step++) {
@@ -291,7 +295,7 @@ async function walkTourAt(sizeAt) {
       if (next.name === "Fertig") break;
       await waitUntil(async () => (await tourView(app)).step !== view.step, { message: `the step after ${view.step}` });
     }
-    assert.equal(seen.at(-1), "Schritt 15 von 15", `the steps seen: ${seen.join(", ")}`);
+    assert.equal(seen.at(-1), `Schritt ${steps} von ${steps}`, `the steps seen: ${seen.join(", ")}`);
     await app.waitForXpath('//button[starts-with(normalize-space(), "Los geht")]');
   } finally {
     await app.quit();
@@ -310,6 +314,20 @@ for (const size of [smallest, usual]) {
 
 test("the tour's card fits again each time the window is resized during the tour", async () => {
   await walkTourAt((step) => (step % 2 === 0 ? usual : smallest));
+});
+
+test("the tour's card at 900 × 600 fits by a group longer than the window, and names longer than a line; and by the first import's section", async () => {
+  const long = "Bartholomäusmaximilianfriedrichwilhelm";
+  const members = contacts.slice(0, 60).map((contact) => contact.id);
+  const own = JSON.stringify({
+    version: 3,
+    contacts: contacts.slice(0, 60).map((contact, i) => (i === 0 ? { ...contact, firstName: long, lastName: "Aaberg" } : contact)),
+    groups: [{ id: "g1", name: `Arbeitsgruppe ${long}`, color: "teal", contactIds: members, createdAt: stamp, updatedAt: stamp }],
+    events: [],
+    distinctPersons: [],
+  });
+  await walkTourAt(() => smallest, { files: { "data.json": own } });
+  await walkTourAt(() => smallest, { files: {}, steps: 10 });
 });
 
 test("archiving from the bulk bar leaves the focus on a row the user sees, under the page's header", async () => {
