@@ -4,7 +4,7 @@ import { ArrowLeft, ArrowRight, Lightbulb, X } from "lucide-react";
 import { Button, joinClasses, tourLayerZ } from "../../shell/kit";
 import type { TourStep } from "../tour-steps";
 import {
-  centredCardPosition,
+  centredTourCard,
   cardWidth,
   fitTourCard,
   spotlightPadding,
@@ -130,10 +130,9 @@ export function TourCard({ step, index, total, rect, onNext, onBack, onSkip }: T
   // The card never covers the highlighted target with its ring, nor lets
   // the page's header cover it: the page scrolled, else the card moved, and
   // only last its text area lowered, the buttons always in view.
+  const card = { ...size, width: cardWidth };
   const placed: TourCardFit =
-    rect === null
-      ? { ...centredCardPosition(size, viewport), width: cardWidth, textMaxHeight: null, scroll: 0 }
-      : fitTourCard(rect, step.placement, { ...size, width: cardWidth }, viewport, pageRoomOf(step.target, viewport));
+    rect === null ? centredTourCard(card, viewport) : fitTourCard(rect, step.placement, card, viewport, pageRoomOf(step.target, viewport));
   useRoomBelowZone(step.target, placed.scroll, index);
   const textCut = placed.textMaxHeight !== null;
   const isLast = index >= total - 1;

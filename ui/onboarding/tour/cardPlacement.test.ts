@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import {
   centredCardPosition,
+  centredTourCard,
   fitTourCard,
   fixedPage,
   minTextHeight,
@@ -211,6 +212,12 @@ describe("centredCardPosition", () => {
   it("centres the card, never closer than 16 px to the top left", () => {
     expect(centredCardPosition(card, window)).toEqual({ left: 448, top: 280 });
     expect(centredCardPosition(card, { width: 300, height: 200 })).toEqual({ left: 16, top: 16 });
+  });
+
+  it("without a target, lowers the text area of a card higher than the window", () => {
+    const measured = { width: 384, height: 342, fixedHeight: 170 };
+    expect(centredTourCard(measured, { width: 900, height: 600 })).toEqual({ left: 258, top: 129, width: 384, textMaxHeight: null, scroll: 0 });
+    expect(centredTourCard(measured, { width: 900, height: 300 })).toEqual({ left: 258, top: 16, width: 384, textMaxHeight: 268 - 170, scroll: 0 });
   });
 });
 

@@ -186,6 +186,12 @@ function positionOn(side: CardSide, rect: TargetRect, card: Size, viewport: Size
   };
 }
 
+/** The text area's height in a card lowered to `height`; null when the card
+ * stands at its own height. */
+function textRoom(card: CardMeasure, height: number): number | null {
+  return height < card.height ? Math.max(0, height - card.fixedHeight) : null;
+}
+
 /** The card's box stays apart from the target and the rings around it. */
 function apart(position: CardPosition, card: Size, rect: TargetRect): boolean {
   return (
@@ -225,7 +231,7 @@ export function fitTourCard(rect: TargetRect, preferred: CardSide, card: CardMea
     const pixels = wholePixels(span);
     const scroll = pixels === span ? clamp(ideal, span.low, span.high) : clamp(Math.round(ideal), pixels.low, pixels.high);
     const position = positionOn(side, shifted(rect, scroll), { width, height }, viewport);
-    return { ...position, width, textMaxHeight: height < card.height ? Math.max(0, height - card.fixedHeight) : null, scroll };
+    return { ...position, width, textMaxHeight: textRoom(card, height), scroll };
   };
 
   const usual = placeTourCard(rect, preferred, { width, height: card.height }, viewport);
@@ -261,7 +267,7 @@ export function fitTourCard(rect: TargetRect, preferred: CardSide, card: CardMea
   }
 
   const height = Math.min(card.height, highest);
-  return { ...placeTourCard(rect, preferred, { width, height }, viewport), width, textMaxHeight: height < card.height ? Math.max(0, height - card.fixedHeight) : null, scroll: 0 };
+  return { ...placeTourCard(rect, preferred, { width, height }, viewport), width, textMaxHeight: textRoom(card, height), scroll: 0 };
 }
 
 /** Without a target the card stands in the middle of the window. */
@@ -270,6 +276,14 @@ export function centredCardPosition(card: Size, viewport: Size): CardPosition {
     left: Math.max(viewportMargin, (viewport.width - card.width) / 2),
     top: Math.max(viewportMargin, (viewport.height - card.height) / 2),
   };
+}
+
+/** The card without a target, centred, its text area lowered in a window
+ * lower than the card. */
+export function centredTourCard(card: CardMeasure, viewport: Size): TourCardFit {
+  const width = Math.min(card.width, viewport.width - 2 * viewportMargin);
+  const height = Math.min(card.height, viewport.height - 2 * viewportMargin);
+  return { ...centredCardPosition({ width, height }, viewport), width, textMaxHeight: textRoom(card, height), scroll: 0 };
 }
 
 /** True when a exists and both differ by less than half a pixel everywhere. */
