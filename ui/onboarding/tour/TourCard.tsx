@@ -113,8 +113,9 @@ function ProgressDots({ index, total }: { index: number; total: number }) {
 /** The darkened window with the highlighted target, and the card beside it.
  * A layer under everything takes every pointer event, so nothing on the
  * page can be clicked during the tour; files dropped on it reach the drop
- * zone it shows. On a step that asks for files the card leaves the zone
- * free, and files dropped on the card count as dropped on the zone. */
+ * zone it shows. The card leaves the highlighted element free, a drop zone
+ * in it too, and on a step that asks for files, files dropped on the card
+ * count as dropped on the zone. */
 export function TourCard({ step, index, total, rect, onNext, onBack, onSkip }: TourCardProps) {
   const titleId = useId();
   const stepId = useId();
@@ -134,7 +135,7 @@ export function TourCard({ step, index, total, rect, onNext, onBack, onSkip }: T
   const placed: TourCardFit =
     rect === null ? centredTourCard(card, viewport) : fitTourCard(rect, step.placement, card, viewport, pageRoomOf(step.target, viewport));
   useRoomBelowZone(step.target, placed.scroll, index);
-  const textCut = placed.textMaxHeight !== null;
+  const textLowered = placed.textMaxHeight !== null;
   const isLast = index >= total - 1;
   const Icon = step.icon;
 
@@ -201,7 +202,7 @@ export function TourCard({ step, index, total, rect, onNext, onBack, onSkip }: T
         <div
           ref={textAreaRef}
           data-testid="tour-text"
-          tabIndex={textCut ? 0 : undefined}
+          tabIndex={textLowered ? 0 : undefined}
           className="mt-3 min-h-0 overflow-y-auto overflow-x-hidden rounded-lg [overflow-wrap:anywhere]"
           style={{ maxHeight: placed.textMaxHeight ?? undefined }}
         >
