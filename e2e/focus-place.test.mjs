@@ -1,11 +1,11 @@
 // A keyboard user's place in long lists of the real program: the picker
 // keeps the focused row in its box, a removed member hands the focus on,
-// the way back from a contact lands on its row, and the tour's card never
-// covers what it points at.
+// the way back from a contact lands on its row, and the tour's card fits
+// every window beside what it points at, its buttons in reach of a click.
 
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { By, Key } from "selenium-webdriver";
+import { Key, Origin } from "selenium-webdriver";
 import { sleep, startApp, waitUntil } from "./harness.mjs";
 
 const stamp = "2024-05-01T08:00:00.000Z";
@@ -154,73 +154,181 @@ test("a contact opened from row 190 gives the focus back to that row's link on t
   }
 });
 
-/** The card's and the spotlight's boxes once both have stood still over a
- * few frames (they glide 300 ms, and the page may scroll smoothly first).
- * @param {import("./harness.mjs").App} app */
-async function settledTourBoxes(app) {
-  const read = () =>
-    app.script(`const card = document.querySelector('[role="dialog"]:has([aria-label="Rundgang beenden"])');
-      const spot = document.querySelector('[data-testid="tour-spotlight"]');
-      const box = (element) => { const r = element.getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom].map(Math.round); };
-      return JSON.stringify({ card: card && box(card), spot: spot && box(spot), step: card && card.textContent.match(/Schritt \\d+ von \\d+/)[0] });`);
-  let last = "";
-  return waitUntil(
-    async () => {
-      await app.framesDrawn(3);
-      await sleep(150);
-      const now = String(await read());
-      const same = now === last;
-      last = now;
-      return same ? JSON.parse(now) : null;
-    },
-    { message: "the tour's card to stand still" },
+/**
+ * @typedef {[number, number, number, number]} Box left, top, right, bottom
+ * @typedef {{ name: string, box: Box, hit: boolean }} CardButton
+ * @typedef {{ step: string, window: [number, number], card: Box, sideways: string[], buttons: CardButton[],
+ *   spot: Box | null, target: Box | null, underSticky: Box[], scrolled: number }} TourView
+ */
+
+/** What the tour shows: the card with its buttons (each with whether a
+ * click at its middle reaches it), the parts of the card that scroll
+ * sideways or stand out of it, the spotlight, the element it highlights and the sticky
+ * parts of the page that lie over that element.
+ * @param {import("./harness.mjs").App} app @returns {Promise<TourView>} */
+async function tourView(app) {
+  return JSON.parse(
+    String(
+      await app.script(`const card = document.querySelector('[role="dialog"]:has([aria-label="Rundgang beenden"])');
+        const spot = document.querySelector('[data-testid="tour-spotlight"]');
+        const box = (element) => { const r = element.getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom].map(Math.round); };
+        // A box that scrolls its content sideways, or content that stands out of the card.
+        const own = card.getBoundingClientRect();
+        const sideways = [card, ...card.querySelectorAll("*")].flatMap((element) => {
+          const r = element.getBoundingClientRect();
+          const scrolls = getComputedStyle(element).overflowX !== "visible" && element.scrollWidth > element.clientWidth + 1;
+          const out = r.width > 0 && (r.left < own.left - 0.5 || r.right > own.right + 0.5);
+          return scrolls || out ? [element.tagName + " " + element.scrollWidth + " in " + element.clientWidth + (out ? " out of the card" : "")] : [];
+        });
+        const buttons = [...card.querySelectorAll("button")].map((button) => {
+          const r = button.getBoundingClientRect();
+          const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+          return { name: button.getAttribute("aria-label") || button.textContent.trim(), box: box(button), hit: hit !== null && button.contains(hit) };
+        });
+        // The highlighted element: the anchor whose box the spotlight rings, 8 px around it.
+        const ringed = spot && spot.getBoundingClientRect();
+        const target = ringed && [...document.querySelectorAll("[data-tour], [data-contact-id]")].find((element) => {
+          const r = element.getBoundingClientRect();
+          return Math.abs(r.left - 8 - ringed.left) < 1.5 && Math.abs(r.top - 8 - ringed.top) < 1.5 && Math.abs(r.width + 16 - ringed.width) < 1.5 && Math.abs(r.height + 16 - ringed.height) < 1.5;
+        });
+        const t = target && target.getBoundingClientRect();
+        const underSticky = !t ? [] : [...document.querySelectorAll("body *")]
+          .filter((element) => !element.contains(target) && getComputedStyle(element).position === "sticky")
+          .map((element) => element.getBoundingClientRect())
+          .filter((s) => s.width > 0 && s.left < t.right && t.left < s.right && s.top < t.bottom && t.top < s.bottom)
+          .map((s) => [s.left, s.top, s.right, s.bottom].map(Math.round));
+        return JSON.stringify({ step: card.textContent.match(/Schritt \\d+ von \\d+/)[0], window: [innerWidth, innerHeight], card: box(card),
+          sideways, buttons, spot: spot && box(spot), target: target ? box(target) : null, underSticky, scrolled: document.querySelector("main").scrollTop });`),
+    ),
   );
 }
 
-for (const size of [
-  { width: 900, height: 600 },
-  { width: 1280, height: 800 },
-]) {
-  test(`the tour's card at ${size.width} × ${size.height} never covers its step's highlighted element`, async () => {
-    const app = await startApp({ welcome: true });
-    try {
-      await app.requireDriver().manage().window().setRect(size);
-      await waitUntil(
-        async () => {
-          const inner = /** @type {{ width: number, height: number }} */ (await app.invoke("plugin:window|inner_size"));
-          return inner.width === size.width && inner.height === size.height;
-        },
-        { message: `the window at ${size.width} × ${size.height}` },
-      ).catch(async (error) => {
-        throw new Error(`${error.message}: it is ${JSON.stringify(await app.invoke("plugin:window|inner_size"))}, the page ${await app.script("return innerWidth + ' × ' + innerHeight")}`);
-      });
-      await app.clickWhenReady('//button[starts-with(normalize-space(), "Erst mal mit Beispieldaten")]');
-      await app.waitForXpath('//*[@aria-label="Rundgang beenden"]');
-      const seen = [];
-      for (let step = 0; step < 20; step++) {
-        const boxes = await settledTourBoxes(app);
-        seen.push(boxes.step);
-        if (boxes.spot) {
-          // The ring reaches 3 px beyond the spotlight's box.
-          const [sl, st, sr, sb] = [boxes.spot[0] - 3, boxes.spot[1] - 3, boxes.spot[2] + 3, boxes.spot[3] + 3];
-          const [cl, ct, cr, cb] = boxes.card;
-          const apart = cr <= sl || cl >= sr || cb <= st || ct >= sb;
-          assert.ok(apart, `${boxes.step}: the card ${JSON.stringify(boxes.card)} over the highlight ${JSON.stringify(boxes.spot)}`);
-          assert.ok(cl >= 0 && ct >= 0 && cr <= size.width && cb <= size.height, `${boxes.step}: the card inside the window`);
-        }
-        const [finish] = await app.requireDriver().findElements(By.xpath('//button[normalize-space()="Fertig"]'));
-        if (finish) break;
-        // The tour's own key: a lowered card may hold its buttons below its fold.
-        await pressOnFocused(app, Key.ARROW_RIGHT);
-        await waitUntil(async () => (await settledTourBoxes(app)).step !== boxes.step, { message: `the step after ${boxes.step}` });
-      }
-      assert.equal(seen.at(-1), "Schritt 15 von 15", `the steps seen: ${seen.join(", ")}`);
-    } finally {
-      await app.quit();
-      await app.cleanUp();
-    }
+/** The tour as it stands once the card, the spotlight and the page have stood
+ * still over a few frames (the card glides 300 ms, the page scrolls smoothly).
+ * @param {import("./harness.mjs").App} app @returns {Promise<TourView>} */
+async function settledTourView(app) {
+  let last = "";
+  return /** @type {Promise<TourView>} */ (waitUntil(
+    async () => {
+      await app.framesDrawn(3);
+      await sleep(150);
+      const view = await tourView(app);
+      const now = JSON.stringify(view);
+      const same = now === last;
+      last = now;
+      return same ? view : null;
+    },
+    { message: "the tour's card to stand still" },
+  ));
+}
+
+/** The window set to `size` through the driver, once the page inside has it.
+ * @param {import("./harness.mjs").App} app @param {{ width: number, height: number }} size */
+async function resizeWindow(app, size) {
+  await app.requireDriver().manage().window().setRect(size);
+  await waitUntil(async () => (await app.script("return innerWidth + ' × ' + innerHeight")) === `${size.width} × ${size.height}`, {
+    message: `the page at ${size.width} × ${size.height}`,
+  }).catch(async (error) => {
+    throw new Error(`${error.message}: it is ${await app.script("return innerWidth + ' × ' + innerHeight")}`);
   });
 }
+
+/** The card wholly in the window, nothing in it wider than its box, its
+ * buttons inside it where a click reaches them, and the highlighted element
+ * apart from the card and from under the page's sticky header.
+ * @param {TourView} view */
+function assertCardFits(view) {
+  const [width, height] = view.window;
+  const where = `${view.step} at ${width} × ${height}: ${JSON.stringify(view)}`;
+  const [cl, ct, cr, cb] = view.card;
+  assert.ok(cl >= 0 && ct >= 0 && cr <= width && cb <= height, `the card inside the window; ${where}`);
+  assert.deepEqual(view.sideways, [], `nothing in the card scrolls sideways; ${where}`);
+  for (const button of view.buttons) {
+    const [bl, bt, br, bb] = button.box;
+    assert.ok(bl >= cl && bt >= ct && br <= cr && bb <= cb && button.hit, `„${button.name}“ inside the card and in reach; ${where}`);
+  }
+  assert.ok(view.spot && view.target, `a highlighted element; ${where}`);
+  // The rings reach 3 px beyond the spotlight's box.
+  const [sl, st, sr, sb] = [view.spot[0] - 3, view.spot[1] - 3, view.spot[2] + 3, view.spot[3] + 3];
+  assert.ok(cr <= sl || cl >= sr || cb <= st || ct >= sb, `the card apart from the highlight; ${where}`);
+  assert.deepEqual(view.underSticky, [], `no sticky header over the highlighted element; ${where}`);
+}
+
+/** A real click of the pointer at the middle of the button in the tour's
+ * card, where the user sees it.
+ * @param {import("./harness.mjs").App} app @param {CardButton} button */
+async function clickAt(app, button) {
+  const [left, top, right, bottom] = button.box;
+  await app
+    .requireDriver()
+    .actions({ async: true })
+    .move({ x: Math.round((left + right) / 2), y: Math.round((top + bottom) / 2), origin: Origin.VIEWPORT })
+    .click()
+    .perform();
+}
+
+/**
+ * Walks the tour through all its steps by clicks on „Weiter“, the window at
+ * `sizeAt(step)` on each step, and checks the card on each. Begun with
+ * sample data, or with `files` and „Mit meinen Kontakten“ / „Meine Kontakte
+ * laden“.
+ * @param {(step: number) => { width: number, height: number }} sizeAt
+ * @param {{ files?: Record<string, string>, steps?: number }} [options]
+ */
+async function walkTourAt(sizeAt, { files, steps = 15 } = {}) {
+  const app = await startApp({ welcome: true, files });
+  try {
+    await resizeWindow(app, sizeAt(0));
+    await app.clickWhenReady(
+      files ? '//button[starts-with(normalize-space(), "Mit meinen Kontakten") or starts-with(normalize-space(), "Meine Kontakte laden")]' : '//button[starts-with(normalize-space(), "Erst mal mit Beispieldaten")]',
+    );
+    await app.waitForXpath('//*[@aria-label="Rundgang beenden"]');
+    const seen = [];
+    for (let step = 0; step < 20; step++) {
+      if (step > 0) await resizeWindow(app, sizeAt(step));
+      const view = await settledTourView(app);
+      seen.push(view.step);
+      assertCardFits(view);
+      const next = view.buttons.find((button) => button.name === "Weiter" || button.name === "Fertig");
+      assert.ok(next, `${view.step}: a button to go on`);
+      await clickAt(app, next);
+      if (next.name === "Fertig") break;
+      await waitUntil(async () => (await tourView(app)).step !== view.step, { message: `the step after ${view.step}` });
+    }
+    assert.equal(seen.at(-1), `Schritt ${steps} von ${steps}`, `the steps seen: ${seen.join(", ")}`);
+    await app.waitForXpath('//button[starts-with(normalize-space(), "Los geht")]');
+  } finally {
+    await app.quit();
+    await app.cleanUp();
+  }
+}
+
+const smallest = { width: 900, height: 600 };
+const usual = { width: 1280, height: 800 };
+
+for (const size of [smallest, usual]) {
+  test(`the tour's card at ${size.width} × ${size.height} fits beside its step's highlighted element, and „Weiter“ takes a click on every step`, async () => {
+    await walkTourAt(() => size);
+  });
+}
+
+test("the tour's card fits again each time the window is resized during the tour", async () => {
+  await walkTourAt((step) => (step % 2 === 0 ? usual : smallest));
+});
+
+test("the tour's card at 900 × 600 fits by a group longer than the window, and names longer than a line; and by the first import's section", async () => {
+  const long = "Bartholomäusmaximilianfriedrichwilhelm";
+  const members = contacts.slice(0, 60).map((contact) => contact.id);
+  const own = JSON.stringify({
+    version: 3,
+    contacts: contacts.slice(0, 60).map((contact, i) => (i === 0 ? { ...contact, firstName: long, lastName: "Aaberg" } : contact)),
+    groups: [{ id: "g1", name: `Arbeitsgruppe ${long}`, color: "teal", contactIds: members, createdAt: stamp, updatedAt: stamp }],
+    events: [],
+    distinctPersons: [],
+  });
+  await walkTourAt(() => smallest, { files: { "data.json": own } });
+  await walkTourAt(() => smallest, { files: {}, steps: 10 });
+});
 
 test("archiving from the bulk bar leaves the focus on a row the user sees, under the page's header", async () => {
   const app = await startApp({ files: { "data.json": databaseFile() } });

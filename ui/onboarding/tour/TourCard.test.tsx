@@ -8,6 +8,7 @@ import { TourCard, type TourCardProps } from "./TourCard";
 afterEach(() => {
   cleanup();
   for (const page of document.querySelectorAll("main")) page.remove();
+  Reflect.deleteProperty(document, "elementsFromPoint");
   resize(1024, 768);
 });
 
@@ -57,61 +58,82 @@ describe("TourCard", () => {
   });
 
   /** A target inside a scrolling page whose offset `by` the test sets, as
-   * the tour sees it; the page's own scroll requests are recorded. */
-  function scrollingTarget(target: { left: number; top: number; width: number; height: number }, scrollHeight = 3000) {
+   * the tour sees it, under a sticky header `header` px high when given;
+   * the page's own scroll requests are recorded. */
+  function scrollingTarget(target: { left: number; top: number; width: number; height: number }, header = 0) {
     const page = document.createElement("main");
     page.style.overflowY = "auto";
-    Object.defineProperties(page, { scrollHeight: { value: scrollHeight }, clientHeight: { value: window.innerHeight } });
+    Object.defineProperties(page, { scrollHeight: { value: 3000 }, clientHeight: { value: window.innerHeight } });
     const scrollTo = vi.fn();
     page.scrollTo = scrollTo as unknown as typeof page.scrollTo;
-    page.innerHTML = '<section data-tour="settings-csv"><button data-drop-zone=""></button></section>';
+    page.innerHTML = '<header style="position: sticky; top: 0"></header><section data-tour="settings-csv"><button data-drop-zone=""></button></section>';
     document.body.append(page);
+    const stuck = page.querySelector("header")!;
+    stuck.getBoundingClientRect = () => new DOMRect(0, 0, window.innerWidth, header);
+    // The page's hit test at the top of the window finds the header there.
+    document.elementsFromPoint = (_x: number, y: number) => (y < header ? [stuck, page, document.body] : [page, document.body]);
     const rectAt = (by: number, offset: number) => {
       Object.defineProperty(page, "scrollTop", { value: offset, configurable: true });
       return { ...target, top: target.top - by };
     };
     return { page, scrollTo, rectAt };
   }
+  const textArea = () => screen.getByTestId("tour-text");
   const placedCard = () => {
     const style = panel().style;
-    const top = Number.parseFloat(style.top);
-    const maxHeight = style.maxHeight === "" ? null : Number.parseFloat(style.maxHeight);
-    return { left: Number.parseFloat(style.left), top, width: Number.parseFloat(style.width), height: maxHeight ?? 240, maxHeight };
+    const textMaxHeight = textArea().style.maxHeight === "" ? null : Number.parseFloat(textArea().style.maxHeight);
+    return { left: Number.parseFloat(style.left), top: Number.parseFloat(style.top), width: Number.parseFloat(style.width), textMaxHeight };
   };
-  /** The card's box keeps clear of the target with its 8 px ring and of the window's 16 px margins. */
-  function expectClear(target: { left: number; top: number; width: number; height: number }, { inMargins = true } = {}) {
+  /** The card's box, `height` high, keeps clear of the target with its 8 px ring and of the window's 16 px margins. */
+  function expectClear(target: { left: number; top: number; width: number; height: number }, height = 240) {
     const placed = placedCard();
     const apart =
       placed.left + placed.width <= target.left - 8 ||
       placed.left >= target.left + target.width + 8 ||
-      placed.top + placed.height <= target.top - 8 ||
+      placed.top + height <= target.top - 8 ||
       placed.top >= target.top + target.height + 8;
     expect(apart, JSON.stringify({ placed, target })).toBe(true);
-    if (!inMargins) return;
     expect(placed.top).toBeGreaterThanOrEqual(16);
-    expect(placed.top + placed.height).toBeLessThanOrEqual(window.innerHeight - 16);
+    expect(placed.top + height).toBeLessThanOrEqual(window.innerHeight - 16);
   }
 
-  it("never covers a target that leaves no side free: the page scrolls to make room, the card lowered only as last resort", () => {
+  it("scrolls a target out from under the page's sticky header and stands whole beside it", () => {
     resize(900, 600);
-    // The import section, too high for the card above or below it as it stands.
-    const section = { left: 224, top: 140, width: 634, height: 320 };
-    const { scrollTo, rectAt } = scrollingTarget(section);
+    // The backup section, scrolled so far that the header covers its top.
+    const section = { left: 224, top: 60, width: 634, height: 140 };
+    const { scrollTo, rectAt } = scrollingTarget(section, 96);
     const dropStep = { ...step, target: '[data-tour="settings-csv"]', placement: "left" as const, dropZone: '[data-tour="settings-csv"] [data-drop-zone]' };
     const handlers = { onNext: vi.fn(), onBack: vi.fn(), onSkip: vi.fn() };
-    const shown = (by: number, offset = by) => <TourCard step={dropStep} index={0} total={3} rect={rectAt(by, offset)} {...handlers} />;
-    const { rerender } = render(shown(0));
-    // While the page has yet to scroll, the card may reach into the margin.
-    expectClear(section, { inMargins: false });
-    // Asked to scroll on as far as keeps the section's top in the window.
+    const shown = (by: number, offset: number) => <TourCard step={dropStep} index={0} total={3} rect={rectAt(by, offset)} {...handlers} />;
+    const { rerender } = render(shown(0, 300));
+    // Back up until the section's ring clears the header; the card already where it goes.
     expect(scrollTo).toHaveBeenCalledTimes(1);
-    expect(scrollTo).toHaveBeenCalledWith({ top: 124, behavior: "smooth" });
-    // Scrolled as asked: below it, lowered to the room there, and no scroll more.
-    rerender(shown(124));
-    expectClear(rectAt(124, 124));
-    expect(placedCard().maxHeight).toBe(600 - 16 - (16 + 320 + 16));
+    expect(scrollTo).toHaveBeenCalledWith({ top: 300 - 44, behavior: "smooth" });
+    expect(placedCard()).toMatchObject({ top: 104 + 140 + 16, textMaxHeight: null });
+    rerender(shown(-44, 256));
+    expectClear(rectAt(-44, 256));
+    expect(placedCard()).toMatchObject({ top: 104 + 140 + 16, textMaxHeight: null });
     expect(scrollTo).toHaveBeenCalledTimes(1);
     expect(panel().hasAttribute("data-drop-onto-zone")).toBe(true);
+  });
+
+  it("finishes at once a scroll that stops short of its end, as one does while the page is laid out anew", async () => {
+    vi.useFakeTimers();
+    try {
+      resize(900, 600);
+      const { scrollTo, rectAt } = scrollingTarget({ left: 224, top: 60, width: 634, height: 140 }, 96);
+      const sectionStep = { ...step, target: '[data-tour="settings-csv"]', placement: "left" as const };
+      render(<TourCard step={sectionStep} index={0} total={3} rect={rectAt(0, 300)} onNext={vi.fn()} onBack={vi.fn()} onSkip={vi.fn()} />);
+      expect(scrollTo).toHaveBeenCalledWith({ top: 256, behavior: "smooth" });
+      // The page never moves: a few frames on, it is sent the rest of the way.
+      await act(async () => {
+        await vi.advanceTimersByTimeAsync(500);
+      });
+      expect(scrollTo).toHaveBeenLastCalledWith({ top: 256 });
+      expect(scrollTo).toHaveBeenCalledTimes(2);
+    } finally {
+      vi.useRealTimers();
+    }
   });
 
   it("above a target too high for the room below, scrolls the page back so that the card stands above it", () => {
@@ -127,7 +149,40 @@ describe("TourCard", () => {
     const by = -(16 + 240 + 16 + 200);
     rerender(<TourCard step={listStep} index={0} total={3} rect={rectAt(by, 800 + by)} {...handlers} />);
     expectClear(rectAt(by, 800 + by));
-    expect(placedCard()).toMatchObject({ top: 16, maxHeight: null });
+    expect(placedCard()).toMatchObject({ top: 16, textMaxHeight: null });
+  });
+
+  it("where no scroll and no side makes room, lowers only its text, which scrolls and takes the focus by Tab, the buttons whole below it", () => {
+    resize(900, 600);
+    // The card as it lays out: 148 px of header and footer, 154 px of text.
+    const text = 154;
+    const areaHeight = (element: HTMLElement) => Math.min(text, Number.parseFloat(element.style.maxHeight) || Infinity);
+    const heights = new Map<string, (element: HTMLElement) => number>([
+      ["tour-text", areaHeight],
+      ["tour-text-inner", () => text],
+      ["tour-card", (element) => 148 + areaHeight(element.querySelector<HTMLElement>('[data-testid="tour-text"]')!)],
+    ]);
+    const key = (element: HTMLElement) =>
+      element.getAttribute("role") === "dialog" ? "tour-card" : element.parentElement?.dataset.testid === "tour-text" ? "tour-text-inner" : (element.dataset.testid ?? "");
+    vi.spyOn(HTMLElement.prototype, "offsetHeight", "get").mockImplementation(function (this: HTMLElement) {
+      return heights.get(key(this))?.(this) ?? 0;
+    });
+    vi.spyOn(HTMLElement.prototype, "offsetWidth", "get").mockImplementation(function (this: HTMLElement) {
+      return key(this) === "tour-card" ? 384 : 0;
+    });
+    try {
+      // A group's few members on a page too short to scroll: 208 px above them, 206 below.
+      const handlers = card({ rect: { left: 224, top: 240, width: 644, height: 122 }, step: { ...step, placement: "top" } });
+      expect(placedCard()).toEqual({ left: 354, top: 16, width: 384, textMaxHeight: 208 - 148 });
+      expectClear({ left: 224, top: 240, width: 644, height: 122 }, 208);
+      expect(textArea().tabIndex).toBe(0);
+      const next = within(panel()).getByRole("button", { name: "Weiter" });
+      expect(textArea().contains(next)).toBe(false);
+      fireEvent.click(next);
+      expect(handlers.onNext).toHaveBeenCalledTimes(1);
+    } finally {
+      vi.restoreAllMocks();
+    }
   });
 
   it("is a dialog that leaves the page to assistive technology, described by its step and text", () => {

@@ -1,21 +1,21 @@
-import { useId, useLayoutEffect, useRef, useState } from "react";
+import { useId, useLayoutEffect, useRef, useState, type RefObject } from "react";
 import { createPortal } from "react-dom";
 import { ArrowLeft, ArrowRight, Lightbulb, X } from "lucide-react";
 import { Button, joinClasses, tourLayerZ } from "../../shell/kit";
 import type { TourStep } from "../tour-steps";
 import {
-  centredCardPosition,
+  centredTourCard,
   cardWidth,
-  placeClearOfZone,
+  fitTourCard,
   spotlightPadding,
-  type PlacementClearOfZone,
+  type CardMeasure,
+  type TourCardFit,
   unmeasuredCardSize,
   viewportMargin,
-  type Size,
   type TargetRect,
 } from "./cardPlacement";
 import { useDialogFocus } from "./useDialogFocus";
-import { scrollUpRoomOf, useRoomBelowZone } from "./useRoomBelowZone";
+import { pageRoomOf, useRoomBelowZone } from "./useRoomBelowZone";
 import { useViewportSize } from "./useViewportSize";
 
 export interface TourCardProps {
@@ -31,26 +31,40 @@ export interface TourCardProps {
 
 const moveTransition = "transition-all duration-300 ease-out";
 
-/** Keeps the card's own size, measured after layout and on every change of
- * it; a change below 1 px is ignored. Measuring starts afresh per step. */
-function useMeasuredSize(element: HTMLElement | null, stepKey: number): Size {
-  const [size, setSize] = useState<Size>(unmeasuredCardSize);
+/** Keeps the card's own size, as it stands with its whole text, measured
+ * after layout and on every change of it; a change below 1 px is ignored.
+ * Measuring starts afresh per step. The text area (`textArea`, holding
+ * `text`) is the part that may be lowered, its text scrolling within. */
+function useMeasuredCard(
+  cardRef: RefObject<HTMLElement | null>,
+  textAreaRef: RefObject<HTMLElement | null>,
+  textRef: RefObject<HTMLElement | null>,
+  stepKey: number,
+): CardMeasure {
+  const [size, setSize] = useState<CardMeasure>({ ...unmeasuredCardSize, fixedHeight: unmeasuredCardSize.height });
   useLayoutEffect(() => {
-    if (!element) return;
+    const card = cardRef.current;
+    const textArea = textAreaRef.current;
+    const text = textRef.current;
+    if (!card || !textArea || !text) return;
     const measure = () => {
-      const width = element.offsetWidth;
-      const height = element.offsetHeight;
-      if (width <= 0 && height <= 0) return;
+      const width = card.offsetWidth;
+      const fixedHeight = card.offsetHeight - textArea.offsetHeight;
+      const height = fixedHeight + text.offsetHeight;
+      if (width <= 0 && card.offsetHeight <= 0) return;
       setSize((previous) =>
-        Math.abs(previous.width - width) >= 1 || Math.abs(previous.height - height) >= 1 ? { width, height } : previous,
+        Math.abs(previous.width - width) >= 1 || Math.abs(previous.height - height) >= 1 || Math.abs(previous.fixedHeight - fixedHeight) >= 1
+          ? { width, height, fixedHeight }
+          : previous,
       );
     };
     measure();
     if (typeof ResizeObserver === "undefined") return;
     const observer = new ResizeObserver(measure);
-    observer.observe(element);
+    observer.observe(card);
+    observer.observe(text);
     return () => observer.disconnect();
-  }, [element, stepKey]);
+  }, [cardRef, textAreaRef, textRef, stepKey]);
   return size;
 }
 
@@ -99,28 +113,29 @@ function ProgressDots({ index, total }: { index: number; total: number }) {
 /** The darkened window with the highlighted target, and the card beside it.
  * A layer under everything takes every pointer event, so nothing on the
  * page can be clicked during the tour; files dropped on it reach the drop
- * zone it shows. On a step that asks for files the card leaves the zone
- * free, and files dropped on the card count as dropped on the zone. */
+ * zone it shows. The card leaves the highlighted element free, a drop zone
+ * in it too, and on a step that asks for files, files dropped on the card
+ * count as dropped on the zone. */
 export function TourCard({ step, index, total, rect, onNext, onBack, onSkip }: TourCardProps) {
   const titleId = useId();
   const stepId = useId();
   const bodyId = useId();
   const tipId = useId();
   const cardRef = useRef<HTMLDivElement | null>(null);
-  // Measured inside the card, which may be lowered and scroll its content.
-  const [content, setContent] = useState<HTMLDivElement | null>(null);
-  const size = useMeasuredSize(content, index);
+  const textAreaRef = useRef<HTMLDivElement | null>(null);
+  const textRef = useRef<HTMLDivElement | null>(null);
+  const size = useMeasuredCard(cardRef, textAreaRef, textRef, index);
   const viewport = useViewportSize();
   useDialogFocus(cardRef, { lockScroll: false });
 
-  // The card never covers the highlighted target with its ring: beside it,
-  // narrowed if need be, else above or below it, the page scrolled to make
-  // the room, and only last lowered with its content scrolling.
-  const placed: PlacementClearOfZone =
-    rect === null
-      ? { ...centredCardPosition(size, viewport), width: cardWidth, maxHeight: null, scroll: 0 }
-      : placeClearOfZone(rect, rect, step.placement, { width: cardWidth, height: size.height }, viewport, scrollUpRoomOf(step.target));
+  // The card never covers the highlighted target with its ring, nor lets
+  // the page's header cover it: the page scrolled, else the card moved, and
+  // only last its text area lowered, the buttons always in view.
+  const card = { ...size, width: cardWidth };
+  const placed: TourCardFit =
+    rect === null ? centredTourCard(card, viewport) : fitTourCard(rect, step.placement, card, viewport, pageRoomOf(step.target, viewport));
   useRoomBelowZone(step.target, placed.scroll, index);
+  const textLowered = placed.textMaxHeight !== null;
   const isLast = index >= total - 1;
   const Icon = step.icon;
 
@@ -140,7 +155,7 @@ export function TourCard({ step, index, total, rect, onNext, onBack, onSkip }: T
         tabIndex={-1}
         data-drop-onto-zone={step.dropZone === undefined ? undefined : ""}
         className={joinClasses(
-          "fixed overflow-y-auto rounded-3xl bg-white shadow-2xl ring-1 ring-slate-900/5 outline-none",
+          "fixed flex flex-col rounded-3xl bg-white p-5 shadow-2xl ring-1 ring-slate-900/5 outline-none",
           "transition-[left,top] duration-300 ease-out",
         )}
         style={{
@@ -148,73 +163,82 @@ export function TourCard({ step, index, total, rect, onNext, onBack, onSkip }: T
           top: placed.top,
           width: placed.width,
           maxWidth: `calc(100vw - ${2 * viewportMargin}px)`,
-          maxHeight: placed.maxHeight ?? undefined,
         }}
       >
-        <div ref={setContent} className="p-5">
-          <div key={index} className="animate-fade-in">
-            <div className="flex items-start gap-3">
-              <span
-                className={joinClasses(
-                  "flex h-10 w-10 shrink-0 items-center justify-center rounded-xl",
-                  step.emphasis ? "bg-amber-100 text-amber-600" : "bg-brand-tint text-brand",
-                )}
-              >
-                <Icon size={20} aria-hidden="true" />
+        <div key={index} className="flex animate-fade-in items-start gap-3">
+          <span
+            className={joinClasses(
+              "flex h-10 w-10 shrink-0 items-center justify-center rounded-xl",
+              step.emphasis ? "bg-amber-100 text-amber-600" : "bg-brand-tint text-brand",
+            )}
+          >
+            <Icon size={20} aria-hidden="true" />
+          </span>
+          <div className="min-w-0 flex-1">
+            <div className="flex flex-wrap items-center gap-2">
+              <span id={stepId} className="text-[11px] font-semibold uppercase tracking-wider text-slate-400">
+                Schritt {index + 1} von {total}
               </span>
-              <div className="min-w-0 flex-1">
-                <div className="flex flex-wrap items-center gap-2">
-                  <span id={stepId} className="text-[11px] font-semibold uppercase tracking-wider text-slate-400">
-                    Schritt {index + 1} von {total}
-                  </span>
-                  {step.emphasis && (
-                    <span className="rounded-full bg-amber-100 px-2 py-0.5 text-[11px] font-semibold text-amber-700">Das Wichtigste</span>
-                  )}
-                </div>
-                <h2 id={titleId} className="mt-0.5 font-display text-lg font-semibold tracking-tight text-slate-900">
-                  {step.title}
-                </h2>
-              </div>
-              <button
-                type="button"
-                title="Rundgang beenden"
-                aria-label="Rundgang beenden"
-                onClick={onSkip}
-                className="-mr-1 -mt-1 inline-flex h-8 w-8 shrink-0 items-center justify-center rounded-lg text-slate-400 transition-colors duration-200 hover:bg-slate-900/5 hover:text-slate-700"
-              >
-                <X size={18} aria-hidden="true" />
-              </button>
+              {step.emphasis && (
+                <span className="rounded-full bg-amber-100 px-2 py-0.5 text-[11px] font-semibold text-amber-700">Das Wichtigste</span>
+              )}
             </div>
-            <p id={bodyId} className="mt-3 text-sm leading-relaxed text-slate-600">
+            <h2 id={titleId} className="mt-0.5 font-display text-lg font-semibold tracking-tight text-slate-900 [overflow-wrap:anywhere]">
+              {step.title}
+            </h2>
+          </div>
+          <button
+            type="button"
+            title="Rundgang beenden"
+            aria-label="Rundgang beenden"
+            onClick={onSkip}
+            className="-mr-1 -mt-1 inline-flex h-8 w-8 shrink-0 items-center justify-center rounded-lg text-slate-400 transition-colors duration-200 hover:bg-slate-900/5 hover:text-slate-700"
+          >
+            <X size={18} aria-hidden="true" />
+          </button>
+        </div>
+        {/* Lowered only where the window leaves no other room; the text
+            then scrolls here, also by keyboard, and the buttons stay. */}
+        <div
+          ref={textAreaRef}
+          data-testid="tour-text"
+          tabIndex={textLowered ? 0 : undefined}
+          className="mt-3 min-h-0 overflow-y-auto overflow-x-hidden rounded-lg [overflow-wrap:anywhere]"
+          style={{ maxHeight: placed.textMaxHeight ?? undefined }}
+        >
+          <div ref={textRef} key={index} className="animate-fade-in">
+            <p id={bodyId} className="text-sm leading-relaxed text-slate-600">
               {step.body}
             </p>
             {step.tip && (
               <div className="mt-3 flex items-start gap-2 rounded-xl bg-slate-50 p-3 text-sm text-slate-700">
                 <Lightbulb size={16} aria-hidden="true" className="mt-0.5 shrink-0 text-amber-500" />
-                <p id={tipId}>{step.tip}</p>
+                <p id={tipId} className="min-w-0">
+                  {step.tip}
+                </p>
               </div>
             )}
           </div>
-          <div className="mt-5 flex items-center justify-between gap-3">
-            <ProgressDots index={index} total={total} />
-            <div className="flex items-center gap-2">
-              {index > 0 && (
-                <Button variant="ghost" size="sm" onClick={onBack}>
-                  <ArrowLeft size={14} aria-hidden="true" />
-                  Zurück
-                </Button>
-              )}
-              <Button key={index} size="sm" autoFocus onClick={onNext}>
-                {isLast ? (
-                  "Fertig"
-                ) : (
-                  <>
-                    Weiter
-                    <ArrowRight size={14} aria-hidden="true" />
-                  </>
-                )}
+        </div>
+        <div className="mt-5 flex shrink-0 flex-wrap items-center justify-between gap-x-2 gap-y-3">
+          <ProgressDots index={index} total={total} />
+          <div className="ml-auto flex items-center gap-2">
+            {index > 0 && (
+              <Button variant="ghost" size="sm" onClick={onBack}>
+                <ArrowLeft size={14} aria-hidden="true" />
+                Zurück
               </Button>
-            </div>
+            )}
+            <Button key={index} size="sm" autoFocus onClick={onNext}>
+              {isLast ? (
+                "Fertig"
+              ) : (
+                <>
+                  Weiter
+                  <ArrowRight size={14} aria-hidden="true" />
+                </>
+              )}
+            </Button>
           </div>
         </div>
       </div>

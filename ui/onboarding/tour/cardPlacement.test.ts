@@ -1,14 +1,14 @@
 import { describe, expect, it } from "vitest";
 import {
   centredCardPosition,
-  lowestCardHeight,
-  narrowestCardWidth,
-  placeClearOfZone,
+  centredTourCard,
+  fitTourCard,
+  fixedPage,
+  minTextHeight,
   placeTourCard,
   sameRect,
-  scrollForRoomBelow,
+  type CardMeasure,
   type CardSide,
-  type PlacementClearOfZone,
   type Size,
   type TargetRect,
 } from "./cardPlacement";
@@ -59,149 +59,152 @@ describe("placeTourCard", () => {
   });
 });
 
-describe("placeClearOfZone", () => {
-  // The import section and its drop zone as the settings page lays them out,
-  // the section scrolled into the middle of the window; the card of the
-  // import step as it measures.
-  const importCard = { width: 384, height: 296 };
-  const layouts: [string, Size, TargetRect, TargetRect][] = [
-    ["900 × 600", { width: 900, height: 600 }, { left: 224, top: 140, width: 634, height: 320 }, { left: 245, top: 243, width: 592, height: 148 }],
-    ["1024 × 700", { width: 1024, height: 700 }, { left: 251, top: 190, width: 704, height: 320 }, { left: 272, top: 293, width: 662, height: 148 }],
-    ["1280 × 800", { width: 1280, height: 800 }, { left: 379, top: 240, width: 704, height: 320 }, { left: 400, top: 343, width: 662, height: 148 }],
-    ["1440 × 900", { width: 1440, height: 900 }, { left: 459, top: 290, width: 704, height: 320 }, { left: 480, top: 393, width: 662, height: 148 }],
-    ["1920 × 1200", { width: 1920, height: 1200 }, { left: 699, top: 440, width: 704, height: 320 }, { left: 720, top: 543, width: 662, height: 148 }],
+describe("fitTourCard", () => {
+  /** A page right of the sidebar that scrolls under its sticky header, or
+   * the sidebar itself (no header, no scroll); `top` is where the target
+   * stands while the page is at its top. */
+  interface Layout {
+    name: string;
+    viewport: Size;
+    target: TargetRect;
+    preferred: CardSide;
+    header: number;
+    /** The page's whole height; 0 for the sidebar, which never scrolls. */
+    pageHeight: number;
+  }
+  const small = { width: 900, height: 600 };
+  const usual = { width: 1280, height: 800 };
+  // The targets of the sample tour as the program lays them out, and the
+  // settings page's list import in the other window sizes.
+  const layouts: Layout[] = [
+    { name: "a sidebar item", viewport: small, target: { left: 12, top: 72, width: 167, height: 36 }, preferred: "right", header: 0, pageHeight: 0 },
+    { name: "the sidebar's foot", viewport: small, target: { left: 12, top: 504, width: 167, height: 84 }, preferred: "right", header: 0, pageHeight: 0 },
+    { name: "the search field", viewport: small, target: { left: 224, top: 120, width: 517, height: 36 }, preferred: "bottom", header: 96, pageHeight: 1400 },
+    { name: "a row far down the list", viewport: small, target: { left: 225, top: 1100, width: 632, height: 53 }, preferred: "bottom", header: 96, pageHeight: 1400 },
+    { name: "the contact card", viewport: small, target: { left: 224, top: 120, width: 634, height: 146 }, preferred: "bottom", header: 96, pageHeight: 700 },
+    { name: "a group's members, the page too short to scroll", viewport: small, target: { left: 224, top: 240, width: 644, height: 122 }, preferred: "top", header: 96, pageHeight: 600 },
+    { name: "a long member list", viewport: small, target: { left: 224, top: 240, width: 644, height: 1400 }, preferred: "top", header: 96, pageHeight: 1700 },
+    { name: "the list import", viewport: small, target: { left: 224, top: 280, width: 634, height: 320 }, preferred: "left", header: 96, pageHeight: 1800 },
+    { name: "the backup section", viewport: small, target: { left: 224, top: 640, width: 634, height: 140 }, preferred: "left", header: 96, pageHeight: 1800 },
+    { name: "a group's members", viewport: usual, target: { left: 224, top: 168, width: 1024, height: 122 }, preferred: "top", header: 96, pageHeight: 800 },
+    { name: "the list import", viewport: usual, target: { left: 379, top: 280, width: 704, height: 320 }, preferred: "left", header: 96, pageHeight: 1800 },
+    { name: "the list import", viewport: { width: 1024, height: 700 }, target: { left: 251, top: 280, width: 704, height: 320 }, preferred: "left", header: 96, pageHeight: 1800 },
+    { name: "the list import", viewport: { width: 1440, height: 900 }, target: { left: 459, top: 280, width: 704, height: 320 }, preferred: "left", header: 96, pageHeight: 1800 },
+    { name: "the list import", viewport: { width: 1920, height: 1200 }, target: { left: 699, top: 280, width: 704, height: 320 }, preferred: "left", header: 96, pageHeight: 1800 },
   ];
-  const shifted = (rect: TargetRect, by: number): TargetRect => ({ ...rect, top: rect.top - by });
-  const overlap = (a: TargetRect, b: TargetRect) =>
-    a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height && b.top < a.top + a.height;
-  /** The card as it stands: its width and its height, lowered or not. */
-  const shownCard = (placed: PlacementClearOfZone, card: Size): TargetRect => ({
-    left: placed.left,
-    top: placed.top,
-    width: placed.width,
-    height: Math.min(card.height, placed.maxHeight ?? Infinity),
+  const cards: CardMeasure[] = [
+    { width: 384, height: 212, fixedHeight: 148 },
+    { width: 384, height: 302, fixedHeight: 148 },
+    { width: 384, height: 342, fixedHeight: 170 },
+  ];
+  const maxScroll = (layout: Layout) => Math.max(0, layout.pageHeight - layout.viewport.height);
+  /** The target and the page as they stand with the page scrolled to `offset`. */
+  const at = (layout: Layout, offset: number) => ({
+    rect: { ...layout.target, top: layout.target.top - offset },
+    page:
+      layout.pageHeight === 0
+        ? fixedPage(layout.viewport)
+        : { up: offset, down: maxScroll(layout) - offset, top: layout.header, bottom: layout.viewport.height },
   });
-  /** The zone with the 8 px around it, where a spotlight's ring stands. */
-  const aroundZone = (zone: TargetRect): TargetRect => ({ left: zone.left - 8, top: zone.top - 8, width: zone.width + 16, height: zone.height + 16 });
+  /** The card as the layout places it once the page has scrolled as asked,
+   * to the whole pixel, after which it asks for no more and stays where it
+   * went. */
+  function settle(layout: Layout, card: CardMeasure, offset: number) {
+    const first = at(layout, offset);
+    const asked = fitTourCard(first.rect, layout.preferred, card, layout.viewport, first.page);
+    const scrolled = Math.round(offset + asked.scroll);
+    expect(scrolled).toBeGreaterThanOrEqual(0);
+    expect(scrolled).toBeLessThanOrEqual(maxScroll(layout));
+    const then = at(layout, scrolled);
+    const fit = fitTourCard(then.rect, layout.preferred, card, layout.viewport, then.page);
+    expect(Math.abs(fit.scroll)).toBeLessThan(1);
+    expect(Math.abs(fit.left - asked.left) + Math.abs(fit.top - asked.top), JSON.stringify({ asked, fit })).toBeLessThan(1);
+    expect(fit.textMaxHeight).toBe(asked.textMaxHeight);
+    return { fit, rect: then.rect, shownHeight: fit.textMaxHeight === null ? card.height : card.fixedHeight + fit.textMaxHeight };
+  }
 
-  it.each(layouts)("at %s leaves the zone free, inside the window, once the page has scrolled as it asks", (_, viewport, section, zone) => {
-    let scrolled = 0;
-    let placed = placeClearOfZone(section, zone, "left", importCard, viewport);
-    // The page follows the scroll it asks for; the next frame places the card anew.
-    for (let frame = 0; frame < 3 && placed.scroll > 0; frame++) {
-      scrolled += placed.scroll;
-      placed = placeClearOfZone(shifted(section, scrolled), shifted(zone, scrolled), "left", importCard, viewport);
-    }
-    expect(placed.scroll).toBe(0);
-    expect(placed.maxHeight).toBeNull();
-    const shownZone = shifted(zone, scrolled);
-    expect(overlap(shownCard(placed, importCard), aroundZone(shownZone))).toBe(false);
-    expect(placed.left).toBeGreaterThanOrEqual(16);
-    expect(placed.top).toBeGreaterThanOrEqual(16);
-    expect(placed.left + placed.width).toBeLessThanOrEqual(viewport.width - 16);
-    expect(placed.top + importCard.height).toBeLessThanOrEqual(viewport.height - 16);
-    // The whole zone stays in view.
-    expect(shownZone.top).toBeGreaterThanOrEqual(16);
-    expect(shownZone.top + shownZone.height).toBeLessThanOrEqual(viewport.height);
-  });
-
-  // Every layout scrolled so that the zone's top stands anywhere from above
-  // the window to its foot, the card as high as it measures at the import
-  // step and as a narrowed card measures.
-  const zoneTops = (viewport: Size) => [-100, -20, 16, 80, 160, 240, 320, 400, viewport.height - 240, viewport.height - 148, viewport.height - 40];
-  const scrolledCases = layouts.flatMap(([name, viewport, section, zone]) =>
-    zoneTops(viewport).flatMap((zoneTop) =>
-      [296, 360].map((height) => ({ name, viewport, section: shifted(section, zone.top - zoneTop), zone: shifted(zone, zone.top - zoneTop), zoneTop, height })),
+  // Each layout also laid out off the whole pixel, as text often puts it.
+  const cases = layouts.flatMap((layout) =>
+    [0, 0.4].flatMap((nudge) =>
+      [0, 0.5, 1].flatMap((part) =>
+        cards.map((card) => ({
+          ...layout,
+          target: { ...layout.target, top: layout.target.top + nudge },
+          offset: Math.round(maxScroll(layout) * part),
+          card,
+          size: `${layout.viewport.width} × ${layout.viewport.height}`,
+        })),
+      ),
     ),
   );
-  it.each(scrolledCases)(
-    "at $name with the zone's top at $zoneTop px and a card $height px high, never covers the zone and stays in the window",
-    ({ viewport, section, zone, height }) => {
-      const card = { width: 384, height };
-      const placed = placeClearOfZone(section, zone, "left", card, viewport);
-      const shown = shownCard(placed, card);
-      expect(overlap(shown, aroundZone(zone))).toBe(false);
-      expect(shown.left).toBeGreaterThanOrEqual(16);
-      expect(shown.top).toBeGreaterThanOrEqual(16);
-      expect(shown.left + shown.width).toBeLessThanOrEqual(viewport.width - 16);
-      expect(shown.top + shown.height).toBeLessThanOrEqual(viewport.height - 16);
-      expect(shown.width).toBeGreaterThanOrEqual(narrowestCardWidth);
-      expect(shown.width).toBeLessThanOrEqual(384);
-      expect(shown.height).toBeGreaterThanOrEqual(lowestCardHeight);
-      // Lowered only while the page is asked to scroll on for the full card.
-      if (placed.maxHeight !== null) expect(placed.scroll).toBeGreaterThan(0);
+  it.each(cases)(
+    "$name at $size, $target.top px down its page scrolled to $offset, a card $card.height px high: whole in the window, apart from the target, the target out from under the header",
+    (layout) => {
+      const { fit, rect, shownHeight } = settle(layout, layout.card, layout.offset);
+      const { width, height } = layout.viewport;
+      expect(fit.width).toBe(384);
+      expect(fit.left).toBeGreaterThanOrEqual(16);
+      expect(fit.top).toBeGreaterThanOrEqual(16);
+      expect(fit.left + fit.width).toBeLessThanOrEqual(width - 16);
+      expect(fit.top + shownHeight).toBeLessThanOrEqual(height - 16);
+      // The rings around the target reach 12 px beyond it.
+      const apart =
+        fit.left + fit.width <= rect.left - 12 ||
+        fit.left >= rect.left + rect.width + 12 ||
+        fit.top + shownHeight <= rect.top - 12 ||
+        fit.top >= rect.top + rect.height + 12;
+      expect(apart, JSON.stringify({ fit, rect })).toBe(true);
+      expect(rect.top - 8).toBeGreaterThanOrEqual(layout.header);
     },
   );
 
-  it("at 1280 × 800 stands beside the zone in the middle, narrowed to the room at its left, and nowhere needs a scroll or a lowered card", () => {
-    const [, viewport, section, zone] = layouts[2];
-    expect(placeClearOfZone(section, zone, "left", importCard, viewport)).toEqual({
-      left: 16,
-      top: 343 + 74 - 148,
-      width: 400 - 16 - 16,
-      maxHeight: null,
-      scroll: 0,
-    });
-    for (const zoneTop of zoneTops(viewport)) {
-      const by = zone.top - zoneTop;
-      const placed = placeClearOfZone(shifted(section, by), shifted(zone, by), "left", importCard, viewport);
-      expect([zoneTop, placed.maxHeight, placed.scroll]).toEqual([zoneTop, null, 0]);
+  it("takes the usual place where it is sound, and scrolls nothing", () => {
+    const [item, , search] = layouts;
+    const card = cards[1];
+    for (const layout of [item, search]) {
+      const { rect, page } = at(layout, 0);
+      expect(fitTourCard(rect, layout.preferred, card, layout.viewport, page)).toEqual({
+        ...placeTourCard(rect, layout.preferred, card, layout.viewport),
+        width: 384,
+        textMaxHeight: null,
+        scroll: 0,
+      });
     }
   });
 
-  it("keeps the usual place when it leaves the zone free, else goes beside the zone, else above or below it", () => {
-    const [, wide, section, zone] = layouts[4];
-    expect(placeClearOfZone(section, zone, "left", importCard, wide)).toEqual({
-      ...placeTourCard(section, "left", importCard, wide),
-      width: 384,
-      maxHeight: null,
-      scroll: 0,
-    });
-
-    // No side of a section that fills the window fits: beside its zone, which has room at its right.
-    const filling: TargetRect = { left: 40, top: 200, width: 1200, height: 400 };
-    const zoneLeft: TargetRect = { left: 60, top: 280, width: 400, height: 150 };
-    expect(placeClearOfZone(filling, zoneLeft, "left", importCard, { width: 1280, height: 800 })).toEqual({
-      left: 476,
-      top: 207,
-      width: 384,
-      maxHeight: null,
-      scroll: 0,
-    });
-
-    // 900 × 600, the zone in the middle: no room beside it, and too little
-    // above or below it for the whole card. Lowered to the room above it,
-    // the larger one, while the page is asked to scroll on; once it has,
-    // whole below the zone.
-    const [, narrow, smallSection, smallZone] = layouts[0];
-    expect(placeClearOfZone(smallSection, smallZone, "left", importCard, narrow)).toEqual({
-      left: 349,
-      top: 16,
-      width: 384,
-      maxHeight: 243 - 16 - 16,
-      scroll: 119,
-    });
-    expect(placeClearOfZone(shifted(smallSection, 119), shifted(smallZone, 119), "left", importCard, narrow)).toEqual({
-      left: 349,
-      top: 391 - 119 + 16,
-      width: 384,
-      maxHeight: null,
-      scroll: 0,
-    });
-    // Scrolled back up past where it was: whole above the zone.
-    expect(placeClearOfZone(shifted(smallSection, -100), shifted(smallZone, -100), "left", importCard, narrow)).toEqual({
-      left: 349,
-      top: 343 - 16 - 296,
-      width: 384,
-      maxHeight: null,
-      scroll: 0,
-    });
+  it("scrolls a target out from under the header, whole beside the whole card", () => {
+    // The contact card with its page scrolled to the foot, its top under the header.
+    const { fit, rect } = settle(layouts[4], cards[1], 100);
+    expect(rect.top - 8).toBe(96);
+    expect(fit).toMatchObject({ top: rect.top + rect.height + 16, textMaxHeight: null });
+    // The backup section, too: below it, as the left has no room.
+    const backup = settle(layouts[8], cards[1], 560);
+    expect(backup.rect.top - 8).toBe(96);
+    expect(backup.fit).toMatchObject({ top: backup.rect.top + backup.rect.height + 16, textMaxHeight: null });
   });
 
-  it("never scrolls the zone's top out of the window", () => {
-    const zone: TargetRect = { left: 100, top: 40, width: 300, height: 148 };
-    expect(scrollForRoomBelow(zone, importCard, { width: 900, height: 400 })).toBe(24);
-    expect(scrollForRoomBelow(zone, importCard, { width: 900, height: 600 })).toBe(0);
+  it("at 1280 × 800 keeps the card's full width by the list import, below it with the page scrolled", () => {
+    const { fit, rect } = settle(layouts[10], cards[2], 40);
+    expect(fit).toMatchObject({ width: 384, textMaxHeight: null });
+    expect(fit.top).toBe(rect.top + rect.height + 16);
+    expect(rect.top - 8).toBeGreaterThanOrEqual(96);
+  });
+
+  it("shows a target higher than half the page from its top under the whole card, where it cannot stand whole beside it", () => {
+    const card = { width: 384, height: 248, fixedHeight: 148 };
+    const { fit, rect } = settle(layouts[7], card, 100);
+    expect(fit).toMatchObject({ top: 16, textMaxHeight: null });
+    expect(rect.top).toBe(16 + 248 + 16);
+  });
+
+  it("lowers only the text area, on the side with the most room, where neither a scroll nor another side makes room", () => {
+    // A page that does not scroll: 208 px for the card above the members, 206 below.
+    const { fit } = settle(layouts[5], cards[1], 0);
+    expect(fit).toEqual({ left: 354, top: 16, width: 384, textMaxHeight: 240 - 16 - 16 - 148, scroll: 0 });
+    expect(fit.textMaxHeight).toBeGreaterThanOrEqual(minTextHeight);
+    // A list longer than the window at the top of its page: above it, too.
+    const long = settle(layouts[6], cards[1], 0);
+    expect(long.fit).toMatchObject({ top: 16, textMaxHeight: 240 - 16 - 16 - 148 });
   });
 });
 
@@ -209,6 +212,12 @@ describe("centredCardPosition", () => {
   it("centres the card, never closer than 16 px to the top left", () => {
     expect(centredCardPosition(card, window)).toEqual({ left: 448, top: 280 });
     expect(centredCardPosition(card, { width: 300, height: 200 })).toEqual({ left: 16, top: 16 });
+  });
+
+  it("without a target, lowers the text area of a card higher than the window", () => {
+    const measured = { width: 384, height: 342, fixedHeight: 170 };
+    expect(centredTourCard(measured, { width: 900, height: 600 })).toEqual({ left: 258, top: 129, width: 384, textMaxHeight: null, scroll: 0 });
+    expect(centredTourCard(measured, { width: 900, height: 300 })).toEqual({ left: 258, top: 16, width: 384, textMaxHeight: 268 - 170, scroll: 0 });
   });
 });
 

@@ -51,7 +51,8 @@ function fits(position: CardPosition, card: Size, viewport: Size): boolean {
   );
 }
 
-function clamp(value: number, low: number, high: number): number {
+/** `value` kept within `low` and `high`; `low` when they cross. */
+export function clamp(value: number, low: number, high: number): number {
   return Math.min(Math.max(value, low), Math.max(low, high));
 }
 
@@ -68,108 +69,205 @@ export function placeTourCard(rect: TargetRect, preferred: CardSide, card: Size,
   };
 }
 
-/** Where the card stands while the target holds a drop zone that the card
- * must leave free, how wide and how high it may be there, and how far the
- * page has to scroll on to give it its full height. */
-export interface PlacementClearOfZone extends CardPosition {
+/** The card's own size at its width, and how much of its height is not its
+ * text area: the header and the footer with its buttons, which stay whole
+ * when the text area gives way. */
+export interface CardMeasure extends Size {
+  fixedHeight: number;
+}
+
+/** The page that scrolls the target, as the window shows it. */
+export interface PageRoom {
+  /** How far the page can still scroll up (its offset) and down. */
+  up: number;
+  down: number;
+  /** The window's band where the page shows: from below its sticky header
+   * to its foot. */
+  top: number;
+  bottom: number;
+}
+
+/** A page that does not scroll and has no header over it. */
+export function fixedPage(viewport: Size): PageRoom {
+  return { up: 0, down: 0, top: 0, bottom: viewport.height };
+}
+
+/** Where the card stands, how high its text area may be, and how far the
+ * page has to scroll for that. */
+export interface TourCardFit extends CardPosition {
   width: number;
-  /** The most the card may be high, its content scrolling within; null for
-   * its own height. */
-  maxHeight: number | null;
-  /** Pixels the page still has to scroll for the card to stand beside the
-   * zone at its own height: down (the zone moving up) when positive, up
-   * when negative; 0 when it has that height where it is. */
+  /** The most the text area may be high, its text scrolling within; null
+   * for the text's own height. */
+  textMaxHeight: number | null;
+  /** Pixels the page has to scroll: down (the target moving up) when
+   * positive, up when negative. `left` and `top` are where the card stands
+   * once it has. */
   scroll: number;
 }
 
-/** The narrowest the card gets to stand beside a drop zone. */
-export const narrowestCardWidth = 320;
-/** The lowest the card gets above or below a drop zone. */
-export const lowestCardHeight = 120;
+/** The lowest the text area gets, about two lines. */
+export const minTextHeight = 44;
+/** How far the spotlight's rings reach beyond the target. */
+const highlightReach = spotlightPadding + 4;
 
-/** Whether the card at `position` lies over the zone or the spotlight's
- * margin around it. */
-function covers(position: CardPosition, card: Size, zone: TargetRect): boolean {
+/** The page's scroll offsets, relative to where it stands, that a placement
+ * may ask for; from `low` to `high`. */
+interface Span {
+  low: number;
+  high: number;
+}
+
+function meet(a: Span, b: Span): Span | null {
+  const low = Math.max(a.low, b.low);
+  const high = Math.min(a.high, b.high);
+  return low <= high ? { low, high } : null;
+}
+
+function shifted(rect: TargetRect, by: number): TargetRect {
+  return { ...rect, top: rect.top - by };
+}
+
+/** The scrolls that keep the spotlight out from under the page's header and
+ * show at least `need` pixels of it in the page's band. */
+function shownSpan(rect: TargetRect, page: PageRoom, need: number): Span | null {
+  const spotTop = rect.top - spotlightPadding;
+  return meet({ low: spotTop - (page.bottom - need), high: spotTop - page.top }, { low: -page.up, high: page.down });
+}
+
+/** The scrolls, within `shown`, at which a card `height` high stands whole
+ * inside the window's margins on `side` of the target. */
+function sideSpan(side: CardSide, rect: TargetRect, width: number, height: number, viewport: Size, shown: Span): Span | null {
+  const bottomEdge = viewport.height - viewportMargin;
+  const highest = viewport.height - 2 * viewportMargin;
+  switch (side) {
+    case "bottom":
+      return meet(shown, { low: rect.top + rect.height + cardGap + height - bottomEdge, high: rect.top + rect.height + cardGap - viewportMargin });
+    case "top":
+      return meet(shown, { low: rect.top - cardGap - bottomEdge, high: rect.top - cardGap - height - viewportMargin });
+    case "right":
+      return height <= highest && rect.left + rect.width + cardGap + width <= viewport.width - viewportMargin ? shown : null;
+    case "left":
+      return height <= highest && rect.left - cardGap - width >= viewportMargin ? shown : null;
+  }
+}
+
+/** The span's whole pixels, where it holds one: the page scrolls by them. */
+function wholePixels(span: Span): Span {
+  const low = Math.ceil(span.low - 1e-6);
+  const high = Math.floor(span.high + 1e-6);
+  return low <= high ? { low, high } : span;
+}
+
+/** The highest card that `sideSpan` takes on that side, or 0. */
+function roomOn(side: CardSide, rect: TargetRect, width: number, viewport: Size, shown: Span): number {
+  const highest = viewport.height - 2 * viewportMargin;
+  const { low, high } = wholePixels(shown);
+  let room: number;
+  switch (side) {
+    case "bottom":
+      room = viewport.height - viewportMargin - (rect.top + rect.height + cardGap - high);
+      break;
+    case "top":
+      room = rect.top - cardGap - viewportMargin - Math.max(low, rect.top - cardGap - (viewport.height - viewportMargin));
+      break;
+    default:
+      room = highest;
+  }
+  room = Math.min(Math.floor(room + 1e-6), highest);
+  return room > 0 && sideSpan(side, rect, width, room, viewport, shown) !== null ? room : 0;
+}
+
+/** The card on `side` of the target, kept inside the window's margins. */
+function positionOn(side: CardSide, rect: TargetRect, card: Size, viewport: Size): CardPosition {
+  const at = candidate(side, rect, card);
+  return {
+    left: clamp(at.left, viewportMargin, viewport.width - card.width - viewportMargin),
+    top: clamp(at.top, viewportMargin, viewport.height - card.height - viewportMargin),
+  };
+}
+
+/** The text area's height in a card lowered to `height`; null when the card
+ * stands at its own height. */
+function textRoom(card: CardMeasure, height: number): number | null {
+  return height < card.height ? Math.max(0, height - card.fixedHeight) : null;
+}
+
+/** The card's box stays apart from the target and the rings around it. */
+function apart(position: CardPosition, card: Size, rect: TargetRect): boolean {
   return (
-    position.left < zone.left + zone.width + spotlightPadding &&
-    position.left + card.width > zone.left - spotlightPadding &&
-    position.top < zone.top + zone.height + spotlightPadding &&
-    position.top + card.height > zone.top - spotlightPadding
+    position.left + card.width <= rect.left - highlightReach ||
+    position.left >= rect.left + rect.width + highlightReach ||
+    position.top + card.height <= rect.top - highlightReach ||
+    position.top >= rect.top + rect.height + highlightReach
   );
 }
 
-/** How far the page has to scroll on, moving the zone up, so that the card
- * fits below the zone; at most as far as keeps the zone's top in the window,
- * and 0 when the card fits. */
-export function scrollForRoomBelow(zone: TargetRect, card: Size, viewport: Size): number {
-  const needed = zone.top + zone.height + cardGap + card.height - (viewport.height - viewportMargin);
-  return Math.max(0, Math.min(needed, zone.top - viewportMargin));
-}
-
-/** The card beside a target that holds a drop zone, never over the zone,
- * wherever the page has scrolled it; `card` is the card's own width and its
- * height as measured.
+/** Where the tour's card stands beside its target in any window: whole
+ * inside the window's margins, apart from the target, and the target shown
+ * in the page's band, not under its sticky header.
  *
- * As `placeTourCard` puts it when that leaves the zone free; else beside the
- * zone, on its preferred side and then the other, where the card's width
- * fits, or narrowed to the wider room there when that is not below
- * `narrowestCardWidth`; else above or below the zone, where the card's
- * height fits, below first, or else on the side with more room, the card
- * lowered to it and scrolling within, while the page is asked to scroll on
- * for the card's full height below. A zone too tall for that, with the page
- * able to scroll up (`scrollUpRoom`, the pixels it is scrolled down), is
- * moved down instead, the card standing above it. In a window with less
- * room than `lowestCardHeight` on every side the card may still cover the
- * zone. */
-export function placeClearOfZone(
-  rect: TargetRect,
-  zone: TargetRect,
-  preferred: CardSide,
-  card: Size,
-  viewport: Size,
-  scrollUpRoom = 0,
-): PlacementClearOfZone {
+ * As `placeTourCard` puts it when that is so where the page stands. Else,
+ * in that order of preference: the page scrolled so that the whole card
+ * stands beside the whole target (on its preferred side first, then the
+ * others in `placeTourCard`'s order); a target higher than half the band
+ * shown from its top, at least half of it; the text area lowered, on the
+ * side with the most room, the target whole if it fits in the band, else
+ * at least half of it. In a window with no such room at all the card
+ * stands as `placeTourCard` puts it, its text area lowered to fit. */
+export function fitTourCard(rect: TargetRect, preferred: CardSide, card: CardMeasure, viewport: Size, page: PageRoom): TourCardFit {
+  const width = Math.min(card.width, viewport.width - 2 * viewportMargin);
   const highest = viewport.height - 2 * viewportMargin;
-  const ownHeight = card.height > highest ? highest : null;
-  const height = ownHeight ?? card.height;
-  const full: Size = { width: Math.min(card.width, viewport.width - 2 * viewportMargin), height };
+  const sides = [preferred, ...fallbackOrder.filter((side) => side !== preferred)];
+  const spotHeight = rect.height + 2 * spotlightPadding;
+  const whole = Math.min(spotHeight, page.bottom - page.top);
+  const tall = spotHeight > (page.bottom - page.top) / 2;
+  // The scroll that shows the most of the target with the least movement.
+  const spotTop = rect.top - spotlightPadding;
+  const ideal = clamp(0, spotTop - (page.bottom - whole), spotTop - page.top);
 
-  const placed = placeTourCard(rect, preferred, full, viewport);
-  if (!covers(placed, full, zone)) return { ...placed, width: full.width, maxHeight: ownHeight, scroll: 0 };
-
-  // Beside the zone: apart from it across, whatever the height.
-  const besideTop = clamp(zone.top + zone.height / 2 - height / 2, viewportMargin, viewport.height - height - viewportMargin);
-  const room = {
-    left: zone.left - cardGap - viewportMargin,
-    right: viewport.width - viewportMargin - (zone.left + zone.width + cardGap),
+  const fitted = (side: CardSide, height: number, span: Span): TourCardFit => {
+    // Whole pixels where the span holds one, as the page scrolls by them:
+    // a fraction short, the card would not fit where it was put.
+    const pixels = wholePixels(span);
+    const scroll = pixels === span ? clamp(ideal, span.low, span.high) : clamp(Math.round(ideal), pixels.low, pixels.high);
+    const position = positionOn(side, shifted(rect, scroll), { width, height }, viewport);
+    return { ...position, width, textMaxHeight: textRoom(card, height), scroll };
   };
-  const sides: ("left" | "right")[] = preferred === "right" ? ["right", "left"] : ["left", "right"];
-  const roomiest = room[sides[1]] > room[sides[0]] ? sides[1] : sides[0];
-  const side = sides.find((each) => room[each] >= full.width) ?? (room[roomiest] >= narrowestCardWidth ? roomiest : null);
-  if (side !== null) {
-    const width = Math.min(full.width, Math.floor(room[side]));
-    const left = side === "left" ? zone.left - cardGap - width : zone.left + zone.width + cardGap;
-    return { left, top: besideTop, width, maxHeight: ownHeight, scroll: 0 };
+
+  const usual = placeTourCard(rect, preferred, { width, height: card.height }, viewport);
+  const shownHere = shownSpan(rect, page, whole);
+  if (card.height <= highest && apart(usual, { width, height: card.height }, rect) && shownHere !== null && shownHere.low <= 0 && shownHere.high >= 0) {
+    return { ...usual, width, textMaxHeight: null, scroll: 0 };
   }
 
-  // Above or below: apart from it down the window, whatever the width.
-  const left = clamp(zone.left + zone.width / 2 - full.width / 2, viewportMargin, viewport.width - full.width - viewportMargin);
-  const belowTop = Math.max(viewportMargin, zone.top + zone.height + cardGap);
-  const roomBelow = viewport.height - viewportMargin - belowTop;
-  const aboveBottom = Math.min(viewport.height - viewportMargin, zone.top - cardGap);
-  const roomAbove = aboveBottom - viewportMargin;
-  if (roomBelow >= height) return { left, top: belowTop, width: full.width, maxHeight: ownHeight, scroll: 0 };
-  if (roomAbove >= height) return { left, top: aboveBottom - height, width: full.width, maxHeight: ownHeight, scroll: 0 };
-  const scroll = scrollForRoomBelow(zone, full, viewport);
-  const stillShort = zone.top + zone.height + cardGap + height - (viewport.height - viewportMargin) - scroll;
-  const upBy = zone.top - cardGap - height - viewportMargin;
-  if (stillShort >= 1 && upBy < 0 && -upBy <= scrollUpRoom) {
-    return { left, top: viewportMargin, width: full.width, maxHeight: ownHeight, scroll: upBy };
+  // The whole card: the page scrolled, then the target cut at the foot.
+  for (const need of tall ? [whole, whole / 2] : [whole]) {
+    const shown = shownSpan(rect, page, need);
+    if (shown === null) continue;
+    for (const side of sides) {
+      const span = sideSpan(side, rect, width, card.height, viewport, shown);
+      if (span !== null) return fitted(side, card.height, span);
+    }
   }
-  const lowered = Math.max(lowestCardHeight, Math.floor(Math.max(roomAbove, roomBelow)));
-  return roomBelow >= roomAbove
-    ? { left, top: belowTop, width: full.width, maxHeight: lowered, scroll }
-    : { left, top: aboveBottom - lowered, width: full.width, maxHeight: lowered, scroll };
+
+  // The text area lowered as little as the sides allow.
+  let best: { side: CardSide; room: number; shown: Span } | null = null;
+  for (const need of [whole, whole / 2]) {
+    const shown = shownSpan(rect, page, need);
+    if (shown === null) continue;
+    for (const side of sides) {
+      const room = roomOn(side, rect, width, viewport, shown);
+      if (best === null || room > best.room) best = { side, room, shown };
+    }
+    if (best !== null && best.room >= card.fixedHeight + minTextHeight) break;
+  }
+  if (best !== null && best.room >= card.fixedHeight) {
+    const height = Math.min(best.room, card.height);
+    return fitted(best.side, height, sideSpan(best.side, rect, width, height, viewport, best.shown)!);
+  }
+
+  const height = Math.min(card.height, highest);
+  return { ...placeTourCard(rect, preferred, { width, height }, viewport), width, textMaxHeight: textRoom(card, height), scroll: 0 };
 }
 
 /** Without a target the card stands in the middle of the window. */
@@ -178,6 +276,14 @@ export function centredCardPosition(card: Size, viewport: Size): CardPosition {
     left: Math.max(viewportMargin, (viewport.width - card.width) / 2),
     top: Math.max(viewportMargin, (viewport.height - card.height) / 2),
   };
+}
+
+/** The card without a target, centred, its text area lowered in a window
+ * lower than the card. */
+export function centredTourCard(card: CardMeasure, viewport: Size): TourCardFit {
+  const width = Math.min(card.width, viewport.width - 2 * viewportMargin);
+  const height = Math.min(card.height, viewport.height - 2 * viewportMargin);
+  return { ...centredCardPosition({ width, height }, viewport), width, textMaxHeight: textRoom(card, height), scroll: 0 };
 }
 
 /** True when a exists and both differ by less than half a pixel everywhere. */
