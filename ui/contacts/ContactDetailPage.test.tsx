@@ -111,7 +111,7 @@ describe("ContactDetailPage", () => {
     await user.click(screen.getByRole("button", { name: "Bearbeiten" }));
     const dialog = within(screen.getByRole("dialog", { name: "Kontakt bearbeiten" }));
     await user.clear(dialog.getByLabelText("Firma"));
-    await user.click(dialog.getByRole("button", { name: "Entfernen" }));
+    await user.click(dialog.getByRole("button", { name: "„Verein“ entfernen" }));
     await user.click(dialog.getByRole("button", { name: "Speichern" }));
     expect(screen.queryByRole("dialog")).toBeNull();
     const stored = state().db.contacts[0];

@@ -20,7 +20,7 @@ function renderForm(props: { initial?: Contact; initialGroups?: string[] } = {})
 
 const field = (label: string) => screen.getByLabelText(label) as HTMLInputElement;
 const groupInput = () => screen.getByRole("combobox", { name: "Gruppen" }) as HTMLInputElement;
-const chips = () => screen.queryAllByRole("button", { name: "Entfernen" }).map((remove) => remove.parentElement?.textContent);
+const chips = () => screen.queryAllByRole("button", { name: /^„.*“ entfernen$/ }).map((remove) => remove.parentElement?.textContent);
 const submitButton = () => screen.getByRole("button", { name: /Kontakt anlegen|Speichern/ });
 
 function pickFile(name = "bild.png") {
@@ -184,7 +184,7 @@ describe("ContactForm: group chips", () => {
 
   it("removing the last chip hands over no group at all", async () => {
     const { onSubmit, user } = renderForm({ initial: contact("c1", { firstName: "Anna" }), initialGroups: ["Familie"] });
-    await user.click(screen.getByRole("button", { name: "Entfernen" }));
+    await user.click(screen.getByRole("button", { name: "„Familie“ entfernen" }));
     await user.click(screen.getByRole("button", { name: "Speichern" }));
     expect(onSubmit.mock.calls[0][2]).toEqual([]);
   });

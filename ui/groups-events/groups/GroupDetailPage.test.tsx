@@ -161,7 +161,7 @@ describe("GroupDetailPage", () => {
     expect(memberRows()).toEqual(["Max Abel", "Ann BergenBäckerei", "Zoe Bergzoe@example.de", "Ida "]);
     expect(dataState().db.groups.map((g) => g.id)).toEqual(["team", "ruhe"]);
 
-    await user.click(button("Rückgängig"));
+    await user.click(await screen.findByRole("button", { name: "Rückgängig" }));
     expect(dataState().db.groups.map((g) => g.id)).toEqual(["chor", "team", "ruhe"]);
     expect(screen.getByRole("heading", { level: 1 }).textContent).toBe("Team");
   });
@@ -181,7 +181,7 @@ describe("GroupDetailPage", () => {
     expect(dataState().db.contacts).toHaveLength(6);
     expect(dataState().db.events[0].attendees).toEqual([{ contactId: "max" }]);
 
-    await user.click(button("Rückgängig"));
+    await user.click(await screen.findByRole("button", { name: "Rückgängig" }));
     expect(groupById("chor")?.contactIds).toEqual(["zoe", "olga", "ann", "ida"]);
     expect(screen.getByRole("link", { name: /Chor/ })).toBeTruthy();
   });
