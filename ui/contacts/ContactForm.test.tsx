@@ -148,6 +148,39 @@ describe("ContactForm: names and fields", () => {
   });
 });
 
+describe("ContactForm: an error in view", () => {
+  it.each([
+    ["a missing name", {}, "Vor- oder Nachname angeben.", "Vorname"],
+    ["a wrong e-mail address", { lastName: "Berg", email: "kein-at-zeichen" }, "Gib eine gültige E-Mail-Adresse ein, z. B. name@beispiel.de.", "E-Mail"],
+  ])("%s: the message is scrolled into view with its field, which has the focus", async (_, typed: Record<string, string>, message, fieldName) => {
+    const scrolled: Element[] = [];
+    const original = Element.prototype.scrollIntoView;
+    Element.prototype.scrollIntoView = function (this: Element) {
+      scrolled.push(this);
+    };
+    try {
+      const { user } = renderForm();
+      if (typed.lastName) fireEvent.change(field("Nachname"), { target: { value: typed.lastName } });
+      if (typed.email) fireEvent.change(field("E-Mail"), { target: { value: typed.email } });
+      await user.click(submitButton());
+      const shown = screen.getByText(message);
+      expect(document.activeElement).toBe(field(fieldName));
+      // The field last, so that it stays in view beside its message.
+      expect(scrolled.slice(-2)).toEqual([shown, field(fieldName)]);
+    } finally {
+      Element.prototype.scrollIntoView = original;
+    }
+  });
+
+  it("shows the name's message right above the name fields, not below the form", async () => {
+    const { user } = renderForm();
+    await user.click(submitButton());
+    const message = screen.getByText("Vor- oder Nachname angeben.");
+    expect(message.compareDocumentPosition(field("Vorname")) & Node.DOCUMENT_POSITION_FOLLOWING).toBeTruthy();
+    expect(message.compareDocumentPosition(field("Notizen")) & Node.DOCUMENT_POSITION_FOLLOWING).toBeTruthy();
+  });
+});
+
 describe("ContactForm: group chips", () => {
   it("commits with Enter, comma and leaving the field, in the known spelling, once", async () => {
     const { onSubmit, user } = renderForm();
