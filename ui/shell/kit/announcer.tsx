@@ -16,16 +16,18 @@ export function announce(text: string | null | undefined): void {
 
 /** The region that reads out what `announce` is given. The text comes a
  * frame after it was asked for, once a focus moved by the same action has
- * been read out (a moved focus cuts off what is being said); the region is
- * emptied first, so that the same text twice is heard twice. */
+ * been read out (a moved focus cuts off what is being said). Each text comes
+ * as an element of its own, so that the same text twice is heard twice: the
+ * engine tells a new element in a live region, not always a changed text. */
 export function Announcer() {
-  const [text, setText] = useState("");
+  const [message, setMessage] = useState<{ text: string; count: number } | null>(null);
   useEffect(() => {
     let frame = 0;
+    let count = 0;
     const listener: Listener = (next) => {
       cancelAnimationFrame(frame);
-      setText("");
-      frame = requestAnimationFrame(() => setText(next));
+      setMessage(null);
+      frame = requestAnimationFrame(() => setMessage({ text: next, count: ++count }));
     };
     listeners.add(listener);
     return () => {
@@ -34,8 +36,8 @@ export function Announcer() {
     };
   }, []);
   return (
-    <div role="status" aria-live="polite" data-testid="announcer" className="sr-only">
-      {text}
+    <div aria-live="polite" data-testid="announcer" className="sr-only">
+      {message && <p key={message.count}>{message.text}</p>}
     </div>
   );
 }

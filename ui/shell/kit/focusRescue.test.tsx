@@ -106,7 +106,7 @@ describe("the focus watch", () => {
 describe("the announcer", () => {
   it("is in the page before its text, reads each text a frame later, and the same text twice", async () => {
     render(<Announcer />);
-    const region = screen.getByRole("status");
+    const region = screen.getByTestId("announcer");
     expect(region.textContent).toBe("");
     expect(region.getAttribute("aria-live")).toBe("polite");
     act(() => announce("„Carla Weiß“ angelegt"));
@@ -115,6 +115,6 @@ describe("the announcer", () => {
     act(() => announce("„Carla Weiß“ angelegt"));
     expect(region.textContent).toBe("");
     await waitFor(() => expect(region.textContent).toBe("„Carla Weiß“ angelegt"));
-    expect(screen.getByRole("status")).toBe(region);
+    expect(screen.getByTestId("announcer")).toBe(region);
   });
 });

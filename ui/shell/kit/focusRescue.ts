@@ -178,7 +178,12 @@ export function useFocusWatch(path: string): void {
       lastFocused = null;
       // After the rescues that the change itself asked for (a closed
       // dialog's, for its opener), which know better where the focus goes.
-      queueMicrotask(() => rescueFocus({ lost, newPage }));
+      // A page still on its way (a navigation rendered later than the
+      // change) is watched on until it takes the focus.
+      queueMicrotask(() => {
+        rescueFocus({ lost, newPage });
+        if (focusIsLost() && lastFocused === null) lastFocused = lost;
+      });
     };
     document.addEventListener("focusin", onFocusIn);
     // A removed control does not always tell its blur: every change of the
