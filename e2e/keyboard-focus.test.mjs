@@ -218,7 +218,7 @@ test("through the accessibility interface: a bulk delete asks a described questi
     await app.pressKeys("Tab");
     await namedFocus(app, "two Tabs", (f) => f.name === "Person 05 auswählen");
     await app.pressKeys("space");
-    await app.waitForXpath('//*[@role="status" and normalize-space()="2 Kontakte ausgewählt"]');
+    await listener.heard((e) => e.kind === "live" && /2 Kontakte ausgewählt/.test(e.text ?? ""), "the count of two");
 
     await tabTo(app, '//button[normalize-space()="Löschen"]');
     await app.pressKeys("Return");
@@ -277,16 +277,33 @@ test("the import's report is described by its lines and first focused on OK; aft
   }
 });
 
-/** The window's picture around an element, padded for its ring.
+/** The window's picture around an element, padded for its ring, once it
+ * stands still (a control's ring comes in a 200 ms transition).
  * @param {import("./harness.mjs").App} app @param {import("selenium-webdriver").WebElement} element @param {string} file */
 async function pictureAround(app, element, file) {
   const box = /** @type {{ x: number, y: number, w: number, h: number }} */ (
     await app.script("const r = arguments[0].getBoundingClientRect(); return { x: Math.round(r.left) - 6, y: Math.round(r.top) - 6, w: Math.round(r.width) + 12, h: Math.round(r.height) + 12 };", element)
   );
-  await app.framesDrawn(3);
   const whole = `${file}.whole.png`;
-  await writeFile(whole, Buffer.from(await app.requireDriver().takeScreenshot(), "base64"));
-  await run("convert", [whole, "-crop", `${box.w}x${box.h}+${box.x}+${box.y}`, "+repage", "-depth", "8", file]);
+  const before = `${file}.before.png`;
+  const take = async (/** @type {string} */ to) => {
+    await app.framesDrawn(2);
+    await writeFile(whole, Buffer.from(await app.requireDriver().takeScreenshot(), "base64"));
+    await run("convert", [whole, "-crop", `${box.w}x${box.h}+${box.x}+${box.y}`, "+repage", "-depth", "8", to]);
+  };
+  await take(before);
+  await waitUntil(
+    async () => {
+      await take(file);
+      const same = await run("compare", ["-metric", "AE", before, file, "null:"]).then(
+        () => true,
+        () => false,
+      );
+      if (!same) await run("cp", [file, before]);
+      return same;
+    },
+    { message: "the picture to stand still" },
+  );
 }
 
 /** The pixels of a picture, row by row, and its width. @param {string} file */

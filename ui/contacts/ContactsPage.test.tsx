@@ -189,7 +189,7 @@ describe("selection and bulk actions", () => {
     expect(screen.getByText("200 ausgewählt")).toBeTruthy();
     expect(headerBox().checked).toBe(true);
     await user.click(headerBox());
-    expect(screen.queryByText(/ausgewählt$/)).toBeNull();
+    expect(screen.queryByText(/^\d+ ausgewählt$/)).toBeNull();
   });
 
   it("a search that hides a selected contact takes it out of the selection for good", async () => {
@@ -211,7 +211,7 @@ describe("selection and bulk actions", () => {
     fireEvent.click(rowBox("B"));
     await user.click(button("Archivieren"));
     expect(state().db.contacts.map((c) => c.archived)).toEqual([true, true]);
-    expect(screen.queryByText(/ausgewählt$/)).toBeNull();
+    expect(screen.queryByText(/^\d+ ausgewählt$/)).toBeNull();
     // The bar went with the focus on its button: the table's first row takes it.
     await waitFor(() => expect(document.activeElement).toBe(rowBox("A")));
     fireEvent.click(rowBox("A"));
@@ -237,7 +237,7 @@ describe("selection and bulk actions", () => {
       ["new", "Neu", ["c001", "c000"]],
     ]);
     expect(screen.queryByRole("dialog")).toBeNull();
-    expect(screen.queryByText(/ausgewählt$/)).toBeNull();
+    expect(screen.queryByText(/^\d+ ausgewählt$/)).toBeNull();
   });
 
   it("offers removal only from groups that list a selected contact", async () => {
@@ -360,6 +360,18 @@ describe("where the focus goes after an action", () => {
     });
   }
   afterEach(() => vi.restoreAllMocks());
+
+  it("counts the selection aloud through a region that is in the page before the first tick", async () => {
+    show(database({ contacts: many(3) }));
+    const region = screen.getByTestId("announcer");
+    expect(region.getAttribute("aria-live")).toBe("polite");
+    expect(region.textContent).toBe("");
+    fireEvent.click(rowBox("P000"));
+    await waitFor(() => expect(region.textContent).toBe("1 Kontakt ausgewählt"));
+    fireEvent.click(rowBox("P001"));
+    await waitFor(() => expect(region.textContent).toBe("2 Kontakte ausgewählt"));
+    expect(screen.getByTestId("announcer")).toBe(region);
+  });
 
   it("saving a new contact puts the focus on its own row and says it was created", async () => {
     const { user } = show(database({ contacts: many(5) }));

@@ -143,7 +143,7 @@ export function ContactsPage() {
           )}
         </LiveRegion>
 
-        {/* The bar comes with the selection: its count is heard from here. */}
+        {/* The bar comes with the selection: its count is heard through the announcer. */}
         <SelectionCount count={selectedCount} />
 
         {hasSelection && (

@@ -135,7 +135,7 @@ describe("GroupDetailPage", () => {
     expect(screen.getByText("2 ausgewählt")).toBeTruthy();
     expect(screen.getByRole("checkbox", { name: /^Ida\s+auswählen$/ }).closest("li")?.className).toContain("bg-brand-tint");
     await user.click(button("Auswahl aufheben"));
-    expect(screen.queryByText(/ausgewählt/)).toBeNull();
+    expect(screen.queryByText(/^\d+ ausgewählt$/)).toBeNull();
 
     await user.click(screen.getByRole("checkbox", { name: "Zoe Berg auswählen" }));
     await user.click(screen.getByRole("checkbox", { name: /^Ida\s+auswählen$/ }));
@@ -143,7 +143,7 @@ describe("GroupDetailPage", () => {
     expect(bulkRemove).toHaveBeenCalledWith(["zoe", "ida"], ["chor"]);
     expect(groupById("chor")?.contactIds).toEqual(["olga", "ann"]);
     expect(memberRows()).toEqual(["Ann BergenBäckerei"]);
-    expect(screen.queryByText(/ausgewählt/)).toBeNull();
+    expect(screen.queryByText(/^\d+ ausgewählt$/)).toBeNull();
   });
 
   it("edits a group and, after the merge warning, shows the united members", async () => {

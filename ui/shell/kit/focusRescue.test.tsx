@@ -91,6 +91,36 @@ describe("the focus watch", () => {
     await waitFor(() => expect(focusedName()).toBe("Woanders"));
   });
 
+  it("keeps a focus lost inside an open dialog in that dialog", async () => {
+    function WithDialog() {
+      useFocusWatch("/contacts");
+      const [busy, setBusy] = useState(false);
+      return (
+        <main>
+          <h1>Kontakte</h1>
+          <div role="dialog" aria-modal="true" tabIndex={-1}>
+            <button>Abbrechen</button>
+            <button
+              disabled={busy}
+              onClick={(event) => {
+                // As the engine does with a control that is disabled.
+                event.currentTarget.blur();
+                setBusy(true);
+              }}
+            >
+              Speichern
+            </button>
+          </div>
+        </main>
+      );
+    }
+    render(<WithDialog />);
+    const save = screen.getByRole("button", { name: "Speichern" });
+    save.focus();
+    fireEvent.click(save);
+    await waitFor(() => expect(focusedName()).toBe("Abbrechen"));
+  });
+
   it("leaves the focus where the user put it when the control is still there", async () => {
     render(<Page path="/contacts" listTakes />);
     const entry = screen.getByRole("button", { name: "Woanders" });

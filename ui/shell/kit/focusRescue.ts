@@ -1,4 +1,5 @@
 import { useEffect, useLayoutEffect, useRef, type RefObject } from "react";
+import { focusableSelector } from "./focusTrap";
 
 // When the control that held the focus goes away (its row was removed, the
 // bar or dialog around it closed), the browser leaves the focus on the
@@ -74,6 +75,12 @@ function takeHandedFocus(): boolean {
   return find !== null && focusOn(find());
 }
 
+/** The dialog on top, when one is open: a focus lost inside it stays in it. */
+function openDialog(): HTMLElement | null {
+  const open = document.querySelectorAll<HTMLElement>('[aria-modal="true"]');
+  return open.length === 0 ? null : open[open.length - 1];
+}
+
 function takeListFocus(): boolean {
   for (const taker of takers) if (taker()) return true;
   return focusOn(document.querySelector<HTMLElement>(`[${focusFallbackAttribute}]`));
@@ -97,6 +104,12 @@ export function rescueFocus(options: RescueOptions = {}): void {
     return;
   }
   if (takeHandedFocus() || focusOn(byFocusKey(focusKeyOf(options.lost ?? null)))) return;
+  const dialog = openDialog();
+  if (dialog) {
+    // Nothing behind an open dialog may take the focus.
+    if (!focusOn(dialog.querySelector<HTMLElement>(focusableSelector))) focusOn(dialog);
+    return;
+  }
   if (options.newPage) {
     if (focusOn(pageHeading()) || takeListFocus()) return;
     return;
@@ -189,7 +202,7 @@ export function useFocusWatch(path: string): void {
     // A removed control does not always tell its blur: every change of the
     // page is looked at once it is done.
     const observer = new MutationObserver(check);
-    observer.observe(document.body, { childList: true, subtree: true });
+    observer.observe(document.body, { childList: true, subtree: true, attributes: true, attributeFilter: ["disabled"] });
     return () => {
       document.removeEventListener("focusin", onFocusIn);
       observer.disconnect();
