@@ -1,4 +1,4 @@
-import { useEffect, useRef } from "react";
+import { useEffect, useId, useRef } from "react";
 import { OnboardingRoot } from "../onboarding/tour";
 import { SettingsDialogs } from "../settings/page";
 import { UpdatePanel } from "../settings/update";
@@ -6,12 +6,31 @@ import { useDataStore } from "../store";
 import { offerWelcome } from "./onboardingSeam";
 import { AppRoutes } from "./routes";
 
+/** The screen of a failed load. Nothing else is on it, so it takes the
+ * focus: a screen reader reads its heading and its reason at once. */
 function LoadErrorScreen({ message }: { message: string }) {
+  const headingId = useId();
+  const reasonId = useId();
+  const card = useRef<HTMLDivElement>(null);
+  useEffect(() => {
+    card.current?.focus();
+  }, []);
   return (
     <div className="flex h-full flex-col items-center justify-center p-8">
-      <div className="w-full max-w-md rounded-xl border border-rose-200 bg-rose-50 p-6 text-sm text-rose-800">
-        <p className="font-bold">Fehler beim Laden der Daten</p>
-        <p className="mt-1 whitespace-pre-wrap break-words">{message}</p>
+      <div
+        ref={card}
+        role="alert"
+        tabIndex={-1}
+        aria-labelledby={headingId}
+        aria-describedby={reasonId}
+        className="w-full max-w-md rounded-xl border border-rose-200 bg-rose-50 p-6 text-sm text-rose-800"
+      >
+        <h1 id={headingId} className="font-bold">
+          Fehler beim Laden der Daten
+        </h1>
+        <p id={reasonId} className="mt-1 whitespace-pre-wrap break-words">
+          {message}
+        </p>
       </div>
     </div>
   );

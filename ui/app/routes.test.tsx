@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { cleanup, screen } from "@testing-library/react";
+import { cleanup, screen, within } from "@testing-library/react";
 import { MemoryFs } from "../bridge/testing/memoryFs";
 import { contact, database } from "../model/testing/records";
 import { flushSave, useDataStore } from "../store";
@@ -71,7 +71,7 @@ describe("App", () => {
     }
   });
 
-  it("shows the load failure on its own screen, without sidebar or page", async () => {
+  it("shows the load failure on its own screen, without sidebar or page, as a focused alert with a heading", async () => {
     vi.spyOn(console, "error").mockImplementation(() => {});
     const mem = new MemoryFs();
     const uninstall = mem.install();
@@ -82,6 +82,10 @@ describe("App", () => {
       const reason = useDataStore.getState().error;
       expect(reason).toBeTruthy();
       expect(screen.getByText(reason!)).toBeTruthy();
+      const alert = screen.getByRole("alert", { name: "Fehler beim Laden der Daten" });
+      expect(within(alert).getByRole("heading", { level: 1 }).textContent).toBe("Fehler beim Laden der Daten");
+      expect(document.getElementById(alert.getAttribute("aria-describedby")!)?.textContent).toBe(reason);
+      expect(document.activeElement).toBe(alert);
       expect(screen.queryByRole("navigation")).toBeNull();
       expect(screen.queryByRole("main")).toBeNull();
     } finally {

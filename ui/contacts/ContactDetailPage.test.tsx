@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { cleanup, screen, within } from "@testing-library/react";
+import { cleanup, fireEvent, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import type { Database } from "../model";
 import { contact, database, event, group } from "../model/testing/records";
@@ -111,7 +111,7 @@ describe("ContactDetailPage", () => {
     await user.click(screen.getByRole("button", { name: "Bearbeiten" }));
     const dialog = within(screen.getByRole("dialog", { name: "Kontakt bearbeiten" }));
     await user.clear(dialog.getByLabelText("Firma"));
-    await user.click(dialog.getByRole("button", { name: "Entfernen" }));
+    await user.click(dialog.getByRole("button", { name: "„Verein“ entfernen" }));
     await user.click(dialog.getByRole("button", { name: "Speichern" }));
     expect(screen.queryByRole("dialog")).toBeNull();
     const stored = state().db.contacts[0];
@@ -151,12 +151,34 @@ describe("ContactDetailPage", () => {
     expect(screen.queryByRole("dialog")).toBeNull();
   });
 
-  it("toggles the archive", async () => {
+  it("toggles the archive and says so each time", async () => {
     const { user } = open("anna");
+    const announced = () => screen.getByTestId("announcer").textContent;
     await user.click(screen.getByRole("button", { name: "Archivieren" }));
     expect(state().db.contacts[0].archived).toBe(true);
+    await waitFor(() => expect(announced()).toBe("„Anna Berg“ archiviert"));
     await user.click(screen.getByRole("button", { name: "Wiederherstellen" }));
     expect(state().db.contacts[0].archived).toBe(false);
+    await waitFor(() => expect(announced()).toBe("„Anna Berg“ aus dem Archiv geholt"));
+  });
+
+  it.each([
+    ["Gruppen ändern", "Gruppen"],
+    ["Bearbeiten", "Vorname"],
+  ])("%s opens the form on its %s field", async (opener, field) => {
+    const { user } = open("anna");
+    await user.click(screen.getByRole("button", { name: opener }));
+    const dialog = within(screen.getByRole("dialog", { name: "Kontakt bearbeiten" }));
+    expect(document.activeElement).toBe(dialog.getByLabelText(field));
+  });
+
+  it("opened from the list, puts the focus on its heading", async () => {
+    useDataStore.setState({ db: addressBook() });
+    renderApp({ entries: ["/contacts"] });
+    const link = screen.getByRole("link", { name: /Anna Berg/ });
+    link.focus();
+    fireEvent.click(link);
+    await waitFor(() => expect(document.activeElement).toBe(screen.getByRole("heading", { level: 1, name: "Anna Berg" })));
   });
 
   it("deletes after confirmation and opens the list with its defaults; undo brings it back", async () => {
@@ -166,10 +188,12 @@ describe("ContactDetailPage", () => {
     expect(screen.getByRole("alertdialog", { name: "Kontakt wirklich löschen?" })).toBeTruthy();
     await user.click(within(screen.getByRole("alertdialog")).getByRole("button", { name: "Löschen" }));
     expect(probe.path()).toBe("/contacts");
+    // The opener went with its page: the list's page has the focus.
+    await waitFor(() => expect(document.activeElement?.closest("main")).not.toBeNull());
     expect((screen.getByRole("searchbox") as HTMLInputElement).value).toBe("");
     expect(state().db.contacts.map((c) => c.id)).toEqual(["ben"]);
     expect(state().db.groups[0].contactIds).toEqual(["ben"]);
-    await user.click(screen.getByRole("button", { name: "Rückgängig" }));
+    await user.click(await screen.findByRole("button", { name: "Rückgängig" }));
     expect(state().db.contacts.map((c) => c.id)).toEqual(["anna", "ben"]);
   });
 

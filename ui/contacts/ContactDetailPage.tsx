@@ -15,15 +15,23 @@ import {
   Trash2,
 } from "lucide-react";
 import { colorClasses, formatStoredTime, germanShortDate, type Contact, type Event, type Group } from "../model";
-import { useDataStore } from "../store";
+import { recordedLabel, useDataStore } from "../store";
 import { BackLink, RecordNotFound, openExternalUrl } from "../shell";
-import { Avatar, Button, Card, ConfirmDialog, Modal, joinClasses } from "../shell/kit";
+import { Avatar, Button, Card, ConfirmDialog, Modal, announce, joinClasses } from "../shell/kit";
 import { addressLines, eventsOfContact, groupsOfContact, mailtoLink } from "./contactDetails";
 import { ContactForm } from "./ContactForm";
 import { DetailRow, DetailSection } from "./DetailSection";
 import { formatBirthday } from "./formatBirthday";
 
-function EditContactDialog({ contact, groups, allGroups, onClose }: { contact: Contact; groups: readonly Group[]; allGroups: readonly Group[]; onClose: () => void }) {
+interface EditContactDialogProps {
+  contact: Contact;
+  groups: readonly Group[];
+  allGroups: readonly Group[];
+  firstField: "firstName" | "groups";
+  onClose: () => void;
+}
+
+function EditContactDialog({ contact, groups, allGroups, firstField, onClose }: EditContactDialogProps) {
   const updateContact = useDataStore((state) => state.updateContact);
   const setContactAvatar = useDataStore((state) => state.setContactAvatar);
   return (
@@ -31,6 +39,7 @@ function EditContactDialog({ contact, groups, allGroups, onClose }: { contact: C
       initial={contact}
       initialGroups={groups.map((group) => group.name)}
       knownGroups={allGroups}
+      firstField={firstField}
       onCancel={onClose}
       onSubmit={(fields, photo, names) => {
         updateContact(contact.id, fields, names);
@@ -118,7 +127,9 @@ function ContactView({ contact }: { contact: Contact }) {
   const toggleArchiveContact = useDataStore((state) => state.toggleArchiveContact);
   const deleteContact = useDataStore((state) => state.deleteContact);
   const navigate = useNavigate();
-  const [editOpen, setEditOpen] = useState(false);
+  /** The edit form, open on its first name or, from the groups card, on
+   * its groups; null while closed. */
+  const [editOn, setEditOn] = useState<"firstName" | "groups" | null>(null);
   const [deleteOpen, setDeleteOpen] = useState(false);
 
   const groups = useMemo(() => groupsOfContact(allGroups, contact.id), [allGroups, contact.id]);
@@ -130,11 +141,11 @@ function ContactView({ contact }: { contact: Contact }) {
       <div className="flex items-center justify-between gap-3">
         <BackLink to="/contacts">Alle Kontakte</BackLink>
         <div className="flex items-center gap-2">
-          <Button size="sm" variant="secondary" onClick={() => toggleArchiveContact(contact.id)}>
+          <Button size="sm" variant="secondary" onClick={() => announce(recordedLabel(() => toggleArchiveContact(contact.id)))}>
             {contact.archived ? <ArchiveRestore size={14} aria-hidden="true" /> : <Archive size={14} aria-hidden="true" />}
             {contact.archived ? "Wiederherstellen" : "Archivieren"}
           </Button>
-          <Button size="sm" onClick={() => setEditOpen(true)}>
+          <Button size="sm" onClick={() => setEditOn("firstName")}>
             <Pencil size={14} aria-hidden="true" />
             Bearbeiten
           </Button>
@@ -210,11 +221,17 @@ function ContactView({ contact }: { contact: Contact }) {
         </Card>
       )}
 
-      <GroupsCard contact={contact} groups={groups} onEdit={() => setEditOpen(true)} />
+      <GroupsCard contact={contact} groups={groups} onEdit={() => setEditOn("groups")} />
       {events.length > 0 && <EventsCard events={events} />}
 
-      <Modal open={editOpen} onClose={() => setEditOpen(false)} title="Kontakt bearbeiten" size="lg">
-        <EditContactDialog contact={contact} groups={groups} allGroups={allGroups} onClose={() => setEditOpen(false)} />
+      <Modal open={editOn !== null} onClose={() => setEditOn(null)} title="Kontakt bearbeiten" size="lg">
+        <EditContactDialog
+          contact={contact}
+          groups={groups}
+          allGroups={allGroups}
+          firstField={editOn ?? "firstName"}
+          onClose={() => setEditOn(null)}
+        />
       </Modal>
       <ConfirmDialog
         open={deleteOpen}

@@ -20,7 +20,7 @@ function renderForm(props: { initial?: Contact; initialGroups?: string[] } = {})
 
 const field = (label: string) => screen.getByLabelText(label) as HTMLInputElement;
 const groupInput = () => screen.getByRole("combobox", { name: "Gruppen" }) as HTMLInputElement;
-const chips = () => screen.queryAllByRole("button", { name: "Entfernen" }).map((remove) => remove.parentElement?.textContent);
+const chips = () => screen.queryAllByRole("button", { name: /^„.*“ entfernen$/ }).map((remove) => remove.parentElement?.textContent);
 const submitButton = () => screen.getByRole("button", { name: /Kontakt anlegen|Speichern/ });
 
 function pickFile(name = "bild.png") {
@@ -148,6 +148,39 @@ describe("ContactForm: names and fields", () => {
   });
 });
 
+describe("ContactForm: an error in view", () => {
+  it.each([
+    ["a missing name", {}, "Vor- oder Nachname angeben.", "Vorname"],
+    ["a wrong e-mail address", { lastName: "Berg", email: "kein-at-zeichen" }, "Gib eine gültige E-Mail-Adresse ein, z. B. name@beispiel.de.", "E-Mail"],
+  ])("%s: the message is scrolled into view with its field, which has the focus", async (_, typed: Record<string, string>, message, fieldName) => {
+    const scrolled: Element[] = [];
+    const original = Element.prototype.scrollIntoView;
+    Element.prototype.scrollIntoView = function (this: Element) {
+      scrolled.push(this);
+    };
+    try {
+      const { user } = renderForm();
+      if (typed.lastName) fireEvent.change(field("Nachname"), { target: { value: typed.lastName } });
+      if (typed.email) fireEvent.change(field("E-Mail"), { target: { value: typed.email } });
+      await user.click(submitButton());
+      const shown = screen.getByText(message);
+      expect(document.activeElement).toBe(field(fieldName));
+      // The field last, so that it stays in view beside its message.
+      expect(scrolled.slice(-2)).toEqual([shown, field(fieldName)]);
+    } finally {
+      Element.prototype.scrollIntoView = original;
+    }
+  });
+
+  it("shows the name's message right above the name fields, not below the form", async () => {
+    const { user } = renderForm();
+    await user.click(submitButton());
+    const message = screen.getByText("Vor- oder Nachname angeben.");
+    expect(message.compareDocumentPosition(field("Vorname")) & Node.DOCUMENT_POSITION_FOLLOWING).toBeTruthy();
+    expect(message.compareDocumentPosition(field("Notizen")) & Node.DOCUMENT_POSITION_FOLLOWING).toBeTruthy();
+  });
+});
+
 describe("ContactForm: group chips", () => {
   it("commits with Enter, comma and leaving the field, in the known spelling, once", async () => {
     const { onSubmit, user } = renderForm();
@@ -184,7 +217,7 @@ describe("ContactForm: group chips", () => {
 
   it("removing the last chip hands over no group at all", async () => {
     const { onSubmit, user } = renderForm({ initial: contact("c1", { firstName: "Anna" }), initialGroups: ["Familie"] });
-    await user.click(screen.getByRole("button", { name: "Entfernen" }));
+    await user.click(screen.getByRole("button", { name: "„Familie“ entfernen" }));
     await user.click(screen.getByRole("button", { name: "Speichern" }));
     expect(onSubmit.mock.calls[0][2]).toEqual([]);
   });

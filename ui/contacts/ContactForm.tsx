@@ -24,6 +24,9 @@ export interface ContactFormProps {
   knownGroups?: readonly Group[];
   /** While true the submit button waits (the page is still saving). */
   submitting?: boolean;
+  /** The field that takes the focus first: the first name unless the form
+   * was opened for the groups. */
+  firstField?: "firstName" | "groups";
   onCancel: () => void;
   onSubmit: (fields: ContactFields, photo: PhotoChange, groupNames: string[]) => void;
 }
@@ -32,7 +35,15 @@ const noGroups: readonly Group[] = [];
 
 /** Creates or edits one contact. It checks only that a name is given and
  * calls no store action: the page does what the result asks for. */
-export function ContactForm({ initial, initialGroups, knownGroups = noGroups, submitting = false, onCancel, onSubmit }: ContactFormProps) {
+export function ContactForm({
+  initial,
+  initialGroups,
+  knownGroups = noGroups,
+  submitting = false,
+  firstField = "firstName",
+  onCancel,
+  onSubmit,
+}: ContactFormProps) {
   // Every field lives in this state, not in the inputs: a stored value that an
   // input cannot show (a date input shows nothing for "1990-02-30") is handed
   // back unchanged unless the user edits that very field.
@@ -84,11 +95,19 @@ export function ContactForm({ initial, initialGroups, knownGroups = noGroups, su
   const nameMissing = error === missingNameMessage && !hasName(texts);
   // After the render that shows the errors, so that the field is read out
   // as invalid, with its message.
+  // The field's message is scrolled into view with it: in a low window the
+  // user would see only the focus move.
   useEffect(() => {
     if (failedSubmit === null) return;
     const first = failedSubmit.name ? firstNameInput : failedSubmit.email ? emailInput : failedSubmit.birthday ? birthdayInput : null;
-    first?.current?.focus();
-  }, [failedSubmit]);
+    const input = first?.current;
+    if (!input) return;
+    input.focus({ preventScroll: true });
+    const messageId = failedSubmit.name ? errorId : input.getAttribute("aria-describedby");
+    const message = messageId === null ? null : document.getElementById(messageId);
+    message?.scrollIntoView?.({ block: "nearest" });
+    input.scrollIntoView?.({ block: "nearest" });
+  }, [failedSubmit, errorId]);
 
   const unshownBirthday = texts.birthday !== "" && localNoonOfDay(texts.birthday) === null ? texts.birthday : null;
 
@@ -108,11 +127,22 @@ export function ContactForm({ initial, initialGroups, knownGroups = noGroups, su
         onPhotoFailed={setError}
       />
 
+      {/* In the page before its text, so that the error is heard; empty,
+          it takes back the column's gap above it. It stands above the
+          names it is mostly about, so that both are in view together. */}
+      <LiveRegion kind="alert" className={error === null ? "-mt-5" : undefined}>
+        {error !== null && (
+          <div id={errorId} className="rounded-xl border border-rose-200 bg-rose-50 px-3 py-2 text-sm text-rose-700">
+            {error}
+          </div>
+        )}
+      </LiveRegion>
+
       <div className="grid grid-cols-2 gap-3">
         <Input
           ref={firstNameInput}
           label="Vorname"
-          autoFocus
+          autoFocus={firstField === "firstName"}
           {...field("firstName")}
           aria-invalid={nameMissing || undefined}
           aria-describedby={nameMissing ? errorId : undefined}
@@ -154,19 +184,11 @@ export function ContactForm({ initial, initialGroups, knownGroups = noGroups, su
         typed={typedGroup}
         onTypedChange={setTypedGroup}
         knownGroups={knownGroups}
+        autoFocus={firstField === "groups"}
       />
 
       <Textarea label="Notizen" rows={4} {...field("notes")} />
 
-      {/* In the page before its text, so that the error is heard; empty,
-          it takes back the column's gap above it. */}
-      <LiveRegion kind="alert" className={error === null ? "-mt-5" : undefined}>
-        {error !== null && (
-          <div id={errorId} className="rounded-xl border border-rose-200 bg-rose-50 px-3 py-2 text-sm text-rose-700">
-            {error}
-          </div>
-        )}
-      </LiveRegion>
 
       <div className="flex justify-end gap-2">
         <Button variant="secondary" onClick={onCancel}>

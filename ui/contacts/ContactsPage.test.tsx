@@ -189,7 +189,7 @@ describe("selection and bulk actions", () => {
     expect(screen.getByText("200 ausgewählt")).toBeTruthy();
     expect(headerBox().checked).toBe(true);
     await user.click(headerBox());
-    expect(screen.queryByText(/ausgewählt$/)).toBeNull();
+    expect(screen.queryByText(/^\d+ ausgewählt$/)).toBeNull();
   });
 
   it("a search that hides a selected contact takes it out of the selection for good", async () => {
@@ -211,7 +211,7 @@ describe("selection and bulk actions", () => {
     fireEvent.click(rowBox("B"));
     await user.click(button("Archivieren"));
     expect(state().db.contacts.map((c) => c.archived)).toEqual([true, true]);
-    expect(screen.queryByText(/ausgewählt$/)).toBeNull();
+    expect(screen.queryByText(/^\d+ ausgewählt$/)).toBeNull();
     // The bar went with the focus on its button: the table's first row takes it.
     await waitFor(() => expect(document.activeElement).toBe(rowBox("A")));
     fireEvent.click(rowBox("A"));
@@ -237,7 +237,7 @@ describe("selection and bulk actions", () => {
       ["new", "Neu", ["c001", "c000"]],
     ]);
     expect(screen.queryByRole("dialog")).toBeNull();
-    expect(screen.queryByText(/ausgewählt$/)).toBeNull();
+    expect(screen.queryByText(/^\d+ ausgewählt$/)).toBeNull();
   });
 
   it("offers removal only from groups that list a selected contact", async () => {
@@ -341,6 +341,63 @@ describe("new contact", () => {
     await user.keyboard("{Escape}");
     expect(screen.queryByRole("dialog")).toBeNull();
     expect(state().db.contacts).toHaveLength(0);
+  });
+});
+
+describe("where the focus goes after an action", () => {
+  /** Lays the page out as a 600 px high window would: the header's bottom
+   * at 80, the table's rows 53 px high from 100, scrolled by `scrolled` rows. */
+  function layOut(scrolled = 0) {
+    const rect = (top: number, height: number) => ({ top, bottom: top + height, left: 0, right: 800, width: 800, height, x: 0, y: top, toJSON: () => ({}) });
+    return vi.spyOn(HTMLElement.prototype, "getBoundingClientRect").mockImplementation(function (this: HTMLElement) {
+      if (this.tagName === "MAIN") return rect(0, 600);
+      if (this.tagName === "HEADER") return rect(0, 80);
+      if (this.matches("tr[data-contact-id]")) {
+        const index = Array.from(this.parentElement!.querySelectorAll("tr[data-contact-id]")).indexOf(this as HTMLTableRowElement);
+        return rect(100 + (index - scrolled) * 53, 53);
+      }
+      return rect(0, 0);
+    });
+  }
+  afterEach(() => vi.restoreAllMocks());
+
+  it("counts the selection aloud through a region that is in the page before the first tick", async () => {
+    show(database({ contacts: many(3) }));
+    const region = screen.getByTestId("announcer");
+    expect(region.getAttribute("aria-live")).toBe("polite");
+    expect(region.textContent).toBe("");
+    fireEvent.click(rowBox("P000"));
+    await waitFor(() => expect(region.textContent).toBe("1 Kontakt ausgewählt"));
+    fireEvent.click(rowBox("P001"));
+    await waitFor(() => expect(region.textContent).toBe("2 Kontakte ausgewählt"));
+    expect(screen.getByTestId("announcer")).toBe(region);
+  });
+
+  it("saving a new contact puts the focus on its own row and says it was created", async () => {
+    const { user } = show(database({ contacts: many(5) }));
+    await user.click(button("Neuer Kontakt"));
+    await user.type(screen.getByLabelText("Vorname"), "Carla");
+    await user.type(screen.getByLabelText("Nachname"), "Weiß");
+    await user.click(button("Kontakt anlegen"));
+    const created = state().db.contacts.find((c) => c.firstName === "Carla")!;
+    await waitFor(() => expect(document.activeElement?.closest("tr")?.getAttribute("data-contact-id")).toBe(created.id));
+    expect(document.activeElement?.tagName).toBe("A");
+    await waitFor(() => expect(screen.getByTestId("announcer").textContent).toBe("„Carla Weiß“ angelegt"));
+  });
+
+  // Rows 0–11, of which rows 0–9 stand in view, in part at least, when not scrolled.
+  it.each([
+    ["archived", "Archivieren", ["P003", "P005"], 0, "P006"],
+    ["archived, the last ticked row below the view", "Archivieren", ["P003", "P011"], 0, "P004"],
+    ["archived, the last rows of the list", "Archivieren", ["P010", "P011"], 4, "P009"],
+    ["deleted", "Löschen", ["P001", "P002"], 0, "P003"],
+  ])("rows %s: the row after the last ticked row in view takes the focus", async (_, action, ticked, scrolled, expected) => {
+    const { user } = show(database({ contacts: many(12) }));
+    layOut(scrolled);
+    for (const name of ticked) fireEvent.click(rowBox(name));
+    await user.click(button(action));
+    if (action === "Löschen") await user.click(within(screen.getByRole("alertdialog")).getByRole("button", { name: "Löschen" }));
+    await waitFor(() => expect(document.activeElement).toBe(rowBox(expected)));
   });
 });
 

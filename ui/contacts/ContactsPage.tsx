@@ -3,7 +3,7 @@ import { Plus, Users, X } from "lucide-react";
 import { useTourContactRow } from "../onboarding/tour";
 import { preferPhotoReads, useDataStore } from "../store";
 import { NewButton, usePrimaryAction, useUiStore } from "../shell";
-import { Button, EmptyState, LiveRegion, PageHeader, SelectionCount, useRescueFocusWhenHidden } from "../shell/kit";
+import { Button, EmptyState, LiveRegion, PageHeader, SelectionCount, announce, useRescueFocusWhenHidden } from "../shell/kit";
 import { BulkBar } from "./BulkBar";
 import { AddToGroupsDialog, DeleteContactsDialog, RemoveFromGroupsDialog } from "./BulkDialogs";
 import { ContactsTable } from "./ContactsTable";
@@ -11,6 +11,7 @@ import { ContactsToolbar } from "./ContactsToolbar";
 import { GroupFilterRow } from "./GroupFilterRow";
 import { NewContactDialog } from "./NewContactDialog";
 import { PagingLine } from "./PagingLine";
+import { renderedRows, rowAfterSelection, type RowFocusRequest } from "./rowFocus";
 import { allShownSelected, someSelected, toggleAllRows } from "./selection";
 import { useContactList } from "./useContactList";
 import { useContactsView } from "./useContactsView";
@@ -39,6 +40,8 @@ export function ContactsPage() {
   const [deleteOpen, setDeleteOpen] = useState(false);
   const [photoFailure, setPhotoFailure] = useState<string | null>(null);
   const searchBox = useRef<HTMLInputElement>(null);
+  const table = useRef<HTMLTableElement>(null);
+  const [focusRow, setFocusRow] = useState<RowFocusRequest | null>(null);
 
   usePrimaryAction("Neuen Kontakt anlegen", () => setNewOpen(true));
 
@@ -63,6 +66,12 @@ export function ContactsPage() {
     [selection, rows, result],
   );
   const hasSelection = selectedCount > 0;
+  /** Before an action on the selection: the focus goes, once it is done, to
+   * the row in the user's place, the one after the rows that leave. */
+  const keepPlace = (leaving: boolean) => {
+    const id = rowAfterSelection(renderedRows(table.current), selection, leaving);
+    setFocusRow(id === null ? null : { id, control: 0 });
+  };
   // The bulk bar goes with the selection its action emptied, and the
   // focus on its button with it: the table takes the focus.
   useRescueFocusWhenHidden(hasSelection);
@@ -134,7 +143,7 @@ export function ContactsPage() {
           )}
         </LiveRegion>
 
-        {/* The bar comes with the selection: its count is heard from here. */}
+        {/* The bar comes with the selection: its count is heard through the announcer. */}
         <SelectionCount count={selectedCount} />
 
         {hasSelection && (
@@ -145,6 +154,8 @@ export function ContactsPage() {
             onAddToGroups={() => setGroupDialog("add")}
             onRemoveFromGroups={() => setGroupDialog("remove")}
             onArchive={() => {
+              // Archived rows leave the list unless it shows the archive.
+              keepPlace(!view.showArchived);
               bulkArchiveContacts(selectedIds(), !allArchived);
               clearSelection();
             }}
@@ -187,6 +198,9 @@ export function ContactsPage() {
               onToggleAll={() => setSelection(toggleAllRows(selection, rows, positions, result, allSelected))}
               onRowsRendered={preferPhotoReads}
               revealId={tourRow}
+              focusRow={focusRow}
+              onFocusRowDone={() => setFocusRow(null)}
+              tableRef={table}
             />
             <PagingLine
               shown={rows.length}
@@ -203,6 +217,10 @@ export function ContactsPage() {
         open={newOpen}
         knownGroups={groups}
         onClose={() => setNewOpen(false)}
+        onCreated={(id, label) => {
+          setFocusRow({ id, control: 1 });
+          announce(label);
+        }}
         onPhotoFailed={setPhotoFailure}
       />
       <AddToGroupsDialog
@@ -210,6 +228,7 @@ export function ContactsPage() {
         count={selectedCount}
         onClose={() => setGroupDialog("none")}
         onConfirm={(ids, newNames) => {
+          keepPlace(false);
           bulkAddToGroups(selectedIds(), { groupIds: ids, newNames });
           setGroupDialog("none");
           clearSelection();
@@ -221,6 +240,7 @@ export function ContactsPage() {
         excludeIds={untouchedGroups}
         onClose={() => setGroupDialog("none")}
         onConfirm={(ids) => {
+          keepPlace(false);
           bulkRemoveFromGroups(selectedIds(), ids);
           setGroupDialog("none");
           clearSelection();
@@ -231,6 +251,7 @@ export function ContactsPage() {
         count={selectedCount}
         onClose={() => setDeleteOpen(false)}
         onConfirm={() => {
+          keepPlace(true);
           bulkDeleteContacts(selectedIds());
           clearSelection();
           setDeleteOpen(false);

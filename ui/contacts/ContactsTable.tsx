@@ -1,8 +1,9 @@
-import { memo, useEffect, useLayoutEffect, useMemo, useRef } from "react";
+import { memo, useEffect, useLayoutEffect, useMemo, useRef, type Ref } from "react";
 import { Link } from "react-router-dom";
 import type { Contact } from "../model";
 import { useListReturn } from "../shell";
-import { AvatarFace, joinClasses, rowHeightMemory, useRowWindow } from "../shell/kit";
+import { AvatarFace, focusableSelector, joinClasses, rowHeightMemory, useRowWindow } from "../shell/kit";
+import { rowInView, type RowFocusRequest } from "./rowFocus";
 import type { SortDir, SortKey } from "./contactsView";
 import { SortHeader } from "./SortHeader";
 
@@ -22,6 +23,11 @@ export interface ContactsTableProps {
   /** A contact whose row is brought into view once, when it is not rendered:
    * the guided tour points at it. */
   revealId?: string | null;
+  /** A row whose control takes the focus once, brought into view first. */
+  focusRow?: RowFocusRequest | null;
+  /** The row asked for has the focus, or is not in the list. */
+  onFocusRowDone?: () => void;
+  tableRef?: Ref<HTMLTableElement>;
 }
 
 const cell = "truncate px-3 py-2.5";
@@ -120,6 +126,9 @@ export function ContactsTable({
   onToggleAll,
   onRowsRendered,
   revealId = null,
+  focusRow = null,
+  onFocusRowDone,
+  tableRef,
 }: ContactsTableProps) {
   const { list, pieces, window: shown, rowHeight, scrollToRow } = useRowWindow<HTMLTableSectionElement, Contact>(rows, {
     rowHeight: contactRowHeight,
@@ -142,6 +151,33 @@ export function ContactsTable({
     if (revealIndex < start || revealIndex >= end) scrollToRow(revealIndex);
   }, [revealId, revealIndex, start, end, scrollToRow]);
 
+  const focusIndex = useMemo(() => (focusRow === null ? -1 : rows.findIndex((contact) => contact.id === focusRow.id)), [rows, focusRow]);
+  const focusDone = useRef<RowFocusRequest | null>(null);
+  const focusScrolled = useRef<RowFocusRequest | null>(null);
+  useLayoutEffect(() => {
+    if (focusRow === null || focusDone.current === focusRow) return;
+    if (focusIndex < 0) {
+      focusDone.current = focusRow;
+      onFocusRowDone?.();
+      return;
+    }
+    const row = Array.from(list.current?.children ?? []).find(
+      (element) => element instanceof HTMLElement && element.dataset.contactId === focusRow.id,
+    );
+    if (row === undefined) {
+      // Once it is rendered, after the scroll.
+      if (focusScrolled.current !== focusRow) scrollToRow(focusIndex);
+      focusScrolled.current = focusRow;
+      return;
+    }
+    const control = row.querySelectorAll<HTMLElement>(focusableSelector)[focusRow.control];
+    if (!control) return;
+    focusDone.current = focusRow;
+    const inView = rowInView(row);
+    control.focus({ preventScroll: inView });
+    onFocusRowDone?.();
+  });
+
   useEffect(() => {
     onRowsRendered?.(rendered.map((contact) => contact.id));
   }, [rendered, onRowsRendered]);
@@ -151,7 +187,7 @@ export function ContactsTable({
   );
   return (
     <div data-tour="contacts-table" className="overflow-hidden rounded-2xl border border-edge bg-white shadow-long-list">
-      <table aria-label="Kontakte" aria-rowcount={rows.length + 1} className="w-full table-fixed text-sm">
+      <table ref={tableRef} aria-label="Kontakte" aria-rowcount={rows.length + 1} className="w-full table-fixed text-sm">
         <thead className="bg-canvas">
           <tr aria-rowindex={1}>
             <th scope="col" data-tour="bulk-select" className="w-11 px-3 py-2.5 text-left">

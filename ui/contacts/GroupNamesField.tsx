@@ -13,10 +13,12 @@ export interface GroupNamesFieldProps {
   typed: string;
   onTypedChange: (typed: string) => void;
   knownGroups: readonly Group[];
+  /** The input takes the focus when the field mounts. */
+  autoFocus?: boolean;
 }
 
 /** The form's group chips with the input that adds names to them. */
-export function GroupNamesField({ names, onNamesChange, typed, onTypedChange, knownGroups }: GroupNamesFieldProps) {
+export function GroupNamesField({ names, onNamesChange, typed, onTypedChange, knownGroups, autoFocus = false }: GroupNamesFieldProps) {
   const [focused, setFocused] = useState(false);
 
   const commit = () => {
@@ -44,13 +46,14 @@ export function GroupNamesField({ names, onNamesChange, typed, onTypedChange, kn
       <div
         className={
           "flex min-h-9 flex-wrap items-center gap-1.5 rounded-xl border bg-white px-2 py-1 shadow-soft transition duration-200 ease-brand " +
-          (focused ? "border-indigo-400 ring-4 ring-brand-edge" : "border-edge")
+          (focused ? "border-indigo-500 ring-2 ring-indigo-500" : "border-edge")
         }
       >
         {names.map((name) => (
           <Badge
             key={name}
             className={groupChipColor(name, knownGroups)}
+            removeLabel={`„${name}“ entfernen`}
             onRemove={() => onNamesChange(names.filter((listed) => listed !== name))}
           >
             {name}
@@ -58,6 +61,7 @@ export function GroupNamesField({ names, onNamesChange, typed, onTypedChange, kn
         ))}
         <input
           type="text"
+          autoFocus={autoFocus}
           aria-labelledby="contact-form-groups-caption"
           list={groupSuggestionListId}
           value={typed}

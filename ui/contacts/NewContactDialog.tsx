@@ -1,6 +1,6 @@
 import { useRef, useState } from "react";
 import type { Group } from "../model";
-import { useDataStore, type ContactFields } from "../store";
+import { recordedLabel, useDataStore, type ContactFields } from "../store";
 import { messageOf } from "../shell";
 import { Modal } from "../shell/kit";
 import { ContactForm } from "./ContactForm";
@@ -10,11 +10,14 @@ export interface NewContactDialogProps {
   open: boolean;
   knownGroups: readonly Group[];
   onClose: () => void;
+  /** The contact exists and the dialog is closing, with the label of the
+   * change that created it. */
+  onCreated?: (id: string, label: string | null) => void;
   /** The contact exists, but its photo could not be stored. */
   onPhotoFailed: (message: string) => void;
 }
 
-function NewContactForm({ knownGroups, onClose, onPhotoFailed }: Omit<NewContactDialogProps, "open">) {
+function NewContactForm({ knownGroups, onClose, onCreated, onPhotoFailed }: Omit<NewContactDialogProps, "open">) {
   const createContact = useDataStore((state) => state.createContact);
   const setContactAvatar = useDataStore((state) => state.setContactAvatar);
   // One contact per opening: a second submit while the photo is still being
@@ -25,7 +28,10 @@ function NewContactForm({ knownGroups, onClose, onPhotoFailed }: Omit<NewContact
   const create = async (fields: ContactFields, photo: PhotoChange, groupNames: string[]) => {
     if (created.current) return;
     created.current = true;
-    const id = createContact(fields, groupNames);
+    let id = "";
+    const label = recordedLabel(() => {
+      id = createContact(fields, groupNames);
+    });
     if (photo.kind === "new") {
       setSavingPhoto(true);
       try {
@@ -38,6 +44,7 @@ function NewContactForm({ knownGroups, onClose, onPhotoFailed }: Omit<NewContact
         onPhotoFailed(`„${name}“ wurde angelegt, aber das Foto konnte nicht gespeichert werden: ${messageOf(error)}`);
       }
     }
+    onCreated?.(id, label);
     onClose();
   };
 

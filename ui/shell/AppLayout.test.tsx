@@ -31,7 +31,7 @@ describe("sidebar", () => {
 
   it("marks the menu item of the route and of the pages below it, with tour anchors and tooltips", () => {
     renderLayout({ entries: ["/contacts/c1"] });
-    const links = within(screen.getByRole("navigation")).getAllByRole("link");
+    const links = within(screen.getByRole("navigation", { name: "Hauptmenü" })).getAllByRole("link");
     expect(links.map((link) => link.getAttribute("data-tour"))).toEqual(["nav-contacts", "nav-groups", "nav-events", "nav-history", "nav-settings"]);
     expect(links.map((link) => link.getAttribute("aria-current"))).toEqual(["page", null, null, null, null]);
     expect(links[0].title).toBe("Kontakte (Strg 1)");

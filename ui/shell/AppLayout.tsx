@@ -1,6 +1,7 @@
 import { useRef } from "react";
-import { Outlet } from "react-router-dom";
+import { Outlet, useLocation } from "react-router-dom";
 import { NoticeBanner, SaveErrorBanner } from "./Banners";
+import { Announcer, useFocusWatch } from "./kit";
 import { ShortcutsDialog } from "./ShortcutsDialog";
 import { Sidebar } from "./Sidebar";
 import { UndoToast } from "./UndoToast";
@@ -14,6 +15,9 @@ export function AppLayout({ shortcutsAllowed }: { shortcutsAllowed?: () => boole
   const main = useRef<HTMLElement>(null);
   useGlobalShortcuts(shortcutsAllowed);
   useScrollMemory(main);
+  // No action leaves the focus on the page itself: a new page's heading,
+  // the list or the page takes a focus dropped with its control.
+  useFocusWatch(useLocation().pathname);
 
   return (
     <div className="flex h-full w-full overflow-hidden">
@@ -24,6 +28,7 @@ export function AppLayout({ shortcutsAllowed }: { shortcutsAllowed?: () => boole
         <Outlet />
       </main>
       <UndoToast />
+      <Announcer />
       <ShortcutsDialog />
     </div>
   );

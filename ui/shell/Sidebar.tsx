@@ -77,7 +77,7 @@ export function Sidebar() {
         </button>
       </div>
 
-      <nav className="min-h-0 flex-1 space-y-1 overflow-y-auto px-3 py-2">
+      <nav aria-label="Hauptmenü" className="min-h-0 flex-1 space-y-1 overflow-y-auto px-3 py-2">
         {navItems.map((item) => (
           <MenuItem key={item.to} item={item} showCaps={!collapsed} />
         ))}

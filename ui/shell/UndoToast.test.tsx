@@ -1,13 +1,14 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
 import { emptyDatabase } from "../model";
 import { undoWindowMs, useDataStore } from "../store";
 import { resetDataStore } from "./testing/harness";
+import { Announcer } from "./kit";
 import { UndoToast } from "./UndoToast";
 
 beforeEach(() => {
-  vi.useFakeTimers();
+  vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout", "setInterval", "clearInterval", "Date", "requestAnimationFrame", "cancelAnimationFrame"] });
   vi.setSystemTime(new Date("2025-03-01T10:00:00Z"));
 });
 
@@ -17,12 +18,22 @@ afterEach(() => {
   vi.useRealTimers();
 });
 
+
+/** A slot with `remainingMs` left, and the frame after which the toast
+ * shows it (the countdown's 100 ms steps count from the slot). */
 function offer(label: string, remainingMs = undoWindowMs) {
   act(() => useDataStore.setState({ undo: { label, db: emptyDatabase(), expiresAt: Date.now() + remainingMs } }));
+  nextFrame();
 }
 
 function barWidth(): string {
   return screen.getByTestId("undo-countdown").style.width;
+}
+
+function nextFrame(): void {
+  act(() => {
+    vi.advanceTimersToNextFrame();
+  });
 }
 
 function advance(ms: number): void {
@@ -47,11 +58,14 @@ describe("undo toast", () => {
     expect(useDataStore.getState().undo).toBeNull();
   });
 
-  it("comes into a live region that is in the page before it, and leaves the region there when it goes", () => {
+  it("comes into a live region that is in the page before it, a frame after the change, and leaves the region there when it goes", () => {
     const { container } = render(<UndoToast />);
     const region = container.querySelector('[aria-live="polite"]')!;
     expect(region.textContent).toBe("");
-    offer("2 Kontakte gelöscht");
+    // The frame in which a focus moved by the same change lands comes first.
+    act(() => useDataStore.setState({ undo: { label: "2 Kontakte gelöscht", db: emptyDatabase(), expiresAt: Date.now() + undoWindowMs } }));
+    expect(region.textContent).toBe("");
+    nextFrame();
     expect(container.querySelector('[aria-live="polite"]')).toBe(region);
     expect(region.contains(screen.getByRole("status"))).toBe(true);
     expect(region.textContent).toContain("2 Kontakte gelöscht");
@@ -88,5 +102,28 @@ describe("undo toast", () => {
     expect(performUndo).toHaveBeenCalledTimes(1);
     fireEvent.click(screen.getByRole("button", { name: "Ausblenden" }));
     expect(screen.queryByRole("status")).toBeNull();
+  });
+
+  it("is a landmark named like the undo key's line of the shortcuts dialog, its button described by its key", () => {
+    render(<UndoToast />);
+    offer("„Anna Berg“ gelöscht");
+    const region = screen.getByRole("region", { name: "Letzte Änderung zurücknehmen" });
+    const button = within(region).getByRole("button", { name: "Rückgängig" });
+    expect(button.textContent).toBe("Rückgängig");
+    expect(document.getElementById(button.getAttribute("aria-describedby")!)?.textContent).toBe("Tastenkürzel: Strg+Z");
+  });
+
+  it("says what its button took back", () => {
+    render(
+      <>
+        <UndoToast />
+        <Announcer />
+      </>,
+    );
+    offer("3 Kontakte gelöscht");
+    fireEvent.click(screen.getByRole("button", { name: "Rückgängig" }));
+    nextFrame();
+    expect(screen.getByTestId("announcer").textContent).toBe("Rückgängig gemacht: 3 Kontakte gelöscht");
+    expect(useDataStore.getState().undo).toBeNull();
   });
 });

@@ -32,13 +32,23 @@ describe("shortcutForEvent", () => {
 
 describe("isTextField", () => {
   it.each([
-    ["input", true],
-    ["textarea", true],
-    ["select", true],
-    ["button", false],
-    ["div", false],
-  ])("<%s> is a text field: %s", (tag, expected) => {
-    expect(isTextField(document.createElement(tag))).toBe(expected);
+    ["<input>", true],
+    ['<input type="date">', true],
+    ['<input type="password">', true],
+    ["<textarea></textarea>", true],
+    ['<input type="checkbox">', false],
+    ['<input type="radio">', false],
+    ['<input type="file">', false],
+    ['<input type="range">', false],
+    ["<select></select>", false],
+    ["<button></button>", false],
+    ["<div></div>", false],
+  ])("%s takes text: %s", (html, expected) => {
+    const holder = document.createElement("div");
+    holder.innerHTML = html;
+    document.body.appendChild(holder);
+    expect(isTextField(holder.firstElementChild)).toBe(expected);
+    holder.remove();
   });
 
   it("is false without an element", () => {

@@ -72,8 +72,17 @@ export function shortcutForEvent(
   return shortcutTable.find((entry) => entry.key === key)?.id ?? null;
 }
 
+/** Input types whose field takes no typed text: Ctrl/⌘Z has nothing of
+ * theirs to take back. */
+const untypedInputs: ReadonlySet<string> = new Set(["checkbox", "radio", "button", "submit", "reset", "image", "file", "range", "color", "hidden"]);
+
+/** Whether the element is a field that takes typed text (and so has a text
+ * undo of its own): a text area, a content-editable element or an input of
+ * a typed kind. A tick box, radio, button, file field or choice list is no
+ * text field. */
 export function isTextField(element: EventTarget | Element | null | undefined): boolean {
   if (!(element instanceof Element)) return false;
-  if (element.tagName === "INPUT" || element.tagName === "TEXTAREA" || element.tagName === "SELECT") return true;
+  if (element instanceof HTMLInputElement) return !untypedInputs.has(element.type);
+  if (element.tagName === "TEXTAREA") return true;
   return element instanceof HTMLElement && element.isContentEditable === true;
 }

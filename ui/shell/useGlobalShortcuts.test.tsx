@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { act, cleanup, fireEvent, screen } from "@testing-library/react";
+import { act, cleanup, fireEvent, screen, waitFor } from "@testing-library/react";
 import { emptyDatabase } from "../model";
 import { useDataStore } from "../store";
 import { renderLayout, resetDataStore } from "./testing/harness";
@@ -91,19 +91,34 @@ describe("global shortcuts", () => {
     expect(performUndo).toHaveBeenCalledTimes(2);
   });
 
-  it("Ctrl+Z leaves the key to the web view without a slot and inside text fields", () => {
+  it("Ctrl+Z leaves the key to the web view without a slot and inside fields that take text", () => {
     const performUndo = vi.fn();
     useDataStore.setState({ undo: null, performUndo });
     renderLayout({ shortcutsAllowed });
     expect(press("z")).toBe(false);
 
     useDataStore.setState({ undo: slot() });
-    for (const tag of ["input", "textarea", "select"]) {
-      const field = document.body.appendChild(document.createElement(tag));
-      expect(press("z", {}, field)).toBe(false);
+    for (const html of ["<input>", '<input type="search">', '<input type="email">', "<textarea></textarea>"]) {
+      const holder = document.body.appendChild(document.createElement("div"));
+      holder.innerHTML = html;
+      expect(press("z", {}, holder.firstElementChild!), html).toBe(false);
     }
     expect(performUndo).not.toHaveBeenCalled();
   });
+
+  it.each(['<input type="checkbox">', '<input type="radio">', '<input type="file">', "<button>Löschen</button>", "<select></select>"])(
+    "Ctrl+Z on %s, which takes no text, undoes the last change and says so",
+    (html) => {
+      renderLayout({ shortcutsAllowed });
+      const performUndo = vi.fn();
+      useDataStore.setState({ undo: { ...slot(), label: "2 Kontakte gelöscht" }, performUndo });
+      const holder = document.body.appendChild(document.createElement("div"));
+      holder.innerHTML = html;
+      expect(press("z", {}, holder.firstElementChild!)).toBe(true);
+      expect(performUndo).toHaveBeenCalledTimes(1);
+      return waitFor(() => expect(screen.getByTestId("announcer").textContent).toBe("Rückgängig gemacht: 2 Kontakte gelöscht"));
+    },
+  );
 
   it("Ctrl+N runs the page's main action, and leaves the key alone without one", () => {
     renderLayout({ shortcutsAllowed });

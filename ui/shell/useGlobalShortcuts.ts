@@ -1,7 +1,7 @@
 import { useEffect, useRef } from "react";
 import { useNavigate } from "react-router-dom";
-import { useDataStore } from "../store";
 import { isTextField, shortcutForEvent, shortcutRoutes, type ShortcutId } from "./shortcuts";
+import { undoLastChange } from "./undoLastChange";
 import { useUiStore } from "./uiStore";
 
 type Navigate = (to: string) => void;
@@ -19,12 +19,8 @@ function act(id: ShortcutId, navigate: Navigate): boolean {
       if (!ui.primary) return false;
       ui.primary.run();
       return true;
-    case "undo": {
-      const data = useDataStore.getState();
-      if (!data.undo) return false;
-      data.performUndo();
-      return true;
-    }
+    case "undo":
+      return undoLastChange();
     case "help":
       ui.toggleShortcuts();
       return true;
@@ -59,7 +55,7 @@ export function useGlobalShortcuts(allowed: () => boolean = () => true): void {
       const id = shortcutForEvent(event);
       if (!id || !latestAllowed.current()) return;
       if (dialogIsOpen() && !(id === "help" && useUiStore.getState().shortcutsOpen)) return;
-      // In a text field ⌘Z stays the web view's own text undo.
+      // In a field that takes text ⌘Z stays the web view's own text undo.
       if (id === "undo" && isTextField(event.target)) return;
       if (!act(id, (to) => latestNavigate.current(to))) return;
       event.preventDefault();

@@ -48,3 +48,4 @@ export {
   type BackupReadResult,
 } from "./dailyBackupFiles";
 export { compactDatabasePieces } from "./databaseText";
+export { recordedLabel } from "./recordedLabel";

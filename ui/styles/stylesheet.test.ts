@@ -52,7 +52,7 @@ describe("the stylesheet", () => {
     const reset = positionOf("box-sizing: border-box");
     const utility = positionOf(".shadow-soft");
     const focusRing = positionOf(":focus-visible");
-    const variant = positionOf(".focus\\:ring-4:focus");
+    const variant = positionOf(".focus\\:ring-2:focus");
     expect(lastFace).toBeLessThan(reset);
     expect(reset).toBeLessThan(utility);
     expect(utility).toBeLessThan(focusRing);

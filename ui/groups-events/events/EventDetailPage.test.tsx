@@ -243,7 +243,7 @@ describe("EventDetailPage", () => {
     expect(useDataStore.getState().db.contacts).toHaveLength(5);
     expect(useDataStore.getState().db.groups).toHaveLength(3);
 
-    const toast = within(screen.getByText("Event „Grüße & Spaß“ gelöscht").closest('[role="status"]') as HTMLElement);
+    const toast = within((await screen.findByText("Event „Grüße & Spaß“ gelöscht")).closest('[role="status"]') as HTMLElement);
     await user.click(toast.getByRole("button", { name: "Rückgängig" }));
     expect(useDataStore.getState().db.events.map((e) => e.id)).toEqual(["e1", "e2"]);
     expect(screen.getByRole("link", { name: /Grüße & Spaß/ })).toBeTruthy();

@@ -2,9 +2,9 @@ import { useMemo, useState } from "react";
 import { useNavigate, useParams } from "react-router-dom";
 import { Calendar, MapPin, Pencil, Trash2, Users } from "lucide-react";
 import { activeContactIds, formatStoredTime, germanShortDate, type Event } from "../../model";
-import { useDataStore } from "../../store";
+import { contactDisplayName, useDataStore } from "../../store";
 import { BackLink, RecordNotFound } from "../../shell";
-import { Button, Card, ConfirmDialog, Modal, PageHeader } from "../../shell/kit";
+import { Button, Card, ConfirmDialog, Modal, PageHeader, announce } from "../../shell/kit";
 import { GroupPicker } from "../../contacts";
 import { ContactPicker, useNameOrderAhead } from "../groups";
 import { EventForm } from "./EventForm";
@@ -36,11 +36,14 @@ function EventView({ event }: { event: Event }) {
       event.id,
       event.attendees.filter((attendee) => attendee.groupId !== groupId),
     );
-  const withdrawContact = (contactId: string) =>
+  const withdrawContact = (contactId: string) => {
+    const guest = invited.guests.find((contact) => contact.id === contactId);
     setEventAttendees(
       event.id,
       event.attendees.filter((attendee) => attendee.contactId !== contactId),
     );
+    if (guest) announce(`„${contactDisplayName(guest)}“ aus Event „${event.name}“ entfernt`);
+  };
 
   return (
     <div>

@@ -1,9 +1,9 @@
 import { useMemo, useState } from "react";
 import { CalendarDays, Plus } from "lucide-react";
 import { activeContactIds, countPhrase } from "../../model";
-import { useDataStore } from "../../store";
+import { recordedLabel, useDataStore } from "../../store";
 import { NewButton, usePrimaryAction } from "../../shell";
-import { Button, EmptyState, Modal, PageHeader } from "../../shell/kit";
+import { Button, EmptyState, Modal, PageHeader, announce } from "../../shell/kit";
 import { EventCard } from "./EventCard";
 import { EventForm } from "./EventForm";
 import { isPastEvent, orderEvents } from "./eventOrder";
@@ -68,7 +68,7 @@ export function EventsPage() {
         <EventForm
           onCancel={() => setNewOpen(false)}
           onSubmit={(fields) => {
-            createEvent(fields);
+            announce(recordedLabel(() => createEvent(fields)));
             setNewOpen(false);
           }}
         />

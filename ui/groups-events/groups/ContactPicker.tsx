@@ -124,7 +124,7 @@ function PickerRows({ listed, selection, onToggle }: PickerRowsProps) {
                 )}
               >
                 <input type="checkbox" className="peer sr-only" checked={ticked} onChange={() => onToggle(contact.id)} />
-                <TickBox ticked={ticked} className="peer-focus-visible:ring-4 peer-focus-visible:ring-brand-edge" />
+                <TickBox ticked={ticked} className="peer-focus-visible:ring-2 peer-focus-visible:ring-indigo-600 peer-focus-visible:ring-offset-2" />
                 <ContactRowText contact={contact} />
               </label>
             </li>

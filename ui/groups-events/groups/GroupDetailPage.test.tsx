@@ -135,7 +135,7 @@ describe("GroupDetailPage", () => {
     expect(screen.getByText("2 ausgewählt")).toBeTruthy();
     expect(screen.getByRole("checkbox", { name: /^Ida\s+auswählen$/ }).closest("li")?.className).toContain("bg-brand-tint");
     await user.click(button("Auswahl aufheben"));
-    expect(screen.queryByText(/ausgewählt/)).toBeNull();
+    expect(screen.queryByText(/^\d+ ausgewählt$/)).toBeNull();
 
     await user.click(screen.getByRole("checkbox", { name: "Zoe Berg auswählen" }));
     await user.click(screen.getByRole("checkbox", { name: /^Ida\s+auswählen$/ }));
@@ -143,7 +143,7 @@ describe("GroupDetailPage", () => {
     expect(bulkRemove).toHaveBeenCalledWith(["zoe", "ida"], ["chor"]);
     expect(groupById("chor")?.contactIds).toEqual(["olga", "ann"]);
     expect(memberRows()).toEqual(["Ann BergenBäckerei"]);
-    expect(screen.queryByText(/ausgewählt/)).toBeNull();
+    expect(screen.queryByText(/^\d+ ausgewählt$/)).toBeNull();
   });
 
   it("edits a group and, after the merge warning, shows the united members", async () => {
@@ -161,7 +161,7 @@ describe("GroupDetailPage", () => {
     expect(memberRows()).toEqual(["Max Abel", "Ann BergenBäckerei", "Zoe Bergzoe@example.de", "Ida "]);
     expect(dataState().db.groups.map((g) => g.id)).toEqual(["team", "ruhe"]);
 
-    await user.click(button("Rückgängig"));
+    await user.click(await screen.findByRole("button", { name: "Rückgängig" }));
     expect(dataState().db.groups.map((g) => g.id)).toEqual(["chor", "team", "ruhe"]);
     expect(screen.getByRole("heading", { level: 1 }).textContent).toBe("Team");
   });
@@ -181,7 +181,7 @@ describe("GroupDetailPage", () => {
     expect(dataState().db.contacts).toHaveLength(6);
     expect(dataState().db.events[0].attendees).toEqual([{ contactId: "max" }]);
 
-    await user.click(button("Rückgängig"));
+    await user.click(await screen.findByRole("button", { name: "Rückgängig" }));
     expect(groupById("chor")?.contactIds).toEqual(["zoe", "olga", "ann", "ida"]);
     expect(screen.getByRole("link", { name: /Chor/ })).toBeTruthy();
   });

@@ -1,9 +1,9 @@
 import { useMemo, useState } from "react";
 import { FolderKanban, Plus } from "lucide-react";
 import { activeContactIds, activeMemberCount, countPhrase } from "../../model";
-import { useDataStore } from "../../store";
+import { recordedLabel, useDataStore } from "../../store";
 import { NewButton, usePrimaryAction } from "../../shell";
-import { Button, EmptyState, Modal, PageHeader } from "../../shell/kit";
+import { Button, EmptyState, Modal, PageHeader, announce } from "../../shell/kit";
 import { GroupCard } from "./GroupCard";
 import { GroupForm } from "./GroupForm";
 import { useNameOrderAhead } from "./nameOrder";
@@ -58,7 +58,7 @@ export function GroupsPage() {
         <GroupForm
           onCancel={() => setNewOpen(false)}
           onSubmit={(fields) => {
-            createGroup(fields);
+            announce(recordedLabel(() => createGroup(fields)));
             setNewOpen(false);
           }}
         />

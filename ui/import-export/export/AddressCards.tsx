@@ -43,7 +43,7 @@ export function AddressCards({ contacts }: { contacts: readonly Contact[] }) {
   const { list, pieces } = useRowWindow<HTMLDivElement, number>(rows, { rowHeight: cardRows, scroller: box, keyOf });
 
   return (
-    <div ref={box} tabIndex={0} aria-label="Anschriften" className="max-h-[55vh] overflow-y-auto rounded-xl outline-none focus-visible:ring-4 focus-visible:ring-brand-edge">
+    <div ref={box} tabIndex={0} aria-label="Anschriften" className="max-h-[55vh] overflow-y-auto rounded-xl outline-none focus-visible:ring-2 focus-visible:ring-indigo-500">
       <div ref={list} role="list">
         {pieces.map((piece) => {
           if (piece.kind === "gap") return <div key={piece.key} aria-hidden="true" style={{ height: piece.rows * cardRowHeight }} />;

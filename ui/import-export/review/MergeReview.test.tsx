@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { cleanup, fireEvent, render, screen } from "@testing-library/react";
+import { cleanup, fireEvent, render, screen, within } from "@testing-library/react";
 import type { Contact } from "../../model";
 import { contact, database, group } from "../../model/testing/records";
 import type { ContactOverrides } from "../../store";
@@ -47,6 +47,9 @@ describe("MergeReview", () => {
     expect(screen.getByTitle("Hier steht in beiden Einträgen etwas anderes").textContent).toBe("≠");
     expect(radio("Telefon: 030 1").checked).toBe(true);
     expect(radio("Telefon: 030 2").checked).toBe(false);
+    // Each field's choices are one group, named by the field.
+    const phoneChoices = within(screen.getByRole("radiogroup", { name: "Telefon" })).getAllByRole("radio");
+    expect(phoneChoices.map((choice) => choice.getAttribute("aria-label")).sort()).toEqual(["Telefon: 030 1", "Telefon: 030 2"]);
     // Where the primary has nothing, the first record with a value.
     expect(radio("Ort: Köln").checked).toBe(true);
 

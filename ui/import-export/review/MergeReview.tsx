@@ -82,6 +82,8 @@ export function MergeReview({ contacts, onMerge, onCancel, cancelLabel = "Zurüc
           {rows.map((row) => (
             <div
               key={row.field}
+              role="radiogroup"
+              aria-label={row.label}
               data-conflict={row.conflict || undefined}
               className={
                 row.conflict

@@ -1,9 +1,10 @@
 import { useLayoutEffect, useState, type RefObject } from "react";
-import { focusableSelector, keepTabInside } from "../../shell/kit";
+import { focusableSelector, keepTabInside, rescueFocusSoon } from "../../shell/kit";
 
 /** What the kit's modal does for its panel, for the onboarding's own layers:
  * Tab stays inside the panel, the page behind may not scroll (when asked),
- * and the focus goes back where it was when the panel goes. The element
+ * and the focus goes back where it was when the panel goes, or onto the
+ * page when that is gone. The element
  * that should have the focus first takes it itself (`autoFocus`). No key
  * closes these layers. */
 export function useDialogFocus(panelRef: RefObject<HTMLElement | null>, options: { lockScroll: boolean }): void {
@@ -29,6 +30,9 @@ export function useDialogFocus(panelRef: RefObject<HTMLElement | null>, options:
       document.removeEventListener("keydown", onKeyDown);
       if (lockScroll) body.style.overflow = previousOverflow;
       if (opener instanceof HTMLElement && opener.isConnected) opener.focus();
+      // An opener gone meanwhile (the tour card's last button) leaves the
+      // focus to the page: its list or its heading.
+      rescueFocusSoon({ lost: opener });
     };
   }, [panelRef, opener, lockScroll]);
 }

@@ -280,7 +280,7 @@ describe("DailyBackupsPanel", () => {
     expect(labels()).toEqual(["Sicherung vom 1. Dezember wiederhergestellt"]);
     expect(screen.getByText("Stand vom 1. Dezember ist wieder da (4 Kontakte · 1 Gruppe · 0 Events).")).toBeTruthy();
 
-    const toast = screen.getByText("Sicherung vom 1. Dezember wiederhergestellt").closest('[role="status"]') as HTMLElement;
+    const toast = (await screen.findByText("Sicherung vom 1. Dezember wiederhergestellt", { selector: '[role="status"] span' })).closest('[role="status"]') as HTMLElement;
     await user.click(within(toast).getByRole("button", { name: "Rückgängig" }));
     expect(useDataStore.getState().db).toEqual(current);
     // The message stays until the panel goes.

@@ -1,7 +1,7 @@
 import { memo } from "react";
 import { ChevronDown, ChevronRight, Undo2 } from "lucide-react";
 import { canRevert, entrySummary, type HistoryEntry } from "../../history";
-import { Button } from "../../shell/kit";
+import { Button, focusKeyAttribute } from "../../shell/kit";
 import { HistoryEntryDetails } from "./HistoryEntryDetails";
 import { formatTime } from "./historyFormat";
 
@@ -41,6 +41,9 @@ export const HistoryEntryRow = memo(function HistoryEntryRow({ entry, expanded, 
         disabled={!revertable}
         title={revertable ? "Diese Änderung zurücknehmen" : "Diese Änderung war zu groß, um sie einzeln zurückzunehmen"}
         onClick={() => onChoose(entry)}
+        // The day's list is rendered anew when an entry joins it: the
+        // button under the same entry takes the focus back.
+        {...{ [focusKeyAttribute]: `revert:${entry.id}` }}
         className="shrink-0"
       >
         <Undo2 size={14} aria-hidden="true" />

@@ -59,7 +59,7 @@ function openPage(db: Database, history: Partial<ReturnType<typeof useHistorySto
 const dayTitles = () => screen.getAllByRole("heading", { level: 2 }).map((heading) => heading.textContent);
 const rowOf = (label: string) => screen.getByText(label, { selector: "p" }).closest("li") as HTMLElement;
 const footerLine = () => screen.queryByText(/ von 20\.0 MB\.$/)?.textContent ?? null;
-const dialog = () => screen.getByRole("dialog");
+const dialog = () => screen.getByRole("alertdialog");
 const labels = () => useHistoryStore.getState().entries.map((entry) => entry.label);
 
 function renamed(people: readonly Contact[], suffix: string): Contact[] {
@@ -166,6 +166,10 @@ describe("HistoryPage", () => {
     await user.click(within(rowOf("7 Kontakte umbenannt")).getByRole("button", { name: "Rückgängig" }));
     const question = within(dialog());
     expect(question.getByRole("heading").textContent).toBe("Diese Änderung zurücknehmen?");
+    // Asked as the other destructive questions are: read out with its text,
+    // the safe answer first.
+    expect(document.getElementById(dialog().getAttribute("aria-describedby")!)?.textContent).toContain("Die betroffenen Einträge gehen");
+    expect(document.activeElement).toBe(question.getByRole("button", { name: "Abbrechen" }));
     expect(question.getByText("7 Kontakte umbenannt").tagName).toBe("STRONG");
     expect(dialog().textContent).toContain("7 Kontakte umbenannt — 7 Kontakte geändert.");
     expect(question.getByText(/^Die betroffenen Einträge/).textContent).toBe(
@@ -179,7 +183,7 @@ describe("HistoryPage", () => {
     expect(question.getByText("Auch das Zurücknehmen steht danach im Verlauf.")).toBeTruthy();
 
     await user.click(question.getByRole("button", { name: "Zurücknehmen" }));
-    expect(screen.queryByRole("dialog")).toBeNull();
+    expect(screen.queryByRole("alertdialog")).toBeNull();
     expect(useDataStore.getState().db.contacts).toEqual(people);
     expect(labels()[0]).toBe("Zurückgenommen: 7 Kontakte umbenannt");
     expect(dayTitles()).toHaveLength(1);
@@ -189,7 +193,12 @@ describe("HistoryPage", () => {
       "7 Kontakte umbenannt",
     ]);
 
-    const toast = within(screen.getByText("Zurückgenommen: 7 Kontakte umbenannt", { selector: '[role="status"] span' }).closest('[role="status"]') as HTMLElement);
+    // The question's opener, rendered anew in the grown list, has the focus back.
+    await waitFor(() => expect(document.activeElement).toBe(within(rowOf("7 Kontakte umbenannt")).getByRole("button", { name: "Rückgängig" })));
+
+    const toast = within(
+      (await screen.findByText("Zurückgenommen: 7 Kontakte umbenannt", { selector: '[role="status"] span' })).closest('[role="status"]') as HTMLElement,
+    );
     expect(toast.getByText("Zurückgenommen: 7 Kontakte umbenannt")).toBeTruthy();
     await user.click(toast.getByRole("button", { name: "Rückgängig" }));
     expect(useDataStore.getState().db.contacts).toEqual(db2.contacts);
@@ -221,7 +230,7 @@ describe("HistoryPage", () => {
     const user = openPage(db1);
     await user.click(screen.getByRole("button", { name: "Rückgängig" }));
     await close(user);
-    expect(screen.queryByRole("dialog")).toBeNull();
+    expect(screen.queryByRole("alertdialog")).toBeNull();
     expect(useDataStore.getState().db).toBe(db1);
     expect(labels()).toEqual(["„Anna Berg“ angelegt"]);
   });
@@ -272,7 +281,7 @@ describe("HistoryPage", () => {
 
     await user.click(screen.getByRole("button", { name: "Verlauf löschen" }));
     await user.click(within(screen.getByRole("alertdialog")).getByRole("button", { name: "Verlauf löschen" }));
-    expect(screen.queryByRole("dialog")).toBeNull();
+    expect(screen.queryByRole("alertdialog")).toBeNull();
     expect(screen.getByText("Noch keine Änderungen")).toBeTruthy();
     expect(footerLine()).toBeNull();
     expect(useDataStore.getState().db).toBe(db1);

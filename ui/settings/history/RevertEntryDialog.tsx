@@ -22,6 +22,7 @@ export function RevertEntryDialog({ choice, onCancel, onConfirm }: RevertEntryDi
       open={choice !== null}
       title="Diese Änderung zurücknehmen?"
       confirmLabel="Zurücknehmen"
+      alert
       onCancel={onCancel}
       onConfirm={onConfirm}
     >

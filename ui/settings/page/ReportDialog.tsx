@@ -1,3 +1,4 @@
+import { useId, useRef } from "react";
 import { Copy } from "lucide-react";
 import { Button, Modal } from "../../shell/kit";
 import type { ActionReport } from "./actionReport";
@@ -9,14 +10,20 @@ export interface ReportDialogProps {
 
 /** Shows one report: its lines, the reading notes and an optional extra
  * action that leaves the dialog open. An import during the guided tour
- * reports here, so it stands above the tour. */
+ * reports here, so it stands above the tour. The dialog is described by
+ * its text and first focused on "OK", so that a screen reader reads the
+ * report out with its title. */
 export function ReportDialog({ report, onClose }: ReportDialogProps) {
+  const textId = useId();
+  const confirm = useRef<HTMLButtonElement>(null);
   return (
     <Modal
       aboveTour
       open={report !== null}
       onClose={onClose}
       title={report?.title}
+      describedBy={textId}
+      initialFocus={confirm}
       footer={
         <>
           {report?.action !== undefined && (
@@ -25,14 +32,14 @@ export function ReportDialog({ report, onClose }: ReportDialogProps) {
               {report.action.label}
             </Button>
           )}
-          <Button variant="primary" onClick={onClose}>
+          <Button ref={confirm} variant="primary" onClick={onClose}>
             OK
           </Button>
         </>
       }
     >
       {report !== null && (
-        <div className="flex flex-col gap-2 text-sm text-slate-700">
+        <div id={textId} className="flex flex-col gap-2 text-sm text-slate-700">
           {report.lines.map((line, index) => (
             <p key={index}>{line}</p>
           ))}

@@ -151,7 +151,7 @@ describe("SettingsPage", () => {
       await user.click(button("OK"));
       expect(screen.queryByRole("dialog")).toBeNull();
 
-      await user.click(button("Rückgängig"));
+      await user.click(await screen.findByRole("button", { name: "Rückgängig" }));
       expect(contacts().map((c) => c.firstName)).toEqual(["Olga"]);
     });
 
@@ -407,7 +407,7 @@ describe("SettingsPage", () => {
       expect(labels()).toEqual(["Alle Daten gelöscht"]);
       expect(mem.list("backups")).toEqual(["auto-2026-12-14.json"]);
 
-      await user.click(button("Rückgängig"));
+      await user.click(await screen.findByRole("button", { name: "Rückgängig" }));
       expect(contacts().map((c) => c.firstName)).toEqual(["Anna"]);
     });
   });

@@ -30,7 +30,7 @@ function SheetChoiceCard({ choice, selected, onToggle }: { choice: SheetOption; 
       <span
         aria-hidden="true"
         className={joinClasses(
-          "mt-0.5 flex h-5 w-5 shrink-0 items-center justify-center rounded-md border-2 peer-focus-visible:ring-2 peer-focus-visible:ring-indigo-400 peer-focus-visible:ring-offset-2",
+          "mt-0.5 flex h-5 w-5 shrink-0 items-center justify-center rounded-md border-2 peer-focus-visible:ring-2 peer-focus-visible:ring-indigo-600 peer-focus-visible:ring-offset-2",
           selected ? "border-indigo-600 bg-indigo-600 text-white" : "border-slate-300 bg-white",
         )}
       >

@@ -16,9 +16,11 @@ export interface BadgeProps {
   tone?: BadgeTone;
   className?: string;
   onRemove?: () => void;
+  /** The remove button's accessible name, which says what it removes. */
+  removeLabel?: string;
 }
 
-export function Badge({ children, tone = "slate", className, onRemove }: BadgeProps) {
+export function Badge({ children, tone = "slate", className, onRemove, removeLabel = "Entfernen" }: BadgeProps) {
   return (
     <span
       className={joinClasses(
@@ -31,7 +33,7 @@ export function Badge({ children, tone = "slate", className, onRemove }: BadgePr
       {onRemove && (
         <button
           type="button"
-          aria-label="Entfernen"
+          aria-label={removeLabel}
           onClick={onRemove}
           className="-mr-1 inline-flex h-4 w-4 items-center justify-center rounded-full hover:bg-slate-900/10"
         >

@@ -16,12 +16,16 @@ export interface ConfirmDialogProps {
   size?: ModalSize;
   /** As the modal's `aboveTour`. */
   aboveTour?: boolean;
+  /** A question about a step that is hard to take back, whatever its tone:
+   * an alert dialog first focused on "Abbrechen". Every "danger" question
+   * is one. */
+  alert?: boolean;
   children?: ReactNode;
 }
 
-/** A question with "Abbrechen" and one button that goes ahead. A question
- * about a destructive step ("danger") is an alert dialog that its text
- * explains, and its first focus is on "Abbrechen", the safe answer. */
+/** A question with "Abbrechen" and one button that goes ahead, described by
+ * its text. A question about a destructive step is an alert dialog, and its
+ * first focus is on "Abbrechen", the safe answer. */
 export function ConfirmDialog({
   open,
   title,
@@ -32,11 +36,12 @@ export function ConfirmDialog({
   confirmDisabled = false,
   size = "sm",
   aboveTour = false,
+  alert = false,
   children,
 }: ConfirmDialogProps) {
   const textId = useId();
   const cancel = useRef<HTMLButtonElement>(null);
-  const destructive = tone === "danger";
+  const destructive = alert || tone === "danger";
   return (
     <Modal
       open={open}
@@ -45,7 +50,7 @@ export function ConfirmDialog({
       size={size}
       title={title}
       role={destructive ? "alertdialog" : "dialog"}
-      describedBy={destructive && children != null ? textId : undefined}
+      describedBy={children != null ? textId : undefined}
       initialFocus={destructive ? cancel : undefined}
       footer={
         <>
@@ -58,7 +63,7 @@ export function ConfirmDialog({
         </>
       }
     >
-      {destructive ? <div id={textId}>{children}</div> : children}
+      {children != null && <div id={textId}>{children}</div>}
     </Modal>
   );
 }

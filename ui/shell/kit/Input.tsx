@@ -10,11 +10,12 @@ export interface InputProps extends InputHTMLAttributes<HTMLInputElement> {
 }
 
 /** The kit's one-line text field: its height, frame, shadow and its own
- * focus ring in place of the global one. */
+ * focus ring in place of the global one, as strong against white as the
+ * global ring (3:1 and more). */
 export const textFieldClasses =
-  "h-9 rounded-xl border bg-white px-3 text-sm shadow-soft transition duration-200 ease-brand placeholder:text-slate-400 focus:outline-none focus:ring-4 focus:ring-offset-0";
+  "h-9 rounded-xl border bg-white px-3 text-sm shadow-soft transition duration-200 ease-brand placeholder:text-slate-400 focus:outline-none focus:ring-2 focus:ring-offset-0";
 /** The text field's frame and ring colours while its input is not in error. */
-export const textFieldCalmClasses = "border-edge focus:border-indigo-400 focus:ring-brand-edge";
+export const textFieldCalmClasses = "border-edge focus:border-indigo-500 focus:ring-indigo-500";
 
 export const Input = forwardRef<HTMLInputElement, InputProps>(function Input(
   { label, hint, error, id, className, ...rest },
@@ -33,7 +34,7 @@ export const Input = forwardRef<HTMLInputElement, InputProps>(function Input(
         aria-describedby={message ? messageId : rest["aria-describedby"]}
         className={joinClasses(
           textFieldClasses,
-          error ? "border-rose-300 focus:border-rose-400 focus:ring-rose-100" : textFieldCalmClasses,
+          error ? "border-rose-300 focus:border-rose-500 focus:ring-rose-500" : textFieldCalmClasses,
           className,
         )}
       />

@@ -99,7 +99,7 @@ function OpenModal({
       if (opener instanceof HTMLElement && opener.isConnected) opener.focus();
       // An opener that went with the dialog's action (the bar of a cleared
       // selection) hands the focus to the page's list, not to the body.
-      rescueFocusSoon();
+      rescueFocusSoon({ lost: opener });
     };
   }, [opener, askedFirst]);
 

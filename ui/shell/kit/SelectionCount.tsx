@@ -1,13 +1,14 @@
+import { useEffect } from "react";
 import { countPhrase } from "../../model";
-import { LiveRegion } from "./LiveRegion";
+import { announce } from "./announcer";
 
-/** The size of a selection, for screen readers only, in a region that is in
- * the page before the bar that shows it on screen comes with the first
- * tick. Says nothing while nothing is selected. */
+/** Tells the size of a selection to screen readers, through the page's
+ * announcer: a region that is in the page before the bar that shows the
+ * count on screen comes with the first tick. Says nothing while nothing is
+ * selected. */
 export function SelectionCount({ count }: { count: number }) {
-  return (
-    <LiveRegion kind="status" className="sr-only">
-      {count > 0 ? `${countPhrase(count, "Kontakt", "Kontakte")} ausgewählt` : null}
-    </LiveRegion>
-  );
+  useEffect(() => {
+    if (count > 0) announce(`${countPhrase(count, "Kontakt", "Kontakte")} ausgewählt`);
+  }, [count]);
+  return null;
 }

@@ -19,7 +19,7 @@ export const Textarea = forwardRef<HTMLTextAreaElement, TextareaProps>(function 
         id={textareaId}
         rows={rows}
         className={joinClasses(
-          "rounded-xl border border-edge bg-white px-3 py-2 text-sm shadow-soft placeholder:text-slate-400 focus:border-indigo-400 focus:outline-none focus:ring-4 focus:ring-brand-edge focus:ring-offset-0",
+          "rounded-xl border border-edge bg-white px-3 py-2 text-sm shadow-soft placeholder:text-slate-400 focus:border-indigo-500 focus:outline-none focus:ring-2 focus:ring-indigo-500 focus:ring-offset-0",
           className,
         )}
       />

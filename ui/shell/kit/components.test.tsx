@@ -105,6 +105,12 @@ describe("Badge", () => {
     expect(remove.getAttribute("type")).toBe("button");
     fireEvent.click(remove);
     expect(onRemove).toHaveBeenCalledTimes(1);
+    rerender(
+      <Badge onRemove={onRemove} removeLabel="„Verein“ entfernen">
+        Verein
+      </Badge>,
+    );
+    expect(screen.getByRole("button", { name: "„Verein“ entfernen" }).textContent).toBe("");
   });
 });
 

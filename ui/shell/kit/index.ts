@@ -30,6 +30,19 @@ export {
 export { focusNeighbours, overscanRows, rowPieces, rowWindow, windowStep, type RowPiece, type RowWindow } from "./rowWindow";
 export { rowHeightMemory, useRowWindow, type RowHeightMemory, type RowWindowOptions, type RowWindowState } from "./useRowWindow";
 export { ListGap } from "./ListGap";
-export { focusFallbackAttribute, registerFocusTaker, rescueFocus, rescueFocusSoon, useRescueFocusOnUnmount, useRescueFocusWhenHidden, type FocusTaker } from "./focusRescue";
+export {
+  focusFallbackAttribute,
+  focusKeyAttribute,
+  handFocusTo,
+  registerFocusTaker,
+  rescueFocus,
+  rescueFocusSoon,
+  useFocusWatch,
+  useRescueFocusOnUnmount,
+  useRescueFocusWhenHidden,
+  type FocusTaker,
+  type RescueOptions,
+} from "./focusRescue";
 export { SelectionCount } from "./SelectionCount";
 export { LiveRegion, type LiveRegionKind, type LiveRegionProps } from "./LiveRegion";
+export { Announcer, announce } from "./announcer";
