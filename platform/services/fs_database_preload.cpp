@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "platform/page_globals.h"
 #include "platform/services/fs_json_text.h"
 
 namespace pellavo::fs {
@@ -77,7 +78,7 @@ std::optional<std::string> database_preload_script(std::span<const std::uint8_t>
     // Checks the UTF-8 as well and that nothing but blanks follows the value.
     if (!is_json_text(text)) return std::nullopt;
 
-    const std::string head = std::string("window.") + database_preload_global + " = ";
+    const std::string head = std::string("window.") + page_globals::database_preload + " = ";
     std::string script;
     script.reserve(head.size() + json.size() + json.size() / 16 + 2);
     script += head;

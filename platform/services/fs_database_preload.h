@@ -7,11 +7,8 @@
 
 namespace pellavo::fs {
 
-// The global through which the page's first document finds the database.
-inline constexpr const char* database_preload_global = "__pellavoPreload";
-
 // A page script that hands the database file's value to the page's first
-// document: "window.__pellavoPreload = <the file's JSON>;". The engine reads
+// document: "window.<page_globals::database_preload> = <the file's JSON>;". The engine reads
 // a script of that shape as JSON, about as fast as JSON.parse and without
 // the file's way through the bridge and its decoding.
 //

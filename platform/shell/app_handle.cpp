@@ -1,5 +1,7 @@
 #include "platform/shell/app_handle.h"
 
+#include "platform/page_globals.h"
+
 namespace pellavo {
 
 namespace {
@@ -7,6 +9,12 @@ namespace {
 std::string script_literal(const bridge::Json& value) {
     // ASCII only, so the text is a valid script whatever the payload holds.
     return value.dump(-1, ' ', true, bridge::Json::error_handler_t::replace);
+}
+
+// "window.<receiver> && window.<receiver>.<method>(<arguments>);"
+std::string receiver_call(const char* method, const std::string& arguments) {
+    const std::string receiver = std::string("window.") + page_globals::ipc_receiver;
+    return receiver + " && " + receiver + "." + method + "(" + arguments + ");";
 }
 
 }  // namespace
@@ -18,13 +26,11 @@ void AppHandle::evaluate(const std::string& script) const {
 }
 
 void AppHandle::emit(const std::string& event, const bridge::Json& payload) const {
-    evaluate("window.__PELLAVO_IPC__ && window.__PELLAVO_IPC__.emit(" + script_literal(event) + ", " +
-             script_literal(payload) + ");");
+    evaluate(receiver_call("emit", script_literal(event) + ", " + script_literal(payload)));
 }
 
 void AppHandle::send_channel(std::uint32_t channel, const bridge::Json& message) const {
-    evaluate("window.__PELLAVO_IPC__ && window.__PELLAVO_IPC__.channel(" + std::to_string(channel) + ", " +
-             script_literal(message) + ");");
+    evaluate(receiver_call("channel", std::to_string(channel) + ", " + script_literal(message)));
 }
 
 bool AppHandle::request_close() {

@@ -1,5 +1,7 @@
 #include "platform/shell/held_navigation.h"
 
+#include "platform/page_globals.h"
+
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -89,7 +91,7 @@ gboolean on_answer_wait_over(gpointer data) {
 }
 
 std::string before_leave_body() {
-    return std::string("const before = window.") + before_leave_function +
+    return std::string("const before = window.") + page_globals::before_leave +
            ";\nreturn typeof before === \"function\" ? await before() : null;";
 }
 

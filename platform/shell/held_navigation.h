@@ -4,9 +4,6 @@
 
 namespace pellavo {
 
-// The page function that a navigation away from the page waits for: it
-// writes the page's pending save and resolves to whether that succeeded.
-inline constexpr const char* before_leave_function = "__pellavoBeforeLeave";
 
 // Leaving the page ends it at once, and with it a save that is still waiting
 // for its moment or halfway through its calls. So every navigation that

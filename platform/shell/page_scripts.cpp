@@ -2,10 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/page_globals.h"
+
 namespace pellavo::page_scripts {
 
 std::string window_label(const std::string& label) {
-    return "window.__PELLAVO_WINDOW_LABEL__ = " + nlohmann::json(label).dump() + ";";
+    return std::string("window.") + page_globals::window_label + " = " + nlohmann::json(label).dump() + ";";
 }
 
 std::string link_click() {

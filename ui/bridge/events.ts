@@ -4,6 +4,7 @@
 // (progress of long calls), so this module installs that object on load.
 
 import { invoke } from "./invoke";
+import { ipcReceiverGlobal, windowLabelGlobal } from "./pageGlobals";
 
 export type EventHandler = (payload: unknown) => void;
 
@@ -34,7 +35,7 @@ const receiver: IpcReceiver = {
   },
 };
 
-if (typeof window !== "undefined") window.__PELLAVO_IPC__ = receiver;
+if (typeof window !== "undefined") window[ipcReceiverGlobal] = receiver;
 
 /** Test hook: delivers an event as the host would. */
 export function deliverEvent(name: string, payload: unknown): void {
@@ -74,5 +75,5 @@ export function openChannel(onMessage: (message: unknown) => void): { id: number
 }
 
 export function currentWindowLabel(): string {
-  return (typeof window !== "undefined" && window.__PELLAVO_WINDOW_LABEL__) || "main";
+  return (typeof window !== "undefined" && window[windowLabelGlobal]) || "main";
 }

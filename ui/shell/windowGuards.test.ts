@@ -1,6 +1,7 @@
 // @vitest-environment jsdom
 import { describe, expect, it, vi } from "vitest";
-import { beforeLeaveFunction, installDropGuard, installHiddenSave, installLeaveSave } from "./windowGuards";
+import { beforeLeaveGlobal } from "../bridge/pageGlobals";
+import { installDropGuard, installHiddenSave, installLeaveSave } from "./windowGuards";
 
 installDropGuard(window);
 
@@ -44,7 +45,7 @@ describe("saving when the page is hidden or left", () => {
     let finish: (saved: boolean) => void = () => {};
     const flushSave = vi.fn(() => new Promise<boolean>((resolve) => (finish = resolve)));
     installLeaveSave(window, flushSave);
-    const before = (window as unknown as Record<string, () => Promise<boolean>>)[beforeLeaveFunction];
+    const before = (window as unknown as Record<string, () => Promise<boolean>>)[beforeLeaveGlobal];
 
     let settled = false;
     const answer = before().then((saved) => {

@@ -1,3 +1,5 @@
+import { beforeLeaveGlobal } from "../bridge/pageGlobals";
+
 /** Keeps files dragged onto the window from being opened by the web view.
  * The settings page's drop zone handles its own drops; drags that carry no
  * files (text, links) are left alone. */
@@ -26,10 +28,8 @@ export function installHiddenSave(page: Document, flushSave: () => Promise<boole
  * navigation waits until the promise settles, and goes ahead only when it
  * resolves to true: the pending save is on disk. With false (the save
  * failed) the page stays, with its save-error banner and the retry. */
-export const beforeLeaveFunction = "__pellavoBeforeLeave";
-
 export function installLeaveSave(target: Window, flushSave: () => Promise<boolean>): void {
-  Object.defineProperty(target, beforeLeaveFunction, {
+  Object.defineProperty(target, beforeLeaveGlobal, {
     value: () => flushSave(),
     configurable: false,
     enumerable: false,

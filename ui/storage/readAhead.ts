@@ -9,6 +9,7 @@
 // ends.
 
 import * as fs from "../bridge/fs";
+import { databasePreloadGlobal } from "../bridge/pageGlobals";
 import { acceptDatabaseValueInSlices, type ParsedDatabase } from "./databaseValue";
 import { pauseForPage } from "./pageSlices";
 import { dataFile } from "./paths";
@@ -17,16 +18,14 @@ import { dataFile } from "./paths";
  * checked and repaired. */
 export type EarlyDatabase = { text: string } | { accepted: Promise<ParsedDatabase> };
 
-const preloadGlobal = "__pellavoPreload";
-
 let ahead: Promise<EarlyDatabase> | null = null;
 
 /** The value the host handed over, once; a later document has none. */
 function takePreloaded(): { value: unknown } | null {
   const holder = globalThis as unknown as Record<string, unknown>;
-  if (!Object.prototype.hasOwnProperty.call(holder, preloadGlobal)) return null;
-  const value = holder[preloadGlobal];
-  delete holder[preloadGlobal];
+  if (!Object.prototype.hasOwnProperty.call(holder, databasePreloadGlobal)) return null;
+  const value = holder[databasePreloadGlobal];
+  delete holder[databasePreloadGlobal];
   return typeof value === "object" && value !== null ? { value } : null;
 }
 
