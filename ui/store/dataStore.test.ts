@@ -185,9 +185,7 @@ describe("start", () => {
 });
 
 describe("photo clean-up", () => {
-  /** c1 keeps its photo; c2's photo is removed after the start while the
-   * history cannot take the change; c3 is deleted likewise, so only the undo
-   * slot names its photo; "h.jpg" is named only by the log. */
+  /** c1 keeps its photo; "h.jpg" is named only by the log. */
   async function startWithPhotos(): Promise<void> {
     const log = {
       id: "h1",
@@ -265,15 +263,32 @@ describe("photo clean-up", () => {
         throw new Error("Verlauf voll");
       },
     });
+    // While the history cannot take a change, two restores each bring back
+    // a contact whose photo no save of this run made: "w" is saved and then
+    // loses its photo, so only a state this run wrote names "w.jpg"; "r" is
+    // deleted again before any save, so only the undo slot names "r.jpg".
+    // c2's photo is removed; the day's backup still names it.
+    const withContact = (id: string) => {
+      const { db } = t.state();
+      return { ...db, contacts: [...db.contacts, contact(id, { avatarFile: `${id}.jpg` })] };
+    };
+    t.mem.writeText("avatars/w.jpg", "w.jpg");
+    t.mem.writeText("avatars/r.jpg", "r.jpg");
+    longUnnamed(["c1.jpg", "c2.jpg", "c3.jpg", "h.jpg", "orphan.jpg", "w.jpg", "r.jpg"]);
     await t.state().setContactAvatar("c2", null);
-    t.state().deleteContact("c3");
+    await t.state().replaceAll(withContact("w"), "Backup wiederhergestellt");
+    await vi.advanceTimersByTimeAsync(400);
+    expect(t.savedDb()?.contacts.map((c) => c.avatarFile)).toContain("w.jpg");
+    await t.state().setContactAvatar("w", null);
+    await t.state().replaceAll(withContact("r"), "Backup wiederhergestellt");
+    t.state().deleteContact("r");
     t.useHistoryStore.setState({ record });
 
-    await vi.advanceTimersByTimeAsync(4999);
-    expect(t.mem.list("avatars")).toHaveLength(5);
+    await vi.advanceTimersByTimeAsync(4599);
+    expect(t.mem.list("avatars")).toHaveLength(7);
     await vi.advanceTimersByTimeAsync(1);
     await vi.advanceTimersByTimeAsync(0);
-    expect(t.mem.list("avatars")).toEqual(["c1.jpg", "c2.jpg", "c3.jpg", "h.jpg"]);
+    expect(t.mem.list("avatars")).toEqual(["c1.jpg", "c2.jpg", "c3.jpg", "h.jpg", "r.jpg", "w.jpg"]);
   });
 
   it("is skipped when the log could not be read", async () => {
