@@ -14,6 +14,7 @@ const OS_ERRORS = {
   ENOTEMPTY: [39, "Directory not empty"],
   EACCES: [13, "Permission denied"],
   ENOSPC: [28, "No space left on device"],
+  EROFS: [30, "Read-only file system"],
   EIO: [5, "Input/output error"],
 } as const;
 
