@@ -184,6 +184,71 @@ describe("start", () => {
   });
 });
 
+describe("a full disk", () => {
+  const noSpace = "No space left on device (os error 28)";
+  const oldLog = (entries: number, bytes: number) =>
+    Array.from({ length: entries }, (_, i) => {
+      const entry = { id: `old${i}`, at: "2026-05-01T00:00:00.000Z", label: `alt ${i}`, changes: [] as never[] };
+      return { ...entry, label: entry.label + "x".repeat(bytes - JSON.stringify(entry).length - 1) };
+    });
+
+  it.each([
+    { name: "an append", log: oldLog(2, 200), failed: "„history.jsonl“" },
+    // 20 MiB less 120 bytes: the change's entry takes the log past its limit.
+    { name: "a trim", log: oldLog(10, 2_097_140), failed: "„history.jsonl.tmp“" },
+  ])("keeps the history's entry through $name that fails, and writes it and the day's backup after the next successful save", async ({ log, failed }) => {
+    const book = start();
+    t.mem.writeText("data.json", JSON.stringify(book));
+    t.mem.writeText("history.jsonl", log.map((entry) => JSON.stringify(entry) + "\n").join(""));
+    t.mem.addDir("backups");
+    const free = t.mem.fillDisk(0);
+    await t.state().init();
+    await vi.advanceTimersByTimeAsync(frameWaitMs);
+    await vi.waitFor(() => expect(t.useStartBackup.getState().failed).toBe(`„backups/tagesbackup.tmp“ konnte nicht geschrieben werden: ${noSpace}`), slowMachineWait);
+    await vi.waitFor(() => expect(t.useHistoryStore.getState().ready).toBe(true), slowMachineWait);
+
+    t.state().createContact(fields("Voll1"));
+    await vi.advanceTimersByTimeAsync(400);
+    await t.historyWritten();
+    expect(t.state().saveError).toBe(`„data.json.tmp“ konnte nicht geschrieben werden: ${noSpace}`);
+    expect(t.useHistoryStore.getState().unwritten?.error).toBe(`${failed} konnte nicht geschrieben werden: ${noSpace}`);
+
+    free();
+    await vi.advanceTimersByTimeAsync(2000);
+    expect(t.state().saveError).toBeNull();
+    await t.historyWritten();
+    await vi.waitFor(() => expect(t.useStartBackup.getState().failed).toBeNull(), slowMachineWait);
+
+    const written = (t.mem.readText("history.jsonl") ?? "").split("\n").filter((line) => line !== "");
+    expect(written.filter((line) => line.includes("„Voll1“ angelegt"))).toHaveLength(1);
+    expect(written.map((line) => (JSON.parse(line) as { id: string }).id)).toEqual(
+      t.useHistoryStore.getState().entries.map((entry) => entry.id).reverse(),
+    );
+    expect(t.mem.files.get("history.jsonl")!.length).toBeLessThanOrEqual(20 * 1024 * 1024);
+    expect(t.useHistoryStore.getState().unwritten).toBeNull();
+    // The day's copy is the book of the start.
+    expect(JSON.parse(t.mem.readText("backups/auto-2026-05-04.json") ?? "null")).toEqual(book);
+    expect(t.mem.list("")).not.toContain("history.jsonl.tmp");
+    expect(t.mem.list("backups")).toEqual(["auto-2026-05-04.json"]);
+  });
+
+  it("gives up the day's backup that failed once its day is over, and writes no other day's copy from the start's book", async () => {
+    t.mem.writeText("data.json", JSON.stringify(start()));
+    t.mem.addDir("backups");
+    const free = t.mem.fillDisk(0);
+    await t.state().init();
+    await vi.advanceTimersByTimeAsync(frameWaitMs);
+    await vi.waitFor(() => expect(t.useStartBackup.getState().failed).not.toBeNull(), slowMachineWait);
+    vi.setSystemTime(new Date("2026-05-05T10:00:00.000Z"));
+    free();
+    t.state().createContact(fields("Morgen"));
+    await vi.advanceTimersByTimeAsync(400);
+    expect(t.savedDb()?.contacts.map((c) => c.firstName)).toContain("Morgen");
+    expect(t.useStartBackup.getState().failed).toBeNull();
+    expect(t.mem.list("backups")).toEqual([]);
+  });
+});
+
 describe("photo clean-up", () => {
   /** c1 keeps its photo; "h.jpg" is named only by the log. */
   async function startWithPhotos(): Promise<void> {
