@@ -66,8 +66,8 @@ export interface HistoryStore {
   clear(): Promise<void>;
   dismissError(): void;
   /** Called when a save of the book has succeeded, so there is room on the
-   * disk again: writes what the log is short of, in one write queued behind
-   * the others. A failure leaves it short until the next call. */
+   * disk again: writes what the log is short of, queued behind the writes
+   * before. A failure leaves it short until the next call. */
   catchUp(): void;
 }
 
