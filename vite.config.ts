@@ -45,6 +45,9 @@ export default defineConfig({
     environment: "node",
     restoreMocks: true,
     setupFiles: ["ui/testing/setup.ts"],
+    // Local dates and times in the tests are Berlin's, whatever zone the
+    // machine that runs them is set to.
+    env: { TZ: "Europe/Berlin" },
     // Bounds for a heavily loaded machine with two cores; a test that
     // passes ends long before them.
     testTimeout: 30_000,

@@ -3,7 +3,7 @@ import { existsSync } from "node:fs";
 import { mkdir, rm, rmdir } from "node:fs/promises";
 import path from "node:path";
 import { test } from "node:test";
-import { sleep, startApp, waitUntil } from "./harness.mjs";
+import { startApp, waitUntil } from "./harness.mjs";
 
 const loadFailed = "Fehler beim Laden der Daten";
 const recovered =
@@ -147,7 +147,9 @@ test("a change made just before the close request is saved before the window goe
 });
 
 test("the save-error banner stays while saving fails, the close question keeps the window, and both go once a save succeeds", async () => {
-  const app = await startApp({ dialogAnswers: [{ dialog: "message", answer: "Zurück zur App" }] });
+  // More answers than questions: a question that found none would close.
+  const back = { dialog: "message", answer: "Zurück zur App" };
+  const app = await startApp({ dialogAnswers: [back, back, back, back] });
   const save = blockedSave(app);
   try {
     await waitForLayout(app);
@@ -161,17 +163,29 @@ test("the save-error banner stays while saving fails, the close question keeps t
     assert.equal(question.args.title, "Ungespeicherte Änderungen");
     assert.equal(question.args.kind, "warning");
     assert.deepEqual(question.args.buttons, { OkCancelCustom: ["Trotzdem schließen", "Zurück zur App"] });
-    await sleep(500);
-    assert.equal(await app.waitForExit(100), false);
+    // The page takes a new close request only once it has handled the one
+    // before to its end (it drops those that come meanwhile): a second
+    // question shows that the answer kept the window, which closing would
+    // have destroyed first.
+    await waitUntil(
+      async () => {
+        if ((await closeQuestions(app)).length >= 2) return true;
+        await app.requestClose();
+        return false;
+      },
+      // Apart enough that a request is seen asking before the next is sent.
+      { message: "a second close question", interval: 1000 },
+    );
     assert.match(await pageText(app), new RegExp(saveFailed.replace(/[()]/g, "\\$&")));
 
     await save.unblock();
     await waitUntil(async () => !(await pageText(app)).includes(saveFailed), { message: "the banner to go" });
     assert.deepEqual(await savedFirstNames(app), ["Zoe"]);
 
+    const asked = (await closeQuestions(app)).length;
     await app.requestClose();
     assert.equal(await app.waitForExit(), true);
-    assert.equal((await closeQuestions(app)).length, 1);
+    assert.equal((await closeQuestions(app)).length, asked);
   } finally {
     await app.ended();
     await app.cleanUp();

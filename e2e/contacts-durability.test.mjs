@@ -52,25 +52,72 @@ async function listedTotal(app) {
   return Number(match[1]);
 }
 
+/** Names that sort before every earlier one, so that the newest contact is
+ * the list's first row, which the list always renders. */
+let namesLeft = 100_000;
+const nextName = () => `K${--namesLeft}`;
+
 /** Creates a contact, then gives it a company on its page, and goes on
- * until the program is gone. Each name is written down before its submit.
- * @param {import("./harness.mjs").App} app @param {string[]} attempted @param {number} run */
-async function createAndEdit(app, attempted, run) {
-  for (let n = 1; ; n++) {
-    const name = `K${run}x${n}`;
+ * until the program is gone, with a person's pause after each submit, so
+ * that saves come between the changes too. Each name is written down before
+ * its submit, each company once its dialog has closed.
+ * @param {import("./harness.mjs").App} app @param {{ attempted: string[], edited: string[] }} work */
+async function createAndEdit(app, { attempted, edited }) {
+  for (;;) {
+    const name = nextName();
     await (await app.waitForElement('[data-tour="new-contact"]')).click();
     await (await dialogInput(app, "Vorname")).sendKeys(name);
     attempted.push(name);
     await clickButton(app, "Kontakt anlegen");
     await dialogClosed(app);
-    const link = await app.waitForXpath(`//tr[@data-contact-id]//a[normalize-space()=${JSON.stringify(name)}]`);
+    await sleep(Math.random() * 600);
+    // The link's text holds the avatar's initial too; its title is the name.
+    const link = await app.waitForXpath(`//tr[@data-contact-id]//a[normalize-space(@title)=${JSON.stringify(name)}]`);
     await link.click();
     await clickButton(app, "Bearbeiten");
     await (await dialogInput(app, "Firma")).sendKeys(`Firma ${name}`);
     await clickButton(app, "Speichern");
     await dialogClosed(app);
+    edited.push(name);
+    await sleep(Math.random() * 600);
     await (await app.waitForXpath('//a[normalize-space()="Alle Kontakte"]')).click();
   }
+}
+
+/** The first names in data.json as it stands (it is only ever replaced
+ * whole), or none when there is none.
+ * @param {import("./harness.mjs").App} app @returns {Promise<string[]>} */
+async function savedNames(app) {
+  const db = await app.savedDatabase();
+  return db ? db.contacts.map((/** @type {{ firstName: string }} */ contact) => contact.firstName) : [];
+}
+
+/**
+ * Waits until the work of this run has come to a point drawn at random, of
+ * three kinds in turn: the k-th name typed and about to be submitted, the
+ * k-th contact in data.json, the k-th company submitted. A further moment of
+ * up to half a second spreads the kills around it. The checks after the
+ * kill hold whenever it comes; the point makes sure the work was under way,
+ * also on a machine too slow to get far in a fixed time.
+ * @param {import("./harness.mjs").App} app @param {{ attempted: string[], edited: string[] }} work @param {number} run
+ * @param {Promise<unknown>} failed settles when the work stops with an error
+ */
+async function killPoint(app, work, run, failed) {
+  const k = 1 + Math.floor(Math.random() * 2);
+  /** @type {[string, () => Promise<boolean>][]} */
+  const kinds = [
+    ["typed", async () => work.attempted.length >= k],
+    ["saved", async () => work.attempted.length >= k && (await savedNames(app)).includes(work.attempted[k - 1])],
+    ["edited", async () => work.edited.length >= k],
+  ];
+  const [kind, reached] = kinds[run % kinds.length];
+  await Promise.race([
+    waitUntil(reached, { timeout: 120_000, message: `run ${run}: contact ${k} ${kind}` }),
+    failed.then((error) => {
+      throw new Error(`run ${run}: the work stopped before contact ${k} was ${kind}: ${String(error)}`);
+    }),
+  ]);
+  await sleep(Math.random() * 500);
 }
 
 test(`killed ${kills} times while contacts are made and changed, every start loads the newest saved state`, async (t) => {
@@ -84,11 +131,18 @@ test(`killed ${kills} times while contacts are made and changed, every start loa
   try {
     for (let run = 1; run <= kills; run++) {
       assert.equal(await startScreen(app), "list", `start ${run} shows the list`);
-      /** The names of this run, each written down before its submit. @type {string[]} */
-      const attempted = [];
-      const work = createAndEdit(app, attempted, run).catch(() => {});
+      /** The names of this run: each written down before its submit, and
+       * once its company has been submitted. */
+      const progress = { attempted: /** @type {string[]} */ ([]), edited: /** @type {string[]} */ ([]) };
+      const { attempted } = progress;
+      /** @type {(error: unknown) => void} */
+      let stopped = () => {};
+      const failed = new Promise((resolve) => (stopped = resolve));
+      const work = createAndEdit(app, progress).catch((error) => stopped(error));
       // Anywhere in the work: while typing, before, during or after a save.
-      await sleep(300 + Math.random() * 3500);
+      await killPoint(app, progress, run, failed);
+      // What data.json holds right before the kill stays.
+      const savedBeforeKill = await savedNames(app);
       await app.kill();
       // A WebDriver answer cut off mid-body by the kill never settles (the
       // client listens for its end only), so the work is given a bound.
@@ -105,6 +159,7 @@ test(`killed ${kills} times while contacts are made and changed, every start loa
         assert.fail(`data.json does not parse after kill ${run}: ${String(error)}`);
       }
       const names = db.contacts.map((contact) => contact.firstName);
+      assert.deepEqual(names.slice(0, savedBeforeKill.length), savedBeforeKill, `kill ${run}: what was saved before the kill stays`);
       // A state that existed: what the start loaded, then the first contacts
       // of this run in the order they were made.
       assert.deepEqual(names.slice(0, loaded.length), loaded, `kill ${run}: nothing saved before is lost`);

@@ -127,7 +127,13 @@ test("the first import inside the tour, with a real pointer, keeps every person"
     await app.dropFiles([secondFile], await dropPoint(app, "card"));
     await app.waitForXpath(button("Doppelte jetzt klären (1)"));
     await app.clickWhenReady(button("OK"));
-    await sleep(500);
+    // The queue would come in the render that takes the report away: once
+    // the report has gone and the frames after it are drawn, it shows or
+    // it waits.
+    await waitUntil(async () => (await app.requireDriver().findElements(By.xpath(button("Doppelte jetzt klären (1)")))).length === 0, {
+      message: "the report to close",
+    });
+    await app.framesDrawn(2);
     assert.equal(await queueShown(app), false, "the queue waits while the tour runs");
     await tourCardStill(app);
     await app.clickWhenReady(button("Weiter"));

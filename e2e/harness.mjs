@@ -658,6 +658,11 @@ export class App {
     return readLines(path.join(this.hooksDir, "opened-urls.txt"));
   }
 
+  /** The URLs the web view refused to navigate to so far. */
+  async refusedNavigations() {
+    return readLines(path.join(this.hooksDir, "refused-navigations.txt"));
+  }
+
   /**
    * A file of the data folder, or null when it is missing.
    * @param {string} relative

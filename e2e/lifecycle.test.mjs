@@ -19,7 +19,7 @@ import os from "node:os";
 import path from "node:path";
 import { test } from "node:test";
 import { promisify } from "node:util";
-import { DATA_FOLDER_NAME, programBinary, sleep, startApp, waitUntil } from "./harness.mjs";
+import { DATA_FOLDER_NAME, isRunning, programBinary, startApp, waitUntil } from "./harness.mjs";
 
 const runProgram = promisify(execFile);
 const CLOSE_REQUESTED = "window://close-requested";
@@ -60,6 +60,18 @@ async function closeRequestsReach(app, count) {
   });
 }
 
+/** The host answers a call that comes after the close requests, from the
+ * page in its window, and the window is still on the screen: a request that
+ * closed would have destroyed the window in the very handler that told the
+ * page of it.
+ * @param {import("./harness.mjs").App} app */
+async function windowStands(app) {
+  assert.equal(await app.invoke("plugin:app|name"), "Pellavo");
+  const { stdout } = await runProgram("xdotool", ["search", "--onlyvisible", "--pid", String(app.pid)]);
+  assert.notEqual(stdout.trim(), "");
+  assert.equal(isRunning(app.pid), true);
+}
+
 test("a close request ends the program while the page does not listen", async () => {
   const app = await startApp();
   await countCloseRequestsInPage(app);
@@ -80,8 +92,7 @@ test("while the page listens, the title bar, Ctrl+Q and Ctrl+W only tell the pag
     await closeRequestsReach(app, 2);
     await app.pressKeys("ctrl+w");
     await closeRequestsReach(app, 3);
-    await sleep(200);
-    assert.equal(await app.waitForExit(100), false);
+    await windowStands(app);
 
     // Without any subscription the same request closes the window.
     await unlistenRange(app, 1, Number(eventId) + 20);

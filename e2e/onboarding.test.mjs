@@ -49,8 +49,10 @@ test("the first start's welcome, a tour with sample data to its end, and no welc
     await app.quit();
     app = await app.restart();
     await app.waitForElement("[data-tour=nav-contacts]");
-    // Give a welcome the time it would take to open.
-    await new Promise((resolve) => setTimeout(resolve, 1000));
+    // The page marks when it has decided on the welcome; a welcome it opened
+    // would be drawn by the frames after.
+    await app.waitForElement("html[data-welcome-settled]");
+    await app.framesDrawn(2);
     assert.equal(await app.script("return document.querySelector('[role=dialog]') === null"), true);
   } finally {
     await app.quit();

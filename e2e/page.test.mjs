@@ -23,14 +23,19 @@ test("the page loads from the app origin under the policy, and a network fetch i
       message: "the UI to render",
     });
 
+    // Both the fetch's end and the policy's report are waited for, in
+    // whichever order they come.
     const outcome = /** @type {{ fetched: string, directive: string, policy: string }} */ (
       await app.requireDriver().executeAsyncScript(
         `const [url, done] = arguments;
          let violation = null;
-         document.addEventListener("securitypolicyviolation", (event) => { violation = event; });
-         fetch(url).then(() => "fetched", (error) => "blocked: " + error).then((fetched) =>
-           setTimeout(() => done({ fetched, directive: violation && violation.effectiveDirective,
-                                   policy: violation && violation.originalPolicy }), 100));`,
+         let fetched = null;
+         const finish = () => {
+           if (violation !== null && fetched !== null)
+             done({ fetched, directive: violation.effectiveDirective, policy: violation.originalPolicy });
+         };
+         document.addEventListener("securitypolicyviolation", (event) => { violation = event; finish(); });
+         fetch(url).then(() => "fetched", (error) => "blocked: " + error).then((result) => { fetched = result; finish(); });`,
         `http://127.0.0.1:${port}/`,
       )
     );
@@ -45,9 +50,11 @@ test("the page loads from the app origin under the policy, and a network fetch i
     );
     assert.equal(await app.script("return window.__inlineRan === true"), false);
 
-    // The page cannot navigate away from the app origin.
-    await app.script("location.href = 'http://127.0.0.1:" + port + "/'");
-    await new Promise((resolve) => setTimeout(resolve, 300));
+    // The page cannot navigate away from the app origin: the program
+    // refuses the navigation, and the page stays.
+    const away = `http://127.0.0.1:${port}/`;
+    await app.script(`location.href = ${JSON.stringify(away)}`);
+    await waitUntil(async () => (await app.refusedNavigations()).includes(away), { message: "the navigation refused" });
     assert.equal(await app.script("return location.origin"), "app://localhost");
     assert.equal(requests, 0);
   } finally {

@@ -21,6 +21,9 @@ typedef struct _GtkWidget GtkWidget;
 //     answers it with the first entry of "dialog-answers.json" (a list of
 //     {"dialog": "save"|"open"|"message", "answer": …}), which it removes;
 //   - records each URL to be opened in "opened-urls.txt" instead of opening it;
+//   - records each navigation the web view refuses in "refused-navigations.txt"
+//     (the URL, one a line), so a test sees the refusal instead of waiting a
+//     while for a page that does not come;
 //   - takes SIGUSR1 as a drop of files onto the window: "drop.json" there
 //     ({"x", "y", "paths"}) names the files and the point in page
 //     coordinates, and the page is told as after a drop from the desktop
@@ -41,6 +44,9 @@ std::optional<bridge::Answer> dialog_answer(std::string_view dialog, const bridg
 
 // True when the URL was recorded instead of handed to the system.
 bool record_opened_url(const std::string& url);
+
+// The web view refused to navigate to this URL.
+void record_refused_navigation(const char* url);
 
 // Main thread, once the window shell has its dropped-file store.
 void deliver_drops_on_signal(AppHandle& app, std::shared_ptr<DroppedFileStore> store);

@@ -140,4 +140,8 @@ bool record_opened_url(const std::string& url) {
     return true;
 }
 
+void record_refused_navigation(const char* url) {
+    if (const auto dir = hooks_dir()) append_line(*dir / "refused-navigations.txt", url ? url : "");
+}
+
 }  // namespace pellavo::test_hooks

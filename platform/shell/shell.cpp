@@ -39,11 +39,13 @@ gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision, W
         WebKitNavigationAction* action =
             webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
         WebKitURIRequest* request = webkit_navigation_action_get_request(action);
-        if (is_app_page(webkit_uri_request_get_uri(request))) {
+        const char* uri = webkit_uri_request_get_uri(request);
+        if (is_app_page(uri)) {
             if (hold_navigation_for_pending_save(view, decision, action)) return TRUE;
             webkit_policy_decision_use(decision);
         } else {
             webkit_policy_decision_ignore(decision);
+            test_hooks::record_refused_navigation(uri);
         }
         return TRUE;
     }

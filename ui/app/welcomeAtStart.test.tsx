@@ -5,6 +5,7 @@ import { afterEach, beforeEach, describe, expect, it, vi, type MockInstance } fr
 import { act, cleanup, fireEvent, screen } from "@testing-library/react";
 import { flushSave } from "../store";
 import { App } from "./App";
+import { welcomeSettledAttribute } from "./onboardingSeam";
 import { memoryFsForFile, renderInRouter, resetDataStore, type Probe } from "../shell/testing/harness";
 import { initialTourState, useTourStore } from "../onboarding/tour";
 import { slowMachineWait } from "../testing/slowMachine";
@@ -31,12 +32,12 @@ async function start(): Promise<Probe> {
   cleanup();
   resetDataStore();
   useTourStore.setState(initialTourState);
+  document.documentElement.removeAttribute(welcomeSettledAttribute);
   const probe = renderInRouter(<App />);
   await screen.findByRole("navigation");
-  // Let the marker check answer.
-  await act(async () => {
-    for (let i = 0; i < 10; i++) await Promise.resolve();
-  });
+  // The page marks when it has decided on the welcome.
+  await vi.waitFor(() => expect(document.documentElement.hasAttribute(welcomeSettledAttribute)).toBe(true), slowMachineWait);
+  await act(async () => {});
   return probe;
 }
 

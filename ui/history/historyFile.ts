@@ -63,12 +63,30 @@ export async function appendHistoryEntry(entry: HistoryEntry, line?: MeasuredTex
   else await fs.writeTextBytes(historyFile, await runInSlices(encodeTextSteps(line)), { append: true });
 }
 
+/** `appendHistoryEntry` behind a line feed of its own: an append that
+ * failed on a full disk may have left a line cut short, which so stays a
+ * line of its own, skipped when read, instead of swallowing this one. */
+export async function appendHistoryEntryOnNewLine(entry: HistoryEntry): Promise<void> {
+  await ensureHistoryDir();
+  await fs.writeTextFile(historyFile, "\n" + entryLine(entry), { append: true });
+}
+
 /** Replaces the log in one step: until the rename, the old log stays whole.
- * Its text is made in slices. */
+ * Its text is made in slices. A failed rewrite takes its temporary file
+ * with it, so that it holds no room on a full disk. */
 export async function rewriteHistoryFile(entries: readonly HistoryEntry[]): Promise<void> {
   await ensureHistoryDir();
-  await fs.writeTextBytes(historyTmpFile, await runInSlices(serializeHistorySteps(entries)));
-  await fs.rename(historyTmpFile, historyFile);
+  try {
+    await fs.writeTextBytes(historyTmpFile, await runInSlices(serializeHistorySteps(entries)));
+    await fs.rename(historyTmpFile, historyFile);
+  } catch (error) {
+    try {
+      if (await fs.exists(historyTmpFile)) await fs.remove(historyTmpFile);
+    } catch {
+      // The rewrite's own failure is the one to report.
+    }
+    throw error;
+  }
 }
 
 /** A left-over temporary file is left alone; the next rewrite replaces it. */

@@ -1,10 +1,11 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { setTransport } from "../bridge/invoke";
-import { MemoryFs } from "../bridge/testing/memoryFs";
+import { MemoryFs, osErrorText } from "../bridge/testing/memoryFs";
 import { nowIso, type Database } from "../model";
 import { diffDatabases } from "./diff";
 import { canRevert, entryLine, historyEntryMaxBytes, historyMaxBytes, historyTrimBytes, utf8Length } from "./entrySize";
 import { entryTooLargeMessage, useHistoryStore } from "./historyStore";
+import { parseHistory } from "./logText";
 import { contact, database, entryOfBytes, historyEntry, logText } from "./testing/fixtures";
 import type { HistoryEntry } from "./types";
 import { historyWriteChain } from "./writeQueue";
@@ -264,7 +265,11 @@ describe("errors and clearing", () => {
     const message = "„history.jsonl“ konnte nicht geschrieben werden: No space left on device (os error 28)";
     expect(store().error).toBe(message);
     expect(store().entries).toHaveLength(2);
-    expect(fileText()).toBe(entryLine(store().entries[0]));
+    // The later entry waits behind the one that failed.
+    expect(fileText()).toBeUndefined();
+    store().catchUp();
+    await historyWriteChain;
+    expect(fileText()).toBe(logText(store().entries));
 
     await store().clear();
     expect(store()).toMatchObject({ entries: [], bytes: 0, skipped: 0, ready: true, error: message });
@@ -284,5 +289,94 @@ describe("errors and clearing", () => {
     gate.release();
     await clearing;
     expect(mem.files.has("history.jsonl")).toBe(false);
+  });
+});
+
+describe("a full disk", () => {
+  const noSpace = `„history.jsonl“ konnte nicht geschrieben werden: ${osErrorText("ENOSPC")}`;
+  const ids = (text: string | undefined) => parseHistory(text ?? "").entries.map((entry) => entry.id);
+  const quiet = () => vi.spyOn(console, "error").mockImplementation(() => {});
+
+  it("holds an append it cut short and every later one, and the catch-up writes each once, in order, when there is room", async () => {
+    quiet();
+    const old = sizedLog([300, 300]);
+    mem.writeText("history.jsonl", logText(old));
+    await store().init();
+    const free = mem.fillDisk(20);
+    store().record("eins", start, addContact(start, "c2"));
+    store().record("zwei", start, addContact(start, "c3"));
+    await historyWriteChain;
+    // Twenty bytes of the first line are in the file; the second waits.
+    expect(fileBytes()).toBe(utf8Length(logText(old)) + 20);
+    expect(store().unwritten?.error).toBe(noSpace);
+
+    store().catchUp();
+    await historyWriteChain;
+    expect(mem.list("")).toEqual(["history.jsonl"]);
+    expect(store().unwritten).not.toBeNull();
+
+    free();
+    store().catchUp();
+    await historyWriteChain;
+    expect(fileText()).toBe(logText(store().entries));
+    expect(ids(fileText())).toEqual(store().entries.map((entry) => entry.id));
+    expect(store().entries.map((entry) => entry.label)).toEqual(["zwei", "eins", "Eintrag old0", "Eintrag old1"]);
+    expect(mem.list("")).toEqual(["history.jsonl"]);
+    expect(store().unwritten).toBeNull();
+
+    store().record("drei", start, addContact(start, "c4"));
+    await historyWriteChain;
+    expect(fileText()).toBe(logText(store().entries));
+  });
+
+  it("writes a trim that failed, and the entries after it, with the catch-up: under the limit, and its temporary file gone", async () => {
+    quiet();
+    const old = sizedLog(Array(10).fill(2_097_100));
+    mem.writeText("history.jsonl", logText(old));
+    await store().init();
+    const free = mem.fillDisk(5_000_000);
+    store().record("x".repeat(2000), start, addContact(start, "c2"));
+    store().record("danach", start, addContact(start, "c3"));
+    await historyWriteChain;
+    // The rewrite stopped at the room there was; the old log stands whole.
+    expect(fileText()).toBe(logText(old));
+    expect(mem.list("")).toEqual(["history.jsonl"]);
+    expect(store().unwritten?.error).toBe(`„history.jsonl.tmp“ konnte nicht geschrieben werden: ${osErrorText("ENOSPC")}`);
+
+    free();
+    store().catchUp();
+    await historyWriteChain;
+    expect(fileText()).toBe(logText(store().entries));
+    expect(store().entries.slice(0, 2).map((entry) => entry.label)).toEqual(["danach", "x".repeat(2000)]);
+    expect(fileBytes()).toBeLessThanOrEqual(historyTrimBytes);
+    expect(mem.list("")).toEqual(["history.jsonl"]);
+  }, bigLog);
+
+  it("appends the waiting entries behind the lines of a log it could not read, each once however often the disk fills again", async () => {
+    quiet();
+    const oldText = "alte Zeile\n";
+    mem.writeText("history.jsonl", oldText);
+    mem.failOnce("read_text_file", "EACCES");
+    await store().init();
+    mem.fillDisk(10);
+    store().record("eins", start, addContact(start, "c2"));
+    store().record("zwei", start, addContact(start, "c3"));
+    await historyWriteChain;
+    const [zwei, eins] = store().entries;
+
+    // Room for the first waiting line and a piece of the second.
+    mem.capacity = mem.usedBytes() + 1 + utf8Length(entryLine(eins)) + 5;
+    store().catchUp();
+    await historyWriteChain;
+    expect(store().unwritten?.entries).toEqual([zwei]);
+
+    mem.capacity = null;
+    store().catchUp();
+    await historyWriteChain;
+    expect(store().unwritten).toBeNull();
+    expect(fileText()!.startsWith(oldText)).toBe(true);
+    // The old line and the two cut short stay lines of their own.
+    expect(parseHistory(fileText()!)).toMatchObject({ skipped: 3 });
+    expect(ids(fileText())).toEqual([zwei.id, eins.id]);
   });
 });

@@ -18,9 +18,20 @@ import {
   type FittedEntry,
 } from "./entrySize";
 import { errorMessage } from "./errorMessage";
-import { appendHistoryEntry, deleteHistoryFile, readHistoryFile, rewriteHistoryFile } from "./historyFile";
+import { appendHistoryEntry, appendHistoryEntryOnNewLine, deleteHistoryFile, readHistoryFile, rewriteHistoryFile } from "./historyFile";
+import type { MeasuredText } from "./jsonSteps";
 import type { HistoryChange, HistoryEntry, HistoryReadResult } from "./types";
 import { historyWriteChain, onHistoryWriteFailure, queueHistoryWrite } from "./writeQueue";
+
+/** What the log is short of after a write failed (a full disk). */
+export interface UnwrittenLog {
+  /** The failure that left it short. */
+  error: string;
+  /** The entries whose appends have waited since, oldest first. */
+  entries: HistoryEntry[];
+  /** A rewrite or the deletion failed, so only a rewrite catches it up. */
+  rewrite: boolean;
+}
 
 export interface HistoryStore {
   /** newest first */
@@ -34,6 +45,13 @@ export interface HistoryStore {
   skipped: number;
   /** The last failure to read or write the log, until dismissed. */
   error: string | null;
+  /** Set while a failed write has left the log short of entries. Later
+   * appends wait behind it, so that the log keeps its order; `catchUp`
+   * writes them all once a save of the book has succeeded. */
+  unwritten: UnwrittenLog | null;
+  /** `entries` is the whole log: it has been read, rewritten or deleted
+   * since the start, so a rewrite from `entries` loses no readable line. */
+  holdsWholeLog: boolean;
 
   /** Reads the log once; never fails. */
   init(): Promise<void>;
@@ -47,6 +65,10 @@ export interface HistoryStore {
    * queued so far has run. */
   clear(): Promise<void>;
   dismissError(): void;
+  /** Called when a save of the book has succeeded, so there is room on the
+   * disk again: writes what the log is short of, queued behind the writes
+   * before. A failure leaves it short until the next call. */
+  catchUp(): void;
 }
 
 /** Set while `init` is reading the log. */
@@ -54,6 +76,9 @@ let historyInitStarted = false;
 /** Counts the calls of `clear`, so that a read that was under way when the
  * history was cleared is not taken in afterwards. */
 let clearCount = 0;
+
+/** Set while a catch-up is queued and has not run. */
+let catchUpQueued = false;
 
 const emptyLog: HistoryReadResult = { entries: [], skipped: 0, bytes: 0 };
 
@@ -80,12 +105,58 @@ function sizeOf(entries: readonly HistoryEntry[]): number {
   return bytes;
 }
 
+/** A failed write: the log is short from here on. */
+function fellBehind(error: unknown, held: { entry?: HistoryEntry; rewrite?: boolean }): void {
+  const before = useHistoryStore.getState().unwritten;
+  const entries = before?.entries ?? [];
+  useHistoryStore.setState({
+    unwritten: {
+      error: errorMessage(error),
+      entries: held.entry === undefined ? entries : [...entries, held.entry],
+      rewrite: (before?.rewrite ?? false) || held.rewrite === true,
+    },
+  });
+}
+
+async function writeOrFallBehind(write: () => Promise<void>, held: { entry?: HistoryEntry; rewrite?: boolean }): Promise<void> {
+  try {
+    await write();
+  } catch (error) {
+    fellBehind(error, held);
+    throw error;
+  }
+}
+
+function queueAppend(entry: HistoryEntry, line: MeasuredText): void {
+  queueHistoryWrite(async () => {
+    const unwritten = useHistoryStore.getState().unwritten;
+    if (unwritten !== null) {
+      // Written behind the entries that wait, not before them.
+      useHistoryStore.setState({ unwritten: { ...unwritten, entries: [...unwritten.entries, entry] } });
+      return;
+    }
+    await writeOrFallBehind(() => appendHistoryEntry(entry, line), { entry });
+  });
+}
+
+/** A rewrite or the deletion makes the log exactly the entries as they
+ * stood when it was queued, which hold every entry recorded before it; so
+ * it runs also while the log is short, and catches it up. */
+function queueReplace(write: () => Promise<void>): void {
+  queueHistoryWrite(async () => {
+    await writeOrFallBehind(write, { rewrite: true });
+    useHistoryStore.setState({ unwritten: null, holdsWholeLog: true });
+  });
+}
+
 export const useHistoryStore = create<HistoryStore>()((set, get) => ({
   entries: [],
   bytes: 0,
   ready: false,
   skipped: 0,
   error: null,
+  unwritten: null,
+  holdsWholeLog: false,
 
   async init() {
     if (get().ready || historyInitStarted) return;
@@ -119,7 +190,7 @@ export const useHistoryStore = create<HistoryStore>()((set, get) => ({
       // queued for appending, so the read may or may not hold it.
       const early = get().entries;
       if (early.length === 0 && log.bytes <= historyMaxBytes) {
-        set({ entries: log.entries, bytes: log.bytes, skipped: log.skipped, ready: true });
+        set({ entries: log.entries, bytes: log.bytes, skipped: log.skipped, ready: true, holdsWholeLog: true });
         return;
       }
       const earlyIds = new Set(early.map((entry) => entry.id));
@@ -129,7 +200,7 @@ export const useHistoryStore = create<HistoryStore>()((set, get) => ({
       // Rewritten also when the trim dropped nothing: a log can be too large
       // by its unreadable lines alone, and those stay in the file until it is
       // rewritten.
-      queueHistoryWrite(() => rewriteHistoryFile(trim.entries));
+      queueReplace(() => rewriteHistoryFile(trim.entries));
     } finally {
       historyInitStarted = false;
     }
@@ -149,30 +220,60 @@ export const useHistoryStore = create<HistoryStore>()((set, get) => ({
     const state = get();
     if (!state.ready) {
       set({ entries: [entry, ...state.entries] });
-      queueHistoryWrite(() => appendHistoryEntry(entry, line));
+      queueAppend(entry, line);
       return;
     }
     const grown = state.bytes + bytes;
     if (grown <= historyMaxBytes) {
       set({ entries: [entry, ...state.entries], bytes: grown });
-      queueHistoryWrite(() => appendHistoryEntry(entry, line));
+      queueAppend(entry, line);
       return;
     }
     // At most 2 MiB, the new entry always survives the cut.
     const trim = trimEntries([entry, ...state.entries], historyTrimBytes);
     set({ entries: trim.entries, bytes: trim.bytes });
-    queueHistoryWrite(() => rewriteHistoryFile(trim.entries));
+    queueReplace(() => rewriteHistoryFile(trim.entries));
   },
 
   async clear() {
     clearCount++;
     set({ entries: [], bytes: 0, skipped: 0 });
-    queueHistoryWrite(deleteHistoryFile);
+    queueReplace(deleteHistoryFile);
     await historyWriteChain;
   },
 
   dismissError() {
     set({ error: null });
+  },
+
+  catchUp() {
+    // Before the log is read, the read's merge rewrites it anyway.
+    if (get().unwritten === null || !get().ready || catchUpQueued) return;
+    catchUpQueued = true;
+    // The entries of this moment: every write queued before the catch-up
+    // is of one of them, and every later one follows it.
+    const entries = get().entries;
+    queueHistoryWrite(async () => {
+      catchUpQueued = false;
+      const unwritten = get().unwritten;
+      if (unwritten === null) return;
+      if (get().holdsWholeLog || unwritten.rewrite) {
+        // Also drops a line that a failed append cut short, and cuts the
+        // log to its limit where a failed trim left it longer.
+        await writeOrFallBehind(() => rewriteHistoryFile(entries), { rewrite: true });
+        set({ unwritten: null, holdsWholeLog: true });
+        return;
+      }
+      // A log that could not be read is known only on disk: the waiting
+      // entries go behind its lines, one at a time, each dropped from the
+      // waiting ones once written, so that none is written twice.
+      for (const [i, entry] of unwritten.entries.entries()) {
+        await writeOrFallBehind(() => (i === 0 ? appendHistoryEntryOnNewLine(entry) : appendHistoryEntry(entry)), {});
+        const left = get().unwritten;
+        if (left !== null) set({ unwritten: { ...left, entries: left.entries.slice(1) } });
+      }
+      set({ unwritten: null });
+    });
   },
 }));
 

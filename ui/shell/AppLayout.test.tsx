@@ -1,7 +1,8 @@
 // @vitest-environment jsdom
 import { afterEach, describe, expect, it } from "vitest";
 import { act, cleanup, fireEvent, screen, within } from "@testing-library/react";
-import { useDataStore } from "../store";
+import { useHistoryStore } from "../history";
+import { useDataStore, useStartBackup } from "../store";
 import { renderLayout, resetDataStore } from "./testing/harness";
 import { useUiStore } from "./uiStore";
 
@@ -10,6 +11,8 @@ const initialUi = useUiStore.getState();
 afterEach(() => {
   cleanup();
   resetDataStore();
+  useHistoryStore.setState({ unwritten: null });
+  useStartBackup.setState({ failed: null });
   useUiStore.setState(initialUi, true);
   localStorage.clear();
 });
@@ -81,6 +84,27 @@ describe("banners", () => {
     expect(region.textContent).toBe(text);
     expect(screen.queryByRole("button", { name: "Hinweis schließen" })).toBeNull();
     act(() => useDataStore.setState({ saveError: null }));
+    expect(region.textContent).toBe("");
+  });
+
+  it("names the history and the day's backup in the same alert while a full disk keeps them unwritten", async () => {
+    renderLayout();
+    const region = document.querySelector<HTMLElement>('main > [role="alert"]')!;
+    await act(async () => {
+      await new Promise((frame) => requestAnimationFrame(frame));
+    });
+    const full = "No space left on device (os error 28)";
+    act(() => {
+      useHistoryStore.setState({ unwritten: { error: `„history.jsonl“ konnte nicht geschrieben werden: ${full}`, entries: [], rewrite: false } });
+      useStartBackup.setState({ failed: `„backups/tagesbackup.tmp“ konnte nicht geschrieben werden: ${full}` });
+    });
+    expect(Array.from(region.querySelectorAll("p"), (line) => line.textContent)).toEqual([
+      `Der Verlauf konnte nicht mitgeschrieben werden („history.jsonl“ konnte nicht geschrieben werden: ${full}). Die fehlenden Einträge werden nachgetragen, sobald wieder gespeichert werden kann.`,
+      `Die heutige Tagessicherung konnte nicht angelegt werden („backups/tagesbackup.tmp“ konnte nicht geschrieben werden: ${full}). Sie wird nachgeholt, sobald wieder gespeichert werden kann.`,
+    ]);
+    act(() => useHistoryStore.setState({ unwritten: null }));
+    expect(region.textContent).toMatch(/^Die heutige Tagessicherung/);
+    act(() => useStartBackup.setState({ failed: null }));
     expect(region.textContent).toBe("");
   });
 });

@@ -11,16 +11,16 @@ describe("openExternalUrl", () => {
       calls.push([command, args]);
       return null;
     });
-    await openExternalUrl("mailto:anna@example.org");
+    await expect(openExternalUrl("mailto:anna@example.org")).resolves.toBeNull();
     expect(calls).toEqual([["plugin:opener|open_url", { url: "mailto:anna@example.org" }]]);
   });
 
-  it("resolves and logs when the host refuses", async () => {
+  it("resolves with the host's sentence, and logs it, when the host refuses", async () => {
     const log = vi.spyOn(console, "error").mockImplementation(() => {});
     setTransport(async () => {
       throw "Nicht erlaubt: URL liegt außerhalb des Bereichs.";
     });
-    await expect(openExternalUrl("https://example.org")).resolves.toBeUndefined();
+    await expect(openExternalUrl("https://example.org")).resolves.toBe("Nicht erlaubt: URL liegt außerhalb des Bereichs.");
     expect(log).toHaveBeenCalledWith(
       "Link konnte nicht geöffnet werden:",
       "https://example.org",

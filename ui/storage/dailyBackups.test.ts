@@ -47,11 +47,12 @@ describe("writeDailyBackup", () => {
     ["the write fails", () => fsx().mem.failOnce("write_file", "ENOSPC"), "„backups/tagesbackup.tmp“ konnte nicht geschrieben werden: " + osErrorText("ENOSPC")],
     ["the copy reads back wrong", () => (fsx().mem.alterBeforeReadBack = (_path, held) => held.subarray(1)), "Die geschriebene Datei stimmt nicht mit den Daten überein"],
     ["the rename fails", () => fsx().mem.failOnce("rename", "EIO"), "„backups/tagesbackup.tmp“ konnte nicht in „backups/auto-2025-03-31.json“ umbenannt werden"],
-  ])("leaves no copy of the day, no temporary file and thins nothing when %s", async (_case, spoil, error) => {
+  ])("leaves no copy of the day, no temporary file and thins nothing when %s, and says so", async (_case, spoil, error) => {
     const lines = captureConsoleErrors();
     seedBackups(["auto-2025-03-10.json", "auto-2025-03-11.json"]);
     spoil();
-    await writeDailyBackup(database());
+    const failure = await writeDailyBackup(database());
+    expect(String(failure?.error)).toContain(error);
     expect(lines).toEqual([expect.stringContaining("Tagesbackup fehlgeschlagen: " + error)]);
     expect(fsx().mem.list("backups")).toEqual(["auto-2025-03-10.json", "auto-2025-03-11.json"]);
   });
@@ -77,7 +78,8 @@ describe("writeDailyBackup", () => {
     // The thinning drops 03-10 (week of 03-11), then 03-08 (week of 03-09).
     seedBackups(["auto-2025-03-08.json", "auto-2025-03-09.json", "auto-2025-03-10.json", "auto-2025-03-11.json"]);
     fsx().mem.failOnce("remove", "EACCES");
-    await writeDailyBackup(database());
+    // The day's copy is there all the same.
+    await expect(writeDailyBackup(database())).resolves.toBeNull();
     expect(lines).toEqual(["Tagesbackup fehlgeschlagen: „backups/auto-2025-03-10.json“ konnte nicht entfernt werden: " + osErrorText("EACCES")]);
     expect(fsx().mem.list("backups")).toContain("auto-2025-03-08.json");
   });

@@ -49,22 +49,30 @@ async function writeDayCopy(db: Database, path: string): Promise<void> {
 }
 
 /** Writes today's copy unless it exists, then thins the older ones. Never
- * fails; a failure stops it and is logged. */
-export async function writeDailyBackup(db: Database): Promise<void> {
+ * fails; a failure stops it and is logged. Completes with the failure when
+ * today's copy could not be written, else with null (a failed thinning only
+ * keeps older copies longer). */
+export async function writeDailyBackup(db: Database): Promise<{ error: unknown } | null> {
+  const today = todayLocalDate();
   try {
     await ensureDataDirs();
-    const today = todayLocalDate();
     const name = autoBackupName(today);
     const path = backupPath(name);
     if (!(await fs.exists(path))) {
       await writeDayCopy(db, path);
       await rememberBackupPhotos(name, db);
     }
+  } catch (error) {
+    console.error("Tagesbackup fehlgeschlagen:", error);
+    return { error };
+  }
+  try {
     const { drop } = thinBackups(await listBackupFiles(), today);
     for (const name of drop) await fs.remove(backupPath(name));
   } catch (error) {
     console.error("Tagesbackup fehlgeschlagen:", error);
   }
+  return null;
 }
 
 /** The daily backups, newest first; empty when the folder cannot be listed. */

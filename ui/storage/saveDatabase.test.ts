@@ -34,7 +34,6 @@ describe("saveDatabase", () => {
     await saveDatabase(db);
     expect(fsx().log()).toEqual([
       'exists ""',
-      "exists backups",
       "write_file data.json.tmp",
       "exists data.json",
       "copy_file data.json data.json.bak",
@@ -79,10 +78,20 @@ describe("saveDatabase", () => {
     });
   });
 
-  it("makes the folders and no previous copy on a first save", async () => {
+  it("makes the data folder and no previous copy on a first save", async () => {
+    fsx().mem.dirs.delete("");
     await saveDatabase(database());
-    expect(fsx().changes()).toEqual(["mkdir backups", "write_file data.json.tmp", "rename data.json.tmp data.json"]);
-    expect(fsx().mem.list("")).toEqual(["backups", "data.json"]);
+    expect(fsx().changes()).toEqual(['mkdir ""', "write_file data.json.tmp", "rename data.json.tmp data.json"]);
+    expect(fsx().mem.list("")).toEqual(["data.json"]);
+  });
+
+  it("on a read-only data folder without a backups folder, fails with the database's own error", async () => {
+    fsx().mem.writeText("data.json", oldText);
+    fsx().mem.failWhen((call) => (/^(mkdir|write|copy|rename|remove)/.test(call.command) ? "EROFS" : undefined));
+    await expect(saveDatabase(database({ contacts: [contact("a")] }))).rejects.toBe(
+      "„data.json.tmp“ konnte nicht geschrieben werden: " + osErrorText("EROFS"),
+    );
+    expect(fsx().mem.readText("data.json")).toBe(oldText);
   });
 
   it.each([

@@ -1,12 +1,14 @@
 import * as fs from "../bridge/fs";
 import type { Database } from "../model";
-import { ensureDataDirs } from "./dataDirs";
+import { ensureDataDir } from "./dataDirs";
 import { compactDatabasePieces } from "./databaseFile";
 import { dataBackupFile, dataBackupTempFile, dataFile, dataTempFile } from "./paths";
 import { writeAndVerifyPieces } from "./verifiedWrite";
 
+// Only the data folder itself: the save writes nothing into "backups", and a
+// folder it does not need that cannot be made must not fail it.
 async function writeVerifiedTemp(db: Database): Promise<void> {
-  await ensureDataDirs();
+  await ensureDataDir();
   await writeAndVerifyPieces(dataTempFile, compactDatabasePieces(db));
 }
 

@@ -1,10 +1,12 @@
 // The one save chain of the running program. The data store tells it where
 // to report; everything else only schedules and flushes.
 
+import { useHistoryStore } from "../history";
 import type { Database } from "../model";
 import { saveDatabase, saveRecoveredDatabase } from "../storage";
 import { changesBeingWorkedOut, changesWorkedOut } from "./changeSteps";
 import { SaveChain } from "./saveChain";
+import { retryDailyBackup } from "./startBackup";
 import { rememberWrittenPhotos } from "./writtenPhotos";
 
 export interface SaveReporter {
@@ -32,7 +34,13 @@ async function saveNewest(db: Database): Promise<void> {
 const chain = new SaveChain({
   save: saveNewest,
   starting: rememberWrittenPhotos,
-  saved: () => reporter.saved(),
+  saved: () => {
+    reporter.saved();
+    // A save that succeeds finds room on the disk: what a full disk kept
+    // from the history and the day's backup follows now.
+    useHistoryStore.getState().catchUp();
+    retryDailyBackup();
+  },
   failed: (message) => reporter.failed(message),
 });
 

@@ -184,10 +184,73 @@ describe("start", () => {
   });
 });
 
+describe("a full disk", () => {
+  const noSpace = "No space left on device (os error 28)";
+  const oldLog = (entries: number, bytes: number) =>
+    Array.from({ length: entries }, (_, i) => {
+      const entry = { id: `old${i}`, at: "2026-05-01T00:00:00.000Z", label: `alt ${i}`, changes: [] as never[] };
+      return { ...entry, label: entry.label + "x".repeat(bytes - JSON.stringify(entry).length - 1) };
+    });
+
+  it.each([
+    { name: "an append", log: oldLog(2, 200), failed: "„history.jsonl“" },
+    // 20 MiB less 120 bytes: the change's entry takes the log past its limit.
+    { name: "a trim", log: oldLog(10, 2_097_140), failed: "„history.jsonl.tmp“" },
+  ])("keeps the history's entry through $name that fails, and writes it and the day's backup after the next successful save", async ({ log, failed }) => {
+    const book = start();
+    t.mem.writeText("data.json", JSON.stringify(book));
+    t.mem.writeText("history.jsonl", log.map((entry) => JSON.stringify(entry) + "\n").join(""));
+    t.mem.addDir("backups");
+    const free = t.mem.fillDisk(0);
+    await t.state().init();
+    await vi.advanceTimersByTimeAsync(frameWaitMs);
+    await vi.waitFor(() => expect(t.useStartBackup.getState().failed).toBe(`„backups/tagesbackup.tmp“ konnte nicht geschrieben werden: ${noSpace}`), slowMachineWait);
+    await vi.waitFor(() => expect(t.useHistoryStore.getState().ready).toBe(true), slowMachineWait);
+
+    t.state().createContact(fields("Voll1"));
+    await vi.advanceTimersByTimeAsync(400);
+    await t.historyWritten();
+    expect(t.state().saveError).toBe(`„data.json.tmp“ konnte nicht geschrieben werden: ${noSpace}`);
+    expect(t.useHistoryStore.getState().unwritten?.error).toBe(`${failed} konnte nicht geschrieben werden: ${noSpace}`);
+
+    free();
+    await vi.advanceTimersByTimeAsync(2000);
+    expect(t.state().saveError).toBeNull();
+    await t.historyWritten();
+    await vi.waitFor(() => expect(t.useStartBackup.getState().failed).toBeNull(), slowMachineWait);
+
+    const written = (t.mem.readText("history.jsonl") ?? "").split("\n").filter((line) => line !== "");
+    expect(written.filter((line) => line.includes("„Voll1“ angelegt"))).toHaveLength(1);
+    expect(written.map((line) => (JSON.parse(line) as { id: string }).id)).toEqual(
+      t.useHistoryStore.getState().entries.map((entry) => entry.id).reverse(),
+    );
+    expect(t.mem.files.get("history.jsonl")!.length).toBeLessThanOrEqual(20 * 1024 * 1024);
+    expect(t.useHistoryStore.getState().unwritten).toBeNull();
+    // The day's copy is the book of the start.
+    expect(JSON.parse(t.mem.readText("backups/auto-2026-05-04.json") ?? "null")).toEqual(book);
+    expect(t.mem.list("")).not.toContain("history.jsonl.tmp");
+    expect(t.mem.list("backups")).toEqual(["auto-2026-05-04.json"]);
+  });
+
+  it("gives up the day's backup that failed once its day is over, and writes no other day's copy from the start's book", async () => {
+    t.mem.writeText("data.json", JSON.stringify(start()));
+    t.mem.addDir("backups");
+    const free = t.mem.fillDisk(0);
+    await t.state().init();
+    await vi.advanceTimersByTimeAsync(frameWaitMs);
+    await vi.waitFor(() => expect(t.useStartBackup.getState().failed).not.toBeNull(), slowMachineWait);
+    vi.setSystemTime(new Date("2026-05-05T10:00:00.000Z"));
+    free();
+    t.state().createContact(fields("Morgen"));
+    await vi.advanceTimersByTimeAsync(400);
+    expect(t.savedDb()?.contacts.map((c) => c.firstName)).toContain("Morgen");
+    expect(t.useStartBackup.getState().failed).toBeNull();
+    expect(t.mem.list("backups")).toEqual([]);
+  });
+});
+
 describe("photo clean-up", () => {
-  /** c1 keeps its photo; c2's photo is removed after the start while the
-   * history cannot take the change; c3 is deleted likewise, so only the undo
-   * slot names its photo; "h.jpg" is named only by the log. */
+  /** c1 keeps its photo; "h.jpg" is named only by the log. */
   async function startWithPhotos(): Promise<void> {
     const log = {
       id: "h1",
@@ -265,15 +328,32 @@ describe("photo clean-up", () => {
         throw new Error("Verlauf voll");
       },
     });
+    // While the history cannot take a change, two restores each bring back
+    // a contact whose photo no save of this run made: "w" is saved and then
+    // loses its photo, so only a state this run wrote names "w.jpg"; "r" is
+    // deleted again before any save, so only the undo slot names "r.jpg".
+    // c2's photo is removed; the day's backup still names it.
+    const withContact = (id: string) => {
+      const { db } = t.state();
+      return { ...db, contacts: [...db.contacts, contact(id, { avatarFile: `${id}.jpg` })] };
+    };
+    t.mem.writeText("avatars/w.jpg", "w.jpg");
+    t.mem.writeText("avatars/r.jpg", "r.jpg");
+    longUnnamed(["c1.jpg", "c2.jpg", "c3.jpg", "h.jpg", "orphan.jpg", "w.jpg", "r.jpg"]);
     await t.state().setContactAvatar("c2", null);
-    t.state().deleteContact("c3");
+    await t.state().replaceAll(withContact("w"), "Backup wiederhergestellt");
+    await vi.advanceTimersByTimeAsync(400);
+    expect(t.savedDb()?.contacts.map((c) => c.avatarFile)).toContain("w.jpg");
+    await t.state().setContactAvatar("w", null);
+    await t.state().replaceAll(withContact("r"), "Backup wiederhergestellt");
+    t.state().deleteContact("r");
     t.useHistoryStore.setState({ record });
 
-    await vi.advanceTimersByTimeAsync(4999);
-    expect(t.mem.list("avatars")).toHaveLength(5);
+    await vi.advanceTimersByTimeAsync(4599);
+    expect(t.mem.list("avatars")).toHaveLength(7);
     await vi.advanceTimersByTimeAsync(1);
     await vi.advanceTimersByTimeAsync(0);
-    expect(t.mem.list("avatars")).toEqual(["c1.jpg", "c2.jpg", "c3.jpg", "h.jpg"]);
+    expect(t.mem.list("avatars")).toEqual(["c1.jpg", "c2.jpg", "c3.jpg", "h.jpg", "r.jpg", "w.jpg"]);
   });
 
   it("is skipped when the log could not be read", async () => {

@@ -34,6 +34,22 @@ describe("the in-memory file service", () => {
     await expect(call()).rejects.toBe(text);
   });
 
+  it("on a full disk writes what fits and fails, refuses a copy and a folder, and takes writes again once freed", async () => {
+    await fs.writeTextFile("log", "alt\n");
+    const free = mem.fillDisk(3);
+    const noSpace = "No space left on device (os error 28)";
+    await expect(fs.writeTextFile("log", "neue Zeile\n", { append: true })).rejects.toBe(`„log“ konnte nicht geschrieben werden: ${noSpace}`);
+    expect(mem.readText("log")).toBe("alt\nneu");
+    await expect(fs.copyFile("log", "log.bak")).rejects.toBe(`„log“ konnte nicht nach „log.bak“ kopiert werden: ${noSpace}`);
+    await expect(fs.mkdir("backups", { recursive: true })).rejects.toBe(`Ordner „backups“ konnte nicht angelegt werden: ${noSpace}`);
+    // Replacing a file frees its old bytes first.
+    await fs.writeTextFile("log", "1234567");
+    expect(mem.readText("log")).toBe("1234567");
+    free();
+    await fs.copyFile("log", "log.bak");
+    expect(mem.list("")).toEqual(["log", "log.bak"]);
+  });
+
   it("fails a chosen call once", async () => {
     mem.failOnce("rename", "EACCES");
     await fs.writeTextFile("a", "1");

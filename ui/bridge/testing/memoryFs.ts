@@ -14,6 +14,7 @@ const OS_ERRORS = {
   ENOTEMPTY: [39, "Directory not empty"],
   EACCES: [13, "Permission denied"],
   ENOSPC: [28, "No space left on device"],
+  EROFS: [30, "Read-only file system"],
   EIO: [5, "Input/output error"],
 } as const;
 
@@ -97,6 +98,33 @@ export class MemoryFs {
   alterBeforeReadBack: ((path: string, held: Uint8Array) => Uint8Array) | undefined;
   /** Calls addressed to other services, answered by `otherCommands`. */
   otherCommands = new Map<string, (args: InvokeArgs, body?: Uint8Array) => unknown>();
+  /** The bytes all files may take together, as on a disk of that size;
+   * null: no limit. A write that does not fit writes what fits, as the
+   * system does, and fails with ENOSPC; a copy or a new folder that does
+   * not fit fails without a change. */
+  capacity: number | null = null;
+
+  /** Fills the disk up to `free` bytes beyond the files there are now;
+   * returns the function that frees it again. */
+  fillDisk(free = 0): () => void {
+    this.capacity = this.usedBytes() + free;
+    return () => {
+      this.capacity = null;
+    };
+  }
+
+  usedBytes(): number {
+    let used = 0;
+    for (const bytes of this.files.values()) used += bytes.length;
+    return used;
+  }
+
+  /** The bytes free for a file, counting the one at `replacing` as gone. */
+  private roomFor(replacing?: string): number {
+    if (this.capacity === null) return Infinity;
+    const replaced = replacing === undefined ? 0 : (this.files.get(replacing)?.length ?? 0);
+    return Math.max(0, this.capacity - (this.usedBytes() - replaced));
+  }
 
   /** Makes matching calls fail until the returned function is called. */
   failWhen(rule: FailureRule): () => void {
@@ -192,6 +220,7 @@ export class MemoryFs {
           if (args.recursive === true) return null;
           fail("EEXIST");
         }
+        if (this.roomFor() === 0) fail("ENOSPC");
         const parent = parentOf(path);
         if (!this.dirs.has(parent)) {
           if (args.recursive !== true) fail(this.parentError(path));
@@ -235,14 +264,14 @@ export class MemoryFs {
           throw new FsFailure("Argument „at“ fehlt oder ist ungültig.");
         }
         if (verify && append && (old === undefined ? fail("ENOENT") : old.length !== at)) throw new FsFailure(readBackMismatchText);
-        if (append && old) {
-          const joined = new Uint8Array(old.length + body.length);
-          joined.set(old);
-          joined.set(body, old.length);
-          this.files.set(path, joined);
-        } else {
-          this.files.set(path, new Uint8Array(body));
-        }
+        const kept = append && old ? old : new Uint8Array();
+        const room = Math.max(0, this.roomFor(path) - kept.length);
+        const written = room < body.length ? body.subarray(0, room) : body;
+        const joined = new Uint8Array(kept.length + written.length);
+        joined.set(kept);
+        joined.set(written, kept.length);
+        this.files.set(path, joined);
+        if (written !== body) fail("ENOSPC");
         if (!verify) return null;
         const held = this.alterBeforeReadBack?.(path, this.files.get(path)!) ?? this.files.get(path)!;
         this.files.set(path, held);
@@ -258,6 +287,7 @@ export class MemoryFs {
         if (bytes === undefined) fail("ENOENT");
         if (this.dirs.has(to)) fail("EISDIR");
         if (!this.dirs.has(parentOf(to))) fail(this.parentError(to));
+        if (this.roomFor(to) < bytes!.length) fail("ENOSPC");
         this.files.set(to, new Uint8Array(bytes!));
         return null;
       }

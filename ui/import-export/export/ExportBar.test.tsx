@@ -15,11 +15,18 @@ let host: ExportHost;
 let opened: string[];
 let writeText: ReturnType<typeof vi.fn<(text: string) => Promise<void>>>;
 
+// The host's opener refuses a link with a control character in it, raw or
+// percent-encoded, with this sentence.
+const controlRefusal = "Der Link enthält ein Steuerzeichen und wird nicht geöffnet.";
+const holdsControlCharacter = (url: string) => /[\x00-\x1f\x7f]|%[01][0-9a-f]|%7f/i.test(url);
+
 beforeEach(() => {
   host = installExportHost();
   opened = [];
   host.mem.otherCommands.set("plugin:opener|open_url", (args) => {
-    opened.push(String(args.url));
+    const url = String(args.url);
+    if (holdsControlCharacter(url)) throw controlRefusal;
+    opened.push(url);
     return null;
   });
   writeText = vi.fn(async () => {});
@@ -104,6 +111,33 @@ describe("ExportBar", () => {
     fireEvent.click(mail);
     await waitFor(() => expect(opened).toHaveLength(1));
     expect(opened[0]).toBe("mailto:?bcc=anna%40example.de%2Ccleo%40example.org&subject=Chor%20Probe");
+  });
+
+  it("counts an address that cannot stand in a mail link with the contacts without one, and links and copies only the others", async () => {
+    const unusable = [
+      contact("break", { firstName: "Zeilen", email: "bruch@example.de\nBcc: fremd@example.org" }),
+      contact("tab", { firstName: "Tab", email: "tab@exa\tmple.de" }),
+      contact("nul", { firstName: "Null", email: "null@example\u0000.de" }),
+      contact("next", { firstName: "Nel", email: "nel@example\u0085.de" }),
+      contact("noAt", { firstName: "Ohne", email: "anna.example.de" }),
+    ];
+    renderBar([anna, ...unusable, ben, cleo], "Chor");
+    expect(screen.getByText("6 ohne E-Mail-Adresse")).toBeTruthy();
+
+    fireEvent.click(button("Mail an alle"));
+    await waitFor(() => expect(opened).toHaveLength(1));
+    expect(opened[0]).toBe("mailto:?bcc=anna%40example.de%2Ccleo%40example.org&subject=Chor");
+
+    fireEvent.click(button("2 E-Mails kopieren"));
+    await settle();
+    expect(writeText).toHaveBeenCalledWith("anna@example.de; cleo@example.org");
+  });
+
+  it("shows the host's sentence when it refuses the mail link", async () => {
+    renderBar([anna, cleo], "Chor\nProbe");
+    fireEvent.click(button("Mail an alle"));
+    expect(await screen.findByText(controlRefusal)).toBeTruthy();
+    expect(opened).toEqual([]);
   });
 
   it("refuses a link over 1800 characters and says why", () => {

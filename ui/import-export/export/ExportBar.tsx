@@ -80,7 +80,10 @@ export function ExportBar({ contacts, fileBase, subject }: ExportBarProps) {
         disabled={!ready || noAddress || linkTooLong}
         title={linkTooLong ? mailTooLongTip : mailTip}
         onClick={() => {
-          if (link !== null) void openExternalUrl(link);
+          if (link === null) return;
+          void openExternalUrl(link).then((refusal) => {
+            if (refusal !== null) setError(refusal);
+          });
         }}
       >
         <Mail size={14} aria-hidden="true" />

@@ -15,6 +15,16 @@ export function buildBccMailto(addresses: readonly string[], subject?: string): 
   return `mailto:?${query.toString().replaceAll("+", "%20")}`;
 }
 
+/** Control characters, raw or not: the host opens no link that holds one,
+ * since a line break in a mail link starts a header of its own. */
+const controlCharacter = /\p{Cc}/u;
+
+/** Whether the address can stand in a mail link: it holds an "@" and no
+ * control character. */
+export function isMailLinkAddress(address: string): boolean {
+  return address.includes("@") && !controlCharacter.test(address);
+}
+
 export function isMailtoTooLong(link: string): boolean {
   return link.length > mailtoMaxLength;
 }

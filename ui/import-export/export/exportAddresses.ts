@@ -1,10 +1,12 @@
 import { recordsPerStep, runNow, type Contact, type Steps } from "../../model";
+import { isMailLinkAddress } from "./bccMailto";
 
 export interface ExportAddresses {
   /** Trimmed e-mail addresses, each once, in the order of their first
-   * appearance. */
+   * appearance; only those that can stand in a mail link. */
   addresses: string[];
-  /** Contacts whose trimmed e-mail is empty. */
+  /** Contacts whose trimmed e-mail is empty or cannot stand in a mail link
+   * (no "@", or a control character such as a line break). */
   withoutAddress: number;
 }
 
@@ -24,7 +26,7 @@ export function* exportAddressesSteps(contacts: readonly Contact[]): Steps<Expor
       yield;
     }
     const address = (contact.email ?? "").trim();
-    if (address === "") {
+    if (!isMailLinkAddress(address)) {
       withoutAddress += 1;
     } else if (!seen.has(address)) {
       seen.add(address);
