@@ -1,7 +1,6 @@
 import { useEffect, useId, useRef } from "react";
-import { OnboardingRoot } from "../onboarding/tour";
-import { SettingsDialogs } from "../settings/page";
-import { UpdatePanel } from "../settings/update";
+import { OnboardingRoot } from "../onboarding";
+import { SettingsDialogs, UpdatePanel } from "../settings";
 import { useDataStore } from "../store";
 import { offerWelcome } from "./onboardingSeam";
 import { AppRoutes } from "./routes";

@@ -1,6 +1,6 @@
 // Where the shell meets the guided tour.
 
-import { currentTourPhase, shouldShowWelcome, useTourStore } from "../onboarding/tour";
+import { currentTourPhase, shouldShowWelcome, useTourStore } from "../onboarding";
 
 /** The shortcuts act only while the tour's phase is "idle". */
 export function shortcutsAllowed(): boolean {

@@ -1,9 +1,7 @@
 import { Navigate, Route, Routes } from "react-router-dom";
 import { ContactDetailPage, ContactsPage } from "../contacts";
-import { EventDetailPage, EventsPage } from "../groups-events/events";
-import { GroupDetailPage, GroupsPage } from "../groups-events/groups";
-import { HistoryPage } from "../settings/history";
-import { SettingsPage } from "../settings/page";
+import { EventDetailPage, EventsPage, GroupDetailPage, GroupsPage } from "../groups-events";
+import { HistoryPage, SettingsPage } from "../settings";
 import { AppLayout } from "../shell/AppLayout";
 import { shortcutsAllowed } from "./onboardingSeam";
 

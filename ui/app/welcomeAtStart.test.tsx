@@ -7,7 +7,7 @@ import { flushSave } from "../store";
 import { App } from "./App";
 import { welcomeSettledAttribute } from "./onboardingSeam";
 import { memoryFsForFile, renderInRouter, resetDataStore, type Probe } from "../shell/testing/harness";
-import { initialTourState, useTourStore } from "../onboarding/tour";
+import { initialTourState, useTourStore } from "../onboarding";
 import { slowMachineWait } from "../testing/slowMachine";
 
 const mem = memoryFsForFile();

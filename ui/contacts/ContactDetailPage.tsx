@@ -16,8 +16,8 @@ import {
 } from "lucide-react";
 import { colorClasses, formatStoredTime, germanShortDate, type Contact, type Event, type Group } from "../model";
 import { recordedLabel, useDataStore } from "../store";
-import { BackLink, RecordNotFound, openExternalUrl } from "../shell";
-import { Avatar, Button, Card, ConfirmDialog, Modal, announce, joinClasses } from "../shell/kit";
+import { Avatar, BackLink, openExternalUrl, RecordNotFound } from "../shell";
+import { Button, Card, ConfirmDialog, Modal, announce, joinClasses } from "../shell/kit";
 import { addressLines, eventsOfContact, groupsOfContact, mailtoLink } from "./contactDetails";
 import { ContactForm } from "./ContactForm";
 import { DetailRow, DetailSection } from "./DetailSection";

@@ -1,7 +1,7 @@
 import { useRef } from "react";
 import { Camera, Trash2 } from "lucide-react";
-import { imageFileToJpegDataUrl, messageOf } from "../shell";
-import { Avatar, Button } from "../shell/kit";
+import { Avatar, imageFileToJpegDataUrl, messageOf } from "../shell";
+import { Button } from "../shell/kit";
 import type { PhotoChange } from "./contactFormModel";
 
 export interface ContactPhotoRowProps {

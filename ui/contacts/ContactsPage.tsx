@@ -1,6 +1,6 @@
 import { useEffect, useMemo, useRef, useState } from "react";
 import { Plus, Users, X } from "lucide-react";
-import { useTourContactRow } from "../onboarding/tour";
+import { useTourContactRow } from "../onboarding";
 import { preferPhotoReads, useDataStore } from "../store";
 import { NewButton, usePrimaryAction, useUiStore } from "../shell";
 import { Button, EmptyState, LiveRegion, PageHeader, SelectionCount, announce, useRescueFocusWhenHidden } from "../shell/kit";

@@ -104,7 +104,10 @@ export function* memberPositionsSteps(
     for (const id of group.contactIds) {
       const position = positions.positionOf.get(id);
       if (position !== undefined) list.push(position);
-      if (++looked === contactsPerStep) (looked = 0), yield;
+      if (++looked === contactsPerStep) {
+        looked = 0;
+        yield;
+      }
     }
     members.set(group, Int32Array.from(list));
   }

@@ -22,7 +22,10 @@ export function* groupSearchTextsSteps(
     for (const position of members.get(group) ?? []) {
       const before = texts[position];
       texts[position] = before === undefined ? name : before + separator + name;
-      if (++joined === 5000) (joined = 0), yield;
+      if (++joined === 5000) {
+        joined = 0;
+        yield;
+      }
     }
   }
   return texts;

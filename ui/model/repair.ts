@@ -518,19 +518,28 @@ function* repairSteps(run: RepairRun, input: JsonObject, convertTags: boolean): 
   for (const entry of asArray(input.contacts)) {
     const contact = run.contact(entry);
     if (contact !== undefined) contacts.push(contact);
-    if (++step === recordsPerStep) (step = 0), yield;
+    if (++step === recordsPerStep) {
+      step = 0;
+      yield;
+    }
   }
   for (const entry of asArray(input.groups)) {
     const group = run.group(entry);
     if (group !== undefined) run.groups.push(group);
-    if (++step === recordsPerStep) (step = 0), yield;
+    if (++step === recordsPerStep) {
+      step = 0;
+      yield;
+    }
   }
   if (convertTags) run.convertTags();
   const events: Event[] = [];
   for (const entry of asArray(input.events)) {
     const event = run.event(entry);
     if (event !== undefined) events.push(event);
-    if (++step === recordsPerStep) (step = 0), yield;
+    if (++step === recordsPerStep) {
+      step = 0;
+      yield;
+    }
   }
   const distinctPersons = run.distinctPersons(input.distinctPersons);
   run.keepIndex(contacts);

@@ -19,3 +19,12 @@ export {
   removeDemoData,
   type DemoData,
 } from "./sampleData";
+export {
+  OnboardingRoot,
+  currentTourPhase,
+  initialTourState,
+  shouldShowWelcome,
+  startTourFromSettings,
+  useTourContactRow,
+  useTourStore,
+} from "./tour";

@@ -9,3 +9,4 @@ export { openExternalUrl } from "./openExternalUrl";
 export { imageFileToJpegDataUrl } from "./photo";
 export { messageOf } from "./messageOf";
 export { useWorkedOut } from "./useWorkedOut";
+export { Avatar, useAvatarUrl, type AvatarProps } from "./Avatar";

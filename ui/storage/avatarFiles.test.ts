@@ -4,9 +4,9 @@ import { osErrorText } from "../bridge/testing/memoryFs";
 import { contact } from "../model/testing/records";
 import { loadAvatarUrl, pruneAvatarFiles, saveAvatarImage } from "./avatarFiles";
 import { dataUrlBytes, ImageDecodeError } from "./dataUrl";
-import { captureConsoleErrors, useStorageFs } from "./testing/storageFs";
+import { captureConsoleErrors, storageFsPerTest } from "./testing/storageFs";
 
-const fsx = useStorageFs();
+const fsx = storageFsPerTest();
 
 const savedAt = Date.UTC(2025, 2, 14, 12, 0, 0); // "m88q7400" in base 36
 beforeEach(() => {

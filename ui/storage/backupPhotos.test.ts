@@ -2,9 +2,9 @@ import { beforeEach, describe, expect, it, vi } from "vitest";
 import { contact, database } from "../model/testing/records";
 import { dailyBackupPhotoNames, photoNamesInText } from "./backupPhotos";
 import { writeDailyBackup } from "./dailyBackups";
-import { captureConsoleErrors, useStorageFs } from "./testing/storageFs";
+import { captureConsoleErrors, storageFsPerTest } from "./testing/storageFs";
 
-const fsx = useStorageFs();
+const fsx = storageFsPerTest();
 
 const pause = () => Promise.resolve();
 

@@ -2,9 +2,9 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { osErrorText } from "../bridge/testing/memoryFs";
 import { contact, database } from "../model/testing/records";
 import { listBackups, readBackup, writeDailyBackup } from "./dailyBackups";
-import { captureConsoleErrors, useStorageFs } from "./testing/storageFs";
+import { captureConsoleErrors, storageFsPerTest } from "./testing/storageFs";
 
-const fsx = useStorageFs();
+const fsx = storageFsPerTest();
 
 beforeEach(() => {
   vi.useFakeTimers({ toFake: ["Date"] });

@@ -4,9 +4,9 @@ import { contact, database, group } from "../model/testing/records";
 import { beginLoadingDatabase, loadDatabase, unreadableDataMessage, type LoadResult } from "./loadDatabase";
 import { readDatabaseAhead } from "./readAhead";
 import { saveDatabase, saveRecoveredDatabase } from "./saveDatabase";
-import { captureConsoleErrors, useStorageFs } from "./testing/storageFs";
+import { captureConsoleErrors, storageFsPerTest } from "./testing/storageFs";
 
-const fsx = useStorageFs();
+const fsx = storageFsPerTest();
 
 const text = (contactId: string) => JSON.stringify(database({ contacts: [contact(contactId)] }));
 const broken = '{"version":3,"contacts":[';

@@ -2,11 +2,11 @@ import { describe, expect, it } from "vitest";
 import { osErrorText, readBackMismatchText } from "../bridge/testing/memoryFs";
 import { contact, database } from "../model/testing/records";
 import { saveDatabase } from "./saveDatabase";
-import { useStorageFs } from "./testing/storageFs";
+import { storageFsPerTest } from "./testing/storageFs";
 import { readBackMismatchMessage } from "./verifiedWrite";
 import { pieceBytes } from "./jsonPieces";
 
-const fsx = useStorageFs();
+const fsx = storageFsPerTest();
 
 const oldText = '{"version":3,"contacts":[],"groups":[],"events":[],"distinctPersons":[]}';
 const oldBak = '{"version":3,"previous":true}';

@@ -1,5 +1,5 @@
 import { describe, expect, it, vi } from "vitest";
-import { useStorageFs } from "./testing/storageFs";
+import { storageFsPerTest } from "./testing/storageFs";
 import { readBackMismatchMessage, sameBytes, samePiecesInSlices, writeAndVerifyPieces } from "./verifiedWrite";
 
 describe("sameBytes", () => {
@@ -89,7 +89,7 @@ describe("samePiecesInSlices", () => {
 });
 
 describe("writeAndVerifyPieces", () => {
-  const fsx = useStorageFs();
+  const fsx = storageFsPerTest();
   const pieces = ["{\n  \"a\": ", "\"Grüße\"", "\n}"].map((text) => new TextEncoder().encode(text));
 
   it("replaces the file with the first piece and adds the others where the ones before end, each read back by the host", async () => {

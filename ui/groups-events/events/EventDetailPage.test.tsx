@@ -5,7 +5,7 @@ import type { Database } from "../../model";
 import { contact, database, event, group } from "../../model/testing/records";
 import { flushSave, useDataStore } from "../../store";
 import { resetDataStore } from "../../shell/testing/harness";
-import { contactsCsv, todayLocalDate } from "../../import-export/exportIndex";
+import { contactsCsv, todayLocalDate } from "../../import-export";
 import { installExportHost, type ExportHost } from "../../import-export/export/testing/exportHost";
 import { renderEventPages } from "./testing/renderEventPages";
 

@@ -1,9 +1,9 @@
 import { Link } from "react-router-dom";
 import { Plus, UserMinus } from "lucide-react";
 import type { Contact } from "../../model";
-import { ExportBar, eventFileSlug } from "../../import-export/exportIndex";
-import { useListReturn } from "../../shell";
-import { Avatar, Button, EmptyState, ListGap, rowHeightMemory, useRowWindow } from "../../shell/kit";
+import { ExportBar, eventFileSlug } from "../../import-export";
+import { Avatar, useListReturn } from "../../shell";
+import { Button, EmptyState, ListGap, rowHeightMemory, useRowWindow } from "../../shell/kit";
 import { contactSubline } from "../groups/nameOrder";
 
 export interface EventGuestsSectionProps {

@@ -1,6 +1,6 @@
 import type { Contact } from "../../model";
-import { Avatar } from "../../shell/kit";
 import { contactSubline } from "./nameOrder";
+import { Avatar } from "../../shell";
 
 /** The small avatar, the name and the line under it of one contact row. */
 export function ContactRowText({ contact }: { contact: Contact }) {

@@ -5,7 +5,7 @@ import { colorClasses, countPhrase, type Contact, type Group } from "../../model
 import { useDataStore } from "../../store";
 import { BackLink, RecordNotFound, useWorkedOut } from "../../shell";
 import { Button, ConfirmDialog, EmptyState, Modal, PageHeader, joinClasses } from "../../shell/kit";
-import { ExportBar, groupFileSlug } from "../../import-export/exportIndex";
+import { ExportBar, groupFileSlug } from "../../import-export";
 import { ContactPicker } from "./ContactPicker";
 import { GroupForm } from "./GroupForm";
 import { archiveNote, groupMembersSteps, isLargeGroup } from "./groupMembers";

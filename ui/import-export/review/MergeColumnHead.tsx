@@ -1,5 +1,6 @@
 import { formatStoredTime, germanShortDate, type Contact } from "../../model";
-import { Avatar, Button } from "../../shell/kit";
+import { Avatar } from "../../shell";
+import { Button } from "../../shell/kit";
 import { columnName } from "./reviewChoices";
 
 export interface MergeColumnHeadProps {

@@ -1,6 +1,6 @@
 import { useRef, useState, type ChangeEvent } from "react";
 import { Database, Download, Upload } from "lucide-react";
-import { saveExportFile, todayLocalDate, type ExportFilter } from "../../import-export/exportIndex";
+import { saveExportFile, todayLocalDate, type ExportFilter } from "../../import-export";
 import { messageOf } from "../../shell";
 import { Button, Card } from "../../shell/kit";
 import { compactDatabasePieces, restoredInCurrentForm, useDataStore } from "../../store";

@@ -7,7 +7,7 @@ import { historyWriteChain, useHistoryStore } from "../../history";
 import { installInlineWorker } from "../../import-export/background/testing/inlineWorker";
 import { importFile } from "../../import-export/import/testing/fixtures";
 import { contact, database } from "../../model/testing/records";
-import { initialTourState, useTourStore } from "../../onboarding/tour";
+import { initialTourState, useTourStore } from "../../onboarding";
 import { memoryFsForFile, resetDataStore } from "../../shell/testing/harness";
 import { useDataStore } from "../../store";
 import { SettingsDialogs } from "./SettingsDialogs";

@@ -1,7 +1,7 @@
 // What the page needs of the guided tour: its start, whether it runs just
 // now (an import's conflicts wait for it), and whether any of it (the tour
 // or its finish dialog) is still open.
-import { currentTourPhase, startTourFromSettings, useTourStore } from "../../onboarding/tour";
+import { currentTourPhase, startTourFromSettings, useTourStore } from "../../onboarding";
 
 export { startTourFromSettings };
 

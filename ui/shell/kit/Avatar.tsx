@@ -1,6 +1,5 @@
 import { joinClasses } from "./joinClasses";
 import { avatarGradientFor, initialsOf } from "./avatarLook";
-import { useAvatarUrl } from "./useAvatarUrl";
 
 export const avatarSizes = {
   md: "h-10 w-10 text-sm",
@@ -11,21 +10,6 @@ export const avatarSizes = {
 } as const;
 
 export type AvatarSize = keyof typeof avatarSizes;
-
-export interface AvatarProps {
-  firstName: string;
-  lastName: string;
-  contactId?: string;
-  /** A given picture, even an empty one, stands in for the stored photo. */
-  src?: string | null;
-  size?: AvatarSize;
-  className?: string;
-}
-
-export function Avatar({ firstName, lastName, contactId, src, size = "md", className }: AvatarProps) {
-  const storedUrl = useAvatarUrl(src == null ? contactId : undefined);
-  return <AvatarFace firstName={firstName} lastName={lastName} picture={src ?? storedUrl} size={size} className={className} />;
-}
 
 export interface AvatarFaceProps {
   firstName: string;

@@ -2,7 +2,7 @@
 import { createRef } from "react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { cleanup, fireEvent, render, screen } from "@testing-library/react";
-import { Avatar, Badge, Button, Input, KeyCaps, Textarea } from "./index";
+import { Badge, Button, Input, KeyCaps, Textarea } from "./index";
 
 afterEach(cleanup);
 
@@ -122,20 +122,5 @@ describe("KeyCaps", () => {
     expect(Array.from(row.querySelectorAll("kbd"), (key) => key.textContent)).toEqual(["⌘", "K"]);
     rerender(<KeyCaps caps={[]} />);
     expect(container.querySelectorAll("kbd")).toHaveLength(0);
-  });
-});
-
-describe("Avatar", () => {
-  it("shows the picture when there is one, else the initials", () => {
-    const { container, rerender } = render(<Avatar firstName="Anna" lastName="Schmidt" src="blob:foto" />);
-    const image = container.querySelector("img")!;
-    expect(image.getAttribute("src")).toBe("blob:foto");
-    expect(image.getAttribute("alt")).toBe("");
-    expect(image.getAttribute("draggable")).toBe("false");
-    expect(container.textContent).toBe("");
-
-    rerender(<Avatar firstName="Anna" lastName="Schmidt" contactId="c1" src="" />);
-    expect(container.querySelector("img")).toBeNull();
-    expect(container.textContent).toBe("AS");
   });
 });

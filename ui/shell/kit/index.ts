@@ -13,9 +13,8 @@ export { ConfirmDialog, type ConfirmDialogProps, type ConfirmTone } from "./Conf
 export { ProductInitial } from "./ProductInitial";
 export { TickBox } from "./TickBox";
 export { KeyCaps, type KeyCapsProps, type KeyCapsTone } from "./KeyCaps";
-export { Avatar, AvatarFace, avatarSizes, type AvatarFaceProps, type AvatarProps, type AvatarSize } from "./Avatar";
+export { AvatarFace, avatarSizes, type AvatarFaceProps, type AvatarSize } from "./Avatar";
 export { avatarGradientFor, avatarGradients, initialsOf, type AvatarGradient } from "./avatarLook";
-export { useAvatarUrl } from "./useAvatarUrl";
 export {
   aboveTourAttribute,
   aboveTourDialogHas,

@@ -62,7 +62,7 @@ export class StorageFs {
 }
 
 /** A fresh `StorageFs` for every test of the file. */
-export function useStorageFs(): () => StorageFs {
+export function storageFsPerTest(): () => StorageFs {
   let current: StorageFs;
   let uninstall: () => void;
   beforeEach(() => {

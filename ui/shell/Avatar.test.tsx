@@ -1,8 +1,8 @@
 // @vitest-environment jsdom
 import { afterEach, describe, expect, it } from "vitest";
 import { act, cleanup, render } from "@testing-library/react";
-import { useDataStore } from "../../store";
-import { resetDataStore } from "../testing/harness";
+import { useDataStore } from "../store";
+import { resetDataStore } from "./testing/harness";
 import { Avatar } from "./Avatar";
 
 afterEach(() => {
@@ -32,5 +32,20 @@ describe("Avatar with the stored photos", () => {
     expect(shown(container)).toBe("AB");
     act(() => useDataStore.setState({ avatarUrls: new Map([["c1", "blob:new"]]) }));
     expect(shown(container)).toBe("blob:new");
+  });
+});
+
+describe("Avatar", () => {
+  it("shows the picture when there is one, else the initials", () => {
+    const { container, rerender } = render(<Avatar firstName="Anna" lastName="Schmidt" src="blob:foto" />);
+    const image = container.querySelector("img")!;
+    expect(image.getAttribute("src")).toBe("blob:foto");
+    expect(image.getAttribute("alt")).toBe("");
+    expect(image.getAttribute("draggable")).toBe("false");
+    expect(container.textContent).toBe("");
+
+    rerender(<Avatar firstName="Anna" lastName="Schmidt" contactId="c1" src="" />);
+    expect(container.querySelector("img")).toBeNull();
+    expect(container.textContent).toBe("AS");
   });
 });
