@@ -17,3 +17,4 @@ export { dayFirstDate, isIsoInstant, localNoonOfDay, todayLocalDate } from "./ti
 export * from "./dateFormats";
 export * from "./steps";
 export * from "./utf8Pieces";
+export * from "./weightedParts";

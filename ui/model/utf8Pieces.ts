@@ -28,6 +28,11 @@ export class Utf8Pieces {
   }
 
   add(text: string): void {
+    for (const piece of this.fill(text)) this.full.push(piece);
+  }
+
+  /** Adds a text, handing over each piece as soon as it is full. */
+  *fill(text: string): Generator<Uint8Array, void, void> {
     let rest = text;
     for (;;) {
       const { read, written } = this.encoder.encodeInto(rest, this.piece.subarray(this.filled));
@@ -35,9 +40,10 @@ export class Utf8Pieces {
       if (read === rest.length) return;
       // The piece is full, up to the few bytes the next character needs more.
       rest = rest.slice(read);
-      this.full.push(this.piece.subarray(0, this.filled));
+      const full = this.piece.subarray(0, this.filled);
       this.piece = new Uint8Array(this.pieceBytes);
       this.filled = 0;
+      yield full;
     }
   }
 
@@ -63,4 +69,12 @@ export class Utf8Pieces {
     if (rest !== undefined) pieces.push(rest);
     return pieces;
   }
+}
+
+/** One text's UTF-8 bytes, a piece encoded at a time as it is asked for. At
+ * least one piece, empty for the empty text. */
+export function* utf8PiecesOf(text: string, pieceBytes?: number): Generator<Uint8Array, void, void> {
+  const pieces = new Utf8Pieces(pieceBytes);
+  yield* pieces.fill(text);
+  yield pieces.takeRest() ?? new Uint8Array(0);
 }

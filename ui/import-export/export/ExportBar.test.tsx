@@ -9,7 +9,7 @@ import { contactsCsv } from "./exportCsv";
 import { ExportBar } from "./ExportBar";
 import { todayLocalDate } from "./fileNames";
 import { installExportHost, noSpaceWriteError, type ExportHost } from "./testing/exportHost";
-import { exportPieceBytes } from "./utf8Pieces";
+import { exportPieceBytes } from "./exportPieces";
 
 let host: ExportHost;
 let opened: string[];

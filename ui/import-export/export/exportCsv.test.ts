@@ -4,7 +4,7 @@ import { contact } from "../../model/testing/records";
 import { seeded, type Random } from "../planner/testing/randomBooks";
 import { contactsCsv, contactsCsvBytesInSlices, mailMergeCsv, mailMergeCsvBytesInSlices } from "./exportCsv";
 import { germanDate } from "./germanDate";
-import { exportPieceBytes } from "./utf8Pieces";
+import { exportPieceBytes } from "./exportPieces";
 
 const jürgen = contact("j", {
   firstName: "Jürgen",

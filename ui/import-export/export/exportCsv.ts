@@ -6,7 +6,7 @@
 import Papa from "papaparse";
 import { runInSlices, Utf8Pieces, type Contact, type Pause, type Steps } from "../../model";
 import { germanDate } from "./germanDate";
-import { exportPieceBytes } from "./utf8Pieces";
+import { exportPieceBytes } from "./exportPieces";
 
 export const contactsCsvColumns = [
   "Vorname",

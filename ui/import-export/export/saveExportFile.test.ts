@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { installExportHost, noSpaceWriteError, type ExportHost } from "./testing/exportHost";
 import { csvExportFilter, saveExportFile } from "./saveExportFile";
-import { exportPieceBytes } from "./utf8Pieces";
+import { exportPieceBytes } from "./exportPieces";
 
 let host: ExportHost;
 beforeEach(() => {

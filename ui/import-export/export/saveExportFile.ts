@@ -1,5 +1,6 @@
 import { invoke } from "../../bridge/invoke";
-import { bytePieces, exportPieceBytes, utf8PiecesOf } from "./utf8Pieces";
+import { utf8PiecesOf } from "../../model";
+import { bytePieces, exportPieceBytes } from "./exportPieces";
 
 /** The file type the save dialog offers: its shown name and its extensions
  * without a dot. */
@@ -38,7 +39,7 @@ export async function saveExportFile(
   const made = await contents;
   // A UTF-16 unit takes at most 3 bytes in UTF-8: a text this short fits one piece.
   if (typeof made === "string" && made.length <= exportPieceBytes / 3) await invoke("write_export", { path, contents: made });
-  else await writeExportPieces(path, typeof made === "string" ? utf8PiecesOf(made) : bytePieces(ArrayBuffer.isView(made) ? [made] : made));
+  else await writeExportPieces(path, typeof made === "string" ? utf8PiecesOf(made, exportPieceBytes) : bytePieces(ArrayBuffer.isView(made) ? [made] : made));
   return true;
 }
 

@@ -3,7 +3,7 @@
 // costs the page a frame's share at most, where a whole book of 50,000
 // contacts in one message would hold it for longer.
 
-import type { Database } from "../../model";
+import { weightedParts, type Database } from "../../model";
 import type { BookList } from "./protocol";
 
 /** About this many contacts, group members, attendees or ids in one part. */
@@ -22,18 +22,7 @@ export const bookLists: readonly BookList[] = ["contacts", "groups", "events", "
  * gives none. */
 export function* bookParts(db: Database): Generator<{ list: BookList; items: unknown[] }> {
   for (const list of bookLists) {
-    const items = db[list] as unknown[];
-    const weigh = weightOf[list];
-    let start = 0;
-    let weight = 0;
-    for (let i = 0; i < items.length; i++) {
-      weight += weigh(items[i]);
-      if (weight < partWeight) continue;
-      yield { list, items: items.slice(start, i + 1) };
-      start = i + 1;
-      weight = 0;
-    }
-    if (start < items.length) yield { list, items: items.slice(start) };
+    for (const items of weightedParts(db[list] as unknown[], weightOf[list], partWeight)) yield { list, items };
   }
 }
 
