@@ -10,7 +10,7 @@ import { flushSave, useDataStore } from "../../store";
 import { resetDataStore } from "../../shell/testing/harness";
 import type { ActionReport } from "./actionReport";
 import { BackupSection } from "./BackupSection";
-import { damagedBackupMessage, decryptBackup, encryptBackup, newerVersionMessage } from "./fullBackupFile";
+import { damagedBackupMessage, decryptBackup, encryptBackup, newerVersionMessage } from "../backup-file";
 
 const initialHistory = useHistoryStore.getState();
 let host: ExportHost;

@@ -4,8 +4,7 @@
 
 import type { RepairResult } from "../../model";
 import { parseDatabaseText } from "../../storage";
-import { encryptBackupBytes } from "../backup/fullBackupFile";
-import { readRestoreFile } from "../backup/readRestoreFile";
+import { encryptBackupBytes, readRestoreFile } from "../backup-file";
 import { bookParts } from "./bookParts";
 import type { BookSource, FromBookWorker, ToBookWorker } from "./protocol";
 

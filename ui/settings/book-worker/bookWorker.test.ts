@@ -1,8 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { repairDatabase, type Database } from "../../model";
 import { compactDatabasePieces, parseDatabaseText } from "../../storage";
-import { encryptBackup } from "../backup/fullBackupFile";
-import { readRestoreFile } from "../backup/readRestoreFile";
+import { encryptBackup, readRestoreFile } from "../backup-file";
 import { partWeight } from "./bookParts";
 import { readBookInWorker, sealBookInWorker, workerFailedMessage } from "./bookWorker";
 import { CloningBookWorker, installCloningBookWorker } from "./testing/cloningWorker";
