@@ -4,8 +4,10 @@
 // and export, settings, onboarding) → shell → store → history and storage →
 // model and bridge. A layer imports only from the layers below it; a feature
 // (and the app) reaches a feature only through that feature's index; the
-// shell's kit imports no store, and the code that runs in the workers imports
-// neither the store nor anything that draws. There is no import circle.
+// shell's kit imports no store; no page touches the data files but through
+// the store (the onboarding's marker file aside); and the code that runs in
+// the workers imports neither the store nor anything that draws. There is no
+// import circle.
 import tseslint from "typescript-eslint";
 import importPlugin from "eslint-plugin-import";
 import reactHooks from "eslint-plugin-react-hooks";
@@ -40,6 +42,13 @@ const zones = [
         message: `ui/${reacher} reaches ui/${feature} only through ui/${feature}/index.ts.`,
       })),
   ),
+  {
+    // Only the store's layers and the onboarding's marker file touch the
+    // data folder.
+    target: [...features.filter((feature) => feature !== "onboarding").map(folder), "./ui/onboarding/**/!(marker).{ts,tsx}"],
+    from: [folder("storage"), folder("bridge/fs.ts")],
+    message: "The pages reach the data files only through the store.",
+  },
   {
     target: folder("shell/kit"),
     from: [folder("store"), folder("history"), folder("storage")],

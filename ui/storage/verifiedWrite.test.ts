@@ -50,8 +50,8 @@ describe("pieces compared however they are cut", () => {
     ["both empty", [], [new Uint8Array()], true],
   ])("%s", async (_case, a, b, same) => {
     await expect(samePiecesInSlices(a, b, { pause: async () => {} })).resolves.toBe(same);
-    // A few bytes a step, with a pause after each: the stretches end inside
-    // pieces and across their ends.
+    // A few bytes a step, with a pause after each: the bytes compared in one
+    // step end inside pieces and across their ends.
     let now = 0;
     vi.spyOn(performance, "now").mockImplementation(() => (now += 10));
     for (const stepBytes of [1, 2, 5]) {

@@ -32,8 +32,8 @@ function totalLength(pieces: readonly Uint8Array[]): number {
   return length;
 }
 
-/** Two lists of pieces of the same total length, compared front to back a
- * stretch at a time, however either is cut. */
+/** Two lists of pieces of the same total length, compared front to back,
+ * however either is cut. */
 class PiecesComparison {
   private ia = 0;
   private ib = 0;
@@ -54,8 +54,8 @@ class PiecesComparison {
       const pieceA = this.a[this.ia];
       const pieceB = this.b[this.ib];
       const length = Math.min(pieceA.length - this.offsetA, pieceB.length - this.offsetB, left);
-      const stretchA = pieceA.subarray(this.offsetA, this.offsetA + length);
-      if (!sameBytes(stretchA, pieceB.subarray(this.offsetB, this.offsetB + length))) return false;
+      const bytesOfA = pieceA.subarray(this.offsetA, this.offsetA + length);
+      if (!sameBytes(bytesOfA, pieceB.subarray(this.offsetB, this.offsetB + length))) return false;
       left -= length;
       this.offsetA += length;
       this.offsetB += length;
