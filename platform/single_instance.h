@@ -16,13 +16,17 @@ namespace pellavo {
 // other data folders (the tests run many at once) never meet.
 std::string instance_id(const std::string& base, const std::filesystem::path& data_folder);
 
-// Held by the program that runs on a data folder: a later start on the same
-// folder reaches it through present_running_instance, and `present` then
-// runs on the main loop. Without a session bus, or when the name is taken,
-// it holds nothing and the program runs as before.
+// Held by the program that runs on a data folder, taken once it holds the
+// folder's lock: a later start on the same folder reaches it through
+// present_running_instance, and `present` then runs on the main loop. A
+// name still held by a program that has ended is waited for, at most
+// `release_wait`. Without a session bus, or when the name stays taken, it
+// holds nothing and the program runs as before. Given back when it goes,
+// before the folder's lock is.
 class InstanceName {
 public:
-    InstanceName(const std::string& id, std::function<void()> present);
+    InstanceName(const std::string& id, std::function<void()> present,
+                 std::chrono::milliseconds release_wait = std::chrono::seconds(5));
     ~InstanceName();
     InstanceName(const InstanceName&) = delete;
     InstanceName& operator=(const InstanceName&) = delete;
@@ -31,6 +35,7 @@ public:
 
 private:
     GObjectPtr<GApplication> application_;
+    std::string id_;
     std::function<void()> present_;
     gulong handler_ = 0;
 };
