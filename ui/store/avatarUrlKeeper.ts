@@ -86,7 +86,7 @@ export class AvatarUrlKeeper {
 
   /** Writes the photo, a JPEG data URL, as the contact's photo file and
    * reads its display URL. Fails when the file cannot be written. */
-  async store(contactId: string, photo: string): Promise<StoredPhoto> {
+  async writePhoto(contactId: string, photo: string): Promise<StoredPhoto> {
     const file = await saveAvatarImage(contactId, photo);
     return { file, url: await loadAvatarUrl(file) };
   }

@@ -1,10 +1,11 @@
 // A change over thousands of contacts (slicedChanges.ts says which) is
-// worked out a slice at a time before the store takes it: the new database, then its difference, then
-// its history entry with the entry's line for the log, then what the views
-// prepare for it. The store then takes them in one update that costs no more
-// than a small change, so the page keeps drawing and taking input meanwhile.
-// A save waits for the changes still being worked out, so that closing the
-// window right after a bulk action loses nothing.
+// worked out a slice at a time before the store takes it: the new database,
+// then its difference, then its history entry with the entry's line for the
+// log, then what the views prepare for it. The store then takes them in one
+// update that costs no more than a small change, so the page keeps drawing
+// and taking input meanwhile. A save waits for the changes still being
+// worked out, so that closing the window right after a bulk action loses
+// nothing.
 
 import type { FittedEntry, HistoryChange } from "../history";
 import { diffDatabasesSteps, recordedEntrySteps } from "../history";

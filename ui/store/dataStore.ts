@@ -262,7 +262,7 @@ export const useDataStore = create<DataState>()((set, get) => {
     },
 
     async setContactAvatar(id, photo) {
-      const stored = photo === null ? undefined : await avatarUrlKeeper.store(id, photo);
+      const stored = photo === null ? undefined : await avatarUrlKeeper.writePhoto(id, photo);
       const state = get();
       const now = nowIso();
       const name = quoted(contactNameById(state.db, id));
