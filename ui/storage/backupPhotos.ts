@@ -8,7 +8,7 @@ import * as fs from "../bridge/fs";
 import { isPlainObject } from "../model";
 import type { Database } from "../model";
 import { listBackupEntries } from "./backupFiles";
-import { pauseForPage, sliceMs, type Pause } from "./pageSlices";
+import { pauseForPage, stepSliceMs, type Pause } from "./pageSlices";
 import { backupPath, backupsDir } from "./paths";
 import { readSmallJson, writeSmallJson } from "./smallJsonFile";
 
@@ -59,7 +59,7 @@ export async function photoNamesInText(text: string, pause: Pause = pauseForPage
   const names = new Set<string>();
   let sliceStart = performance.now();
   for (let at = text.indexOf(avatarKey); at >= 0; at = text.indexOf(avatarKey, at + avatarKey.length)) {
-    if (performance.now() - sliceStart >= sliceMs) {
+    if (performance.now() - sliceStart >= stepSliceMs) {
       await pause();
       sliceStart = performance.now();
     }

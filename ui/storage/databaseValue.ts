@@ -2,7 +2,7 @@
 // start and the value the host handed over before it go the same way.
 
 import { isDatabaseShape, repairDatabase, repairDatabaseInSlices, type RepairResult } from "../model";
-import { pauseForPage, sliceMs } from "./pageSlices";
+import { pauseForPage, stepSliceMs } from "./pageSlices";
 
 export const invalidFormatMessage = "Ungültiges Datenformat";
 
@@ -23,6 +23,6 @@ export function acceptDatabaseValue(value: unknown, readText: () => Promise<stri
  * the page is drawing and taking input already. */
 export async function acceptDatabaseValueInSlices(value: unknown, readText: () => Promise<string>): Promise<ParsedDatabase> {
   if (!isDatabaseShape(value)) throw new Error(invalidFormatMessage);
-  const { db, report } = await repairDatabaseInSlices(value, pauseForPage, sliceMs);
+  const { db, report } = await repairDatabaseInSlices(value, pauseForPage, stepSliceMs);
   return { db, report, readText };
 }

@@ -4,7 +4,7 @@
 // spend in one go while the user works.
 
 import { Utf8Pieces } from "../model";
-import { pauseForPage, sliceMs, type Pause } from "./pageSlices";
+import { pauseForPage, stepSliceMs, type Pause } from "./pageSlices";
 
 /** The text one call of `JSON.stringify` should make, in UTF-16 code units:
  * a run of list elements is sized by the text of the run before, since
@@ -117,7 +117,7 @@ export async function* jsonBytePieces(
   for (const text of jsonTextPieces(record, form)) {
     pieces.add(text);
     yield* pieces.takeFull();
-    if (performance.now() - sliceStart < sliceMs) continue;
+    if (performance.now() - sliceStart < stepSliceMs) continue;
     await pause();
     sliceStart = performance.now();
   }

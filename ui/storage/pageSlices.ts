@@ -3,4 +3,4 @@
 // so that the page keeps drawing and taking input meanwhile: the same pause
 // and slice length as the model's steps.
 
-export { pauseForPage, stepSliceMs as sliceMs, type Pause } from "../model";
+export { pauseForPage, stepSliceMs, type Pause } from "../model";

@@ -1,5 +1,5 @@
 import * as fs from "../bridge/fs";
-import { pauseForPage, sliceMs, type Pause } from "./pageSlices";
+import { pauseForPage, stepSliceMs, type Pause } from "./pageSlices";
 
 export const readBackMismatchMessage =
   "Die geschriebene Datei stimmt nicht mit den Daten überein — vermutlich ist die Festplatte voll. Es wurde nichts überschrieben.";
@@ -77,7 +77,7 @@ class PiecesComparison {
 const compareStepBytes = 1 << 16;
 
 /** Whether two lists of pieces join to the same bytes, however they are
- * cut; compared in slices of about `sliceMs` with a pause between them: the
+ * cut; compared in slices of about `stepSliceMs` with a pause between them: the
  * read-back of a large database takes the page too long to compare in one
  * go. */
 export async function samePiecesInSlices(
@@ -91,7 +91,7 @@ export async function samePiecesInSlices(
   for (;;) {
     const same = comparison.step(stepBytes);
     if (same !== undefined) return same;
-    if (performance.now() - sliceStart < sliceMs) continue;
+    if (performance.now() - sliceStart < stepSliceMs) continue;
     await pause();
     sliceStart = performance.now();
   }

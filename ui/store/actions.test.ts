@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { contact, database, deepFreeze, event, group } from "../model/testing/records";
 import type { Database } from "../model";
-import { addressBook, fields } from "./testing/fixtures";
+import { addressBook, anna, ben, fields } from "./testing/fixtures";
 import { freshStore, type FreshStore } from "./testing/freshStore";
 
 let t: FreshStore;
@@ -113,6 +113,49 @@ describe("photos", () => {
     await storing;
     expect(t.state().avatarUrls.has("anna")).toBe(false);
     expect(t.labels()).toEqual(["„Anna Berg“ gelöscht"]);
+  });
+
+  const fileOf = (id: string) => contactOf(id)?.avatarFile ?? "";
+  it.each([
+    { name: "a second photo replaces the first", urlsMade: 3, act: () => t.state().setContactAvatar("anna", jpeg) },
+    {
+      name: "a photo is written while its contact is deleted",
+      urlsMade: 3,
+      act: async () => {
+        const storing = t.state().setContactAvatar("ben", jpeg);
+        t.state().deleteContact("ben");
+        await storing;
+      },
+    },
+    {
+      name: "a merge takes the source's photo",
+      urlsMade: 2,
+      act: async () => t.state().mergeContacts("anna", ["ben"], { avatarFile: fileOf("ben") }),
+    },
+    {
+      name: "a replacement without the photos, and its undo",
+      urlsMade: 4,
+      act: async () => {
+        await t.state().replaceAll(database({ contacts: [anna, ben] }), "Backup wiederhergestellt");
+        t.state().performUndo();
+        await vi.runAllTimersAsync();
+      },
+    },
+  ])("every photo URL made ends either shown or freed: $name", async ({ act, urlsMade }) => {
+    const made = vi.spyOn(URL, "createObjectURL");
+    const revoke = vi.spyOn(URL, "revokeObjectURL");
+    await t.state().setContactAvatar("anna", jpeg);
+    await t.state().setContactAvatar("ben", jpeg);
+    await act();
+
+    const urls = made.mock.results.map((result) => result.value as string);
+    expect(urls).toHaveLength(urlsMade);
+    const shown = new Set(t.state().avatarUrls.values());
+    const freed = new Set(revoke.mock.calls.map(([url]) => url));
+    expect({
+      leaked: urls.filter((url) => !shown.has(url) && !freed.has(url)),
+      freedWhileShown: urls.filter((url) => shown.has(url) && freed.has(url)),
+    }).toEqual({ leaked: [], freedWhileShown: [] });
   });
 });
 

@@ -1,4 +1,5 @@
-// Keeping the photo display URLs in line with the contacts.
+// The photo display URLs in line with the contacts: the map that each kind
+// of change leaves. avatarUrlKeeper.ts applies them to the store's.
 
 import type { HistoryChange } from "../history";
 import type { Contact, Database } from "../model";

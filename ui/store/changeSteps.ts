@@ -1,20 +1,15 @@
-// A bulk change over thousands of contacts is worked out a slice at a time
-// before the store takes it: the new database, then its difference, then
-// its history entry with the entry's line for the log, then what the views
-// prepare for it. The store then takes them in one update that costs no more
-// than a small change, so the page keeps drawing and taking input meanwhile.
-// A save waits for the changes still being worked out, so that closing the
-// window right after a bulk action loses nothing.
+// A change over thousands of contacts (slicedChanges.ts says which) is
+// worked out a slice at a time before the store takes it: the new database,
+// then its difference, then its history entry with the entry's line for the
+// log, then what the views prepare for it. The store then takes them in one
+// update that costs no more than a small change, so the page keeps drawing
+// and taking input meanwhile. A save waits for the changes still being
+// worked out, so that closing the window right after a bulk action loses
+// nothing.
 
 import type { FittedEntry, HistoryChange } from "../history";
 import { diffDatabasesSteps, recordedEntrySteps } from "../history";
 import { pauseForPage, runInSlices, type Database, type Pause, type Steps } from "../model";
-
-/** From this many ids on, a bulk action is worked out in slices; below, at
- * once as any other change. */
-export const steppedFromIds = 2000;
-/** An undo is worked out in slices from this many contacts in the book. */
-export const steppedUndoFromContacts = 10_000;
 
 const running = new Set<Promise<void>>();
 

@@ -1,6 +1,6 @@
 // Every change of the database passes through here: the new value is built
-// from the old one, its save is scheduled and the change is recorded in the
-// history before anybody sees it.
+// from the old one, the store takes it, and in the same step its save is
+// scheduled and it is recorded in the history.
 
 import type { Database } from "../model";
 import { errorMessage, useHistoryStore, type FittedEntry, type HistoryChange } from "../history";
@@ -9,12 +9,25 @@ import type { UndoSlot } from "./types";
 
 export const undoWindowMs = 15_000;
 
-export interface ChangeState {
-  db: Database;
-  undo: UndoSlot | null;
+export type Build = (db: Database) => Database;
+
+/** One change of the database as the store takes it. */
+export interface BookChange {
+  label: string;
+  before: Database;
+  after: Database;
+  /** The difference of the two, when it was worked out ahead. */
+  changes?: HistoryChange[];
+  /** Made ahead together with `changes`, under the same label; null without
+   * changes. */
+  entry?: FittedEntry | null;
 }
 
-export type Build = (db: Database) => Database;
+/** What a change does to the undo slot: fills it, empties it (null), or,
+ * without `undo`, leaves it as it is. */
+export interface UndoUpdate {
+  undo?: UndoSlot | null;
+}
 
 function sameList<T>(a: readonly T[], b: readonly T[]): boolean {
   if (a === b) return true;
@@ -25,7 +38,7 @@ function sameList<T>(a: readonly T[], b: readonly T[]): boolean {
 
 /** Whether the two hold the very same records. Records are never changed in
  * place, so a record that is not the same value has changed. */
-export function sameDatabase(a: Database, b: Database): boolean {
+function sameDatabase(a: Database, b: Database): boolean {
   if (a === b) return true;
   if (a.version !== b.version) return false;
   if (!sameList(a.contacts, b.contacts) || !sameList(a.groups, b.groups) || !sameList(a.events, b.events)) return false;
@@ -36,13 +49,20 @@ export function sameDatabase(a: Database, b: Database): boolean {
   return true;
 }
 
-function recordInHistory(
-  label: string,
-  before: Database,
-  after: Database,
-  changes?: HistoryChange[],
-  entry?: FittedEntry | null,
-): void {
+export function buildChange(db: Database, label: string, build: Build): BookChange {
+  return { label, before: db, after: build(db) };
+}
+
+/** The undo slot for the change; none when the change changed nothing, so
+ * that it does not take away the undo of the change before. */
+export function undoSlotFor({ label, before, after }: BookChange): UndoUpdate {
+  return sameDatabase(before, after) ? {} : { undo: { label, db: before, expiresAt: Date.now() + undoWindowMs } };
+}
+
+/** Schedules the save of the change's database and records the change in
+ * the history; run as soon as the store holds it. */
+export function saveAndRecord({ label, before, after, changes, entry }: BookChange): void {
+  scheduleSave(after);
   try {
     useHistoryStore.getState().record(label, before, after, changes, entry ?? undefined);
   } catch (error) {
@@ -51,47 +71,4 @@ function recordInHistory(
     console.error("Verlauf konnte nicht geschrieben werden:", error);
     useHistoryStore.setState({ error: errorMessage(error) });
   }
-}
-
-export function applyChange(state: ChangeState, label: string, build: Build): { db: Database } {
-  const before = state.db;
-  const after = build(before);
-  scheduleSave(after);
-  recordInHistory(label, before, after);
-  return { db: after };
-}
-
-/** `applyChange` of a change worked out ahead from the state's very
- * database: its new database, its difference and, made ahead under the same
- * label, its history entry. */
-export function applyWorkedOutChange(
-  state: ChangeState,
-  label: string,
-  after: Database,
-  changes: HistoryChange[],
-  entry: FittedEntry | null,
-): { db: Database } {
-  scheduleSave(after);
-  recordInHistory(label, state.db, after, changes, entry);
-  return { db: after };
-}
-
-/** The undo slot for a change from `before` to `after`; none when the change
- * changed nothing, so that it does not take away the undo of the change
- * before. */
-export function undoSlotFor(label: string, before: Database, after: Database): { undo?: UndoSlot } {
-  return sameDatabase(before, after) ? {} : { undo: { label, db: before, expiresAt: Date.now() + undoWindowMs } };
-}
-
-/** As `applyChange`, and the database before the change fills the undo slot.
- * A change that changes nothing leaves the slot as it is, so that it does not
- * take away the undo of the change before. */
-export function applyUndoableChange(
-  state: ChangeState,
-  label: string,
-  build: Build,
-): { db: Database; undo?: UndoSlot } {
-  const before = state.db;
-  const result = applyChange(state, label, build);
-  return { ...result, ...undoSlotFor(label, before, result.db) };
 }

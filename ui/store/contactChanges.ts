@@ -108,8 +108,3 @@ export function* archiveContactsSteps(db: Database, ids: ReadonlySet<string>, ar
   }
   return contacts === undefined ? db : withList(db, "contacts", contacts);
 }
-
-/** Whether any of the names is more than blanks. */
-export function namesAny(names: readonly string[] | undefined): names is readonly string[] {
-  return names !== undefined && names.some((name) => name.trim() !== "");
-}

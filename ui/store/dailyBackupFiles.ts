@@ -1,12 +1,11 @@
 // Backups as the pages may read them: listing and reading only, and word
 // of when the start's backup has ended (`useStartBackup`), so that a list
-// read before can be read again. Restoring goes through
-// `restoredInCurrentForm`, the migration that loading makes, and then
-// `replaceAll`.
+// read before can be read again. Restoring goes through `migratedCopy`,
+// the migration that loading makes, and then `replaceAll`.
 export {
   dailyTierDays,
   listBackups,
-  migratedCopy as restoredInCurrentForm,
+  migratedCopy,
   readBackup,
   readBackupBytes,
   type BackupListItem,

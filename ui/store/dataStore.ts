@@ -1,6 +1,8 @@
 // The single holder of the address book in the running UI. Every change is
-// one of the actions below: it builds a new database, passes the change
-// wrapper (save, history, undo slot) and replaces the old value as a whole.
+// one of the actions below: it builds a new database from the present one,
+// the store takes it as a whole, and right after that the change wrapper
+// schedules its save and records it in the history. The start, the photo
+// URLs and the changes worked out in slices have files of their own.
 
 import { create } from "zustand";
 import {
@@ -9,26 +11,14 @@ import {
   emptyDatabase,
   newId,
   nowIso,
-  runNow,
   withList,
   type Attendee,
   type Database,
-  type Steps,
 } from "../model";
-import { errorMessage, type HistoryChange } from "../history";
-import { loadAvatarUrl, loadDatabase, saveAvatarImage, type LoadResult } from "../storage";
-import { afterNextFrame } from "./afterFrame";
-import { flushSave, reportSavesTo, saveLoadedDatabase } from "./autosave";
-import {
-  carryAvatarUrl,
-  placeLoadedUrls,
-  refreshAvatarUrls,
-  refreshAvatarUrlsByChanges,
-  releaseDroppedUrls,
-  type AvatarUrls,
-} from "./avatarUrls";
-import { prepareBook, steppedFromIds, steppedUndoFromContacts, workOutInSlices } from "./changeSteps";
-import { applyChange, applyUndoableChange, applyWorkedOutChange, undoSlotFor, type Build } from "./changeWrapper";
+import { flushSave, reportSavesTo } from "./autosave";
+import { AvatarUrlKeeper, type UrlUpdate } from "./avatarUrlKeeper";
+import type { AvatarUrls } from "./avatarUrls";
+import { buildChange, saveAndRecord, undoSlotFor, type BookChange, type Build, type UndoUpdate } from "./changeWrapper";
 import {
   archiveContactsSteps,
   contactPatch,
@@ -41,11 +31,9 @@ import { setGroupsOfContact } from "./oneContactGroups";
 import { eventPatch, newEvent, removeEvent } from "./eventChanges";
 import { addMembers, addToGroupsSteps, newGroup, removeFromGroupsSteps, removeGroup, removeMember, updateGroupFields } from "./groupChanges";
 import { appendContacts, commitImportChange, draftsToContacts, prepareImport, resolveConflictChange } from "./importChanges";
-import { scheduleAvatarCleanup } from "./photoCleanup";
-import { PhotoReads } from "./photoReads";
 import { contactDisplayName, contactNameById, eventNameById, findById, groupNameById, quoted, updateById } from "./records";
-import { startDailyBackup } from "./startBackup";
-import { startNotice } from "./startNotices";
+import { bulkChange, replaceBook, undoToSlot, type ChangeTaker } from "./slicedChanges";
+import { startBook } from "./start";
 import type {
   ConflictResolution,
   ContactFields,
@@ -62,7 +50,6 @@ import type {
   TempDraft,
   UndoSlot,
 } from "./types";
-import { rememberWrittenPhotos } from "./writtenPhotos";
 
 export { flushSave };
 
@@ -135,87 +122,45 @@ export interface DataState {
 
 const contactCount = (count: number): string => countPhrase(count, "Kontakt", "Kontakte");
 
-/** The photos read in the background; each batch is placed where it still
- * fits the contacts. */
-const photoReads = new PhotoReads(loadAvatarUrl, (photos) => {
-  const state = useDataStore.getState();
-  const urls = placeLoadedUrls(state.avatarUrls, state.db.contacts, photos);
-  if (urls !== null) useDataStore.setState({ avatarUrls: urls });
+const avatarUrlKeeper = new AvatarUrlKeeper({
+  state: () => useDataStore.getState(),
+  place: (avatarUrls) => useDataStore.setState({ avatarUrls }),
 });
 
 /** Reads the photos of these contacts before the others still waiting: the
  * list names the rows it shows. */
 export function preferPhotoReads(contactIds: readonly string[]): void {
-  photoReads.prefer(contactIds);
+  avatarUrlKeeper.prefer(contactIds);
 }
-
-function photosOf(contacts: Database["contacts"]): [string, string][] {
-  const photos: [string, string][] = [];
-  for (const contact of contacts) if (contact.avatarFile) photos.push([contact.id, contact.avatarFile]);
-  return photos;
-}
-
-/** The undo slot whose undo is being worked out, so that a second ⌘Z
- * meanwhile does not start it again. */
-let undoBeingWorkedOut: UndoSlot | null = null;
 
 export const useDataStore = create<DataState>()((set, get) => {
-  /** A plain change as one update of the store. */
+  /** The store holds the change's database, with the undo slot and photo
+   * URLs given; then its save is scheduled and it is recorded. */
+  const take = (change: BookChange, fields: Partial<Pick<DataState, "undo" | "avatarUrls">> = {}): void => {
+    set({ db: change.after, ...fields });
+    saveAndRecord(change);
+  };
+  /** `take` of a change and the photo URLs it leaves. */
+  const takeWithUrls = (change: BookChange, undo: UndoUpdate, urls: UrlUpdate): void => {
+    take(change, { ...undo, avatarUrls: urls.urls });
+    urls.settle();
+  };
+  /** A plain change. */
   const change = (label: (db: Database) => string, build: Build): void => {
-    set((state) => applyChange(state, label(state.db), build));
+    const { db } = get();
+    take(buildChange(db, label(db), build));
   };
-  /** An undoable change as one update of the store. */
-  const undoable = (label: (db: Database) => string, build: Build): void => {
-    set((state) => applyUndoableChange(state, label(state.db), build));
+  /** A change that fills the undo slot. */
+  const undoableChange = (label: (db: Database) => string, build: Build): void => {
+    const { db } = get();
+    const made = buildChange(db, label(db), build);
+    take(made, undoSlotFor(made));
   };
-
-  /** A bulk change: at once for a few ids, else worked out in slices from
-   * the present database and then taken in one update, or built anew at
-   * once from the database of that moment when another change came first. */
-  const bulk = (count: number, label: string, undoable: boolean, build: (db: Database) => Steps<Database>): void => {
-    const apply = undoable ? applyUndoableChange : applyChange;
-    const atOnce = () => set((state) => apply(state, label, (db) => runNow(build(db))));
-    if (count < steppedFromIds) {
-      atOnce();
-      return;
-    }
-    void workOutInSlices(
-      label,
-      get().db,
-      build,
-      ({ before, after, changes, entry }) => {
-        if (get().db !== before) return atOnce();
-        set((state) => {
-          const result = applyWorkedOutChange(state, label, after, changes, entry);
-          return undoable ? { ...result, ...undoSlotFor(label, before, after) } : result;
-        });
-      },
-      atOnce,
-    );
-  };
-
-  /** A change that hands over a whole database; the photo URLs follow it.
-   * With the change's difference known, only its contacts are looked at. */
-  const replaceWhole = (
-    apply: (state: DataState) => { db: Database; undo?: UndoSlot | null; changes?: HistoryChange[] },
-  ): void => {
-    let before: AvatarUrls = get().avatarUrls;
-    let after: AvatarUrls = before;
-    let load: [string, string][] = [];
-    set((state) => {
-      const { changes, ...result } = apply(state);
-      const refresh =
-        changes === undefined
-          ? refreshAvatarUrls(state.avatarUrls, state.db, result.db)
-          : refreshAvatarUrlsByChanges(state.avatarUrls, changes);
-      before = state.avatarUrls;
-      after = refresh.urls;
-      load = refresh.load;
-      return { ...result, avatarUrls: refresh.urls };
-    });
-    releaseDroppedUrls(before, after);
-    // The photos that came back or changed, placed when they arrive.
-    photoReads.add(load);
+  const changeTaker: ChangeTaker = {
+    db: () => get().db,
+    take,
+    /** The photo URLs follow the whole database handed over. */
+    takeWhole: (made, undo) => takeWithUrls(made, undo, avatarUrlKeeper.afterWhole(get().avatarUrls, made)),
   };
 
   /** A merge: undoable, and the target's photo URL follows the photo the
@@ -224,19 +169,16 @@ export const useDataStore = create<DataState>()((set, get) => {
     label: string,
     build: (db: Database) => { db: Database; targetId: string; sourceIds: readonly string[] } | null,
   ): void => {
-    let before: AvatarUrls = get().avatarUrls;
-    let after: AvatarUrls = before;
-    set((state) => {
-      const built = build(state.db);
-      const result = applyUndoableChange(state, label, (db) => built?.db ?? db);
-      // A merge that found nothing to fold keeps every photo where it is.
-      if (built === null || result.db === state.db) return result;
-      const { targetId, sourceIds } = built;
-      before = state.avatarUrls;
-      after = carryAvatarUrl(state.avatarUrls, state.db, result.db, targetId, sourceIds);
-      return { ...result, avatarUrls: after };
-    });
-    releaseDroppedUrls(before, after);
+    const { db, avatarUrls } = get();
+    const built = build(db);
+    const merge = buildChange(db, label, () => built?.db ?? db);
+    // A merge that found nothing to fold keeps every photo where it is.
+    if (built === null || merge.after === db) {
+      take(merge, undoSlotFor(merge));
+      return;
+    }
+    const urls = avatarUrlKeeper.afterMerge(avatarUrls, merge, built.targetId, built.sourceIds);
+    takeWithUrls(merge, undoSlotFor(merge), urls);
   };
 
   return {
@@ -253,28 +195,11 @@ export const useDataStore = create<DataState>()((set, get) => {
       const { loaded, loading } = get();
       if (loaded || loading) return;
       set({ loading: true, error: null });
-      let result: LoadResult;
-      try {
-        result = await loadDatabase();
-      } catch (error) {
-        set({ error: errorMessage(error), loading: false });
-        return;
-      }
-      const { db } = result;
-      // The views' costly parts are worked out in slices first, so that the
-      // first render of a large book does not hold the page for long.
-      await prepareBook(db);
-      // The file on disk holds this state, or the save below will; its
-      // photos stay until a later start, whatever changes meanwhile.
-      rememberWrittenPhotos(db);
-      set({ db, loaded: true, loading: false, notice: startNotice(result) });
-      if (result.needsSave) saveLoadedDatabase(db, result.source === "bak" ? "copy" : "elsewhere");
-      // The first page is drawn first: reading the photos, the day's backup
-      // and the history would each hold its rows back.
-      void afterNextFrame().then(() => {
-        photoReads.add(photosOf(get().db.contacts));
-        const startBackup = startDailyBackup(db);
-        scheduleAvatarCleanup({ contacts: () => get().db.contacts, undo: () => get().undo, startBackup });
+      await startBook({
+        show: (db, notice) => set({ db, loaded: true, loading: false, notice }),
+        fail: (message) => set({ error: message, loading: false }),
+        readPhotos: () => avatarUrlKeeper.readAll(get().db.contacts),
+        users: { contacts: () => get().db.contacts, undo: () => get().undo },
       });
     },
 
@@ -284,30 +209,7 @@ export const useDataStore = create<DataState>()((set, get) => {
 
     performUndo() {
       const slot = get().undo;
-      if (slot === null || slot === undoBeingWorkedOut) return;
-      const label = `Zurückgenommen: ${slot.label}`;
-      const undoNow = (state: DataState) => ({ ...applyChange(state, label, () => slot.db), undo: null });
-      if (Math.max(slot.db.contacts.length, get().db.contacts.length) < steppedUndoFromContacts) {
-        replaceWhole(undoNow);
-        return;
-      }
-      // A large book: the difference to the slot's database is worked out
-      // in slices first.
-      undoBeingWorkedOut = slot;
-      void workOutInSlices(
-        label,
-        get().db,
-        function* () {
-          return slot.db;
-        },
-        ({ before, after, changes, entry }) =>
-          replaceWhole((state) =>
-            state.db === before ? { ...applyWorkedOutChange(state, label, after, changes, entry), undo: null, changes } : undoNow(state),
-          ),
-        () => replaceWhole(undoNow),
-      ).finally(() => {
-        if (undoBeingWorkedOut === slot) undoBeingWorkedOut = null;
-      });
+      if (slot !== null) undoToSlot(changeTaker, slot);
     },
 
     dismissUndo() {
@@ -341,7 +243,7 @@ export const useDataStore = create<DataState>()((set, get) => {
     },
 
     deleteContact(id) {
-      undoable(
+      undoableChange(
         (db) => `${quoted(contactNameById(db, id))} gelöscht`,
         (db) => removeContacts(db, new Set([id])),
       );
@@ -360,39 +262,21 @@ export const useDataStore = create<DataState>()((set, get) => {
     },
 
     async setContactAvatar(id, photo) {
-      let file: string | undefined;
-      let url: string | undefined;
-      if (photo !== null) {
-        file = await saveAvatarImage(id, photo);
-        url = await loadAvatarUrl(file);
-      }
-      let replaced: string | undefined;
-      let unused: string | undefined;
-      set((state) => {
-        const now = nowIso();
-        const name = quoted(contactNameById(state.db, id));
-        const label = photo !== null ? `Foto von ${name} geändert` : `Foto von ${name} entfernt`;
-        const result = applyChange(state, label, (db) =>
-          withList(db, "contacts", updateById(db.contacts, id, { avatarFile: file, avatarDataUrl: undefined }, now)),
-        );
-        const avatarUrls = new Map(state.avatarUrls);
-        replaced = avatarUrls.get(id);
-        // The contact may have gone while the photo was written.
-        if (url !== undefined && findById(result.db.contacts, id) !== undefined) avatarUrls.set(id, url);
-        else {
-          avatarUrls.delete(id);
-          unused = url;
-        }
-        return { ...result, avatarUrls };
-      });
-      if (replaced !== undefined) URL.revokeObjectURL(replaced);
-      if (unused !== undefined) URL.revokeObjectURL(unused);
+      const stored = photo === null ? undefined : await avatarUrlKeeper.writePhoto(id, photo);
+      const state = get();
+      const now = nowIso();
+      const name = quoted(contactNameById(state.db, id));
+      const label = photo !== null ? `Foto von ${name} geändert` : `Foto von ${name} entfernt`;
+      const changed = buildChange(state.db, label, (db) =>
+        withList(db, "contacts", updateById(db.contacts, id, { avatarFile: stored?.file, avatarDataUrl: undefined }, now)),
+      );
+      takeWithUrls(changed, {}, avatarUrlKeeper.afterOwnPhoto(state.avatarUrls, changed, id, stored?.url));
     },
 
     bulkDeleteContacts(ids) {
       if (ids.length === 0) return;
       const chosen = new Set(ids);
-      bulk(ids.length, `${contactCount(ids.length)} gelöscht`, true, (db) => removeContactsSteps(db, chosen));
+      bulkChange(changeTaker, ids.length, `${contactCount(ids.length)} gelöscht`, true, (db) => removeContactsSteps(db, chosen));
     },
 
     bulkArchiveContacts(ids, archived) {
@@ -400,7 +284,7 @@ export const useDataStore = create<DataState>()((set, get) => {
       const now = nowIso();
       const chosen = new Set(ids);
       const label = `${contactCount(ids.length)} ${archived ? "archiviert" : "aus dem Archiv geholt"}`;
-      bulk(ids.length, label, false, (db) => archiveContactsSteps(db, chosen, archived, now));
+      bulkChange(changeTaker, ids.length, label, false, (db) => archiveContactsSteps(db, chosen, archived, now));
     },
 
     mergeContacts(targetId, ids, overrides) {
@@ -421,13 +305,13 @@ export const useDataStore = create<DataState>()((set, get) => {
 
     commitPreparedImport({ contacts, enrich, now, filled }) {
       if (contacts.length === 0 && enrich.length === 0) return;
-      const change = commitImportChange(get().db, contacts, enrich, now, filled === undefined ? undefined : new Map(filled));
+      const imported = commitImportChange(get().db, contacts, enrich, now, filled === undefined ? undefined : new Map(filled));
       // An import that only confirms what is stored is no change at all.
-      if (change.db === get().db) return;
-      const label = contacts.length > 0 ? `${contactCount(contacts.length)} importiert` : `${contactCount(change.enriched)} ergänzt`;
-      undoable(
+      if (imported.db === get().db) return;
+      const label = contacts.length > 0 ? `${contactCount(contacts.length)} importiert` : `${contactCount(imported.enriched)} ergänzt`;
+      undoableChange(
         () => label,
-        () => change.db,
+        () => imported.db,
       );
     },
 
@@ -444,7 +328,7 @@ export const useDataStore = create<DataState>()((set, get) => {
         });
         return;
       }
-      undoable(
+      undoableChange(
         () => label,
         (db) => resolveConflictChange(db, drafts, resolution, now).db,
       );
@@ -454,7 +338,7 @@ export const useDataStore = create<DataState>()((set, get) => {
       if (items.length === 0) return 0;
       const now = nowIso();
       const added = draftsToContacts(items, now);
-      undoable(
+      undoableChange(
         () => countPhrase(added.length, "Kontakt importiert", "Kontakte importiert"),
         (db) => appendContacts(db, added, now),
       );
@@ -473,21 +357,27 @@ export const useDataStore = create<DataState>()((set, get) => {
 
     updateGroup(id, fields) {
       const now = nowIso();
-      set((state) => {
-        const present = groupNameById(state.db, id);
-        const update = updateGroupFields(state.db, id, fields, now);
-        // Decided by what the rename did, not by comparing names: "Team" to
-        // "TEAM" while "team" exists is a merge too.
-        if (update.mergedFrom !== null) {
-          const label = `Gruppen ${quoted(present)} und ${quoted(update.mergedFrom)} zusammengelegt`;
-          return applyUndoableChange(state, label, () => update.db);
-        }
-        return applyChange(state, `Gruppe ${quoted(present)} bearbeitet`, () => update.db);
-      });
+      const { db } = get();
+      const present = groupNameById(db, id);
+      const update = updateGroupFields(db, id, fields, now);
+      // Decided by what the rename did, not by comparing names: "Team" to
+      // "TEAM" while "team" exists is a merge too.
+      if (update.mergedFrom !== null) {
+        const label = `Gruppen ${quoted(present)} und ${quoted(update.mergedFrom)} zusammengelegt`;
+        undoableChange(
+          () => label,
+          () => update.db,
+        );
+        return;
+      }
+      change(
+        () => `Gruppe ${quoted(present)} bearbeitet`,
+        () => update.db,
+      );
     },
 
     deleteGroup(id) {
-      undoable(
+      undoableChange(
         (db) => `Gruppe ${quoted(groupNameById(db, id))} gelöscht`,
         (db) => removeGroup(db, id),
       );
@@ -515,10 +405,9 @@ export const useDataStore = create<DataState>()((set, get) => {
       const now = nowIso();
       const groups = new Set(groupIds);
       const chosen = new Set(contactIds);
-      const { db } = get();
-      const targets = [...db.groups.filter((group) => groups.has(group.id)).map((group) => group.name), ...names];
+      const targets = [...get().db.groups.filter((group) => groups.has(group.id)).map((group) => group.name), ...names];
       const target = targets.length === 1 ? `Gruppe ${quoted(targets[0])}` : `${targets.length} Gruppen`;
-      bulk(contactIds.length, `${contactCount(contactIds.length)} zu ${target} hinzugefügt`, false, function* (db) {
+      bulkChange(changeTaker, contactIds.length, `${contactCount(contactIds.length)} zu ${target} hinzugefügt`, false, function* (db) {
         const joined = yield* addToGroupsSteps(db, chosen, groups, now);
         return addToGroupsByName(joined, contactIds, names, now);
       });
@@ -531,7 +420,7 @@ export const useDataStore = create<DataState>()((set, get) => {
       const chosen = new Set(contactIds);
       const names = get().db.groups.filter((group) => groups.has(group.id)).map((group) => group.name);
       const target = names.length === 1 ? `Gruppe ${quoted(names[0])}` : `${names.length} Gruppen`;
-      bulk(contactIds.length, `${contactCount(contactIds.length)} aus ${target} entfernt`, false, (db) =>
+      bulkChange(changeTaker, contactIds.length, `${contactCount(contactIds.length)} aus ${target} entfernt`, false, (db) =>
         removeFromGroupsSteps(db, chosen, groups, now),
       );
     },
@@ -555,7 +444,7 @@ export const useDataStore = create<DataState>()((set, get) => {
     },
 
     deleteEvent(id) {
-      undoable(
+      undoableChange(
         (db) => `Event ${quoted(eventNameById(db, id))} gelöscht`,
         (db) => removeEvent(db, id),
       );
@@ -571,29 +460,7 @@ export const useDataStore = create<DataState>()((set, get) => {
 
     replaceAll(db, label, options) {
       const undoLabel = (options?.undoable ?? label !== undefined) && typeof label === "string" && label !== "" ? label : null;
-      const text = undoLabel ?? label ?? "Daten ersetzt";
-      const replaceNow = (state: DataState) =>
-        undoLabel !== null ? applyUndoableChange(state, undoLabel, () => db) : applyChange(state, text, () => db);
-      if (Math.max(db.contacts.length, get().db.contacts.length) < steppedUndoFromContacts) {
-        replaceWhole(replaceNow);
-        return Promise.resolve();
-      }
-      // A large book: its difference for the history is worked out in
-      // slices first, and the photo URLs then follow only the contacts in it.
-      return workOutInSlices(
-        text,
-        get().db,
-        function* () {
-          return db;
-        },
-        ({ before, after, changes, entry }) =>
-          replaceWhole((state) => {
-            if (state.db !== before) return replaceNow(state);
-            const result = applyWorkedOutChange(state, text, after, changes, entry);
-            return { ...result, ...(undoLabel !== null ? undoSlotFor(undoLabel, before, after) : {}), changes };
-          }),
-        () => replaceWhole(replaceNow),
-      );
+      return replaceBook(changeTaker, db, undoLabel ?? label ?? "Daten ersetzt", undoLabel !== null);
     },
   };
 });

@@ -4,9 +4,7 @@
 export { useDataStore, flushSave, preferPhotoReads, type DataState } from "./dataStore";
 export { startAfterNextFrame } from "./afterFrame";
 export { prepareEachBook, type BookPreparation } from "./changeSteps";
-export { scheduleSave } from "./autosave";
-export { saveDebounceMs, saveRetryMs } from "./saveChain";
-export { applyChange, applyUndoableChange, sameDatabase, undoWindowMs, type Build, type ChangeState } from "./changeWrapper";
+export { undoWindowMs } from "./changeWrapper";
 export {
   contactDisplayName,
   contactNameById,
@@ -16,8 +14,7 @@ export {
   updateById,
   type Patch,
 } from "./records";
-export { mergeIntoTarget } from "./contactMerge";
-export { carryAvatarUrl, type AvatarUrls } from "./avatarUrls";
+export type { AvatarUrls } from "./avatarUrls";
 export type {
   ConflictResolution,
   ContactFields,
@@ -40,9 +37,9 @@ export type {
 export {
   dailyTierDays,
   listBackups,
+  migratedCopy,
   readBackup,
   readBackupBytes,
-  restoredInCurrentForm,
   useStartBackup,
   type BackupListItem,
   type BackupReadResult,

@@ -3,7 +3,7 @@ import { Database, Download, Upload } from "lucide-react";
 import { saveExportFile, todayLocalDate, type ExportFilter } from "../../import-export";
 import { messageOf } from "../../shell";
 import { Button, Card } from "../../shell/kit";
-import { compactDatabasePieces, restoredInCurrentForm, useDataStore } from "../../store";
+import { compactDatabasePieces, migratedCopy, useDataStore } from "../../store";
 import { readBookInWorker, sealBookInWorker } from "../book-worker";
 import { SettingsCardHeader } from "../SettingsCardHeader";
 import { simpleReport, type ActionReport } from "./actionReport";
@@ -53,7 +53,7 @@ export function BackupSection({ onReport }: BackupSectionProps) {
       if (restored === null) {
         onReport(notADatabaseReport);
       } else {
-        const db = await restoredInCurrentForm(restored.db);
+        const db = await migratedCopy(restored.db);
         await replaceAll(db, restoreLabel);
         onReport(restoredReport(db, restored.report));
       }

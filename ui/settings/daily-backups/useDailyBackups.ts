@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { repairSummary, runInSlices, type Database } from "../../model";
 import { messageOf } from "../../shell";
-import { listBackups, readBackupBytes, restoredInCurrentForm, useDataStore, useStartBackup, type BackupListItem } from "../../store";
+import { listBackups, migratedCopy, readBackupBytes, useDataStore, useStartBackup, type BackupListItem } from "../../store";
 import { readBookInWorker } from "../book-worker";
 import { peekBackupSteps, type BackupPeek } from "./backupPeek";
 import { formatDayMonth, restoreLabel, restoredMessage, unreadableBackupText } from "./backupTexts";
@@ -116,7 +116,7 @@ export function useDailyBackups(): DailyBackupsState {
     if (pending === null) return;
     const day = formatDayMonth(pending.item.date);
     setPending(null);
-    void restoredInCurrentForm(pending.db)
+    void migratedCopy(pending.db)
       .then((db) => replaceAll(db, restoreLabel(day)))
       .then(() => setRestored(restoredMessage(day, pending.peek)));
   }, [pending, replaceAll]);
