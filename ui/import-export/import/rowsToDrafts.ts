@@ -99,23 +99,25 @@ function mappedColumns(
   return mapped;
 }
 
-/** The headers read that gave a value in some row of a draft: a birthday
- * column only when it gave a birthday. */
-function valuedHeaders(mapping: ColumnMapping, draftRows: readonly RowRecord[], datedBy: ReadonlySet<string>): Set<string> {
-  const birthdayHeaders = new Set(mapping.columns.get("birthday") ?? []);
-  const valued = new Set(datedBy);
-  for (const header of headersRead(mapping)) {
-    if (birthdayHeaders.has(header)) continue;
-    if (draftRows.some((row) => cellValue(row, header) !== undefined)) valued.add(header);
-  }
-  return valued;
+/** Rows turned into drafts one at a time, as they are read, and what they
+ * gave once all are in. */
+export interface DraftRowsReader {
+  add(row: RowRecord): void;
+  finish(): DraftRowsResult;
 }
 
 /** Turns rows into drafts through the mapping, counting the rows that give
  * none. A field fed by several columns takes the first value of the row;
  * a row's further e-mail addresses, numbers, companies and addresses go
  * into its notes. */
-export function rowsToDrafts(rows: readonly RowRecord[], mapping: ColumnMapping): DraftRowsResult {
+export function rowsToDrafts(rows: Iterable<RowRecord>, mapping: ColumnMapping): DraftRowsResult {
+  const reader = draftRowsReader(mapping);
+  for (const row of rows) reader.add(row);
+  return reader.finish();
+}
+
+/** As `rowsToDrafts`, a row at a time: no row is kept once it is read. */
+export function draftRowsReader(mapping: ColumnMapping): DraftRowsReader {
   const contacts: ImportDraft[] = [];
   const unnamedExamples: string[] = [];
   let skipped = 0;
@@ -156,11 +158,22 @@ export function rowsToDrafts(rows: readonly RowRecord[], mapping: ColumnMapping)
     }
   };
 
-  // The rows that gave drafts, and the birthday columns that gave a date.
-  const draftRows: RowRecord[] = [];
+  // The birthday columns that gave a date, and the other columns read that
+  // gave a value in some row of a draft; those still without one.
   const datedBy = new Set<string>();
+  const birthdayHeaders = new Set(mapping.columns.get("birthday") ?? []);
+  const valuedRead = new Set<string>();
+  let unvaluedRead = [...headersRead(mapping)].filter((header) => !birthdayHeaders.has(header));
+  const noteValued = (row: RowRecord) => {
+    if (unvaluedRead.length === 0) return;
+    unvaluedRead = unvaluedRead.filter((header) => {
+      if (cellValue(row, header) === undefined) return true;
+      valuedRead.add(header);
+      return false;
+    });
+  };
 
-  for (const row of rows) {
+  const add = (row: RowRecord): void => {
     let firstName = cellValue(row, firstNameHeader) ?? "";
     let lastName = cellValue(row, lastNameHeader) ?? "";
     const fullName = cellValue(row, fullNameHeader);
@@ -183,10 +196,10 @@ export function rowsToDrafts(rows: readonly RowRecord[], mapping: ColumnMapping)
         unnamed++;
         if (unnamedExamples.length < maxUnnamedExamples) unnamedExamples.push(example);
       }
-      continue;
+      return;
     }
     noteKinds(entries);
-    draftRows.push(row);
+    noteValued(row);
 
     const contact: ContactFields = { firstName, lastName, archived: false };
     if (email !== undefined) contact.email = email;
@@ -221,7 +234,11 @@ export function rowsToDrafts(rows: readonly RowRecord[], mapping: ColumnMapping)
     contact.archived = archivedWords.has(cellValue(row, archivedHeader)?.toLowerCase() ?? "");
 
     contacts.push({ contact, groups: splitGroups(cellValue(row, groupsHeader)) });
-  }
+  };
 
-  return { contacts, skipped, unnamed, unnamedExamples, mapped: mappedColumns(mapping, kindsFed, valuedHeaders(mapping, draftRows, datedBy)) };
+  const finish = (): DraftRowsResult => {
+    const valued = new Set([...datedBy, ...valuedRead]);
+    return { contacts, skipped, unnamed, unnamedExamples, mapped: mappedColumns(mapping, kindsFed, valued) };
+  };
+  return { add, finish };
 }
