@@ -37,9 +37,12 @@ export function tooManyColumnsText(columns: number): string {
   return `Die Kopfzeile der Liste hat ${count.format(columns)} Spalten — eine Kontaktliste hat nie mehr als ${count.format(mostColumns)}. Ist es die richtige Datei?`;
 }
 
+/** `unpacked` is the workbook's size once unpacked, or Infinity when it was
+ * only counted as far as the bound. */
 export function unpackedTooLargeText(unpacked: number): string {
+  const size = Number.isFinite(unpacked) ? `${inMegabytes(unpacked)} groß — mehr als die` : "größer als die";
   return (
-    `Die Arbeitsmappe ist ausgepackt ${inMegabytes(unpacked)} groß — mehr als die ${inMegabytes(largestUnpackedBytes)}, die Pellavo auf einmal einliest. ` +
+    `Die Arbeitsmappe ist ausgepackt ${size} ${inMegabytes(largestUnpackedBytes)}, die Pellavo auf einmal einliest. ` +
     "Speichere den Reiter mit den Kontakten als CSV-Datei und importiere diese."
   );
 }

@@ -48,8 +48,10 @@ function zip64Size(bytes: Bytes, extraStart: number, extraLength: number): numbe
   return undefined;
 }
 
-/** How many bytes the deflated data from `start` on unpacks to, counted up
- * to `limit` at most (more is not worth knowing). */
+/** How many bytes the deflated data from `start` on unpacks to, as far as
+ * the end of its stream (as the workbook reader unpacks it, whatever the
+ * entry's packed size); Infinity once it is more than `limit`, which is not
+ * counted further. */
 async function inflatedLength(bytes: Uint8Array, start: number, limit: number): Promise<number> {
   const stream = new Blob([bytes.subarray(start) as BlobPart]).stream().pipeThrough(new DecompressionStream("deflate-raw"));
   const reader = stream.getReader();
@@ -59,7 +61,7 @@ async function inflatedLength(bytes: Uint8Array, start: number, limit: number): 
       const { done, value } = await reader.read();
       if (done) return length;
       length += value.byteLength;
-      if (length > limit) return length;
+      if (length > limit) return Infinity;
     }
   } catch {
     // Data after the end of the deflated stream, or damaged data: what came
@@ -75,9 +77,9 @@ async function inflatedLength(bytes: Uint8Array, start: number, limit: number): 
  * of the file lists, each at the place the directory gives, and unpacks
  * each into as many bytes as the entry's own header says. An entry whose
  * header says no size (its size follows its data) it unpacks without any
- * bound, so such an entry is unpacked here to count its bytes, up to a
- * little more than `limit`. Gives at least `limit` + 1 once the entries
- * are known to take more. */
+ * bound, so such an entry is unpacked here to count its bytes, up to
+ * `limit`. Gives Infinity once such an entry is known to take more than
+ * that. */
 export async function unpackedZipBytes(contents: Uint8Array, limit: number): Promise<number> {
   const bytes = new Bytes(contents);
   let end = contents.length - 4;
