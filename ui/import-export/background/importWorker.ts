@@ -100,7 +100,10 @@ export class ImportWorker {
   private closeWhenIdle = false;
   private idleRelease: ReturnType<typeof setTimeout> | undefined;
 
-  constructor(private readonly idleMs = idleReleaseMs) {}
+  constructor(
+    private readonly idleMs = idleReleaseMs,
+    private readonly releaseBytes = releaseAfterBytes,
+  ) {}
 
   /** Starts the worker and sends it the address book ahead of an import, so
    * that the first plan finds the copy and its duplicate index made. The
@@ -152,7 +155,7 @@ export class ImportWorker {
       (waiting) => (parts = waiting),
     );
     if (answer.type !== "planned" || parts === undefined) throw new Error("Unerwartete Antwort beim Planen des Imports.");
-    const released = this.readBytes >= releaseAfterBytes;
+    const released = this.readBytes >= this.releaseBytes;
     if (released) this.close();
     const { contacts, enrich, filled, pending } = await runInSlices(takeParts(parts.parts, nowIso));
     return {
