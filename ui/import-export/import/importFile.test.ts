@@ -190,6 +190,37 @@ describe("readListFile", () => {
     expect(Math.max(...rows)).toBe(250_000);
   });
 
+  describe("a long list, by its beginning", () => {
+    const soFar = { stored: 240_000, readBefore: 0 };
+
+    it("refuses a list far beyond the bound without decoding all of it", async () => {
+      const text = csvOf(people(200_000));
+      const decode = vi.spyOn(TextDecoder.prototype, "decode");
+      try {
+        const read = await readListFile(importFile("lang.csv", text), soFar);
+        expect(read).toMatchObject(
+          rowsRefused(
+            `Die Liste hat mehr als 10.000 Zeilen — zusammen mit den 240.000 Kontakten im Adressbuch wären das mehr als 250.000 Kontakte, und so viele hält Pellavo nicht flott. ${advice}`,
+          ),
+        );
+        // The longest text decoded, in bytes.
+        const decoded = Math.max(...decode.mock.calls.map(([input]) => (input as Uint8Array | undefined)?.byteLength ?? 0));
+        expect(decoded).toBeLessThan(text.length / 2);
+      } finally {
+        decode.mockRestore();
+      }
+    });
+
+    it("reads a list within the bound whose first rows are much shorter than the rest", async () => {
+      // Its first MiB holds 9,000 rows, while the whole list has 9,900.
+      const short = Array.from({ length: 9_000 }, (_, i) => [`P${i}`, "Muster".padEnd(100, "r")]);
+      const long = Array.from({ length: 900 }, (_, i) => [`L${i}`, "Lang".padEnd(20_000, "g")]);
+      const read = await readListFile(importFile("gemischt.csv", csvOf([["Vorname", "Nachname"], ...short, ...long])), soFar);
+      expect(read.kind).toBe("csv");
+      expect(read.kind === "csv" && read.table.rowCount).toBe(9_900);
+    });
+  });
+
   it("gives the drafts and lines that reading the rows and reporting on them gives", async () => {
     const files = [
       importFile("liste-2021.csv", "Vorname;Nachname;Ort;Farbe\nAnna;Meier;Köln;blau\n;;Bonn;\n"),

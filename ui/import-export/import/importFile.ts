@@ -14,13 +14,29 @@ function isMarkup(text: string): boolean {
   return text.trimStart().startsWith("<");
 }
 
+/** Enough of a file's beginning to see whether it is markup. */
+const markupSampleBytes = 4096;
+
+/** Whether the text of the bytes may be markup by its beginning: it is,
+ * or the beginning is blank. */
+function mayBeMarkup(bytes: Uint8Array): boolean {
+  const beginning = decodeListText(bytes.subarray(0, markupSampleBytes)).trimStart();
+  return beginning === "" || isMarkup(beginning);
+}
+
 /** What a list file holds by its bytes: a workbook container, a workbook
- * saved as markup, or CSV text. */
-async function listContents(file: ImportFile): Promise<{ workbook: Uint8Array | string } | { csv: string }> {
+ * saved as markup, or CSV text. `beforeCsv` sees the bytes of a CSV file
+ * before they are decoded. */
+async function listContents(
+  file: ImportFile,
+  beforeCsv?: (bytes: Uint8Array) => void,
+): Promise<{ workbook: Uint8Array | string } | { csv: string }> {
   const bytes = new Uint8Array(await file.arrayBuffer());
   if (isWorkbookContainer(bytes)) return { workbook: bytes };
+  const spreadsheet = isSpreadsheetFile(file);
+  if (!spreadsheet || !mayBeMarkup(bytes)) beforeCsv?.(bytes);
   const text = decodeListText(bytes);
-  if (isSpreadsheetFile(file) && isMarkup(text)) return { workbook: text };
+  if (spreadsheet && isMarkup(text)) return { workbook: text };
   return { csv: text };
 }
 
@@ -62,6 +78,41 @@ function rowCounter({ stored, readBefore }: ReadSoFar): (rows: number) => void {
   };
 }
 
+/** The beginning of a CSV file whose rows tell how long its rows are. */
+const rowSampleBytes = 1024 * 1024;
+
+/** The CSV text's data rows, counted up to one more than `most`; none for
+ * a text it cannot read, whose reading as a whole says why. */
+function rowsUpTo(text: string, most: number): number {
+  const enough = new Error();
+  let rows = 0;
+  try {
+    eachCsvRow(text, () => {
+      if (++rows > most) throw enough;
+    });
+  } catch (error) {
+    if (error !== enough) return 0;
+  }
+  return rows;
+}
+
+/** Refuses a CSV file far beyond the bound by its beginning alone, before
+ * the whole of its text is decoded: the beginning that its first rows say
+ * holds more rows than the book has room for, when that is well short of
+ * the file. All rows of a file's beginning but the last one, which may go on
+ * past it, are rows of the file, so only a file that reading it whole would
+ * refuse is refused. */
+function refuseByBeginning(bytes: Uint8Array, soFar: ReadSoFar): void {
+  if (bytes.length <= rowSampleBytes) return;
+  const rowsLeft = Math.max(0, mostContacts - soFar.stored - soFar.readBefore);
+  const sampleRows = rowsUpTo(decodeListText(bytes.subarray(0, rowSampleBytes)), Infinity);
+  if (sampleRows === 0) return;
+  const beginning = Math.ceil(((rowsLeft + 2) * rowSampleBytes * 1.25) / sampleRows);
+  if (beginning > bytes.length / 2) return;
+  const complete = rowsUpTo(decodeListText(bytes.subarray(0, beginning)), rowsLeft + 1) - 1;
+  if (complete > rowsLeft) rowCounter(soFar)(complete);
+}
+
 /** The CSV text's rows, read the first time with their count bounded. */
 function csvPasses(text: string, soFar: ReadSoFar): { pass: RowPass; problems: () => string[] } {
   const bound = rowCounter(soFar);
@@ -90,7 +141,7 @@ export async function readListFile(file: ImportFile, soFar: ReadSoFar): Promise<
   const refusal = sizeRefusal(file);
   if (refusal !== undefined) return { kind: "error", file, message: refusal };
   try {
-    const contents = await listContents(file);
+    const contents = await listContents(file, (bytes) => refuseByBeginning(bytes, soFar));
     if ("csv" in contents) {
       const { pass, problems } = csvPasses(contents.csv, soFar);
       const table = csvReport(pass, file.name);
