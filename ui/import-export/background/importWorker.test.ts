@@ -182,6 +182,16 @@ describe("ImportWorker", () => {
     expect(sentEdits().slice(sentAhead).flatMap((edit) => (edit.part === "contacts" ? JSON.parse(edit.records) : []))).toEqual([moved]);
   });
 
+  it("sends no copy ahead of a book too full to take any list's rows", async () => {
+    vi.spyOn(InlineWorker.prototype, "postMessage");
+    const full = database({ contacts: Array.from({ length: 250_000 }, (_, i) => contact(`c${i}`)) });
+    const worker = new ImportWorker();
+    worker.prepare(full);
+    // By the time a read has gone there and back, a copy would be on its way.
+    await worker.read([importFile("a.csv", list(3))], () => {}, full.contacts.length);
+    expect(sentEdits()).toEqual([]);
+  });
+
   it("an edit sent while the book still goes ahead waits for it", async () => {
     const large = database({ contacts: Array.from({ length: 3000 }, (_, i) => contact(`c${i}`, { firstName: "P", lastName: `N${i}` })) });
     const worker = new ImportWorker();

@@ -9,6 +9,7 @@ import type { Enrichment, ImportCommit, PreparedImport } from "../../store";
 import { prepareImport } from "../../store/importChanges";
 import { errorText } from "../import/errorText";
 import { sizeRefusal } from "../import/fileSize";
+import { mostContacts } from "../import/listBounds";
 import type { ImportFile } from "../import";
 import type { ImportConflict } from "../planner";
 import { BookSync } from "./bookSync";
@@ -107,10 +108,13 @@ export class ImportWorker {
 
   /** Starts the worker and sends it the address book ahead of an import, so
    * that the first plan finds the copy and its duplicate index made. The
-   * book goes in parts, with the page's turns between them. */
+   * book goes in parts, with the page's turns between them; not at all when
+   * it holds as many contacts as the program keeps quick. */
   prepare(db: Database): void {
     this.closeWhenIdle = false;
     clearTimeout(this.idleRelease);
+    // A book that full takes no list's rows: a copy would only be held.
+    if (db.contacts.length >= mostContacts) return;
     let port: WorkerPort;
     try {
       port = this.open();
