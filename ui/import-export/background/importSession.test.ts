@@ -100,7 +100,7 @@ describe("ImportSession plan parts", () => {
       }
       expect(posted.at(-1)?.type).toBe("planned");
     }, { timeout: 20_000 });
-    const contacts = parts().flatMap((message) => (message.type === "planPart" && "drafts" in message.part ? (JSON.parse(message.part.drafts) as { contact: { lastName: string } }[]) : []));
+    const contacts = parts().flatMap((message) => (message.type === "planPart" && "contacts" in message.part ? (JSON.parse(message.part.contacts) as { contact: { lastName: string } }[]) : []));
     expect(contacts.map(({ contact }) => contact.lastName)).toEqual(Array.from({ length: 3_000 }, (_, i) => `Nummer${i}`));
   }, 30_000);
 });

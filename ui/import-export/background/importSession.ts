@@ -186,8 +186,9 @@ export class ImportSession {
     return {
       report,
       parts: (function* () {
-        // The drafts to add go as they are: the page gives each its id.
-        for (const drafts of inParts(ready)) yield { drafts: JSON.stringify(drafts.map(({ contact, groups }) => ({ contact, groups }))) };
+        // The new contacts are made a part at a time, each part's only
+        // while it is written.
+        for (const drafts of inParts(ready)) yield { contacts: JSON.stringify(prepareImport({ add: drafts, enrich: [] }, nowIso).contacts) };
         yield* textParts(prepared.enrich, (enrich) => ({ enrich }));
         yield* textParts(prepared.filled ?? [], (filled) => ({ filled }));
         yield* textParts(pending, (pending) => ({ pending }), (conflict) => conflict.contacts.length);

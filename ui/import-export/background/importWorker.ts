@@ -5,8 +5,7 @@
 // after large files, whose plan ends it.
 
 import { runInSlices, type Database, type Steps } from "../../model";
-import type { Enrichment, ImportCommit, PreparedImport } from "../../store";
-import { prepareImport } from "../../store/importChanges";
+import type { Enrichment, PreparedImport } from "../../store";
 import { errorText } from "../import/errorText";
 import { sizeRefusal } from "../import/fileSize";
 import { mostContacts } from "../import/listBounds";
@@ -35,16 +34,14 @@ function append<T>(list: T[], text: string): void {
   for (const element of JSON.parse(text) as T[]) list.push(element);
 }
 
-/** Reads the parts' texts, a part a step, and gives each new contact its
- * id; each text goes once it is read. */
-function* takeParts(parts: PlanPart[], nowIso: string): Steps<TakenParts> {
+/** Reads the parts' texts, a part a step; each text goes once it is read. */
+function* takeParts(parts: PlanPart[]): Steps<TakenParts> {
   const taken: TakenParts = { contacts: [], enrich: [], filled: [], pending: [] };
   for (let i = 0; i < parts.length; i++) {
     const part = parts[i];
-    parts[i] = { drafts: "[]" };
-    if ("drafts" in part) {
-      const add = JSON.parse(part.drafts) as ImportCommit["add"];
-      for (const contact of prepareImport({ add, enrich: [] }, nowIso).contacts) taken.contacts.push(contact);
+    parts[i] = { contacts: "[]" };
+    if ("contacts" in part) {
+      append(taken.contacts, part.contacts);
     } else if ("enrich" in part) {
       append(taken.enrich, part.enrich);
     } else if ("filled" in part) {
@@ -161,7 +158,7 @@ export class ImportWorker {
     if (answer.type !== "planned" || parts === undefined) throw new Error("Unerwartete Antwort beim Planen des Imports.");
     const released = this.readBytes >= this.releaseBytes;
     if (released) this.close();
-    const { contacts, enrich, filled, pending } = await runInSlices(takeParts(parts.parts, nowIso));
+    const { contacts, enrich, filled, pending } = await runInSlices(takeParts(parts.parts));
     return {
       prepared: answer.hasPlan ? { contacts, enrich, filled, now: nowIso } : null,
       pending,

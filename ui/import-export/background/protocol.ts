@@ -71,7 +71,7 @@ export type ToWorker =
 /** Long lists come back in parts, as JSON text: the drafts to add as new
  * contacts (`ImportCommit["add"]`), the fill-ins with their filled-in
  * contacts, and the persons waiting for the user. */
-export type PlanPart = { drafts: string } | { enrich: string } | { filled: string } | { pending: string };
+export type PlanPart = { contacts: string } | { enrich: string } | { filled: string } | { pending: string };
 
 export type FromWorker =
   | { type: "progress"; id: number; rows: number }
