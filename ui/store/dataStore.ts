@@ -102,8 +102,10 @@ export interface DataState {
   bulkArchiveContacts(ids: readonly string[], archived: boolean): void;
   mergeContacts(targetId: string, ids: readonly string[], overrides?: ContactOverrides): void;
   commitImport(commit: ImportCommit): void;
-  /** `commitImport` of a commit made ready ahead, at its time. */
-  commitPreparedImport(prepared: PreparedImport): void;
+  /** `commitImport` of a commit made ready ahead, at its time. A large one
+   * is worked out in slices first, as a bulk action is; the promise
+   * completes once the store has taken it. */
+  commitPreparedImport(prepared: PreparedImport): Promise<void>;
   resolveImportConflict(drafts: readonly TempDraft[], resolution: ConflictResolution): void;
   /** Returns the number of contacts added. */
   bulkAddContacts(items: readonly NewContactItem[]): number;
@@ -172,14 +174,14 @@ export const useDataStore = create<DataState>()((set, get) => {
   /** A bulk change: at once for a few ids, else worked out in slices from
    * the present database and then taken in one update, or built anew at
    * once from the database of that moment when another change came first. */
-  const bulk = (count: number, label: string, undoable: boolean, build: (db: Database) => Steps<Database>): void => {
+  const bulk = (count: number, label: string, undoable: boolean, build: (db: Database) => Steps<Database>): Promise<void> => {
     const apply = undoable ? applyUndoableChange : applyChange;
     const atOnce = () => set((state) => apply(state, label, (db) => runNow(build(db))));
     if (count < steppedFromIds) {
       atOnce();
-      return;
+      return Promise.resolve();
     }
-    void workOutInSlices(
+    return workOutInSlices(
       label,
       get().db,
       build,
@@ -392,7 +394,7 @@ export const useDataStore = create<DataState>()((set, get) => {
     bulkDeleteContacts(ids) {
       if (ids.length === 0) return;
       const chosen = new Set(ids);
-      bulk(ids.length, `${contactCount(ids.length)} gelöscht`, true, (db) => removeContactsSteps(db, chosen));
+      void bulk(ids.length, `${contactCount(ids.length)} gelöscht`, true, (db) => removeContactsSteps(db, chosen));
     },
 
     bulkArchiveContacts(ids, archived) {
@@ -400,7 +402,7 @@ export const useDataStore = create<DataState>()((set, get) => {
       const now = nowIso();
       const chosen = new Set(ids);
       const label = `${contactCount(ids.length)} ${archived ? "archiviert" : "aus dem Archiv geholt"}`;
-      bulk(ids.length, label, false, (db) => archiveContactsSteps(db, chosen, archived, now));
+      void bulk(ids.length, label, false, (db) => archiveContactsSteps(db, chosen, archived, now));
     },
 
     mergeContacts(targetId, ids, overrides) {
@@ -416,19 +418,21 @@ export const useDataStore = create<DataState>()((set, get) => {
 
     commitImport(commit) {
       if (commit.add.length === 0 && commit.enrich.length === 0) return;
-      get().commitPreparedImport(prepareImport(commit, nowIso()));
+      void get().commitPreparedImport(prepareImport(commit, nowIso()));
     },
 
     commitPreparedImport({ contacts, enrich, now, filled }) {
-      if (contacts.length === 0 && enrich.length === 0) return;
-      const change = commitImportChange(get().db, contacts, enrich, now, filled === undefined ? undefined : new Map(filled));
+      if (contacts.length === 0 && enrich.length === 0) return Promise.resolve();
+      const stored = get().db;
+      // The fill-ins come worked out from the contacts stored now.
+      const fillIns = filled === undefined ? undefined : new Map(filled);
+      const change = commitImportChange(stored, contacts, enrich, now, fillIns);
       // An import that only confirms what is stored is no change at all.
-      if (change.db === get().db) return;
+      if (change.db === stored) return Promise.resolve();
       const label = contacts.length > 0 ? `${contactCount(contacts.length)} importiert` : `${contactCount(change.enriched)} ergänzt`;
-      undoable(
-        () => label,
-        () => change.db,
-      );
+      return bulk(contacts.length + change.enriched, label, true, function* (db) {
+        return db === stored ? change.db : commitImportChange(db, contacts, enrich, now).db;
+      });
     },
 
     resolveImportConflict(drafts, resolution) {
@@ -518,7 +522,7 @@ export const useDataStore = create<DataState>()((set, get) => {
       const { db } = get();
       const targets = [...db.groups.filter((group) => groups.has(group.id)).map((group) => group.name), ...names];
       const target = targets.length === 1 ? `Gruppe ${quoted(targets[0])}` : `${targets.length} Gruppen`;
-      bulk(contactIds.length, `${contactCount(contactIds.length)} zu ${target} hinzugefügt`, false, function* (db) {
+      void bulk(contactIds.length, `${contactCount(contactIds.length)} zu ${target} hinzugefügt`, false, function* (db) {
         const joined = yield* addToGroupsSteps(db, chosen, groups, now);
         return addToGroupsByName(joined, contactIds, names, now);
       });
@@ -531,7 +535,7 @@ export const useDataStore = create<DataState>()((set, get) => {
       const chosen = new Set(contactIds);
       const names = get().db.groups.filter((group) => groups.has(group.id)).map((group) => group.name);
       const target = names.length === 1 ? `Gruppe ${quoted(names[0])}` : `${names.length} Gruppen`;
-      bulk(contactIds.length, `${contactCount(contactIds.length)} aus ${target} entfernt`, false, (db) =>
+      void bulk(contactIds.length, `${contactCount(contactIds.length)} aus ${target} entfernt`, false, (db) =>
         removeFromGroupsSteps(db, chosen, groups, now),
       );
     },

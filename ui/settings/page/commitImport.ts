@@ -24,7 +24,8 @@ function samePlanningData(a: Database, b: Database): boolean {
  * the check that the state is still the one planned against; a change made
  * while the worker planned means planning again. A worker that has let the
  * files go plans no more: its plan is committed with the fill-ins of stored
- * contacts worked out afresh from the contacts as they are. */
+ * contacts worked out afresh from the contacts as they are. Completes once
+ * the store has taken the import. */
 export async function commitImportResults(worker: ImportWorker, selected: ReadonlySet<string>): Promise<ImportOutcome> {
   for (;;) {
     const planned = useDataStore.getState().db;
@@ -32,7 +33,7 @@ export async function commitImportResults(worker: ImportWorker, selected: Readon
     const { db, commitPreparedImport } = useDataStore.getState();
     const current = samePlanningData(planned, db);
     if (!current && filesReleased !== true) continue;
-    if (prepared !== null) commitPreparedImport(current ? prepared : { ...prepared, filled: undefined });
+    if (prepared !== null) await commitPreparedImport(current ? prepared : { ...prepared, filled: undefined });
     return { report, pending };
   }
 }
