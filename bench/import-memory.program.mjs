@@ -6,11 +6,11 @@
 // column filled, one in ten a stored person) and a mail program's German
 // export (92 columns, a dozen of them filled). From the choice until the
 // import's result is saved, it prints the web process's peak memory growth
-// beside its goal (at most ten times the file's size), and the longest gap
-// between two of the page's animation frames meanwhile beside the same
-// page's own gap doing nothing. Beside the peak it prints the weight of the
-// resulting book itself: the web process of a fresh start with the saved
-// result, above that of the start with 1,000.
+// and the longest gap between two of the page's animation frames meanwhile
+// (goal under 100 ms) beside the same page's own gap doing nothing. Then the
+// weight of the resulting book itself: the web process of a fresh start with
+// the saved result, above that of the start with 1,000; and the import's own
+// peak above that book beside its goal, at most ten times the file's size.
 
 import { writeFileSync } from "node:fs";
 import { mkdtemp, rm, writeFile } from "node:fs/promises";
@@ -140,12 +140,12 @@ async function measure(binary, db, file, bytes, what) {
     console.log(`\n${what}, ${mib(fileSize)}, into ${bookSize.toLocaleString("en")} contacts: ${saved.contacts.length.toLocaleString("en")} contacts saved`);
     console.log(`  chosen to report ${((reported - started) / 1000).toFixed(1)} s, to saved ${((done - started) / 1000).toFixed(1)} s`);
     console.log(`  web process before: ${mib(before)}, peak: ${mib(peak)}${peakReset ? "" : " (sampled every 50 ms)"}`);
-    console.log(`  peak growth: ${mib(growth)} = ${(growth / fileSize).toFixed(1)} × the file (goal ≤ 10 ×)`);
-    console.log(`  longest frame gap meanwhile: ${fmt(gap)}; the page idle before: ${fmt(idle)}`);
+    console.log(`  peak growth: ${mib(growth)} = ${(growth / fileSize).toFixed(1)} × the file`);
+    console.log(`  longest frame gap meanwhile: ${fmt(gap)} (goal < 100 ms); the page idle before: ${fmt(idle)}`);
   });
   const weight = (await onSettingsPage(binary, result, async (_app, web) => statusBytes(web, "VmRSS"))) - before;
   console.log(`  the resulting book alone, freshly started with it: ${mib(weight)} above the start with ${bookSize.toLocaleString("en")} = ${(weight / fileSize).toFixed(1)} × the file`);
-  console.log(`  the import's peak above that book: ${mib(growth - weight)} = ${((growth - weight) / fileSize).toFixed(1)} × the file`);
+  console.log(`  the import's peak above that book: ${mib(growth - weight)} = ${((growth - weight) / fileSize).toFixed(1)} × the file (goal ≤ 10 ×)`);
 }
 
 async function main() {

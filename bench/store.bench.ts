@@ -11,9 +11,9 @@ import { importListCsv } from "./lib/importList";
 import { median } from "./lib/timing";
 
 // Store actions at 50,000 contacts, from the call to the new state: one
-// contact's change against a budget of 5 ms, the commit of an import against
-// 100 ms, and a bulk action over 10,000 selected contacts, which is worked
-// out in slices, with its longest step. The history's append is left aside (its
+// contact's change against a budget of 5 ms, and a bulk action over 10,000
+// selected contacts and the commit of an import, which are worked out in
+// slices once they are large, with their longest step. The history's append is left aside (its
 // `record` does nothing here) and measured apart. Beside each time stands its
 // ratio to one copy of the contact list in the same round, so a slower
 // machine moves both sides alike. The save timer never fires: timers are
@@ -55,8 +55,8 @@ const bulk: Figure[] = [
 
 // The commit of an import's plan: lists of 1,000, 10,000 and 50,000 rows, one
 // in ten a stored person, whose newcomers become new contacts. The import's
-// worker makes the new contacts ready; the page commits them in one turn,
-// its history entry included.
+// worker makes the new contacts ready; the page commits a few of them in one
+// turn, its history entry included, and many in slices.
 const listFile: ImportFile = { name: "liste.csv", type: "text/csv", size: 0, arrayBuffer: async () => new ArrayBuffer(0) };
 // A workbook's sheet names a group for each of its rows: the sheet's name.
 function listImport(rows: number, groupName?: string): Figure {
@@ -174,7 +174,7 @@ describe("store actions at 50,000 contacts", () => {
       `${db.contacts.length} contacts, ${db.groups.length} groups, ${db.events.length} events; ${selected.length} selected; medians of ${rounds} rounds`,
       ...measure(single),
       ...(await measureSliced(bulk)),
-      ...measure(imports),
+      ...(await measureSliced(imports)),
     ];
     console.log(lines.join("\n"));
   });
@@ -185,7 +185,7 @@ describe("store actions at 50,000 contacts", () => {
       "with the history's record (its file work queued, not awaited):",
       ...measure(single.slice(0, 4)),
       ...(await measureSliced(bulk.slice(0, 1))),
-      ...measure(imports),
+      ...(await measureSliced(imports)),
     ];
     console.log(lines.join("\n"));
   });

@@ -3,6 +3,9 @@ import { contact, database, deepFreeze, event, group } from "../model/testing/re
 import { diffDatabases, entryLine, serializeHistory } from "../history";
 import { runNow, type Database } from "../model";
 import { archiveContactsSteps, removeContactsSteps } from "./contactChanges";
+import { commitImportChange, prepareImport } from "./importChanges";
+import { fields } from "./testing/fixtures";
+import type { Enrichment, PreparedImport } from "./types";
 import { freshStore, type FreshStore } from "./testing/freshStore";
 
 // Bulk actions over thousands of contacts are worked out in slices before
@@ -168,6 +171,49 @@ describe("bulk actions over thousands of contacts", () => {
 
     expect(db()).toEqual(book);
     expect(t.labels()).toEqual(["3000 Kontakte gelöscht", "„P0“ aus dem Archiv geholt", "Zurückgenommen: 3000 Kontakte gelöscht"]);
+  });
+});
+
+describe("a large import", () => {
+  /** 3,000 new contacts, two of them in Verein, and a fill-in of c5 worked
+   * out from the book as it is. */
+  const prepared = (): PreparedImport => {
+    const fresh = Array.from({ length: 3000 }, (_, i) => ({
+      contact: { ...contact(`neu${i}`, { firstName: `Neu${i}` }), createdAt: now, updatedAt: now },
+      groups: i < 2 ? ["Verein"] : [],
+    }));
+    const enrich: Enrichment[] = [{ targetId: "c5", source: { contact: fields("P5", "", { city: "Kiel" }), groups: [] } }];
+    return { contacts: fresh, enrich, now, filled: prepareImport({ add: [], enrich }, now, book.contacts).filled };
+  };
+
+  it("is taken in one update after its slices, recorded once, saved, and can be undone", async () => {
+    const commit = prepared();
+    let taken = false;
+    void t.state().commitPreparedImport(commit).then(() => (taken = true));
+    expect(db()).toBe(book);
+    await workedOut();
+
+    const expected = commitImportChange(book, commit.contacts, commit.enrich, now).db;
+    expect(taken).toBe(true);
+    expect(db()).toEqual(expected);
+    expect(db().contacts[5]).toMatchObject({ id: "c5", city: "Kiel", updatedAt: now });
+    expect(db().groups[0].contactIds.slice(-2)).toEqual(["neu0", "neu1"]);
+    expect(t.labels()).toEqual(["3000 Kontakte importiert"]);
+    const [entry] = t.useHistoryStore.getState().entries;
+    expect(entry).toMatchObject({ label: "3000 Kontakte importiert" });
+    expect(t.mem.readText("history.jsonl")).toBe(entryLine(entry));
+    expect(t.savedDb()).toEqual(expected);
+    expect(t.state().undo).toMatchObject({ label: "3000 Kontakte importiert", db: book });
+  });
+
+  it("a change made while the slices run is kept, and the fill-ins are worked out again on top of it", async () => {
+    void t.state().commitPreparedImport(prepared());
+    t.state().updateContact("c5", { firstName: "P5", lastName: "", phone: "0431 1", archived: false });
+    await workedOut();
+
+    expect(db().contacts[5]).toMatchObject({ id: "c5", phone: "0431 1", city: "Kiel" });
+    expect(db().contacts).toHaveLength(contactCount + 3000);
+    expect(t.labels()).toEqual(["„P5“ bearbeitet", "3000 Kontakte importiert"]);
   });
 });
 

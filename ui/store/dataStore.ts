@@ -89,8 +89,10 @@ export interface DataState {
   bulkArchiveContacts(ids: readonly string[], archived: boolean): void;
   mergeContacts(targetId: string, ids: readonly string[], overrides?: ContactOverrides): void;
   commitImport(commit: ImportCommit): void;
-  /** `commitImport` of a commit made ready ahead, at its time. */
-  commitPreparedImport(prepared: PreparedImport): void;
+  /** `commitImport` of a commit made ready ahead, at its time. A large one
+   * is worked out in slices first, as a bulk action is; the promise
+   * completes once the store has taken it. */
+  commitPreparedImport(prepared: PreparedImport): Promise<void>;
   resolveImportConflict(drafts: readonly TempDraft[], resolution: ConflictResolution): void;
   /** Returns the number of contacts added. */
   bulkAddContacts(items: readonly NewContactItem[]): number;
@@ -276,7 +278,7 @@ export const useDataStore = create<DataState>()((set, get) => {
     bulkDeleteContacts(ids) {
       if (ids.length === 0) return;
       const chosen = new Set(ids);
-      bulkChange(changeTaker, ids.length, `${contactCount(ids.length)} gelöscht`, true, (db) => removeContactsSteps(db, chosen));
+      void bulkChange(changeTaker, ids.length, `${contactCount(ids.length)} gelöscht`, true, (db) => removeContactsSteps(db, chosen));
     },
 
     bulkArchiveContacts(ids, archived) {
@@ -284,7 +286,7 @@ export const useDataStore = create<DataState>()((set, get) => {
       const now = nowIso();
       const chosen = new Set(ids);
       const label = `${contactCount(ids.length)} ${archived ? "archiviert" : "aus dem Archiv geholt"}`;
-      bulkChange(changeTaker, ids.length, label, false, (db) => archiveContactsSteps(db, chosen, archived, now));
+      void bulkChange(changeTaker, ids.length, label, false, (db) => archiveContactsSteps(db, chosen, archived, now));
     },
 
     mergeContacts(targetId, ids, overrides) {
@@ -300,19 +302,21 @@ export const useDataStore = create<DataState>()((set, get) => {
 
     commitImport(commit) {
       if (commit.add.length === 0 && commit.enrich.length === 0) return;
-      get().commitPreparedImport(prepareImport(commit, nowIso()));
+      void get().commitPreparedImport(prepareImport(commit, nowIso()));
     },
 
     commitPreparedImport({ contacts, enrich, now, filled }) {
-      if (contacts.length === 0 && enrich.length === 0) return;
-      const imported = commitImportChange(get().db, contacts, enrich, now, filled === undefined ? undefined : new Map(filled));
+      if (contacts.length === 0 && enrich.length === 0) return Promise.resolve();
+      const stored = get().db;
+      // The fill-ins come worked out from the contacts stored now.
+      const fillIns = filled === undefined ? undefined : new Map(filled);
+      const imported = commitImportChange(stored, contacts, enrich, now, fillIns);
       // An import that only confirms what is stored is no change at all.
-      if (imported.db === get().db) return;
+      if (imported.db === stored) return Promise.resolve();
       const label = contacts.length > 0 ? `${contactCount(contacts.length)} importiert` : `${contactCount(imported.enriched)} ergänzt`;
-      undoableChange(
-        () => label,
-        () => imported.db,
-      );
+      return bulkChange(changeTaker, contacts.length + imported.enriched, label, true, function* (db) {
+        return db === stored ? imported.db : commitImportChange(db, contacts, enrich, now).db;
+      });
     },
 
     resolveImportConflict(drafts, resolution) {
@@ -407,7 +411,7 @@ export const useDataStore = create<DataState>()((set, get) => {
       const chosen = new Set(contactIds);
       const targets = [...get().db.groups.filter((group) => groups.has(group.id)).map((group) => group.name), ...names];
       const target = targets.length === 1 ? `Gruppe ${quoted(targets[0])}` : `${targets.length} Gruppen`;
-      bulkChange(changeTaker, contactIds.length, `${contactCount(contactIds.length)} zu ${target} hinzugefügt`, false, function* (db) {
+      void bulkChange(changeTaker, contactIds.length, `${contactCount(contactIds.length)} zu ${target} hinzugefügt`, false, function* (db) {
         const joined = yield* addToGroupsSteps(db, chosen, groups, now);
         return addToGroupsByName(joined, contactIds, names, now);
       });
@@ -420,7 +424,7 @@ export const useDataStore = create<DataState>()((set, get) => {
       const chosen = new Set(contactIds);
       const names = get().db.groups.filter((group) => groups.has(group.id)).map((group) => group.name);
       const target = names.length === 1 ? `Gruppe ${quoted(names[0])}` : `${names.length} Gruppen`;
-      bulkChange(changeTaker, contactIds.length, `${contactCount(contactIds.length)} aus ${target} entfernt`, false, (db) =>
+      void bulkChange(changeTaker, contactIds.length, `${contactCount(contactIds.length)} aus ${target} entfernt`, false, (db) =>
         removeFromGroupsSteps(db, chosen, groups, now),
       );
     },

@@ -57,16 +57,16 @@ function makeChange(
 }
 
 /** A bulk change over `count` contacts; with `withUndo` it fills the undo
- * slot. */
+ * slot. Completes when the store holds it. */
 export function bulkChange(
   store: ChangeTaker,
   count: number,
   label: string,
   withUndo: boolean,
   build: (db: Database) => Steps<Database>,
-): void {
+): Promise<void> {
   const take: Take = (change) => store.take(change, withUndo ? undoSlotFor(change) : {});
-  void makeChange(store, label, build, take, count >= steppedFromIds);
+  return makeChange(store, label, build, take, count >= steppedFromIds);
 }
 
 /** The database in place of the store's; with `withUndo` the change fills

@@ -34,7 +34,7 @@ const progressOf = (posted: readonly FromWorker[], id: number) =>
 describe("ImportSession reading", () => {
   it("tells the rows read so far while one long CSV file is read, and the whole count at its end", async () => {
     const { worker, posted, answered } = session();
-    worker.receive({ type: "read", id: 1, files: [fileBytes("lang.csv", csvList(12_000))] });
+    worker.receive({ type: "read", id: 1, files: [fileBytes("lang.csv", csvList(12_000))], stored: 0 });
     const answer = await answered(1);
     expect(answer.type).toBe("read");
     const rows = progressOf(posted, 1);
@@ -50,7 +50,7 @@ describe("ImportSession reading", () => {
       ["Leer", []],
       ["Team", [["Vorname", "Nachname"], ["Emil", "Roth"]]],
     ]);
-    worker.receive({ type: "read", id: 1, files: [fileBytes("a.csv", csvList(5_000)), fileBytes("b.xlsx", book)] });
+    worker.receive({ type: "read", id: 1, files: [fileBytes("a.csv", csvList(5_000)), fileBytes("b.xlsx", book)], stored: 0 });
     await answered(1);
     expect(progressOf(posted, 1)).toEqual([0, 5_000, 5_000, 5_002, 5_003, 5_003]);
   }, 30_000);
@@ -62,7 +62,7 @@ describe("ImportSession failures", () => {
     const messages: ToWorker[] = [
       { type: "book", edits: [{ part: "contacts", start: 0, deleteCount: 0, records: "[{kaputt" }] },
       { type: "plan", id: 1, selected: [], nowIso: now },
-      { type: "read", id: 2, files: [{ name: "weg.csv", type: "", message: "Datei weg" }] },
+      { type: "read", id: 2, files: [{ name: "weg.csv", type: "", message: "Datei weg" }], stored: 0 },
     ];
     for (const message of messages) worker.receive(message);
     const read = await answered(2);
@@ -81,7 +81,7 @@ describe("ImportSession failures", () => {
 describe("ImportSession plan parts", () => {
   it("keeps only a few parts under way until the page has taken them in, and sends them all", async () => {
     const { worker, posted, answered } = session();
-    worker.receive({ type: "read", id: 1, files: [fileBytes("lang.csv", csvList(3_000))] });
+    worker.receive({ type: "read", id: 1, files: [fileBytes("lang.csv", csvList(3_000))], stored: 0 });
     await answered(1);
     worker.receive({ type: "plan", id: 2, selected: ["lang.csv"], nowIso: now });
     const parts = () => posted.filter((message) => message.type === "planPart");

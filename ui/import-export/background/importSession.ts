@@ -3,7 +3,10 @@
 // the address book. One message is handled at a time, in the order sent.
 
 import { errorText } from "../import/errorText";
-import { importResults, readImportFile, sheetChoices, type ImportFile, type ImportFileResult } from "../import";
+import type { ImportFile } from "../import";
+import { readListFile } from "../import/importFile";
+import { readListsResult, type ReadList } from "../import/report";
+import { readListChoices } from "../import/sheetChoices";
 import { importReportTitle, planImport, planSummaryLines } from "../planner";
 import { prepareImport } from "../../store/importChanges";
 import { BookMirror } from "./bookMirror";
@@ -19,24 +22,16 @@ function asImportFile(file: FileBytes): ImportFile {
   };
 }
 
-function rowCount(result: ImportFileResult): number {
-  if (result.kind === "csv") return result.rows.length;
-  if (result.kind === "excel") return result.sheets.reduce((sum, sheet) => sum + sheet.rows.length, 0);
+function rowCount(list: ReadList): number {
+  if (list.kind === "csv") return list.table.rowCount;
+  if (list.kind === "excel") return list.sheets.reduce((sum, sheet) => sum + sheet.table.rowCount, 0);
   return 0;
 }
 
-function summaryOf(results: readonly ImportFileResult[]): ReadSummary {
-  const { choices, ask, preselected, all } = sheetChoices(results);
+function summaryOf(results: readonly ReadList[]): ReadSummary {
+  const { choices, ask, preselected, all } = readListChoices(results);
   return {
-    options: choices.map(({ key, fileName, sheet, contactCount, examples, groupName }) => ({
-      key,
-      fileName,
-      sheetName: sheet.name,
-      rowCount: sheet.rows.length,
-      contactCount,
-      examples,
-      ...(groupName === undefined ? {} : { groupName }),
-    })),
+    options: choices,
     ask,
     preselected: [...preselected],
     all: [...all],
@@ -63,7 +58,7 @@ const failureTexts: Readonly<Record<ToWorker["type"], string>> = {
 };
 
 export class ImportSession {
-  private results: ImportFileResult[] = [];
+  private results: ReadList[] = [];
   private readonly book = new BookMirror();
   private queue: Promise<void> = Promise.resolve();
   /** Why the copy of the address book is no longer whole: a plan against
@@ -95,7 +90,7 @@ export class ImportSession {
         this.results = [];
         return;
       case "read":
-        await this.read(message.id, message.files);
+        await this.read(message.id, message.files, message.stored);
         return;
       case "plan":
         if (this.brokenBy !== null) throw new Error(this.brokenBy);
@@ -146,13 +141,16 @@ export class ImportSession {
     }
   }
 
-  private async read(id: number, files: readonly FileBytes[]): Promise<void> {
+  /** Reads the files one after another, each into its drafts; `stored` is
+   * the number of contacts in the address book, which bounds the rows. */
+  private async read(id: number, files: readonly FileBytes[], stored: number): Promise<void> {
     this.results = [];
     let rows = 0;
     this.post({ type: "progress", id, rows });
     for (const file of files) {
       const before = rows;
-      const result = await readImportFile(asImportFile(file), (fileRows) => this.post({ type: "progress", id, rows: before + fileRows }));
+      const onRows = (fileRows: number) => this.post({ type: "progress", id, rows: before + fileRows });
+      const result = await readListFile(asImportFile(file), { stored, readBefore: before, onRows });
       this.results.push(result);
       rows += rowCount(result);
       this.post({ type: "progress", id, rows });
@@ -170,7 +168,7 @@ export class ImportSession {
    * itself are let go before the parts are sent; only what they send is
    * kept meanwhile. */
   private planned(selected: readonly string[], nowIso: string): { report: ImportReportTexts; parts: Iterable<PlanPart> | null } {
-    const read = importResults(this.results, new Set(selected));
+    const read = readListsResult(this.results, new Set(selected));
     const { contacts, groups, distinctPersons } = this.book;
     const plan =
       read.contacts.length === 0
@@ -183,12 +181,14 @@ export class ImportSession {
       problems: read.problems,
     };
     if (plan === null) return { report, parts: null };
-    const prepared = prepareImport({ add: plan.ready, enrich: plan.enrich }, nowIso, contacts.contacts);
-    const { pending } = plan;
+    const { ready, pending } = plan;
+    const prepared = prepareImport({ add: [], enrich: plan.enrich }, nowIso, contacts.contacts);
     return {
       report,
       parts: (function* () {
-        yield* textParts(prepared.contacts, (contacts) => ({ contacts }));
+        // The new contacts are made a part at a time, each part's only
+        // while it is written.
+        for (const drafts of inParts(ready)) yield { contacts: JSON.stringify(prepareImport({ add: drafts, enrich: [] }, nowIso).contacts) };
         yield* textParts(prepared.enrich, (enrich) => ({ enrich }));
         yield* textParts(prepared.filled ?? [], (filled) => ({ filled }));
         yield* textParts(pending, (pending) => ({ pending }), (conflict) => conflict.contacts.length);

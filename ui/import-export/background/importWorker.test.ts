@@ -129,6 +129,27 @@ describe("ImportWorker", () => {
     await expect(worker.plan(book, summary.all, now)).rejects.toThrow("Wähle die Dateien bitte noch einmal.");
   });
 
+  it("ends the worker once the plan of files of the bound's size is in, and plans those files no more", async () => {
+    const text = list(3);
+    const size = new TextEncoder().encode(text).length;
+    for (const [bound, released] of [
+      [size + 1, false],
+      [size, true],
+    ] as const) {
+      InlineWorker.made.length = 0;
+      const worker = new ImportWorker(60_000, bound);
+      const summary = await worker.read([importFile("a.csv", text)], () => {});
+      const outcome = await worker.plan(book, summary.all, now);
+      expect(outcome.prepared?.contacts.map(({ contact }) => contact.lastName)).toEqual(["Nummer1", "Nummer2"]);
+      expect(outcome.filesReleased === true).toBe(released);
+      expect(InlineWorker.made.map((made) => made.terminated)).toEqual([released]);
+      const again = worker.plan(book, summary.all, now);
+      if (released) await expect(again).rejects.toThrow("Wähle die Dateien bitte noch einmal.");
+      else expect((await again).prepared?.contacts).toHaveLength(2);
+      worker.release();
+    }
+  });
+
   it("ends the worker once released, after the import that runs", async () => {
     const worker = new ImportWorker();
     await worker.run(async () => {
@@ -159,6 +180,16 @@ describe("ImportWorker", () => {
     expect(plan.prepared).toMatchObject({ contacts: [], enrich: [] });
     expect(plan.report.lines).toContain("1 schon vorhanden — nichts Neues.");
     expect(sentEdits().slice(sentAhead).flatMap((edit) => (edit.part === "contacts" ? JSON.parse(edit.records) : []))).toEqual([moved]);
+  });
+
+  it("sends no copy ahead of a book too full to take any list's rows", async () => {
+    vi.spyOn(InlineWorker.prototype, "postMessage");
+    const full = database({ contacts: Array.from({ length: 250_000 }, (_, i) => contact(`c${i}`)) });
+    const worker = new ImportWorker();
+    worker.prepare(full);
+    // By the time a read has gone there and back, a copy would be on its way.
+    await worker.read([importFile("a.csv", list(3))], () => {}, full.contacts.length);
+    expect(sentEdits()).toEqual([]);
   });
 
   it("an edit sent while the book still goes ahead waits for it", async () => {

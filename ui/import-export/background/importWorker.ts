@@ -1,22 +1,29 @@
 // The page's handle on the import's worker: it hands over the files' bytes
 // and the address book's changes, and takes back what the files held and
 // the plan of their drafts, part by part. The worker lives while imports
-// are wanted; it is started on first use and again after a failure.
+// are wanted; it is started on first use, again after a failure, and again
+// after large files, whose plan ends it.
 
-import type { Database } from "../../model";
+import { runInSlices, type Database, type Steps } from "../../model";
 import type { Enrichment, PreparedImport } from "../../store";
 import { errorText } from "../import/errorText";
 import { sizeRefusal } from "../import/fileSize";
+import { mostContacts } from "../import/listBounds";
 import type { ImportFile } from "../import";
 import type { ImportConflict } from "../planner";
 import { BookSync } from "./bookSync";
-import type { FileBytes, FromWorker, PlanOutcome, ReadSummary, ToWorker } from "./protocol";
+import type { FileBytes, FromWorker, PlanOutcome, PlanPart, ReadSummary, ToWorker } from "./protocol";
 import { openWorkerPort, type WorkerPort } from "./workerPort";
 
 interface Waiting {
   resolve(message: FromWorker): void;
   reject(error: Error): void;
   progress?(rows: number): void;
+  /** A plan's parts as they came, read once all are in. */
+  parts: PlanPart[];
+}
+
+interface TakenParts {
   contacts: PreparedImport["contacts"];
   enrich: Enrichment[];
   filled: NonNullable<PreparedImport["filled"]>;
@@ -25,6 +32,26 @@ interface Waiting {
 
 function append<T>(list: T[], text: string): void {
   for (const element of JSON.parse(text) as T[]) list.push(element);
+}
+
+/** Reads the parts' texts, a part a step; each text goes once it is read. */
+function* takeParts(parts: PlanPart[]): Steps<TakenParts> {
+  const taken: TakenParts = { contacts: [], enrich: [], filled: [], pending: [] };
+  for (let i = 0; i < parts.length; i++) {
+    const part = parts[i];
+    parts[i] = { contacts: "[]" };
+    if ("contacts" in part) {
+      append(taken.contacts, part.contacts);
+    } else if ("enrich" in part) {
+      append(taken.enrich, part.enrich);
+    } else if ("filled" in part) {
+      append(taken.filled, part.filled);
+    } else {
+      append(taken.pending, part.pending);
+    }
+    yield;
+  }
+  return taken;
 }
 
 /** The bytes of each file, read one after another; a file that cannot be
@@ -51,6 +78,11 @@ async function bytesOf(files: readonly ImportFile[]): Promise<FileBytes[]> {
  * for this long. */
 export const idleReleaseMs = 60_000;
 
+/** Files of this size and more leave the worker holding many times their
+ * size in drafts and in what planning left behind: it is ended once their
+ * plan is in, before the page takes in the new contacts. */
+export const releaseAfterBytes = 1024 * 1024;
+
 const lostFilesMessage = "Der Import ist im Hintergrund abgebrochen. Wähle die Dateien bitte noch einmal.";
 
 export class ImportWorker {
@@ -61,17 +93,25 @@ export class ImportWorker {
   private nextId = 1;
   private readonly waiting = new Map<number, Waiting>();
   private running = 0;
+  /** The size of the files last read. */
+  private readBytes = 0;
   private closeWhenIdle = false;
   private idleRelease: ReturnType<typeof setTimeout> | undefined;
 
-  constructor(private readonly idleMs = idleReleaseMs) {}
+  constructor(
+    private readonly idleMs = idleReleaseMs,
+    private readonly releaseBytes = releaseAfterBytes,
+  ) {}
 
   /** Starts the worker and sends it the address book ahead of an import, so
    * that the first plan finds the copy and its duplicate index made. The
-   * book goes in parts, with the page's turns between them. */
+   * book goes in parts, with the page's turns between them; not at all when
+   * it holds as many contacts as the program keeps quick. */
   prepare(db: Database): void {
     this.closeWhenIdle = false;
     clearTimeout(this.idleRelease);
+    // A book that full takes no list's rows: a copy would only be held.
+    if (db.contacts.length >= mostContacts) return;
     let port: WorkerPort;
     try {
       port = this.open();
@@ -86,18 +126,22 @@ export class ImportWorker {
   }
 
   /** Reads the files in the worker, which keeps what they hold for the plan.
-   * `progress` is told the number of rows read so far. */
-  async read(files: readonly ImportFile[], progress: (rows: number) => void): Promise<ReadSummary> {
+   * `progress` is told the number of rows read so far; `stored` is the
+   * number of contacts in the address book, which bounds the rows. */
+  async read(files: readonly ImportFile[], progress: (rows: number) => void, stored = 0): Promise<ReadSummary> {
     const bytes = await bytesOf(files);
     const transfer = bytes.flatMap((file) => ("bytes" in file ? [file.bytes] : []));
+    this.readBytes = transfer.reduce((sum, buffer) => sum + (buffer as ArrayBuffer).byteLength, 0);
     this.readBy = this.open();
-    const answer = await this.request((id) => ({ type: "read", id, files: bytes }), transfer, progress);
+    const answer = await this.request((id) => ({ type: "read", id, files: bytes, stored }), transfer, progress);
     if (answer.type !== "read") throw new Error("Unerwartete Antwort beim Lesen der Liste.");
     return answer.summary;
   }
 
   /** Plans the drafts of the chosen sheets (and of every CSV file) of the
-   * last files read, against the database as given. */
+   * last files read, against the database as given. The plan's parts are
+   * read in slices once all are in; after large files the worker is ended
+   * first, and the plan says it has let the files go. */
   async plan(db: Database, selected: Iterable<string>, nowIso: string): Promise<PlanOutcome> {
     const port = this.open();
     // A worker started since the files were read knows nothing of them.
@@ -112,8 +156,15 @@ export class ImportWorker {
       (waiting) => (parts = waiting),
     );
     if (answer.type !== "planned" || parts === undefined) throw new Error("Unerwartete Antwort beim Planen des Imports.");
-    const { contacts, enrich, filled, pending } = parts;
-    return { prepared: answer.hasPlan ? { contacts, enrich, filled, now: nowIso } : null, pending, report: answer.report };
+    const released = this.readBytes >= this.releaseBytes;
+    if (released) this.close();
+    const { contacts, enrich, filled, pending } = await runInSlices(takeParts(parts.parts));
+    return {
+      prepared: answer.hasPlan ? { contacts, enrich, filled, now: nowIso } : null,
+      pending,
+      report: answer.report,
+      ...(released ? { filesReleased: true } : {}),
+    };
   }
 
   /** Lets the worker drop the files it read. */
@@ -168,7 +219,7 @@ export class ImportWorker {
     const port = this.open();
     const id = this.nextId++;
     const answer = new Promise<FromWorker>((resolve, reject) => {
-      const waiting: Waiting = { resolve, reject, progress, contacts: [], enrich: [], filled: [], pending: [] };
+      const waiting: Waiting = { resolve, reject, progress, parts: [] };
       this.waiting.set(id, waiting);
       started?.(waiting);
     });
@@ -194,14 +245,9 @@ export class ImportWorker {
       case "progress":
         waiting.progress?.(message.rows);
         return;
-      case "planPart": {
-        const { part } = message;
-        if ("contacts" in part) append(waiting.contacts, part.contacts);
-        else if ("enrich" in part) append(waiting.enrich, part.enrich);
-        else if ("filled" in part) append(waiting.filled, part.filled);
-        else append(waiting.pending, part.pending);
+      case "planPart":
+        waiting.parts.push(message.part);
         return;
-      }
       case "failed":
         waiting.reject(new Error(message.message));
         return;

@@ -55,17 +55,22 @@ export interface PlanOutcome {
   prepared: PreparedImport | null;
   pending: ImportConflict[];
   report: ImportReportTexts;
+  /** The worker has let the files go: no plan of them can follow. */
+  filesReleased?: true;
 }
 
 export type ToWorker =
-  | { type: "read"; id: number; files: FileBytes[] }
+  /** `stored`: the number of contacts in the address book. */
+  | { type: "read"; id: number; files: FileBytes[]; stored: number }
   | { type: "book"; edits: BookEdit[] }
   | { type: "plan"; id: number; selected: string[]; nowIso: string }
   | { type: "forget" }
   /** The page has taken in one part of the plan with this id. */
   | { type: "taken"; id: number };
 
-/** Long lists come back in parts, as JSON text. */
+/** Long lists come back in parts, as JSON text: the drafts to add as new
+ * contacts (`ImportCommit["add"]`), the fill-ins with their filled-in
+ * contacts, and the persons waiting for the user. */
 export type PlanPart = { contacts: string } | { enrich: string } | { filled: string } | { pending: string };
 
 export type FromWorker =

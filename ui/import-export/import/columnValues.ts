@@ -25,45 +25,68 @@ const valueFits: Partial<Readonly<Record<ImportField, (value: string) => boolean
   email: (value) => value.includes("@"),
 };
 
-/** The first row that holds a value in the column, -1 when none does. */
-function firstFilledRow(rows: readonly RowRecord[], header: string): number {
-  return rows.findIndex((row) => (row.get(header)?.trim() ?? "") !== "");
-}
+type Fits = (value: string) => boolean;
 
-/** Whether the column, whose first value stands in row `from`, holds only
- * values that cannot be the field's. */
-function holdsOnlyMisfits(rows: readonly RowRecord[], from: number, header: string, fits: (value: string) => boolean): boolean {
-  for (let i = from; i < rows.length; i++) {
-    const value = rows[i].get(header)?.trim();
-    if (value !== undefined && value !== "" && fits(value)) return false;
+/** The distinct tests of `valueFits`, each with the fields it judges. */
+const fitTests: readonly [Fits, readonly ImportField[]][] = (() => {
+  const fields = new Map<Fits, ImportField[]>();
+  for (const [field, fits] of Object.entries(valueFits) as [ImportField, Fits][]) {
+    const list = fields.get(fits);
+    if (list === undefined) fields.set(fits, [field]);
+    else list.push(field);
   }
-  return true;
+  return [...fields];
+})();
+
+/** What the values of a table's columns are, learnt row by row: whether a
+ * column holds any value, and, for each field whose values must be of a
+ * kind, whether it holds values none of which can be the field's. A long
+ * list is so judged as it is read, without its rows kept. */
+export class ColumnValues {
+  /** Per column: whether it holds a value, and per test of `fitTests`
+   * whether one of its values passes it. */
+  private readonly columns = new Map<string, { valued: boolean; fits: boolean[] }>();
+
+  constructor(readonly headers: readonly string[]) {
+    for (const header of headers) this.columns.set(header, { valued: false, fits: fitTests.map(() => false) });
+  }
+
+  add(row: RowRecord): void {
+    for (const [header, text] of row) {
+      if (text === "") continue;
+      const column = this.columns.get(header);
+      const value = text.trim();
+      if (column === undefined || value === "") continue;
+      column.valued = true;
+      const { fits } = column;
+      for (let test = 0; test < fits.length; test++) if (!fits[test] && fitTests[test][0](value)) fits[test] = true;
+    }
+  }
+
+  /** The column holds a value in some row. */
+  holdsValues(header: string): boolean {
+    return this.columns.get(header)?.valued === true;
+  }
+
+  /** The column holds values and none of them can be the field's. */
+  refuses(header: string, field: ImportField): boolean {
+    const column = this.columns.get(header);
+    const test = fitTests.findIndex(([, fields]) => fields.includes(field));
+    return column !== undefined && test !== -1 && column.valued && !column.fits[test];
+  }
 }
 
-/** The mapping of the rows' columns (the first row names them all). A
- * column whose values plainly cannot be its field's is refused for it, so
- * that the field's next candidate column feeds it; each column is judged
- * once for a field, and only when it would feed it. An empty column is
- * sought out once, and refused for no field. */
+/** The mapping of the table's columns by their headers and what the column
+ * values said: a column whose values plainly cannot be its field's is
+ * refused for it, so that the field's next candidate column feeds it. */
+export function mapJudgedColumns(values: ColumnValues): ColumnMapping {
+  return mapColumns(values.headers, (header, field) => values.refuses(header, field));
+}
+
+/** The mapping of the rows' columns (the first row names them all), judged
+ * by their values. */
 export function mapRowColumns(rows: readonly RowRecord[]): ColumnMapping {
-  const headers = rows.length > 0 ? [...rows[0].keys()] : [];
-  const firstFilled = new Map<string, number>();
-  const judged = new Map<string, boolean>();
-  return mapColumns(headers, (header, field) => {
-    const fits = valueFits[field];
-    if (fits === undefined) return false;
-    let from = firstFilled.get(header);
-    if (from === undefined) {
-      from = firstFilledRow(rows, header);
-      firstFilled.set(header, from);
-    }
-    if (from === -1) return false;
-    const id = `${field}\u0000${header}`;
-    let misfit = judged.get(id);
-    if (misfit === undefined) {
-      misfit = holdsOnlyMisfits(rows, from, header, fits);
-      judged.set(id, misfit);
-    }
-    return misfit;
-  });
+  const values = new ColumnValues(rows.length > 0 ? [...rows[0].keys()] : []);
+  for (const row of rows) values.add(row);
+  return mapJudgedColumns(values);
 }

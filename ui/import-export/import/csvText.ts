@@ -1,6 +1,6 @@
 import Papa from "papaparse";
 import { CellRow, columnPlaces } from "./cellRow";
-import { findHeaderRow, headerSearchRows } from "./sheetRows";
+import { findHeaderRow, headerSearchRows, refuseTooManyColumns } from "./sheetRows";
 import type { ParsedCsv, RowRecord } from "./types";
 
 const shownProblems = 5;
@@ -72,6 +72,20 @@ interface RawRow {
  * read. `onRows`, when given, is told the number of rows read so far every
  * few thousand rows while the text is read. */
 export function parseCsvText(text: string, onRows?: (rows: number) => void): ParsedCsv {
+  const rows: RowRecord[] = [];
+  const { problems } = eachCsvRow(text, (row) => {
+    rows.push(row);
+    if (onRows !== undefined && rows.length % csvProgressRows === 0) onRows(rows.length);
+  });
+  return { rows, problems };
+}
+
+/** Reads CSV text as `parseCsvText` does, handing each row record to
+ * `onRow` as it is read instead of keeping it; the same text always gives
+ * the same rows. An exception thrown by `onRow` ends the reading. Gives the
+ * problem texts. Throws when the header row names more columns than any
+ * contact list has. */
+export function eachCsvRow(text: string, onRow: (row: RowRecord) => void): { problems: string[] } {
   const input = text.replace(/^\uFEFF/, "");
   // The separator and line break are found first, as the parser finds them
   // in a text read whole; the text is then read row by row, so that a long
@@ -92,7 +106,7 @@ export function parseCsvText(text: string, onRows?: (rows: number) => void): Par
   // The lines above the header line, which the width problems' line
   // numbers count as well.
   let linesAbove = 0;
-  const rows: RowRecord[] = [];
+  let rowCount = 0;
   // The first rows, held until the header row among them is known.
   let firstRows: RawRow[] | null = [];
 
@@ -102,12 +116,12 @@ export function parseCsvText(text: string, onRows?: (rows: number) => void): Par
       const kind = cells.length > headers.length ? "Too many" : "Too few";
       widthProblems.add({
         message: `${kind} fields: expected ${headers.length} fields but parsed ${cells.length}`,
-        line: rows.length + 2 + linesAbove,
+        line: rowCount + 2 + linesAbove,
       });
     }
+    rowCount++;
     // Every record has every column, so the first row names all of them.
-    rows.push(new CellRow(places, cells));
-    if (onRows !== undefined && rows.length % csvProgressRows === 0) onRows(rows.length);
+    onRow(new CellRow(places, cells));
   };
 
   // Takes the header row from the rows held, passes over those above it,
@@ -121,6 +135,7 @@ export function parseCsvText(text: string, onRows?: (rows: number) => void): Par
     linesAbove = headerIndex;
     headers = uniqueHeaders(held[headerIndex].cells);
     places = columnPlaces(headers);
+    refuseTooManyColumns(places.size);
     for (const error of held[headerIndex].errors) parserProblems.add(error);
     for (const row of held.slice(headerIndex + 1)) {
       for (const error of row.errors) parserProblems.add(error);
@@ -159,5 +174,5 @@ export function parseCsvText(text: string, onRows?: (rows: number) => void): Par
   const problemCount = parserProblems.count + widthProblems.count;
   const texts = problems.map(problemText);
   if (problemCount > shownProblems) texts.push(`… und ${problemCount - shownProblems} weitere Hinweise.`);
-  return { rows, problems: texts };
+  return { problems: texts };
 }

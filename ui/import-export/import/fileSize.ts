@@ -3,7 +3,7 @@
 export const largestListBytes = 100 * 1024 * 1024;
 
 const megabytes = new Intl.NumberFormat("de-DE", { maximumFractionDigits: 1 });
-const inMegabytes = (bytes: number) => `${megabytes.format(bytes / (1024 * 1024))} MB`;
+export const inMegabytes = (bytes: number) => `${megabytes.format(bytes / (1024 * 1024))} MB`;
 
 /** Why the file is not read, judged by its size alone before any of its
  * bytes are; nothing when its size is fine. */

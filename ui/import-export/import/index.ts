@@ -24,6 +24,6 @@ export { parseCsvText } from "./csvText";
 export { findHeaderRow, sheetRowsToObjects } from "./sheetRows";
 export { readWorkbook } from "./workbook";
 export { readImportFile } from "./importFile";
-export { sheetGroupName, yearFromName } from "./sheetNames";
-export { sheetChoices, sheetKey, sheetPreview } from "./sheetChoices";
+export { sheetGroupName, sheetKey, yearFromName } from "./sheetNames";
+export { sheetChoices, sheetPreview } from "./sheetChoices";
 export { csvFileResult, importResults, rowsReport, workbookResult } from "./report";

@@ -7,11 +7,10 @@ const byteOrderMarks: readonly (readonly [readonly number[], string])[] = [
   [[0xfe, 0xff], "utf-16be"],
 ];
 
+const zipSignature: readonly number[] = [0x50, 0x4b, 0x03, 0x04];
+
 // ZIP (.xlsx, .xlsb, .ods) and OLE compound files (.xls).
-const workbookSignatures: readonly (readonly number[])[] = [
-  [0x50, 0x4b, 0x03, 0x04],
-  [0xd0, 0xcf, 0x11, 0xe0, 0xa1, 0xb1, 0x1a, 0xe1],
-];
+const workbookSignatures: readonly (readonly number[])[] = [zipSignature, [0xd0, 0xcf, 0x11, 0xe0, 0xa1, 0xb1, 0x1a, 0xe1]];
 
 function startsWith(bytes: Uint8Array, prefix: readonly number[]): boolean {
   if (bytes.length < prefix.length) return false;
@@ -21,6 +20,11 @@ function startsWith(bytes: Uint8Array, prefix: readonly number[]): boolean {
 /** The bytes begin as a workbook file does, whatever the file is named. */
 export function isWorkbookContainer(bytes: Uint8Array): boolean {
   return workbookSignatures.some((signature) => startsWith(bytes, signature));
+}
+
+/** The bytes begin as a ZIP container does. */
+export function isZipContainer(bytes: Uint8Array): boolean {
+  return startsWith(bytes, zipSignature);
 }
 
 /** Line ends of a carriage return alone, as Mac programs write text. */

@@ -80,6 +80,16 @@ describe("rowsReport", () => {
     expect(rowsReport([], undefined, { label: "x.csv" })).toEqual({ contacts: [], lines: ["Keine Datenzeilen enthalten."] });
   });
 
+  it.each([
+    [10, "Nicht übernommen: F1, F2, F3, F4, F5, F6, F7, F8, F9, F10"],
+    [11, "Nicht übernommen: F1, F2, F3, F4, F5, F6, F7, F8, F9, F10 … und 1 weitere"],
+    [2_990, "Nicht übernommen: F1, F2, F3, F4, F5, F6, F7, F8, F9, F10 … und 2.980 weitere"],
+  ])("names at most ten of %i unused columns and counts the rest", (count, line) => {
+    const unused = Array.from({ length: count }, (_, i) => `F${i + 1}`);
+    const rows = records([["Vorname", "Nachname", ...unused], ["Anna", "Meier", ...unused.map(() => "x")]]);
+    expect(rowsReport(rows, undefined, { label: "x.csv" }).lines.at(-1)).toBe(line);
+  });
+
   it("shows a phone number as the example of an unnamed row", () => {
     const { lines } = rowsReport(records([["Vorname", "Handy"], ["Anna", ""], ["", "0170"]]), undefined, { label: "x" });
     expect(lines[1]).toBe("1 Zeile OHNE NAMEN nicht importiert — jeder Eintrag braucht einen Namen (z. B. „0170“).");

@@ -93,28 +93,43 @@ function mappedColumns(
 /** The headers read that gave a value in some row of a draft, and those
  * that held values there without giving any: a birthday column counts as
  * giving only when it gave a birthday, a whole name only when it gave a
- * name or agreed with the row's (`readBy` holds those). */
+ * name or agreed with the row's (`readBy` holds those). `withValue` holds
+ * the headers that held a value in some row of a draft. */
 function valuedHeaders(
   mapping: ColumnMapping,
-  draftRows: readonly RowRecord[],
+  withValue: ReadonlySet<string>,
   readBy: ReadonlySet<string>,
 ): { valued: Set<string>; passedOver: Set<string> } {
   const judged = new Set([...(mapping.columns.get("birthday") ?? []), ...(mapping.columns.get("fullName") ?? [])]);
   const valued = new Set(readBy);
   const passedOver = new Set<string>();
   for (const header of headersRead(mapping)) {
-    if (readBy.has(header) || !draftRows.some((row) => cellValue(row, header) !== undefined)) continue;
+    if (readBy.has(header) || !withValue.has(header)) continue;
     if (judged.has(header)) passedOver.add(header);
     else valued.add(header);
   }
   return { valued, passedOver };
 }
 
+/** Rows turned into drafts one at a time, as they are read, and what they
+ * gave once all are in. */
+export interface DraftRowsReader {
+  add(row: RowRecord): void;
+  finish(): DraftRowsResult;
+}
+
 /** Turns rows into drafts through the mapping, counting the rows that give
  * none. A field fed by several columns takes the first value of the row;
  * a row's further e-mail addresses, numbers, companies and addresses go
  * into its notes. */
-export function rowsToDrafts(rows: readonly RowRecord[], mapping: ColumnMapping): DraftRowsResult {
+export function rowsToDrafts(rows: Iterable<RowRecord>, mapping: ColumnMapping): DraftRowsResult {
+  const reader = draftRowsReader(mapping);
+  for (const row of rows) reader.add(row);
+  return reader.finish();
+}
+
+/** As `rowsToDrafts`, a row at a time: no row is kept once it is read. */
+export function draftRowsReader(mapping: ColumnMapping): DraftRowsReader {
   const contacts: ImportDraft[] = [];
   const unnamedExamples: string[] = [];
   let skipped = 0;
@@ -162,12 +177,21 @@ export function rowsToDrafts(rows: readonly RowRecord[], mapping: ColumnMapping)
     wholeOrder: fullNameHeader === undefined ? undefined : wholeNameOrder(headerForm(fullNameHeader)),
   };
 
-  // The rows that gave drafts, and the birthday and whole-name columns that
-  // gave a value.
-  const draftRows: RowRecord[] = [];
+  // The birthday and whole-name columns that gave a value, and the columns
+  // read that held one in some row of a draft; those still without one.
   const readBy = new Set<string>();
+  const withValue = new Set<string>();
+  let withoutValue = [...headersRead(mapping)];
+  const noteValued = (row: RowRecord) => {
+    if (withoutValue.length === 0) return;
+    withoutValue = withoutValue.filter((header) => {
+      if (cellValue(row, header) === undefined) return true;
+      withValue.add(header);
+      return false;
+    });
+  };
 
-  for (const row of rows) {
+  const add = (row: RowRecord): void => {
     const companies = distinctIgnoringCase(cellValues(row, companyHeader));
     const [company] = companies;
     const { email, name: emailName, further: furtherEmails } = rowEmails(row, emailHeaders);
@@ -183,10 +207,10 @@ export function rowsToDrafts(rows: readonly RowRecord[], mapping: ColumnMapping)
         unnamed++;
         if (unnamedExamples.length < maxUnnamedExamples) unnamedExamples.push(example);
       }
-      continue;
+      return;
     }
     noteKinds(entries);
-    draftRows.push(row);
+    noteValued(row);
     if (wholeRead && fullNameHeader !== undefined) readBy.add(fullNameHeader);
 
     const contact: ContactFields = { firstName, lastName, archived: false };
@@ -214,8 +238,11 @@ export function rowsToDrafts(rows: readonly RowRecord[], mapping: ColumnMapping)
     contact.archived = archivedWords.has(cellValue(row, archivedHeader)?.toLowerCase() ?? "");
 
     contacts.push({ contact, groups: splitGroups(cellValue(row, groupsHeader)) });
-  }
+  };
 
-  const { valued, passedOver } = valuedHeaders(mapping, draftRows, readBy);
-  return { contacts, skipped, unnamed, unnamedExamples, mapped: mappedColumns(mapping, kindsFed, valued), passedOver };
+  const finish = (): DraftRowsResult => {
+    const { valued, passedOver } = valuedHeaders(mapping, withValue, readBy);
+    return { contacts, skipped, unnamed, unnamedExamples, mapped: mappedColumns(mapping, kindsFed, valued), passedOver };
+  };
+  return { add, finish };
 }

@@ -1,3 +1,9 @@
+/** "<file index>:<sheet index>", both from 0: names one sheet of one
+ * import. */
+export function sheetKey(fileIndex: number, sheetIndex: number): string {
+  return `${fileIndex}:${sheetIndex}`;
+}
+
 const defaultSheetName = /^(tabelle|sheet|blatt|arbeitsblatt)\s*\d*$/i;
 
 /** The group a sheet's name stands for; none for an empty or a default

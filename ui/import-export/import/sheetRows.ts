@@ -1,4 +1,5 @@
 import { CellRow, columnPlaces } from "./cellRow";
+import { mostColumns, tooManyColumnsText } from "./listBounds";
 import { mapColumns } from "./mapColumns";
 import type { RowRecord } from "./types";
 
@@ -7,14 +8,21 @@ export const headerSearchRows = 10;
 
 /** The first of the top 10 rows with at least two filled cells that map to
  * at least two fields; row 0 when none does. Title lines and blank lines
- * above the table are so passed over. */
+ * above the table are so passed over, and so is a row of more cells than a
+ * header may have. */
 export function findHeaderRow(rows: readonly (readonly string[])[]): number {
   const end = Math.min(rows.length, headerSearchRows);
   for (let i = 0; i < end; i++) {
     const filled = rows[i].map((cell) => cell.trim()).filter((cell) => cell !== "");
-    if (filled.length >= 2 && mapColumns(filled).size >= 2) return i;
+    if (filled.length >= 2 && filled.length <= mostColumns && mapColumns(filled).size >= 2) return i;
   }
   return 0;
+}
+
+/** Throws the refusal of a header row that names more columns than any
+ * contact list has. */
+export function refuseTooManyColumns(named: number): void {
+  if (named > mostColumns) throw new Error(tooManyColumnsText(named));
 }
 
 /** Keys of the header cells: an empty header gives none (its column is not
@@ -45,6 +53,7 @@ function headerKeys(cells: readonly string[]): (string | undefined)[] {
  * are left out, and a short row gives "" for its missing cells. */
 export function sheetRowsToObjects(rows: readonly (readonly string[])[], headerIndex: number): RowRecord[] {
   const places = columnPlaces(headerKeys(rows[headerIndex] ?? []));
+  refuseTooManyColumns(places.size);
   const records: RowRecord[] = [];
   for (let i = headerIndex + 1; i < rows.length; i++) {
     const cells = rows[i];

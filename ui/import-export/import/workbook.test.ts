@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import * as XLSX from "xlsx";
 import { maxSheetCells, readWorkbook } from "./workbook";
-import { withFirstSheetXml, workbookBytes } from "./testing/fixtures";
+import { withFirstSheetXml, workbookBytes, workbookEntries, zipBytes, type ZipEntry } from "./testing/fixtures";
 
 const plainSheets = async (bytes: Uint8Array) =>
   (await readWorkbook(bytes)).map(({ name, rows }) => ({ name, rows: rows.map((row) => Object.fromEntries(row)) }));
@@ -85,5 +85,36 @@ describe("readWorkbook", () => {
   it("throws on a damaged file", async () => {
     const damaged = new Uint8Array([0x50, 0x4b, 0x03, 0x04, ...Array<number>(40).fill(9)]);
     await expect(readWorkbook(damaged)).rejects.toThrow();
+  });
+});
+
+describe("a workbook's size once unpacked", () => {
+  const entries = workbookEntries(workbookBytes([["Liste", [["Vorname", "Nachname"], ["Anna", "Meier"]]]]));
+  const isSheet = (entry: ZipEntry) => entry.name.endsWith("worksheets/sheet1.xml");
+  const withSheet = (change: (sheet: ZipEntry) => ZipEntry) => zipBytes(entries.map((entry) => (isSheet(entry) ? change(entry) : entry)));
+  /** The sheet with a row whose note cell holds `count` blanks. */
+  const padded = (sheet: ZipEntry, count: number): Uint8Array => {
+    const [head, tail] = new TextDecoder().decode(sheet.content).split("</sheetData>");
+    const start = new TextEncoder().encode(`${head}<row r="3"><c r="A3" t="inlineStr"><is><t>Bert</t></is></c><c r="B3" t="inlineStr"><is><t>`);
+    const end = new TextEncoder().encode(`</t></is></c></row></sheetData>${tail}`);
+    const bytes = new Uint8Array(start.length + count + end.length).fill(0x20);
+    bytes.set(start);
+    bytes.set(end, start.length + count);
+    return bytes;
+  };
+
+  it.each<[string, () => Uint8Array, RegExp | null]>([
+    ["entries that state their sizes", () => zipBytes(entries), null],
+    ["entries whose sizes follow their data", () => withSheet((sheet) => ({ ...sheet, sizesAfterData: true })), null],
+    ["a sheet that states 65 MiB unpacked", () => withSheet((sheet) => ({ ...sheet, statedSize: 65 * 1024 * 1024 })), /^Die Arbeitsmappe ist ausgepackt 65 MB groß — mehr als die 64 MB/],
+    [
+      "a sheet of more than 64 MiB whose size follows its data",
+      () => withSheet((sheet) => ({ ...sheet, content: padded(sheet, 64 * 1024 * 1024), sizesAfterData: true })),
+      /^Die Arbeitsmappe ist ausgepackt größer als die 64 MB, die Pellavo auf einmal einliest\./,
+    ],
+  ])("%s", async (_, bytes, refusal) => {
+    const read = readWorkbook(bytes());
+    if (refusal === null) expect((await read).map((sheet) => sheet.rows.length)).toEqual([1]);
+    else await expect(read).rejects.toThrow(refusal);
   });
 });

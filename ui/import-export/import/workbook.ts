@@ -1,6 +1,9 @@
 import type * as SheetJs from "xlsx";
+import { largestUnpackedBytes, unpackedTooLargeText } from "./listBounds";
+import { isZipContainer } from "./listBytes";
 import { findHeaderRow, sheetRowsToObjects } from "./sheetRows";
 import type { SheetRows } from "./types";
+import { unpackedZipBytes } from "./unpackedSize";
 
 type SheetJsModule = typeof SheetJs;
 
@@ -99,6 +102,18 @@ function replaceNumberCells(
   }
 }
 
+/** Throws the refusal of a workbook that its reader would unpack into more
+ * than it may hold: a packed one by the sizes its entries state (a file of
+ * a megabyte can state a gigabyte), any other by its own size. */
+async function refuseLargeWorkbook(contents: Uint8Array | ArrayBuffer | string): Promise<void> {
+  const bytes = typeof contents === "string" ? undefined : contents instanceof Uint8Array ? contents : new Uint8Array(contents);
+  let size: number;
+  if (bytes === undefined) size = (contents as string).length;
+  else if (isZipContainer(bytes)) size = await unpackedZipBytes(bytes, largestUnpackedBytes);
+  else size = bytes.length;
+  if (size > largestUnpackedBytes) throw new Error(unpackedTooLargeText(size));
+}
+
 /** The sheets that hold data rows, in the workbook's order, each as records
  * under its header row. Takes the file's bytes, or the text of a workbook
  * saved as markup. Throws when the workbook cannot be read. `onRows`, when
@@ -107,6 +122,7 @@ export async function readWorkbook(
   contents: Uint8Array | ArrayBuffer | string,
   onRows?: (rows: number) => void,
 ): Promise<SheetRows[]> {
+  await refuseLargeWorkbook(contents);
   const xlsx = await loadSheetJs();
   // Each cell's number format comes along, so that number cells can be read
   // by it. Dates the workbook stores as dates (not as numbers) show in the

@@ -42,6 +42,35 @@ describe("commitImportResults", () => {
     expect(outcome).toEqual({ report: planned.report, pending: [] });
   });
 
+  it("commits the plan of files the worker let go, with the fill-ins worked out from the data as they are", async () => {
+    const ben = contact("ben", { firstName: "Ben", lastName: "Kurz" });
+    useDataStore.setState({ db: database({ contacts: [ben] }), loaded: true });
+    useHistoryStore.setState({ ready: true });
+    // Worked out by the worker from Ben as he was.
+    const released: PlanOutcome = {
+      ...planned,
+      prepared: {
+        ...planned.prepared!,
+        enrich: [{ targetId: "ben", source: { contact: { firstName: "Ben", lastName: "Kurz", city: "Kiel", archived: false }, groups: [] } }],
+        filled: [["ben", { ...ben, city: "Kiel", updatedAt: "t" }]],
+      },
+      filesReleased: true,
+    };
+    const plan = vi.fn(async () => {
+      // The user gives Ben a phone number while the plan runs.
+      useDataStore.getState().updateContact("ben", { firstName: "Ben", lastName: "Kurz", phone: "0431 1", archived: false });
+      return released;
+    });
+
+    const outcome = await commitImportResults({ plan } as unknown as ImportWorker, new Set(["0:0"]));
+    expect(plan).toHaveBeenCalledTimes(1);
+    expect(useDataStore.getState().db.contacts.map(({ firstName, city, phone }) => ({ firstName, city, phone }))).toEqual([
+      { firstName: "Ben", city: "Kiel", phone: "0431 1" },
+      { firstName: "Dora", city: undefined, phone: undefined },
+    ]);
+    expect(outcome).toEqual({ report: planned.report, pending: [] });
+  });
+
   it("commits nothing for files that gave no drafts", async () => {
     useDataStore.setState({ db: database({ contacts: [contact("a")] }), loaded: true });
     const before = useDataStore.getState();

@@ -22,14 +22,18 @@ function samePlanningData(a: Database, b: Database): boolean {
 
 /** Plans against the store's state and commits the plan in the same turn as
  * the check that the state is still the one planned against; a change made
- * while the worker planned means planning again. */
+ * while the worker planned means planning again. A worker that has let the
+ * files go plans no more: its plan is committed with the fill-ins of stored
+ * contacts worked out afresh from the contacts as they are. Completes once
+ * the store has taken the import. */
 export async function commitImportResults(worker: ImportWorker, selected: ReadonlySet<string>): Promise<ImportOutcome> {
   for (;;) {
     const planned = useDataStore.getState().db;
-    const { prepared, pending, report } = await worker.plan(planned, selected, nowIso());
+    const { prepared, pending, report, filesReleased } = await worker.plan(planned, selected, nowIso());
     const { db, commitPreparedImport } = useDataStore.getState();
-    if (!samePlanningData(planned, db)) continue;
-    if (prepared !== null) commitPreparedImport(prepared);
+    const current = samePlanningData(planned, db);
+    if (!current && filesReleased !== true) continue;
+    if (prepared !== null) await commitPreparedImport(current ? prepared : { ...prepared, filled: undefined });
     return { report, pending };
   }
 }

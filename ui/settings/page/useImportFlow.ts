@@ -75,7 +75,7 @@ export function useImportFlow({ onReport, onImported }: ImportFlowCallbacks): Im
     setStatus({ step: "reading", rows: 0 });
     let summary: ReadSummary;
     try {
-      summary = await worker.read(lists, (rows) => setStatus({ step: "reading", rows }));
+      summary = await worker.read(lists, (rows) => setStatus({ step: "reading", rows }), useDataStore.getState().db.contacts.length);
     } catch (error) {
       setStatus(null);
       onReport(importFailedReport(error));

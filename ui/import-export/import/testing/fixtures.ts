@@ -1,3 +1,4 @@
+import { crc32, deflateRawSync } from "node:zlib";
 import * as XLSX from "xlsx";
 import type { ImportFile, RowRecord } from "../types";
 
@@ -74,4 +75,83 @@ export function withFirstSheetXml(bytes: Uint8Array, dimension: string, extraRow
     .replace("</sheetData>", `${extraRows}</sheetData>`);
   entry.content = new TextEncoder().encode(xml);
   return new Uint8Array(XLSX.CFB.write(zip, { fileType: "zip", type: "array" }) as ArrayBuffer);
+}
+
+export interface ZipEntry {
+  name: string;
+  content: Uint8Array;
+  /** The unpacked size the entry's header states, when not its own. */
+  statedSize?: number;
+  /** The sizes follow the data, as a packer that streams writes them: the
+   * entry's header states none. */
+  sizesAfterData?: boolean;
+}
+
+/** A ZIP container of the entries, each deflated. */
+export function zipBytes(entries: readonly ZipEntry[]): Uint8Array {
+  const parts: Uint8Array[] = [];
+  const directory: Uint8Array[] = [];
+  let offset = 0;
+  for (const { name, content, statedSize = content.length, sizesAfterData = false } of entries) {
+    const packed = deflateRawSync(content);
+    const nameBytes = new TextEncoder().encode(name);
+    const crc = crc32(content);
+    const local = new DataView(new ArrayBuffer(30));
+    local.setUint32(0, 0x04034b50, true);
+    local.setUint16(4, 20, true);
+    local.setUint16(6, sizesAfterData ? 8 : 0, true);
+    local.setUint16(8, 8, true);
+    if (!sizesAfterData) {
+      local.setUint32(14, crc, true);
+      local.setUint32(18, packed.length, true);
+      local.setUint32(22, statedSize, true);
+    }
+    local.setUint16(26, nameBytes.length, true);
+    const after = new DataView(new ArrayBuffer(sizesAfterData ? 16 : 0));
+    if (sizesAfterData) {
+      after.setUint32(0, 0x08074b50, true);
+      after.setUint32(4, crc, true);
+      after.setUint32(8, packed.length, true);
+      after.setUint32(12, statedSize, true);
+    }
+    const entry = new DataView(new ArrayBuffer(46));
+    entry.setUint32(0, 0x02014b50, true);
+    entry.setUint16(4, 20, true);
+    entry.setUint16(6, 20, true);
+    entry.setUint16(8, sizesAfterData ? 8 : 0, true);
+    entry.setUint16(10, 8, true);
+    entry.setUint32(16, crc, true);
+    entry.setUint32(20, packed.length, true);
+    entry.setUint32(24, statedSize, true);
+    entry.setUint16(28, nameBytes.length, true);
+    entry.setUint32(42, offset, true);
+    for (const part of [new Uint8Array(local.buffer), nameBytes, new Uint8Array(packed), new Uint8Array(after.buffer)]) {
+      parts.push(part);
+      offset += part.length;
+    }
+    directory.push(new Uint8Array(entry.buffer), nameBytes);
+  }
+  const directorySize = directory.reduce((sum, part) => sum + part.length, 0);
+  const end = new DataView(new ArrayBuffer(22));
+  end.setUint32(0, 0x06054b50, true);
+  end.setUint16(8, entries.length, true);
+  end.setUint16(10, entries.length, true);
+  end.setUint32(12, directorySize, true);
+  end.setUint32(16, offset, true);
+  const all = [...parts, ...directory, new Uint8Array(end.buffer)];
+  const bytes = new Uint8Array(all.reduce((sum, part) => sum + part.length, 0));
+  let at = 0;
+  for (const part of all) {
+    bytes.set(part, at);
+    at += part.length;
+  }
+  return bytes;
+}
+
+/** The entries of a workbook's container, unpacked. */
+export function workbookEntries(bytes: Uint8Array): ZipEntry[] {
+  const zip = XLSX.CFB.read(bytes, { type: "array" });
+  return zip.FileIndex.flatMap((file: { type: number; content?: unknown }, i: number) =>
+    file.type === 2 && file.content !== undefined ? [{ name: zip.FullPaths[i].replace(/^[^/]*\//, ""), content: new Uint8Array(file.content as ArrayLike<number>) }] : [],
+  );
 }
