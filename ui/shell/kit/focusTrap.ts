@@ -16,7 +16,7 @@ function shownFocusables(panel: HTMLElement): HTMLElement[] {
 /** Whether the key event is Tab, with or without Shift. WebKitGTK reports
  * Shift+Tab with `key` "Unidentified" and only `code` "Tab", so the code
  * counts as well. */
-function isTabKey(event: Pick<KeyboardEvent, "key" | "code">): boolean {
+export function isTabKey(event: Pick<KeyboardEvent, "key" | "code">): boolean {
   return event.key === "Tab" || event.code === "Tab";
 }
 

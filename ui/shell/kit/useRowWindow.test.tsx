@@ -3,12 +3,13 @@ import { useState, type ReactElement } from "react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { act, cleanup, render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import { MemoryRouter } from "react-router-dom";
+import { Link, MemoryRouter, Route, Routes } from "react-router-dom";
 import type { Contact } from "../../model";
 import { contact } from "../../model/testing/records";
 import { ContactsTable } from "../../contacts/ContactsTable";
 import { MemberList } from "../../groups-events/groups/MemberList";
 import { emptySelection } from "../../groups-events/groups/orderedSelection";
+import { restoreViewState } from "../navigation";
 import { standInRowLayout } from "../testing/rowLayout";
 import { EmptyState } from "./EmptyState";
 import { useRowWindow } from "./useRowWindow";
@@ -248,5 +249,45 @@ describe("the row window, as the user removes the focused row", () => {
     act(() => removeButton(0).focus());
     await user.keyboard("{Enter}");
     await waitFor(() => expect(document.activeElement?.textContent).toBe("Noch keine Mitglieder"));
+  });
+});
+
+describe("the row window, on the way back to a row far down the list", () => {
+  // The link is a row's last control: Tab goes on to the next row's tick box.
+  const ways: { way: string; rowsOnReturn: () => Contact[]; focused: string; next: number }[] = [
+    { way: "the opened row is still there", rowsOnReturn: () => people, focused: "P 0189", next: 190 },
+    // Row 185 is the first in view, and not among the rows rendered first.
+    { way: "the opened row has left the list", rowsOnReturn: () => people.filter((person) => person.id !== "c189"), focused: "P 0185", next: 186 },
+  ];
+
+  it.each(ways)("gives the focus back to the same control when $way", longList, async ({ rowsOnReturn, focused, next }) => {
+    const layout = standInRowLayout({ rowHeight: 53 });
+    let listed: readonly Contact[] = people;
+    const ListPage = () => lists[0].list(noop, listed);
+    const OpenedPage = () => (
+      <Link to="/contacts" state={restoreViewState}>
+        Zur Liste
+      </Link>
+    );
+    render(
+      <MemoryRouter initialEntries={["/contacts"]} future={{ v7_startTransition: true, v7_relativeSplatPath: true }}>
+        <main>
+          <Routes>
+            <Route path="/contacts" element={<ListPage />} />
+            <Route path="/contacts/:id" element={<OpenedPage />} />
+          </Routes>
+        </main>
+      </MemoryRouter>,
+    );
+    const user = userEvent.setup();
+    layout.scrollTo(layout.listTop + 185 * 53);
+    await user.click(screen.getByRole("link", { name: "P 0189" }));
+
+    listed = rowsOnReturn();
+    await user.click(screen.getByRole("link", { name: "Zur Liste" }));
+    await waitFor(() => expect(document.activeElement).toBe(screen.getByRole("link", { name: focused })));
+    // On from there, not from the top.
+    await user.tab();
+    expect(document.activeElement).toBe(tickBox(next));
   });
 });
