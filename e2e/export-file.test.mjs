@@ -111,7 +111,9 @@ test("a full backup export killed while it is written leaves the older backup as
     const input = await again.waitForElement('[data-tour="settings-backup"] input[type="file"]');
     await input.sendKeys(target);
     const report = await again.waitForXpath(dialogSaying("Backup eingespielt"), 120_000);
-    assert.match(await report.getText(), new RegExp(`${book.contacts.length} Kontakte`));
+    // Its text as it stands, not as WebDriver sees it drawn: while the dialog
+    // fades in, getText() gives nothing.
+    assert.match(await report.getAttribute("textContent"), new RegExp(`${book.contacts.length} Kontakte`));
   } finally {
     watcher?.close();
     await (again ?? app).quit();
