@@ -18,3 +18,4 @@ export * from "./dateFormats";
 export * from "./steps";
 export * from "./utf8Pieces";
 export * from "./weightedParts";
+export * from "./databaseValue";

@@ -1,11 +1,10 @@
 import * as fs from "../bridge/fs";
-import { repairSummary } from "../model";
-import type { Database } from "../model";
+import { parseDatabaseText, repairSummary, type Database } from "../model";
 import { autoBackupName, backupDateOf, dayIndex, todayLocalDate } from "./backupDates";
 import { listBackupFiles } from "./backupFiles";
 import { rememberBackupPhotos } from "./backupPhotos";
 import { ensureDataDirs } from "./dataDirs";
-import { indentedDatabasePieces, parseDatabaseText } from "./databaseFile";
+import { indentedDatabasePieces } from "./databaseFile";
 import { backupPath } from "./paths";
 import { thinBackups } from "./thinBackups";
 import { writeAndVerifyPieces } from "./verifiedWrite";

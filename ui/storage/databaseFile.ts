@@ -1,10 +1,7 @@
 import * as fs from "../bridge/fs";
-import type { Database } from "../model";
-import { acceptDatabaseValue, acceptDatabaseValueInSlices, type ParsedDatabase } from "./databaseValue";
+import { acceptDatabaseValueInSlices, type Database, type ParsedDatabase } from "../model";
 import { jsonBytePieces } from "./jsonPieces";
 import { takeReadAhead } from "./readAhead";
-
-export { invalidFormatMessage, type ParsedDatabase } from "./databaseValue";
 
 /** "data.json": compact JSON in one line, the bytes of `JSON.stringify(db)`.
  * Both forms come as UTF-8 in pieces of about a MiB, made in slices so that
@@ -16,12 +13,6 @@ export function compactDatabasePieces(db: Database): AsyncIterable<Uint8Array> {
 /** The daily backups: indented by two blanks, for people to read. */
 export function indentedDatabasePieces(db: Database): AsyncIterable<Uint8Array> {
   return jsonBytePieces(db as unknown as Record<string, unknown>, "indented");
-}
-
-/** Parses and repairs a database file's text. Fails with the parser's error,
- * or with "Ungültiges Datenformat" for a value of the wrong shape. */
-export function parseDatabaseText(text: string): ParsedDatabase {
-  return acceptDatabaseValue(JSON.parse(text), async () => text);
 }
 
 function parsedInSlices(text: string): Promise<ParsedDatabase> {

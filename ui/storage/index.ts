@@ -5,7 +5,7 @@ export { ensureDataDirs } from "./dataDirs";
 export { saveDatabase, saveRecoveredDatabase } from "./saveDatabase";
 export { beginLoadingDatabase, loadDatabase, unreadableDataMessage, type LoadResult, type LoadSource } from "./loadDatabase";
 export { listBackupFiles } from "./backupFiles";
-export { compactDatabasePieces, parseDatabaseText, readDatabaseFile, invalidFormatMessage, type ParsedDatabase } from "./databaseFile";
+export { compactDatabasePieces, readDatabaseFile } from "./databaseFile";
 export { migrateAvatars, migratedCopy } from "./migrateAvatars";
 export { writeGroupMigrationBackup } from "./groupMigrationBackup";
 export { readBackMismatchMessage } from "./verifiedWrite";

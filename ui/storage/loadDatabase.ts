@@ -1,9 +1,8 @@
 import * as fs from "../bridge/fs";
-import { emptyDatabase, hasRepairs, repairSummary, schemaVersion } from "../model";
-import type { Database } from "../model";
+import { emptyDatabase, hasRepairs, repairSummary, schemaVersion, type Database, type ParsedDatabase } from "../model";
 import { listBackupFiles } from "./backupFiles";
 import { ensureDataDirs } from "./dataDirs";
-import { readDatabaseFile, type ParsedDatabase } from "./databaseFile";
+import { readDatabaseFile } from "./databaseFile";
 import { writeGroupMigrationBackup } from "./groupMigrationBackup";
 import { migrateAvatars } from "./migrateAvatars";
 import { dropReadAhead, readDatabaseAhead } from "./readAhead";

@@ -10,8 +10,7 @@
 
 import * as fs from "../bridge/fs";
 import { databasePreloadGlobal } from "../bridge/pageGlobals";
-import { acceptDatabaseValueInSlices, type ParsedDatabase } from "./databaseValue";
-import { pauseForPage } from "./pageSlices";
+import { acceptDatabaseValueInSlices, pauseForPage, type ParsedDatabase } from "../model";
 import { dataFile } from "./paths";
 
 /** The file as the load gets it: its text, or the value the engine parsed,

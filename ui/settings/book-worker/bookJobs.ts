@@ -2,8 +2,7 @@
 // on the page, run where they hold nothing but this thread, with the
 // database handed back in parts.
 
-import type { RepairResult } from "../../model";
-import { parseDatabaseText } from "../../storage";
+import { parseDatabaseText, type RepairResult } from "../../model";
 import { encryptBackupBytes, readRestoreFile } from "../backup-file";
 import { bookParts } from "./bookParts";
 import type { BookSource, FromBookWorker, ToBookWorker } from "./protocol";

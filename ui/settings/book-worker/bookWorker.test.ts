@@ -1,6 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { repairDatabase, type Database } from "../../model";
-import { compactDatabasePieces, parseDatabaseText } from "../../storage";
+import { parseDatabaseText } from "../../model";
+import { compactDatabasePieces } from "../../storage";
 import { encryptBackup, readRestoreFile } from "../backup-file";
 import { partWeight } from "./bookParts";
 import { readBookInWorker, sealBookInWorker, workerFailedMessage } from "./bookWorker";

@@ -1,8 +1,10 @@
-// A parsed database file's value checked and repaired: the file read at the
-// start and the value the host handed over before it go the same way.
+// A database file's value checked and repaired: the file read at the start,
+// the value the host handed over before it, a daily backup and a book read
+// in a worker go the same way.
 
-import { isDatabaseShape, repairDatabase, repairDatabaseInSlices, type RepairResult } from "../model";
-import { pauseForPage, stepSliceMs } from "./pageSlices";
+import { isDatabaseShape, repairDatabase, repairDatabaseInSlices } from "./repair";
+import type { RepairResult } from "./types";
+import { pauseForPage, stepSliceMs } from "./steps";
 
 export const invalidFormatMessage = "Ungültiges Datenformat";
 
@@ -25,4 +27,10 @@ export async function acceptDatabaseValueInSlices(value: unknown, readText: () =
   if (!isDatabaseShape(value)) throw new Error(invalidFormatMessage);
   const { db, report } = await repairDatabaseInSlices(value, pauseForPage, stepSliceMs);
   return { db, report, readText };
+}
+
+/** Parses and repairs a database file's text. Fails with the parser's error,
+ * or with "Ungültiges Datenformat" for a value of the wrong shape. */
+export function parseDatabaseText(text: string): ParsedDatabase {
+  return acceptDatabaseValue(JSON.parse(text), async () => text);
 }
