@@ -34,15 +34,6 @@ export type {
   TempDraft,
   UndoSlot,
 } from "./types";
-export {
-  dailyTierDays,
-  listBackups,
-  migratedCopy,
-  readBackup,
-  readBackupBytes,
-  useStartBackup,
-  type BackupListItem,
-  type BackupReadResult,
-} from "./dailyBackupFiles";
-export { compactDatabasePieces } from "./databaseText";
+export { currentBookPieces, dailyBackupBytes, dailyTierDays, restoreBook, useDailyBackupList, type BackupListItem } from "./backups";
+export { useStartBackup } from "./startBackup";
 export { recordedLabel } from "./recordedLabel";

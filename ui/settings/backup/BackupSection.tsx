@@ -3,7 +3,7 @@ import { Database, Download, Upload } from "lucide-react";
 import { saveExportFile, todayLocalDate, type ExportFilter } from "../../import-export";
 import { messageOf } from "../../shell";
 import { Button, Card } from "../../shell/kit";
-import { compactDatabasePieces, migratedCopy, useDataStore } from "../../store";
+import { currentBookPieces, restoreBook } from "../../store";
 import { readBookInWorker, sealBookInWorker } from "../book-worker";
 import { SettingsCardHeader } from "../SettingsCardHeader";
 import { simpleReport, type ActionReport } from "./actionReport";
@@ -21,8 +21,6 @@ export interface BackupSectionProps {
 /** The settings card "Komplettes Backup": the whole database into one
  * encrypted file, and back from such a file or a plain database file. */
 export function BackupSection({ onReport }: BackupSectionProps) {
-  const db = useDataStore((state) => state.db);
-  const replaceAll = useDataStore((state) => state.replaceAll);
   const [exporting, setExporting] = useState(false);
   const [restoring, setRestoring] = useState(false);
   const fileInput = useRef<HTMLInputElement>(null);
@@ -32,8 +30,9 @@ export function BackupSection({ onReport }: BackupSectionProps) {
     try {
       // Made in slices and encrypted off the page: a large book would hold
       // it for the whole of either.
+      const { db, pieces: made } = currentBookPieces();
       const pieces: Uint8Array[] = [];
-      for await (const piece of compactDatabasePieces(db)) pieces.push(piece);
+      for await (const piece of made) pieces.push(piece);
       const file = await sealBookInWorker(pieces);
       if (await saveExportFile(backupFileName(), file, backupExportFilter)) onReport(exportedReport(db));
     } catch (error) {
@@ -53,8 +52,7 @@ export function BackupSection({ onReport }: BackupSectionProps) {
       if (restored === null) {
         onReport(notADatabaseReport);
       } else {
-        const db = await migratedCopy(restored.db);
-        await replaceAll(db, restoreLabel);
+        const db = await restoreBook(restored.db, restoreLabel);
         onReport(restoredReport(db, restored.report));
       }
     } catch (error) {

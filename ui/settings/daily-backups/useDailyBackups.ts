@@ -1,7 +1,7 @@
-import { useCallback, useEffect, useRef, useState } from "react";
+import { useCallback, useRef, useState } from "react";
 import { repairSummary, runInSlices, type Database } from "../../model";
 import { messageOf } from "../../shell";
-import { listBackups, migratedCopy, readBackupBytes, useDataStore, useStartBackup, type BackupListItem } from "../../store";
+import { dailyBackupBytes, restoreBook, useDailyBackupList, useDataStore, type BackupListItem } from "../../store";
 import { readBookInWorker } from "../book-worker";
 import { peekBackupSteps, type BackupPeek } from "./backupPeek";
 import { formatDayMonth, restoreLabel, restoredMessage, unreadableBackupText } from "./backupTexts";
@@ -16,7 +16,7 @@ export interface PendingRestore {
 }
 
 export interface DailyBackupsState {
-  /** Null until `listBackups` has answered. */
+  /** Null until the backups are listed. */
   backups: BackupListItem[] | null;
   previews: ReadonlyMap<string, ShownPreview>;
   /** The file being read, if any. */
@@ -42,12 +42,11 @@ function withPreview(previews: ReadonlyMap<string, ShownPreview>, file: string, 
 /** The panel's state, forgotten when the panel unmounts. */
 export function useDailyBackups(): DailyBackupsState {
   const db = useDataStore((state) => state.db);
-  const replaceAll = useDataStore((state) => state.replaceAll);
   // The peek compares against the data as they are when the read ends.
   const currentDb = useRef(db);
   currentDb.current = db;
 
-  const [backups, setBackups] = useState<BackupListItem[] | null>(null);
+  const backups = useDailyBackupList();
   const [previews, setPreviews] = useState<ReadonlyMap<string, ShownPreview>>(() => new Map());
   const [reading, setReading] = useState<{ file: string; read: number } | null>(null);
   const [pending, setPending] = useState<PendingRestore | null>(null);
@@ -55,27 +54,13 @@ export function useDailyBackups(): DailyBackupsState {
   const [unfolded, setUnfolded] = useState(false);
   const reads = useRef(0);
 
-  // Listed when the panel mounts, and again once the start's backup has
-  // ended: a panel opened while the start writes today's copy would else
-  // say there is none. Only the newest listing's answer counts.
-  const startBackupsEnded = useStartBackup((state) => state.ended);
-  useEffect(() => {
-    let newest = true;
-    void listBackups().then((list) => {
-      if (newest) setBackups(list);
-    });
-    return () => {
-      newest = false;
-    };
-  }, [startBackupsEnded]);
-
   const readOne = useCallback(async (item: BackupListItem): Promise<PendingRestore | undefined> => {
     reads.current += 1;
     const read = reads.current;
     setReading({ file: item.file, read });
     try {
       // Decoded, parsed and repaired off the page, as `readBackup` does it.
-      const { db, report } = (await readBookInWorker("daily", await readBackupBytes(item.file)))!;
+      const { db, report } = (await readBookInWorker("daily", await dailyBackupBytes(item)))!;
       const peek = await runInSlices(peekBackupSteps(db, currentDb.current, repairSummary(report), report.tagsConverted));
       return { item, db, peek };
     } catch (error) {
@@ -116,10 +101,8 @@ export function useDailyBackups(): DailyBackupsState {
     if (pending === null) return;
     const day = formatDayMonth(pending.item.date);
     setPending(null);
-    void migratedCopy(pending.db)
-      .then((db) => replaceAll(db, restoreLabel(day)))
-      .then(() => setRestored(restoredMessage(day, pending.peek)));
-  }, [pending, replaceAll]);
+    void restoreBook(pending.db, restoreLabel(day)).then(() => setRestored(restoredMessage(day, pending.peek)));
+  }, [pending]);
 
   const unfold = useCallback(() => setUnfolded(true), []);
 
