@@ -1,16 +1,7 @@
 import { describe, expect, it } from "vitest";
-import { Utf8Pieces, utf8PiecesOf } from "./utf8Pieces";
+import { joinedPieces, Utf8Pieces, utf8PiecesOf } from "./utf8Pieces";
 
 const decoder = new TextDecoder("utf-8", { fatal: true });
-const joined = (pieces: Uint8Array[]): Uint8Array => {
-  const all = new Uint8Array(pieces.reduce((sum, piece) => sum + piece.length, 0));
-  let at = 0;
-  for (const piece of pieces) {
-    all.set(piece, at);
-    at += piece.length;
-  }
-  return all;
-};
 
 // Pieces of 4 bytes: room for the longest character, so that a piece that
 // would end inside one ends before it.
@@ -27,7 +18,7 @@ describe("UTF-8 pieces", () => {
     const gathered = new Utf8Pieces(4);
     for (const character of Array.from(text)) gathered.add(character);
     for (const pieces of [Array.from(utf8PiecesOf(text, 4)), gathered.finish()]) {
-      expect(joined(pieces)).toEqual(expected);
+      expect(joinedPieces(pieces)).toEqual(expected);
       for (const piece of pieces) {
         expect(piece.length).toBeLessThanOrEqual(4);
         expect(() => decoder.decode(piece)).not.toThrow();

@@ -78,3 +78,16 @@ export function* utf8PiecesOf(text: string, pieceBytes?: number): Generator<Uint
   yield* pieces.fill(text);
   yield pieces.takeRest() ?? new Uint8Array(0);
 }
+
+/** The pieces' bytes one after another, in one array. */
+export function joinedPieces(pieces: readonly Uint8Array[]): Uint8Array {
+  let length = 0;
+  for (const piece of pieces) length += piece.length;
+  const bytes = new Uint8Array(length);
+  let at = 0;
+  for (const piece of pieces) {
+    bytes.set(piece, at);
+    at += piece.length;
+  }
+  return bytes;
+}

@@ -1,5 +1,5 @@
 import { describe, expect, it, vi } from "vitest";
-import type { Contact } from "../../model";
+import { joinedPieces, type Contact } from "../../model";
 import { contact } from "../../model/testing/records";
 import { seeded, type Random } from "../planner/testing/randomBooks";
 import { contactsCsv, contactsCsvBytesInSlices, mailMergeCsv, mailMergeCsvBytesInSlices } from "./exportCsv";
@@ -67,16 +67,6 @@ describe("mailMergeCsv", () => {
 
 const utf8 = (text: string) => new TextEncoder().encode(text);
 
-function joined(pieces: readonly Uint8Array[]): Uint8Array {
-  const all = new Uint8Array(pieces.reduce((sum, piece) => sum + piece.length, 0));
-  let at = 0;
-  for (const piece of pieces) {
-    all.set(piece, at);
-    at += piece.length;
-  }
-  return all;
-}
-
 /** Where two byte strings first differ (the shorter one's end, too), or -1;
  * deep equality takes seconds over a file's bytes. */
 function differsAt(a: Uint8Array, b: Uint8Array): number {
@@ -113,7 +103,7 @@ describe("the CSV files' bytes made in slices", () => {
   ];
 
   function expectPieces(pieces: readonly Uint8Array[], text: string, pieceBytes: number) {
-    expect(differsAt(joined(pieces), utf8(text))).toBe(-1);
+    expect(differsAt(joinedPieces(pieces), utf8(text))).toBe(-1);
     expect(pieces.filter((piece) => piece.length === 0 || piece.length > pieceBytes)).toEqual([]);
   }
 
@@ -152,7 +142,7 @@ describe("the CSV files' bytes made in slices", () => {
     // Every look at the clock finds a slice's time gone.
     vi.spyOn(performance, "now").mockImplementation(() => (clock += 10));
     try {
-      expect(differsAt(joined(await contactsCsvBytesInSlices(long, { pause, pieceRows: 100 })), utf8(contactsCsv(long)))).toBe(-1);
+      expect(differsAt(joinedPieces(await contactsCsvBytesInSlices(long, { pause, pieceRows: 100 })), utf8(contactsCsv(long)))).toBe(-1);
     } finally {
       vi.restoreAllMocks();
     }

@@ -1,6 +1,7 @@
 import { crc32, deflateRawSync } from "node:zlib";
 import * as XLSX from "xlsx";
 import type { ImportFile, RowRecord } from "../types";
+import { joinedPieces } from "../../../model";
 
 /** Records from a header row and data rows, as the readers give them. */
 export function records(table: readonly (readonly string[])[]): RowRecord[] {
@@ -138,14 +139,7 @@ export function zipBytes(entries: readonly ZipEntry[]): Uint8Array {
   end.setUint16(10, entries.length, true);
   end.setUint32(12, directorySize, true);
   end.setUint32(16, offset, true);
-  const all = [...parts, ...directory, new Uint8Array(end.buffer)];
-  const bytes = new Uint8Array(all.reduce((sum, part) => sum + part.length, 0));
-  let at = 0;
-  for (const part of all) {
-    bytes.set(part, at);
-    at += part.length;
-  }
-  return bytes;
+  return joinedPieces([...parts, ...directory, new Uint8Array(end.buffer)]);
 }
 
 /** The entries of a workbook's container, unpacked. */
