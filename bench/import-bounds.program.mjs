@@ -9,14 +9,13 @@
 // longest gap between two of the page's animation frames beside the same
 // page's own gap doing nothing, and the report's note.
 
-import { writeFileSync } from "node:fs";
 import { mkdtemp, rm, writeFile } from "node:fs/promises";
 import os from "node:os";
 import path from "node:path";
 import { crc32, deflateRawSync } from "node:zlib";
 import { startApp, waitUntil } from "../e2e/harness.mjs";
 import { fmt, frameEnv, longestFrameGap } from "./lib/pageProbes.mjs";
-import { loadGenerator, statusBytes, waitForDaysBackup, webProcessOf } from "./lib/programs.mjs";
+import { loadGenerator, waitForDaysBackup, watchPeakMemory, webProcessOf } from "./lib/programs.mjs";
 
 const bookSize = 200;
 const here = path.dirname(new URL(import.meta.url).pathname);
@@ -150,21 +149,7 @@ const armProbe = `
  * @param {string} file @param {number} size @param {string} what @param {string} goal */
 async function refused(app, web, file, size, what, goal) {
   const idle = await longestFrameGap(app, 2000);
-  const before = statusBytes(web, "VmRSS");
-  let peakReset = true;
-  try {
-    writeFileSync(`/proc/${web}/clear_refs`, "5");
-  } catch {
-    peakReset = false;
-  }
-  let sampled = before;
-  const sampler = setInterval(() => {
-    try {
-      sampled = Math.max(sampled, statusBytes(web, "VmRSS"));
-    } catch {
-      // the process has gone; the wait below reports it
-    }
-  }, 50);
+  const memory = watchPeakMemory(web);
   await app.script(armProbe);
   const input = await app.waitForElement('[data-tour="settings-csv"] input[type="file"]');
   await input.sendKeys(file);
@@ -175,13 +160,11 @@ async function refused(app, web, file, size, what, goal) {
       message: "the report",
     })
   );
-  clearInterval(sampler);
-  const peak = peakReset ? Math.max(statusBytes(web, "VmHWM"), sampled) : sampled;
-  const growth = peak - before;
+  const growth = memory.stop() - memory.before;
   const note = probe.problems.join(" ").replace(/^„[^“]*“ konnte nicht gelesen werden: /, "");
   console.log(`\n${what} (${mib(size)})`);
   console.log(`  chosen to refused: ${fmt(probe.report - probe.start)}  (goal ${goal})`);
-  console.log(`  peak growth of the web process: ${mib(growth)} = ${(growth / size).toFixed(1)} × the file${peakReset ? "" : " (sampled every 50 ms)"}`);
+  console.log(`  peak growth of the web process: ${mib(growth)} = ${(growth / size).toFixed(1)} × the file${memory.how}`);
   console.log(`  longest frame gap meanwhile: ${fmt(probe.gap)} (goal < 100 ms); the page idle before: ${fmt(idle)}`);
   console.log(`  the report: ${note === "" ? "(no note — the file was not refused)" : note}`);
   await app.clickWhenReady('//*[@role="dialog" or @role="alertdialog"]//button[normalize-space()="OK"]');

@@ -12,13 +12,12 @@
 // the saved result, above that of the start with 1,000; and the import's own
 // peak above that book beside its goal, at most ten times the file's size.
 
-import { writeFileSync } from "node:fs";
 import { mkdtemp, rm, writeFile } from "node:fs/promises";
 import os from "node:os";
 import path from "node:path";
 import { startApp, waitUntil } from "../e2e/harness.mjs";
 import { fmt, frameEnv, longestFrameGap } from "./lib/pageProbes.mjs";
-import { loadExportHeaders, loadGenerator, loadImportList, statusBytes, waitForDaysBackup, webProcessOf } from "./lib/programs.mjs";
+import { loadExportHeaders, loadGenerator, loadImportList, statusBytes, waitForDaysBackup, watchPeakMemory, webProcessOf } from "./lib/programs.mjs";
 
 const listBytes = 20 * 1024 * 1024;
 const bookSize = 1_000;
@@ -106,24 +105,8 @@ async function measure(binary, db, file, bytes, what) {
   let growth = 0;
   await onSettingsPage(binary, db, async (app, web, idle) => {
     const input = await app.waitForElement('[data-tour="settings-csv"] input[type="file"]');
-    before = statusBytes(web, "VmRSS");
-    // Resets the process's peak to its present size, so that its peak after
-    // the import is the import's.
-    let peakReset = true;
-    try {
-      writeFileSync(`/proc/${web}/clear_refs`, "5");
-    } catch {
-      peakReset = false;
-    }
-    let sampled = before;
-    const sampler = setInterval(() => {
-      try {
-        sampled = Math.max(sampled, statusBytes(web, "VmRSS"));
-      } catch {
-        // the process has gone; the import's wait reports it
-      }
-    }, 50);
-
+    const memory = watchPeakMemory(web);
+    before = memory.before;
     await app.script(armFrameProbe);
     const started = Date.now();
     await input.sendKeys(file);
@@ -132,14 +115,13 @@ async function measure(binary, db, file, bytes, what) {
     const saved = await app.waitForSavedDatabase((saved) => saved.contacts.length > bookSize, "the import saved", { timeout: 900_000 });
     result = saved;
     const done = Date.now();
-    clearInterval(sampler);
     const gap = /** @type {number} */ (await app.script("window.__memoryProbe.stop = true; return window.__memoryProbe.gap"));
-    const peak = peakReset ? Math.max(statusBytes(web, "VmHWM"), sampled) : sampled;
+    const peak = memory.stop();
     growth = peak - before;
 
     console.log(`\n${what}, ${mib(fileSize)}, into ${bookSize.toLocaleString("en")} contacts: ${saved.contacts.length.toLocaleString("en")} contacts saved`);
     console.log(`  chosen to report ${((reported - started) / 1000).toFixed(1)} s, to saved ${((done - started) / 1000).toFixed(1)} s`);
-    console.log(`  web process before: ${mib(before)}, peak: ${mib(peak)}${peakReset ? "" : " (sampled every 50 ms)"}`);
+    console.log(`  web process before: ${mib(before)}, peak: ${mib(peak)}${memory.how}`);
     console.log(`  peak growth: ${mib(growth)} = ${(growth / fileSize).toFixed(1)} × the file`);
     console.log(`  longest frame gap meanwhile: ${fmt(gap)} (goal < 100 ms); the page idle before: ${fmt(idle)}`);
   });

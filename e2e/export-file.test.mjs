@@ -113,7 +113,7 @@ test("a full backup export killed while it is written leaves the older backup as
     const report = await again.waitForXpath(dialogSaying("Backup eingespielt"), 120_000);
     // Its text as it stands, not as WebDriver sees it drawn: while the dialog
     // fades in, getText() gives nothing.
-    assert.match(await report.getAttribute("textContent"), new RegExp(`${book.contacts.length} Kontakte`));
+    assert.match((await report.getAttribute("textContent")) ?? "", new RegExp(`${book.contacts.length} Kontakte`));
   } finally {
     watcher?.close();
     await (again ?? app).quit();

@@ -6,25 +6,16 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
 import { Key, Origin } from "selenium-webdriver";
-import { sleep, startApp, waitUntil } from "./harness.mjs";
+import { databaseText, numberedContacts, sleep, STAMP, startApp, waitUntil } from "./harness.mjs";
 
-const stamp = "2024-05-01T08:00:00.000Z";
-const count = 5000;
-const pad = (/** @type {number} */ i) => String(i).padStart(4, "0");
-const contacts = Array.from({ length: count }, (_, i) => ({
-  id: `c${pad(i)}`,
-  firstName: "Person",
-  lastName: pad(i),
-  email: `p${pad(i)}@example.org`,
-  archived: false,
-  createdAt: stamp,
-  updatedAt: stamp,
-}));
+const contacts = numberedContacts(5000, { email: true });
 
 /** @param {{ id: string, name: string, contactIds: string[] }[]} groups */
 function databaseFile(groups = []) {
-  const full = groups.map((group) => ({ color: "teal", createdAt: stamp, updatedAt: stamp, ...group }));
-  return JSON.stringify({ version: 3, contacts, groups: full, events: [], distinctPersons: [] });
+  return databaseText(
+    contacts,
+    groups.map((group) => ({ color: "teal", createdAt: STAMP, updatedAt: STAMP, ...group })),
+  );
 }
 
 /** @param {import("./harness.mjs").App} app */
@@ -111,7 +102,7 @@ test("Enter on a member's remove button hands the focus to the next member's at 
       const seen = await app.script("const a = document.activeElement; return [a.tagName, a.getAttribute('aria-label'), document.querySelectorAll('[aria-label=\"Person 0306 aus Gruppe entfernen\"]').length]");
       throw new Error(`${error.message}: the focus is on ${JSON.stringify(seen)}`);
     });
-    const saved = await app.waitForSavedDatabase((db) => db.groups[0].contactIds.length === count - 2, "two members removed");
+    const saved = await app.waitForSavedDatabase((db) => db.groups[0].contactIds.length === contacts.length - 2, "two members removed");
     assert.equal(saved.groups[0].contactIds.includes("c0305"), false);
     assert.equal(saved.groups[0].contactIds.includes("c0306"), false);
   } finally {
@@ -322,7 +313,7 @@ test("the tour's card at 900 × 600 fits by a group longer than the window, and 
   const own = JSON.stringify({
     version: 3,
     contacts: contacts.slice(0, 60).map((contact, i) => (i === 0 ? { ...contact, firstName: long, lastName: "Aaberg" } : contact)),
-    groups: [{ id: "g1", name: `Arbeitsgruppe ${long}`, color: "teal", contactIds: members, createdAt: stamp, updatedAt: stamp }],
+    groups: [{ id: "g1", name: `Arbeitsgruppe ${long}`, color: "teal", contactIds: members, createdAt: STAMP, updatedAt: STAMP }],
     events: [],
     distinctPersons: [],
   });

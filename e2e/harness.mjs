@@ -217,8 +217,37 @@ export async function writeFiles(folder, files) {
  *   accessibility interface reads it (default false)
  */
 
+/** The time of every record the tests write. */
+export const STAMP = "2024-05-01T08:00:00.000Z";
+
 /** The marker of an answered welcome, as the page writes it. */
-export const ANSWERED_WELCOME = JSON.stringify({ seenTour: 1, seenAt: "2024-05-01T08:00:00.000Z" }, null, 2);
+export const ANSWERED_WELCOME = JSON.stringify({ seenTour: 1, seenAt: STAMP }, null, 2);
+
+/** Contacts "Person 00", "Person 01", … with the ids "c00", "c01", …, the
+ * numbers as wide as the last one's and two digits at least; with `email`,
+ * each with an address "p00@example.org".
+ * @param {number} count @param {{ email?: boolean }} [options] */
+export function numberedContacts(count, { email = false } = {}) {
+  const width = Math.max(2, String(count - 1).length);
+  return Array.from({ length: count }, (_, i) => {
+    const number = String(i).padStart(width, "0");
+    return {
+      id: `c${number}`,
+      firstName: "Person",
+      lastName: number,
+      ...(email ? { email: `p${number}@example.org` } : {}),
+      archived: false,
+      createdAt: STAMP,
+      updatedAt: STAMP,
+    };
+  });
+}
+
+/** The text of a data.json that holds these contacts and groups.
+ * @param {object[]} contacts @param {object[]} [groups] */
+export function databaseText(contacts, groups = []) {
+  return JSON.stringify({ version: 3, contacts, groups, events: [], distinctPersons: [] });
+}
 
 /** @param {StartOptions} [options] */
 export async function startApp(options = {}) {

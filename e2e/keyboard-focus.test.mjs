@@ -14,25 +14,12 @@ import { createInterface } from "node:readline";
 import { test } from "node:test";
 import { fileURLToPath } from "node:url";
 import { promisify } from "node:util";
-import { startApp, waitUntil } from "./harness.mjs";
+import { databaseText, numberedContacts, startApp, waitUntil } from "./harness.mjs";
 
 const run = promisify(execFile);
 const tools = path.join(path.dirname(fileURLToPath(import.meta.url)), "tools");
-const stamp = "2024-05-01T08:00:00.000Z";
-const pad = (/** @type {number} */ i) => String(i).padStart(2, "0");
-
 /** @param {number} count */
-function book(count) {
-  const contacts = Array.from({ length: count }, (_, i) => ({
-    id: `c${pad(i)}`,
-    firstName: "Person",
-    lastName: pad(i),
-    archived: false,
-    createdAt: stamp,
-    updatedAt: stamp,
-  }));
-  return JSON.stringify({ version: 3, contacts, groups: [], events: [], distinctPersons: [] });
-}
+const book = (count) => databaseText(numberedContacts(count));
 
 /** @typedef {{ body: boolean, tag: string, name: string, role: string | null }} Focus */
 

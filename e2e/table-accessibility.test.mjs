@@ -9,20 +9,12 @@ import path from "node:path";
 import { test } from "node:test";
 import { fileURLToPath } from "node:url";
 import { promisify } from "node:util";
-import { startApp, waitUntil } from "./harness.mjs";
+import { databaseText, numberedContacts, startApp, waitUntil } from "./harness.mjs";
 
 const run = promisify(execFile);
 const reader = path.join(path.dirname(fileURLToPath(import.meta.url)), "tools", "read_table.py");
-const stamp = "2024-05-01T08:00:00.000Z";
-const pad = (/** @type {number} */ i) => String(i).padStart(4, "0");
-const contacts = Array.from({ length: 5000 }, (_, i) => ({
-  id: `c${pad(i)}`,
-  firstName: "Person",
-  lastName: pad(i),
-  archived: false,
-  createdAt: stamp,
-  updatedAt: stamp,
-}));
+const contacts = numberedContacts(5000);
+
 
 /** @typedef {{ found: boolean, name: string, rowcount: string, headers: { text: string, sort: string | null }[], rows: { rowindex: string, text: string }[] }} TableReading */
 
@@ -36,7 +28,7 @@ async function readTable(app) {
 test("the contacts table reports its name, its true size, each row's place and its sort through the accessibility interface", async () => {
   const app = await startApp({
     accessibility: true,
-    files: { "data.json": JSON.stringify({ version: 3, contacts, groups: [], events: [], distinctPersons: [] }) },
+    files: { "data.json": databaseText(contacts) },
   });
   try {
     await app.waitForXpath('//a[@href="#/contacts/c0000"]');

@@ -84,3 +84,35 @@ export function statusBytes(pid, name) {
   const line = readFileSync(`/proc/${pid}/status`, "utf8").match(new RegExp(`^${name}:\\s+(\\d+) kB`, "m"));
   return line === null ? 0 : Number(line[1]) * 1024;
 }
+
+/** Watches the resident memory of a process from now on. Its peak is the
+ * kernel's own once that can be reset to the present size, else the
+ * highest of samples every 50 ms.
+ * @param {number} pid */
+export function watchPeakMemory(pid) {
+  const before = statusBytes(pid, "VmRSS");
+  let peakReset = true;
+  try {
+    writeFileSync(`/proc/${pid}/clear_refs`, "5");
+  } catch {
+    peakReset = false;
+  }
+  let sampled = before;
+  const sampler = setInterval(() => {
+    try {
+      sampled = Math.max(sampled, statusBytes(pid, "VmRSS"));
+    } catch {
+      // the process has gone; the caller's wait reports it
+    }
+  }, 50);
+  return {
+    before,
+    /** " (sampled every 50 ms)" where the peak is the samples'. */
+    how: peakReset ? "" : " (sampled every 50 ms)",
+    /** Stops watching; the peak since the start. */
+    stop() {
+      clearInterval(sampler);
+      return peakReset ? Math.max(statusBytes(pid, "VmHWM"), sampled) : sampled;
+    },
+  };
+}

@@ -12,14 +12,8 @@ import json
 import sys
 
 import pyatspi
+from atspi_nodes import attributes
 from gi.repository import GLib
-
-
-def attributes(node):
-    try:
-        return dict(item.split(":", 1) for item in node.getAttributes())
-    except Exception:
-        return {}
 
 
 def text_of(node, depth=0):

@@ -11,6 +11,7 @@ import sys
 import time
 
 import pyatspi
+from atspi_nodes import attributes
 
 
 def find(node, name, depth=0):
@@ -26,13 +27,6 @@ def find(node, name, depth=0):
     except Exception:
         return None
     return None
-
-
-def attributes(node):
-    try:
-        return dict(item.split(":", 1) for item in node.getAttributes())
-    except Exception:
-        return {}
 
 
 def text_of(node, depth=0):
