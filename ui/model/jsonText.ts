@@ -8,7 +8,8 @@
 export type JsonForm = "compact" | "indented";
 
 /** About the text one call of `JSON.stringify` should make, in UTF-16 code
- * units. A value estimated larger is written a member or a run at a time. */
+ * units. A value estimated larger is written a member or a run at a time.
+ * Runs of twice the text made the save of 50,000 contacts slower, not faster. */
 const runUnits = 1 << 15;
 /** The most elements of a run, however small they are. */
 const mostRunElements = 4096;
