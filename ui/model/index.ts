@@ -17,5 +17,6 @@ export { dayFirstDate, isIsoInstant, localNoonOfDay, todayLocalDate } from "./ti
 export * from "./dateFormats";
 export * from "./steps";
 export * from "./utf8Pieces";
+export * from "./jsonText";
 export * from "./weightedParts";
 export * from "./databaseValue";

@@ -5,10 +5,8 @@
 // only once and not each of up to 240 files at every start.
 
 import * as fs from "../bridge/fs";
-import { isPlainObject } from "../model";
-import type { Database } from "../model";
+import { isPlainObject, pauseForPage, stepSliceMs, type Database, type Pause } from "../model";
 import { listBackupEntries } from "./backupFiles";
-import { pauseForPage, stepSliceMs, type Pause } from "./pageSlices";
 import { backupPath, backupsDir } from "./paths";
 import { readSmallJson, writeSmallJson } from "./smallJsonFile";
 

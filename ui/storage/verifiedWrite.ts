@@ -1,5 +1,5 @@
 import * as fs from "../bridge/fs";
-import { pauseForPage, stepSliceMs, type Pause } from "./pageSlices";
+import { pauseForPage, stepSliceMs, type Pause } from "../model";
 
 export const readBackMismatchMessage =
   "Die geschriebene Datei stimmt nicht mit den Daten überein — vermutlich ist die Festplatte voll. Es wurde nichts überschrieben.";
