@@ -4,7 +4,7 @@
 // contact only has its new text inserted, and a column the user has not
 // sorted by yet is put in order in the background, a slice per task.
 
-import { compareGerman } from "../model";
+import { compareGerman, stepSliceMs } from "../model";
 
 export interface TextOrder {
   /** Rank of every non-empty text; texts the collator holds equal share one. */
@@ -30,9 +30,6 @@ export function onTextOrderKept(listener: (name: string) => void): () => void {
   keptListeners.add(listener);
   return () => keptListeners.delete(listener);
 }
-
-/** How long one background slice may run, in milliseconds. */
-const sliceMs = 8;
 
 function distinctTexts(texts: readonly string[]): string[] {
   const distinct = new Set<string>();
@@ -120,7 +117,7 @@ export function hasTextOrder(name: string): boolean {
 }
 
 /** Puts the texts in order without holding the page up for long, a slice
- * per task of at most `budget` comparisons or `sliceMs`, whichever comes
+ * per task of at most `budget` comparisons or `stepSliceMs`, whichever comes
  * first: the distinct texts, a merge sort that stops and goes on in the
  * next task, the ties, the ranks. Does
  * nothing when an order is kept already, unless `refresh` is set and the
@@ -216,7 +213,7 @@ export function prepareTextOrder(
 
   const step = (): void => {
     if (cancelled) return;
-    const until = performance.now() + sliceMs;
+    const until = performance.now() + stepSliceMs;
     if (kept.get(name) !== base) return done();
     switch (phase) {
       case "texts":
