@@ -8,7 +8,7 @@ import { readListFile } from "../import/importFile";
 import { readListsResult, type ReadList } from "../import/report";
 import { readListChoices } from "../import/sheetChoices";
 import { importReportTitle, planImport, planSummaryLines } from "../planner";
-import { prepareImport } from "../../store/importChanges";
+import { prepareImport } from "../../model";
 import { BookMirror } from "./bookMirror";
 import { inParts } from "./parts";
 import type { FileBytes, FromWorker, ImportReportTexts, PlanPart, ReadSummary, ToWorker } from "./protocol";

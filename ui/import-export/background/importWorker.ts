@@ -4,8 +4,7 @@
 // are wanted; it is started on first use, again after a failure, and again
 // after large files, whose plan ends it.
 
-import { runInSlices, type Database, type Steps } from "../../model";
-import type { Enrichment, PreparedImport } from "../../store";
+import { runInSlices, type Database, type Enrichment, type PreparedImport, type Steps } from "../../model";
 import { errorText } from "../import/errorText";
 import { sizeRefusal } from "../import/fileSize";
 import { mostContacts } from "../import/listBounds";

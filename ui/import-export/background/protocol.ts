@@ -3,8 +3,7 @@
 // a copy of the stored contacts, groups and distinct-person sets that the
 // page brings up to date with the records that changed.
 
-import type { DistinctPersonSet } from "../../model";
-import type { PreparedImport } from "../../store";
+import type { DistinctPersonSet, PreparedImport } from "../../model";
 import type { ImportConflict } from "../planner";
 
 /** A list file's bytes, or why they could not be read. */
