@@ -5,10 +5,9 @@
 import type { RepairResult } from "../../model";
 import { parseDatabaseText } from "../../storage";
 import { encryptBackupBytes, readRestoreFile } from "../backup-file";
+import type { PartFlow, PostToPage } from "../../workers";
 import { bookParts } from "./bookParts";
-import type { BookSource, FromBookWorker, ToBookWorker } from "./protocol";
-
-export type PostToPage = (message: FromBookWorker, transfer?: Transferable[]) => void;
+import type { BookSource, FromBookWorker, MoreWanted, ToBookWorker } from "./protocol";
 
 // As the host's read text does: a leading byte-order mark dropped, invalid
 // bytes as U+FFFD.
@@ -43,8 +42,13 @@ function messageOf(error: unknown): string {
 }
 
 /** Runs one job and tells the page its outcome; never throws. A read sends
- * its next part once `pageWants` has resolved. */
-export async function runBookJob(message: Exclude<ToBookWorker, { job: "more" }>, post: PostToPage, pageWants: () => Promise<void>): Promise<void> {
+ * its parts as `flow` lets them go, and its end once the page has taken in
+ * the last. */
+export async function runBookJob(
+  message: Exclude<ToBookWorker, MoreWanted>,
+  post: PostToPage<FromBookWorker>,
+  flow: PartFlow<ToBookWorker, MoreWanted>,
+): Promise<void> {
   const { id } = message;
   try {
     if (message.job === "seal") {
@@ -57,10 +61,7 @@ export async function runBookJob(message: Exclude<ToBookWorker, { job: "more" }>
       post({ id, kind: "notADatabase" });
       return;
     }
-    for (const { list, items } of bookParts(result.db)) {
-      post({ id, kind: "part", list, items });
-      await pageWants();
-    }
+    await flow.send(id, bookParts(result.db), ({ list, items }) => post({ id, kind: "part", list, items }), true);
     post({ id, kind: "read", version: result.db.version, report: result.report });
   } catch (error) {
     post({ id, kind: "failed", message: messageOf(error) });
