@@ -5,21 +5,13 @@
 
 import type { DistinctPersonSet, PreparedImport } from "../../model";
 import type { JobProtocol } from "../../workers";
+import type { SheetOption } from "../import/sheetChoices";
 import type { ImportConflict } from "../planner";
+
+export type { SheetOption };
 
 /** A list file's bytes, or why they could not be read. */
 export type FileBytes = { name: string; type: string } & ({ bytes: ArrayBuffer } | { message: string });
-
-/** One sheet to choose from, as the sheet selection shows it. */
-export interface SheetOption {
-  key: string;
-  fileName: string;
-  sheetName: string;
-  rowCount: number;
-  contactCount: number;
-  examples: string[];
-  groupName?: string;
-}
 
 /** What the files held, before any sheet is chosen. */
 export interface ReadSummary {
