@@ -12,7 +12,16 @@ import { prepareImport } from "../../model";
 import { PartFlow } from "../../workers";
 import { BookMirror } from "./bookMirror";
 import { inParts } from "./parts";
-import { importProtocol, type FileBytes, type FromWorker, type ImportReportTexts, type PartTaken, type PlanPart, type ReadSummary, type ToWorker } from "./protocol";
+import {
+  importProtocol,
+  type FileBytes,
+  type FromWorker,
+  type ImportReportTexts,
+  type PartTaken,
+  type PlanPart,
+  type ReadSummary,
+  type ToWorker,
+} from "./protocol";
 
 function asImportFile(file: FileBytes): ImportFile {
   return {
