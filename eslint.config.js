@@ -2,7 +2,7 @@
 // which folder may import which (docs/architecture.md). From the top, the
 // layers are: app → the features (contacts, groups and events, list import
 // and export, settings, onboarding) → shell → store → history and storage →
-// model and bridge. A layer imports only from the layers below it; a feature
+// model, bridge and the workers' harness. A layer imports only from the layers below it; a feature
 // (and the app) reaches a feature only through that feature's index; the
 // shell's kit imports no store; no page touches the data files but through
 // the store (the onboarding's marker file aside); and the code that runs in
@@ -18,13 +18,14 @@ const layersAbove = {
   store: ["app", ...features, "shell"],
   history: ["app", ...features, "shell", "store", "storage"],
   storage: ["app", ...features, "shell", "store", "history"],
-  model: ["app", ...features, "shell", "store", "history", "storage", "bridge"],
-  bridge: ["app", ...features, "shell", "store", "history", "storage", "model"],
+  model: ["app", ...features, "shell", "store", "history", "storage", "bridge", "workers"],
+  bridge: ["app", ...features, "shell", "store", "history", "storage", "model", "workers"],
+  workers: ["app", ...features, "shell", "store", "history", "storage", "model", "bridge"],
 };
 const folder = (name) => `./ui/${name}`;
 
 // The workers' code, with what they share with the page.
-const workerCode = ["import-export/background", "import-export/import", "import-export/planner", "settings/book-worker", "settings/backup-file"];
+const workerCode = ["import-export/background", "import-export/import", "import-export/planner", "settings/book-worker", "settings/backup-file", "workers"];
 
 const zones = [
   ...Object.entries(layersAbove).map(([layer, above]) => ({

@@ -3,7 +3,7 @@ import { importResults, parseCsvText, type ImportFile } from "../ui/import-expor
 import { planImport, StoredContactsIndex } from "../ui/import-export/planner";
 import { contactDetailFields } from "../ui/model/contactFields";
 import type { Contact, Database } from "../ui/model/types";
-import type { ContactFields, ImportDraft } from "../ui/store/types";
+import type { ContactFields, ImportDraft } from "../ui/model";
 import { generateDatabase } from "./lib/generateDatabase";
 import { importListCsv } from "./lib/importList";
 import { alternating, fixed, medianMs } from "./lib/timing";

@@ -1,6 +1,5 @@
 import { useEffect, useId, useRef, useState, type FormEvent } from "react";
-import { localNoonOfDay, type Contact, type Group } from "../model";
-import type { ContactFields } from "../store";
+import { localNoonOfDay, type Contact, type ContactFields, type Group } from "../model";
 import { Button, Input, LiveRegion, Textarea } from "../shell/kit";
 import { ContactPhotoRow } from "./ContactPhotoRow";
 import { GroupNamesField } from "./GroupNamesField";

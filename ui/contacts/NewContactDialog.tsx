@@ -1,6 +1,6 @@
 import { useRef, useState } from "react";
-import type { Group } from "../model";
-import { recordedLabel, useDataStore, type ContactFields } from "../store";
+import type { ContactFields, Group } from "../model";
+import { recordedLabel, useDataStore } from "../store";
 import { messageOf } from "../shell";
 import { Modal } from "../shell/kit";
 import { ContactForm } from "./ContactForm";

@@ -1,8 +1,7 @@
 // The contact form's rules, apart from its looks: the texts it starts from,
 // the fields it hands over, the group names typed into it.
 
-import { colorClasses, colorForName, contactDetailFields, nameText, optionalText, type Contact, type Group } from "../model";
-import type { ContactFields } from "../store";
+import { colorClasses, colorForName, contactDetailFields, nameText, optionalText, type Contact, type ContactFields, type Group } from "../model";
 
 /** The result's photo: untouched, removed, or a newly chosen JPEG. */
 export type PhotoChange = { kind: "unchanged" } | { kind: "removed" } | { kind: "new"; dataUrl: string };

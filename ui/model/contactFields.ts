@@ -27,3 +27,21 @@ export const editableContactFields = [
 ] as const satisfies readonly (keyof Contact)[];
 
 export type EditableContactField = (typeof editableContactFields)[number];
+
+/** The editable fields of a contact. A field without value clears the
+ * stored one on update. */
+export type ContactFields = Pick<Contact, EditableContactField>;
+
+/** The fields that hold a value, in the form's order, then the id and the
+ * times. Built without taking fields out again: an import makes tens of
+ * thousands of these, and objects that lose fields are slow to read and to
+ * write out. */
+export function newContact(fields: ContactFields, id: string, now: string): Contact {
+  const contact: Partial<Contact> = {};
+  const target = contact as Record<string, unknown>;
+  for (const key of editableContactFields) if (fields[key] !== undefined) target[key] = fields[key];
+  contact.id = id;
+  contact.createdAt = now;
+  contact.updatedAt = now;
+  return contact as Contact;
+}

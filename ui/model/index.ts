@@ -1,5 +1,7 @@
 export * from "./types";
 export * from "./contactFields";
+export * from "./importDrafts";
+export * from "./preparedImport";
 export * from "./attendees";
 export * from "./listChanges";
 export * from "./database";

@@ -1,11 +1,10 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { contact, database, deepFreeze, event, group } from "../model/testing/records";
 import { diffDatabases, entryLine, serializeHistory } from "../history";
-import { runNow, type Database } from "../model";
+import { prepareImport, runNow, type Database, type Enrichment, type PreparedImport } from "../model";
 import { archiveContactsSteps, removeContactsSteps } from "./contactChanges";
-import { commitImportChange, prepareImport } from "./importChanges";
+import { commitImportChange } from "./importChanges";
 import { fields } from "./testing/fixtures";
-import type { Enrichment, PreparedImport } from "./types";
 import { freshStore, type FreshStore } from "./testing/freshStore";
 
 // Bulk actions over thousands of contacts are worked out in slices before

@@ -1,9 +1,8 @@
 // Pure changes of contacts, each building a new database that shares every
 // record it leaves alone.
 
-import { editableContactFields, mapChanged, recordsPerStep, runNow, withList, type Contact, type Database, type Steps } from "../model";
+import { editableContactFields, mapChanged, recordsPerStep, runNow, withList, type Contact, type ContactFields, type Database, type Steps } from "../model";
 import { indexOfId } from "./records";
-import type { ContactFields } from "./types";
 
 /** Every field of the form, in order; one that the caller left out counts as
  * without value, so an update clears it. Nothing else is taken over. */
@@ -12,20 +11,6 @@ export function contactPatch(fields: ContactFields): Partial<Contact> {
   const target = patch as Record<string, unknown>;
   for (const key of editableContactFields) target[key] = fields[key];
   return patch;
-}
-
-/** The fields that hold a value, in the form's order, then the id and the
- * times. Built without taking fields out again: an import makes tens of
- * thousands of these, and objects that lose fields are slow to read and to
- * write out. */
-export function newContact(fields: ContactFields, id: string, now: string): Contact {
-  const contact: Partial<Contact> = {};
-  const target = contact as Record<string, unknown>;
-  for (const key of editableContactFields) if (fields[key] !== undefined) target[key] = fields[key];
-  contact.id = id;
-  contact.createdAt = now;
-  contact.updatedAt = now;
-  return contact as Contact;
 }
 
 /** Whether any of the ids is among the set; one id is looked for directly,

@@ -8,46 +8,43 @@ import { create } from "zustand";
 import {
   addToGroupsByName,
   countPhrase,
+  draftsToContacts,
   emptyDatabase,
+  newContact,
   newId,
   nowIso,
+  prepareImport,
   withList,
   type Attendee,
+  type ContactFields,
   type Database,
+  type ImportCommit,
+  type PreparedImport,
+  type TempDraft,
 } from "../model";
 import { flushSave, reportSavesTo } from "./autosave";
 import { AvatarUrlKeeper, type UrlUpdate } from "./avatarUrlKeeper";
 import type { AvatarUrls } from "./avatarUrls";
 import { buildChange, saveAndRecord, undoSlotFor, type BookChange, type Build, type UndoUpdate } from "./changeWrapper";
-import {
-  archiveContactsSteps,
-  contactPatch,
-  newContact,
-  removeContacts,
-  removeContactsSteps,
-} from "./contactChanges";
+import { archiveContactsSteps, contactPatch, removeContacts, removeContactsSteps } from "./contactChanges";
 import { mergeIntoTarget } from "./contactMerge";
 import { setGroupsOfContact } from "./oneContactGroups";
 import { eventPatch, newEvent, removeEvent } from "./eventChanges";
 import { addMembers, addToGroupsSteps, newGroup, removeFromGroupsSteps, removeGroup, removeMember, updateGroupFields } from "./groupChanges";
-import { appendContacts, commitImportChange, draftsToContacts, prepareImport, resolveConflictChange } from "./importChanges";
+import { appendContacts, commitImportChange, resolveConflictChange } from "./importChanges";
 import { contactDisplayName, contactNameById, eventNameById, findById, groupNameById, quoted, updateById } from "./records";
 import { bulkChange, replaceBook, undoToSlot, type ChangeTaker } from "./slicedChanges";
 import { startBook } from "./start";
 import type {
   ConflictResolution,
-  ContactFields,
   ContactOverrides,
   EventFields,
   GroupChoice,
   GroupFields,
-  ImportCommit,
   NewContactItem,
   NewEventFields,
   NewGroupFields,
-  PreparedImport,
   ReplaceOptions,
-  TempDraft,
   UndoSlot,
 } from "./types";
 

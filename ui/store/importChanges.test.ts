@@ -1,8 +1,7 @@
 import { describe, expect, it } from "vitest";
-import { setGroupMemberships, type Database, type MembershipAssignment } from "../model";
+import { setGroupMemberships, type Database, type Enrichment, type MembershipAssignment, type NewContactDraft } from "../model";
 import { contact, database, deepFreeze, group } from "../model/testing/records";
-import { commitImportChange, type NewContactDraft } from "./importChanges";
-import type { Enrichment } from "./types";
+import { commitImportChange } from "./importChanges";
 import { fields } from "./testing/fixtures";
 
 const now = "2026-05-04T10:00:00.000Z";

@@ -1,40 +1,20 @@
-// Pure changes of the list import: new contacts, fill-ins of stored ones,
-// and the settled conflicts.
+// Pure changes of the list import as the store takes them: the prepared
+// commit's new contacts and fill-ins, and the settled conflicts.
 
 import {
-  fillInMerge,
+  draftsToContacts,
+  fillInTargets,
   joinGroupsByName,
   newId,
-  sameAfterFillIn,
   type Contact,
   type Database,
+  type Enrichment,
+  type NewContactDraft,
+  type TempDraft,
   type WantedGroup,
 } from "../model";
 import { mergeIntoTarget } from "./contactMerge";
-import { newContact } from "./contactChanges";
-import type { ConflictResolution, ContactFields, Enrichment, ImportCommit, PreparedImport, TempDraft } from "./types";
-
-export interface NewContactDraft {
-  contact: Contact;
-  groups?: readonly string[];
-}
-
-/** Each draft's contact with a new id, in order. */
-export function draftsToContacts(
-  drafts: readonly { contact: ContactFields; groups?: readonly string[] }[],
-  now: string,
-  idFor: (index: number) => string = () => newId(),
-): NewContactDraft[] {
-  return drafts.map((draft, index) => ({ contact: newContact(draft.contact, idFor(index), now), groups: draft.groups }));
-}
-
-/** The commit with its new contacts made, each with a new id and `now` as
- * both stamps; given the stored contacts, with its fill-ins worked out. */
-export function prepareImport({ add, enrich }: ImportCommit, now: string, stored?: readonly Contact[]): PreparedImport {
-  const contacts = add.map((draft) => ({ contact: newContact(draft.contact, newId(), now), groups: draft.groups }));
-  if (stored === undefined) return { contacts, enrich, now };
-  return { contacts, enrich, now, filled: [...fillInTargets(stored, enrich, now)] };
-}
+import type { ConflictResolution } from "./types";
 
 interface NamedGroup extends WantedGroup {
   /** The stored contacts among those that join. */
@@ -109,28 +89,6 @@ export interface ImportChange {
   db: Database;
   /** The stored contacts that gained a field, notes or a group. */
   enriched: number;
-}
-
-/** The stored contacts that the enrichments name, each filled in from them
- * in turn (only empty fields filled, notes combined) with `updatedAt` =
- * now; null for one they would leave as it is. */
-export function fillInTargets(stored: readonly Contact[], enrich: readonly Enrichment[], now: string): Map<string, Contact | null> {
-  const fillIns = new Map<string, Enrichment[]>();
-  for (const enrichment of enrich) {
-    const list = fillIns.get(enrichment.targetId);
-    if (list === undefined) fillIns.set(enrichment.targetId, [enrichment]);
-    else list.push(enrichment);
-  }
-  const filled = new Map<string, Contact | null>();
-  for (let i = 0; filled.size < fillIns.size && i < stored.length; i++) {
-    const contact = stored[i];
-    const list = fillIns.get(contact.id);
-    if (list === undefined || filled.has(contact.id)) continue;
-    let merged = contact;
-    for (const { source } of list) merged = fillInMerge(merged, source.contact as unknown as Contact);
-    filled.set(contact.id, sameAfterFillIn(contact, merged) ? null : { ...merged, updatedAt: now });
-  }
-  return filled;
 }
 
 /** Appends the new contacts, fills in the enriched ones (nothing of them is

@@ -17,21 +17,14 @@ export {
 export type { AvatarUrls } from "./avatarUrls";
 export type {
   ConflictResolution,
-  ContactFields,
   ContactOverrides,
-  DraftSource,
-  Enrichment,
   EventFields,
   GroupChoice,
   GroupFields,
-  ImportCommit,
-  ImportDraft,
   NewContactItem,
   NewEventFields,
   NewGroupFields,
-  PreparedImport,
   ReplaceOptions,
-  TempDraft,
   UndoSlot,
 } from "./types";
 export { currentBookPieces, dailyBackupBytes, dailyTierDays, restoreBook, useDailyBackupList, type BackupListItem } from "./backups";

@@ -8,10 +8,20 @@ import { readListFile } from "../import/importFile";
 import { readListsResult, type ReadList } from "../import/report";
 import { readListChoices } from "../import/sheetChoices";
 import { importReportTitle, planImport, planSummaryLines } from "../planner";
-import { prepareImport } from "../../store/importChanges";
+import { prepareImport } from "../../model";
+import { PartFlow } from "../../workers";
 import { BookMirror } from "./bookMirror";
 import { inParts } from "./parts";
-import type { FileBytes, FromWorker, ImportReportTexts, PlanPart, ReadSummary, ToWorker } from "./protocol";
+import {
+  importProtocol,
+  type FileBytes,
+  type FromWorker,
+  type ImportReportTexts,
+  type PartTaken,
+  type PlanPart,
+  type ReadSummary,
+  type ToWorker,
+} from "./protocol";
 
 function asImportFile(file: FileBytes): ImportFile {
   return {
@@ -64,9 +74,8 @@ export class ImportSession {
   /** Why the copy of the address book is no longer whole: a plan against
    * it would be wrong. */
   private brokenBy: string | null = null;
-  /** The plan whose parts are under way, and the turn it waits for once
-   * too many of them are still to be taken in by the page. */
-  private sending: { id: number; untaken: number; taken: (() => void) | null } | null = null;
+  /** A plan's parts go no faster than the page takes them in. */
+  private readonly parts = new PartFlow<ToWorker, PartTaken>(importProtocol, partsUnderWay);
 
   constructor(private readonly post: (message: FromWorker) => void) {}
 
@@ -74,10 +83,7 @@ export class ImportSession {
   receive(message: ToWorker): void {
     // Parts taken in are counted at once: the plan that sent them waits
     // for it at the head of the queue.
-    if (message.type === "taken") {
-      this.partTaken(message.id);
-      return;
-    }
+    if (this.parts.took(message)) return;
     this.queue = this.queue.then(() => this.handle(message)).catch((error: unknown) => this.answerFailure(message, error));
   }
 
@@ -95,32 +101,6 @@ export class ImportSession {
       case "plan":
         if (this.brokenBy !== null) throw new Error(this.brokenBy);
         await this.plan(message.id, message.selected, message.nowIso);
-    }
-  }
-
-  private partTaken(id: number): void {
-    const sending = this.sending;
-    if (sending === null || sending.id !== id) return;
-    sending.untaken--;
-    const taken = sending.taken;
-    sending.taken = null;
-    taken?.();
-  }
-
-  /** Posts the parts one by one, each written only when it is sent, and
-   * waits while the page has more than a few of them still to take in:
-   * neither side then holds the whole commit's text at once. */
-  private async postParts(id: number, parts: Iterable<PlanPart>): Promise<void> {
-    const sending = { id, untaken: 0, taken: null as (() => void) | null };
-    this.sending = sending;
-    try {
-      for (const part of parts) {
-        while (sending.untaken >= partsUnderWay) await new Promise<void>((resolve) => (sending.taken = resolve));
-        sending.untaken++;
-        this.post({ type: "planPart", id, part });
-      }
-    } finally {
-      this.sending = null;
     }
   }
 
@@ -160,7 +140,10 @@ export class ImportSession {
 
   private async plan(id: number, selected: readonly string[], nowIso: string): Promise<void> {
     const { report, parts } = this.planned(selected, nowIso);
-    if (parts !== null) await this.postParts(id, parts);
+    // Each part is written only when it is sent, and the page has no more
+    // than a few of them still to take in: neither side then holds the
+    // whole commit's text at once.
+    if (parts !== null) await this.parts.send(id, parts, (part) => this.post({ type: "planPart", id, part }));
     this.post({ type: "planned", id, hasPlan: parts !== null, report });
   }
 

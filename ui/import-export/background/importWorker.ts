@@ -4,24 +4,15 @@
 // are wanted; it is started on first use, again after a failure, and again
 // after large files, whose plan ends it.
 
-import { runInSlices, type Database, type Steps } from "../../model";
-import type { Enrichment, PreparedImport } from "../../store";
+import { runInSlices, type Database, type Enrichment, type PreparedImport, type Steps } from "../../model";
 import { errorText } from "../import/errorText";
 import { sizeRefusal } from "../import/fileSize";
 import { mostContacts } from "../import/listBounds";
 import type { ImportFile } from "../import";
 import type { ImportConflict } from "../planner";
+import { WorkerJobs, type WorkerPort } from "../../workers";
 import { BookSync } from "./bookSync";
-import type { FileBytes, FromWorker, PlanOutcome, PlanPart, ReadSummary, ToWorker } from "./protocol";
-import { openWorkerPort, type WorkerPort } from "./workerPort";
-
-interface Waiting {
-  resolve(message: FromWorker): void;
-  reject(error: Error): void;
-  progress?(rows: number): void;
-  /** A plan's parts as they came, read once all are in. */
-  parts: PlanPart[];
-}
+import { importProtocol, type FileBytes, type FromWorker, type PlanOutcome, type PlanPart, type ReadSummary, type ToWorker } from "./protocol";
 
 interface TakenParts {
   contacts: PreparedImport["contacts"];
@@ -86,12 +77,20 @@ export const releaseAfterBytes = 1024 * 1024;
 const lostFilesMessage = "Der Import ist im Hintergrund abgebrochen. Wähle die Dateien bitte noch einmal.";
 
 export class ImportWorker {
-  private port: WorkerPort | null = null;
+  private readonly jobs = new WorkerJobs<ToWorker, FromWorker>({
+    protocol: importProtocol,
+    start: () => new Worker(new URL("./import.worker.ts", import.meta.url), { type: "module", name: "import" }),
+    texts: {
+      failed: "Der Hintergrundprozess des Imports ist ausgefallen.",
+      unreadable: "Eine Nachricht des Imports ließ sich nicht lesen.",
+    },
+    failure: (reason) => new Error(`Der Import ist im Hintergrund abgebrochen: ${reason}`),
+    // A new worker for the next import, with a new copy of the book.
+    failed: () => this.close(),
+  });
   /** The worker that holds the files last read. */
-  private readBy: WorkerPort | null = null;
+  private readBy: WorkerPort<ToWorker> | null = null;
   private book = new BookSync();
-  private nextId = 1;
-  private readonly waiting = new Map<number, Waiting>();
   private running = 0;
   /** The size of the files last read. */
   private readBytes = 0;
@@ -112,9 +111,9 @@ export class ImportWorker {
     clearTimeout(this.idleRelease);
     // A book that full takes no list's rows: a copy would only be held.
     if (db.contacts.length >= mostContacts) return;
-    let port: WorkerPort;
+    let port: WorkerPort<ToWorker>;
     try {
-      port = this.open();
+      port = this.jobs.open();
     } catch {
       // Without a worker there is nothing to make ahead; the import itself
       // tries again and reports why it cannot run.
@@ -132,8 +131,13 @@ export class ImportWorker {
     const bytes = await bytesOf(files);
     const transfer = bytes.flatMap((file) => ("bytes" in file ? [file.bytes] : []));
     this.readBytes = transfer.reduce((sum, buffer) => sum + (buffer as ArrayBuffer).byteLength, 0);
-    this.readBy = this.open();
-    const answer = await this.request((id) => ({ type: "read", id, files: bytes, stored }), transfer, progress);
+    this.readBy = this.jobs.open();
+    const answer = await this.jobs.request((id) => ({ type: "read", id, files: bytes, stored }), {
+      transfer,
+      update: (news) => {
+        if (news.type === "progress") progress(news.rows);
+      },
+    });
     if (answer.type !== "read") throw new Error("Unerwartete Antwort beim Lesen der Liste.");
     return answer.summary;
   }
@@ -143,22 +147,22 @@ export class ImportWorker {
    * read in slices once all are in; after large files the worker is ended
    * first, and the plan says it has let the files go. */
   async plan(db: Database, selected: Iterable<string>, nowIso: string): Promise<PlanOutcome> {
-    const port = this.open();
+    const port = this.jobs.open();
     // A worker started since the files were read knows nothing of them.
     if (port !== this.readBy) throw new Error(lostFilesMessage);
     await this.book.send(db, (edits) => port.post({ type: "book", edits }));
-    if (port !== this.port) throw new Error(lostFilesMessage);
-    let parts: Waiting | undefined;
-    const answer = await this.request(
-      (id) => ({ type: "plan", id, selected: [...selected], nowIso }),
-      [],
-      undefined,
-      (waiting) => (parts = waiting),
-    );
-    if (answer.type !== "planned" || parts === undefined) throw new Error("Unerwartete Antwort beim Planen des Imports.");
+    if (port !== this.jobs.port) throw new Error(lostFilesMessage);
+    // The plan's parts as they came, read once all are in.
+    const parts: PlanPart[] = [];
+    const answer = await this.jobs.request((id) => ({ type: "plan", id, selected: [...selected], nowIso }), {
+      update: (part) => {
+        if (part.type === "planPart") parts.push(part.part);
+      },
+    });
+    if (answer.type !== "planned") throw new Error("Unerwartete Antwort beim Planen des Imports.");
     const released = this.readBytes >= this.releaseBytes;
     if (released) this.close();
-    const { contacts, enrich, filled, pending } = await runInSlices(takeParts(parts.parts));
+    const { contacts, enrich, filled, pending } = await runInSlices(takeParts(parts));
     return {
       prepared: answer.hasPlan ? { contacts, enrich, filled, now: nowIso } : null,
       pending,
@@ -169,7 +173,7 @@ export class ImportWorker {
 
   /** Lets the worker drop the files it read. */
   forget(): void {
-    this.port?.post({ type: "forget" });
+    this.jobs.port?.post({ type: "forget" });
   }
 
   /** Runs an import's steps; the worker is not ended while one runs. */
@@ -202,71 +206,9 @@ export class ImportWorker {
     if (this.running === 0) this.close();
   }
 
-  private open(): WorkerPort {
-    this.port ??= openWorkerPort({
-      message: (message) => this.received(message),
-      failed: (reason) => this.failed(reason),
-    });
-    return this.port;
-  }
-
-  private async request(
-    message: (id: number) => ToWorker,
-    transfer: Transferable[],
-    progress?: (rows: number) => void,
-    started?: (waiting: Waiting) => void,
-  ): Promise<FromWorker> {
-    const port = this.open();
-    const id = this.nextId++;
-    const answer = new Promise<FromWorker>((resolve, reject) => {
-      const waiting: Waiting = { resolve, reject, progress, parts: [] };
-      this.waiting.set(id, waiting);
-      started?.(waiting);
-    });
-    port.post(message(id), transfer);
-    try {
-      return await answer;
-    } finally {
-      this.waiting.delete(id);
-    }
-  }
-
-  private received(message: FromWorker): void {
-    if (message.type === "broken") {
-      this.failed(message.message);
-      return;
-    }
-    // The worker sends the next parts of a plan once these are taken in,
-    // also those of a plan no one waits for any more.
-    if (message.type === "planPart") this.port?.post({ type: "taken", id: message.id });
-    const waiting = this.waiting.get(message.id);
-    if (waiting === undefined) return;
-    switch (message.type) {
-      case "progress":
-        waiting.progress?.(message.rows);
-        return;
-      case "planPart":
-        waiting.parts.push(message.part);
-        return;
-      case "failed":
-        waiting.reject(new Error(message.message));
-        return;
-      default:
-        waiting.resolve(message);
-    }
-  }
-
-  private failed(reason: string): void {
-    const error = new Error(`Der Import ist im Hintergrund abgebrochen: ${reason}`);
-    for (const waiting of this.waiting.values()) waiting.reject(error);
-    this.waiting.clear();
-    this.close();
-  }
-
   private close(): void {
     clearTimeout(this.idleRelease);
-    this.port?.close();
-    this.port = null;
+    this.jobs.close();
     this.book = new BookSync();
   }
 }

@@ -3,23 +3,15 @@
 // a copy of the stored contacts, groups and distinct-person sets that the
 // page brings up to date with the records that changed.
 
-import type { DistinctPersonSet } from "../../model";
-import type { PreparedImport } from "../../store";
+import type { DistinctPersonSet, PreparedImport } from "../../model";
+import type { JobProtocol } from "../../workers";
+import type { SheetOption } from "../import/sheetChoices";
 import type { ImportConflict } from "../planner";
+
+export type { SheetOption };
 
 /** A list file's bytes, or why they could not be read. */
 export type FileBytes = { name: string; type: string } & ({ bytes: ArrayBuffer } | { message: string });
-
-/** One sheet to choose from, as the sheet selection shows it. */
-export interface SheetOption {
-  key: string;
-  fileName: string;
-  sheetName: string;
-  rowCount: number;
-  contactCount: number;
-  examples: string[];
-  groupName?: string;
-}
 
 /** What the files held, before any sheet is chosen. */
 export interface ReadSummary {
@@ -82,3 +74,25 @@ export type FromWorker =
   /** The worker's copy of the address book could not take an edit: it
    * plans nothing any more, and the page starts a new worker. */
   | { type: "broken"; message: string };
+
+/** The page's word that it has taken in one part of a plan. */
+export type PartTaken = Extract<ToWorker, { type: "taken" }>;
+
+export const importProtocol: JobProtocol<ToWorker, FromWorker> = {
+  answer: (message) => {
+    switch (message.type) {
+      case "broken":
+        return { is: "broken", message: message.message };
+      case "progress":
+        return { job: message.id, is: "news" };
+      case "planPart":
+        return { job: message.id, is: "part" };
+      case "failed":
+        return { job: message.id, is: "failed", message: message.message };
+      default:
+        return { job: message.id, is: "done" };
+    }
+  },
+  taken: (id) => ({ type: "taken", id }),
+  takenOf: (message) => (message.type === "taken" ? message.id : undefined),
+};

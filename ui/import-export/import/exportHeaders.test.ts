@@ -2,7 +2,7 @@
 // settings page reads them: each person arrives with every address, number
 // and e-mail address of the row, in the right field or in the notes.
 import { describe, expect, it } from "vitest";
-import type { ContactFields } from "../../store/types";
+import type { ContactFields } from "../../model";
 import { readImportFile } from "./importFile";
 import { importResults } from "./report";
 import { googleEarlierHeaders, googleHeaders, outlookEnglishHeaders, outlookGermanHeaders, outlookWebHeaders } from "./testing/exportColumns";

@@ -5,7 +5,7 @@
 // and parties. Each person arrives with every e-mail address, number,
 // address and birthday of the row, in its field or in the notes.
 import { describe, expect, it } from "vitest";
-import type { ContactFields } from "../../store/types";
+import type { ContactFields } from "../../model";
 import { readImportFile } from "./importFile";
 import { importResults } from "./report";
 import { importFile, macRomanBytes, utf16Bytes, windows1252Bytes } from "./testing/fixtures";

@@ -1,4 +1,4 @@
-import type { ContactFields } from "../../store/types";
+import type { ContactFields } from "../../model";
 import { rowBirthday } from "./birthdayParts";
 import { cellValue, cellValues } from "./cellValues";
 import { importFieldLabels } from "./headerAliases";

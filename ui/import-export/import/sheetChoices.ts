@@ -18,8 +18,9 @@ export function sheetPreview(sheet: SheetRows): { contactCount: number; examples
   return previewOf(rowsToDrafts(sheet.rows, mapRowColumns(sheet.rows)).contacts);
 }
 
-/** One sheet of a read workbook to choose from. */
-export interface ReadSheetChoice {
+/** One sheet of a read workbook to choose from, as the sheet selection
+ * shows it. */
+export interface SheetOption {
   key: string;
   fileName: string;
   sheetName: string;
@@ -31,8 +32,8 @@ export interface ReadSheetChoice {
 
 /** The workbooks' sheets to choose from, as `sheetChoices` gives them, for
  * files already read into their reports. */
-export function readListChoices(lists: readonly ReadList[]): Omit<SheetChoices, "choices"> & { choices: ReadSheetChoice[] } {
-  const choices: ReadSheetChoice[] = [];
+export function readListChoices(lists: readonly ReadList[]): Omit<SheetChoices, "choices"> & { choices: SheetOption[] } {
+  const choices: SheetOption[] = [];
   const preselected = new Set<string>();
   const all = new Set<string>();
   let ask = false;
@@ -42,7 +43,7 @@ export function readListChoices(lists: readonly ReadList[]): Omit<SheetChoices, 
     list.sheets.forEach((sheet, sheetIndex) => {
       const key = sheetKey(fileIndex, sheetIndex);
       const { rowCount, contacts } = sheet.table;
-      const choice: ReadSheetChoice = { key, fileName: list.file.name, sheetName: sheet.name, rowCount, ...previewOf(contacts) };
+      const choice: SheetOption = { key, fileName: list.file.name, sheetName: sheet.name, rowCount, ...previewOf(contacts) };
       const groupName = sheetGroupName(sheet.name);
       if (groupName !== undefined) choice.groupName = groupName;
       choices.push(choice);

@@ -1,4 +1,4 @@
-import type { DraftSource, ImportDraft } from "../../store/types";
+import type { DraftSource, ImportDraft } from "../../model";
 
 export type { DraftSource, ImportDraft };
 

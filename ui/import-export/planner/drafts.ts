@@ -2,8 +2,7 @@
 // several drafts of one person into one, and the choice of the stored
 // contact that a fill-in goes to.
 
-import { contactDetailFields, fieldValue, fillInMerge, type Contact } from "../../model";
-import type { ContactFields, ImportDraft, TempDraft } from "../../store";
+import { contactDetailFields, fieldValue, fillInMerge, type Contact, type ContactFields, type ImportDraft, type TempDraft } from "../../model";
 
 export type CombinedDraft = Required<Omit<ImportDraft, "source">>;
 

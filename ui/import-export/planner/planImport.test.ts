@@ -1,7 +1,6 @@
 import { describe, expect, it } from "vitest";
-import type { Contact } from "../../model";
+import type { Contact, ContactFields } from "../../model";
 import { contact, deepFreeze, group } from "../../model/testing/records";
-import type { ContactFields } from "../../store";
 import { planImport } from "./planImport";
 import { StoredContactsIndex } from "./storedIndex";
 import { draft } from "./testing/drafts";

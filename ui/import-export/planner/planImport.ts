@@ -2,8 +2,17 @@
 // contacts, which fold silently into another, which wait for the user, and
 // which only confirm what is stored already.
 
-import { fillInMerge, hasNoConflicts, sameAfterFillIn, type Contact, type DistinctPersonSet, type Group } from "../../model";
-import type { Enrichment, ImportDraft, TempDraft } from "../../store";
+import {
+  fillInMerge,
+  hasNoConflicts,
+  sameAfterFillIn,
+  type Contact,
+  type DistinctPersonSet,
+  type Enrichment,
+  type Group,
+  type ImportDraft,
+  type TempDraft,
+} from "../../model";
 import { draftCases } from "./draftCases";
 import { combineDrafts, draftsAsContacts, richestContact, tempDraftsOf, type CombinedDraft } from "./drafts";
 import { storedHolder } from "./heldRows";

@@ -1,7 +1,6 @@
 // What the import planner finds and decides, before anything is stored.
 
-import type { Contact } from "../../model";
-import type { Enrichment, ImportDraft, TempDraft } from "../../store";
+import type { Contact, Enrichment, ImportDraft, TempDraft } from "../../model";
 
 export type DuplicateReason = "email" | "phone" | "name";
 

@@ -2,9 +2,9 @@
 import { StrictMode } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
-import type { Contact } from "../../model";
+import type { Contact, TempDraft } from "../../model";
 import { contact, database } from "../../model/testing/records";
-import { useDataStore, type ConflictResolution, type TempDraft } from "../../store";
+import { useDataStore, type ConflictResolution } from "../../store";
 import { memoryFsForFile, resetDataStore } from "../../shell/testing/harness";
 import { planImport, type ImportConflict } from "../planner";
 import { draft } from "../planner/testing/drafts";

@@ -1,7 +1,6 @@
 import { describe, expect, it } from "vitest";
-import type { Contact } from "../../model";
+import type { Contact, DraftSource } from "../../model";
 import { contact } from "../../model/testing/records";
-import type { DraftSource } from "../../store";
 import { orderMergeColumns } from "./columnOrder";
 
 const ids = (records: Contact[]) => records.map((record) => record.id);

@@ -1,8 +1,7 @@
 // The order of the records side by side in the merge review: the newest
 // source first, then whatever adds something, and last what adds nothing.
 
-import { fieldValue, mergeFieldTable, type Contact } from "../../model";
-import type { DraftSource } from "../../store";
+import { fieldValue, mergeFieldTable, type Contact, type DraftSource } from "../../model";
 
 interface Ranked {
   contact: Contact;

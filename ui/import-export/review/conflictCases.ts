@@ -1,8 +1,7 @@
 // The cases of the conflict queue as they stand now: which persons of a case
 // can still be shown, and which case comes next.
 
-import type { Contact } from "../../model";
-import type { DraftSource } from "../../store";
+import type { Contact, DraftSource } from "../../model";
 import type { ImportConflict } from "../planner";
 
 function storedIdsOf(contacts: readonly Contact[]): Set<string> {

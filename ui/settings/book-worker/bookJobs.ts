@@ -4,10 +4,9 @@
 
 import { parseDatabaseText, type RepairResult } from "../../model";
 import { encryptBackupBytes, readRestoreFile } from "../backup-file";
+import type { PartFlow, PostToPage } from "../../workers";
 import { bookParts } from "./bookParts";
-import type { BookSource, FromBookWorker, ToBookWorker } from "./protocol";
-
-export type PostToPage = (message: FromBookWorker, transfer?: Transferable[]) => void;
+import type { BookSource, FromBookWorker, MoreWanted, ToBookWorker } from "./protocol";
 
 // As the host's read text does: a leading byte-order mark dropped, invalid
 // bytes as U+FFFD.
@@ -42,8 +41,13 @@ function messageOf(error: unknown): string {
 }
 
 /** Runs one job and tells the page its outcome; never throws. A read sends
- * its next part once `pageWants` has resolved. */
-export async function runBookJob(message: Exclude<ToBookWorker, { job: "more" }>, post: PostToPage, pageWants: () => Promise<void>): Promise<void> {
+ * its parts as `flow` lets them go, and its end once the page has taken in
+ * the last. */
+export async function runBookJob(
+  message: Exclude<ToBookWorker, MoreWanted>,
+  post: PostToPage<FromBookWorker>,
+  flow: PartFlow<ToBookWorker, MoreWanted>,
+): Promise<void> {
   const { id } = message;
   try {
     if (message.job === "seal") {
@@ -56,10 +60,7 @@ export async function runBookJob(message: Exclude<ToBookWorker, { job: "more" }>
       post({ id, kind: "notADatabase" });
       return;
     }
-    for (const { list, items } of bookParts(result.db)) {
-      post({ id, kind: "part", list, items });
-      await pageWants();
-    }
+    await flow.send(id, bookParts(result.db), ({ list, items }) => post({ id, kind: "part", list, items }), true);
     post({ id, kind: "read", version: result.db.version, report: result.report });
   } catch (error) {
     post({ id, kind: "failed", message: messageOf(error) });

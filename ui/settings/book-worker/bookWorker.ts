@@ -4,9 +4,10 @@
 // on the page, its messages each delivered in a task of its own.
 
 import type { Database, RepairReport } from "../../model";
+import { WorkerJobs, type WorkerJobsOptions } from "../../workers";
 import { BookAssembly } from "./bookParts";
 import { bookWorkerLoop } from "./bookWorkerLoop";
-import type { BookSource, FromBookWorker, ToBookWorker } from "./protocol";
+import { bookProtocol, type BookSource, type FromBookWorker, type ToBookWorker } from "./protocol";
 
 export interface BookRead {
   db: Database;
@@ -14,18 +15,8 @@ export interface BookRead {
 }
 
 type Job = ToBookWorker extends infer T ? (T extends unknown ? Omit<T, "id"> : never) : never;
-type Outcome = Exclude<FromBookWorker, { kind: "part" }>;
-
-let lastId = 0;
 
 export const workerFailedMessage = "Der Hintergrundprozess ist ausgefallen.";
-
-/** Where there is no worker: the same loop on the page, each message to
- * and fro delivered in a task of its own. */
-function pageLoop(take: (message: FromBookWorker) => void): (message: ToBookWorker) => void {
-  const receive = bookWorkerLoop((answer) => setTimeout(() => take(answer), 0));
-  return (message) => setTimeout(() => receive(message), 0);
-}
 
 /** After the page's next frame: a hidden page draws none, and goes on at
  * once. */
@@ -35,52 +26,31 @@ function afterNextFrame(then: () => void): void {
   else setTimeout(then, 0);
 }
 
-/** Runs the job and gives its last message; the parts of a read go into
- * `assembly` as they come. */
-function run(job: Job, assembly: BookAssembly, transfer: Transferable[] = []): Promise<Outcome> {
-  const message = { ...job, id: ++lastId } as ToBookWorker;
-  return new Promise<Outcome>((resolve) => {
-    let worker: Worker | undefined;
-    let send: (message: ToBookWorker) => void = () => {};
-    let answered = false;
-    const take = (answer: FromBookWorker): void => {
-      if (answer.id !== message.id) return;
-      answered = true;
-      if (answer.kind === "part") {
-        assembly.add(answer.list, answer.items);
-        // The next part once this one is drawn past: parts sent all at once
-        // would be taken one after another with no frame between them.
-        afterNextFrame(() => send({ id: message.id, job: "more" }));
-        return;
-      }
-      worker?.terminate();
-      resolve(answer);
-    };
-    const onPage = (): void => {
-      send = pageLoop(take);
-      send(message);
-    };
-    if (typeof Worker === "undefined") {
-      onPage();
-      return;
-    }
-    // Made with the job: the worker's copy of a book is gone with it.
-    worker = new Worker(new URL("./book.worker.ts", import.meta.url), { type: "module", name: "book" });
-    worker.onmessage = (event: MessageEvent<FromBookWorker>) => take(event.data);
-    worker.onerror = (event) => {
-      event.preventDefault();
-      worker?.terminate();
-      // A worker that never answered may not have started at all: the page
-      // does the job itself, unless the job's bytes went over to the worker
-      // (the page would read emptied pieces). One that broke off midway has
-      // said why.
-      if (!answered && transfer.length === 0) onPage();
-      else resolve({ id: message.id, kind: "failed", message: event.message || workerFailedMessage });
-    };
-    const started = worker;
-    send = (next) => started.postMessage(next);
-    worker.postMessage(message, transfer);
-  });
+const bookWorker: WorkerJobsOptions<ToBookWorker, FromBookWorker> = {
+  protocol: bookProtocol,
+  start: () => new Worker(new URL("./book.worker.ts", import.meta.url), { type: "module", name: "book" }),
+  texts: { failed: workerFailedMessage, unreadable: "Eine Nachricht des Hintergrundprozesses ließ sich nicht lesen." },
+  onPage: bookWorkerLoop,
+  // The next part once this one is drawn past: parts sent all at once
+  // would be taken one after another with no frame between them.
+  whenTaken: afterNextFrame,
+};
+
+/** Runs the job in a worker made for it and gives its last message; the
+ * parts of a read go into `assembly` as they come. */
+async function run(job: Job, assembly: BookAssembly, transfer: Transferable[] = []): Promise<FromBookWorker> {
+  // Made with the job: the worker's copy of a book is gone with it.
+  const jobs = new WorkerJobs(bookWorker);
+  try {
+    return await jobs.request((id) => ({ ...job, id }) as ToBookWorker, {
+      transfer,
+      update: (answer) => {
+        if (answer.kind === "part") assembly.add(answer.list, answer.items);
+      },
+    });
+  } finally {
+    jobs.close();
+  }
 }
 
 /** The buffers under the pieces, each once, to hand over with them. */
@@ -90,8 +60,8 @@ function buffersOf(pieces: readonly Uint8Array[]): ArrayBuffer[] {
   return [...buffers];
 }
 
-function failure(outcome: Outcome): Error {
-  return new Error(outcome.kind === "failed" ? outcome.message : `Unerwartete Antwort des Hintergrundprozesses: ${outcome.kind}`);
+function unexpected(outcome: FromBookWorker): Error {
+  return new Error(`Unerwartete Antwort des Hintergrundprozesses: ${outcome.kind}`);
 }
 
 /** Reads and repairs a book off the page: "restore" a chosen full backup
@@ -104,7 +74,7 @@ export async function readBookInWorker(form: "restore" | "daily", source: BookSo
   const transfer = Array.isArray(source) ? buffersOf(source) : [];
   const outcome = await run({ job: "read", form, source }, assembly, transfer);
   if (outcome.kind === "notADatabase") return null;
-  if (outcome.kind !== "read") throw failure(outcome);
+  if (outcome.kind !== "read") throw unexpected(outcome);
   return { db: assembly.database(outcome.version), report: outcome.report };
 }
 
@@ -113,6 +83,6 @@ export async function readBookInWorker(form: "restore" | "daily", source: BookSo
  * pieces are handed over. */
 export async function sealBookInWorker(pieces: Uint8Array[]): Promise<Uint8Array> {
   const outcome = await run({ job: "seal", pieces }, new BookAssembly(), buffersOf(pieces));
-  if (outcome.kind !== "sealed") throw failure(outcome);
+  if (outcome.kind !== "sealed") throw unexpected(outcome);
   return outcome.bytes;
 }

@@ -1,18 +1,18 @@
 // What both the book worker and its stand-ins do with the page's messages:
 // a job starts, and a read's "more" lets its next part go.
 
-import { runBookJob, type PostToPage } from "./bookJobs";
-import type { ToBookWorker } from "./protocol";
+import { PartFlow, type WorkerLoop } from "../../workers";
+import { runBookJob } from "./bookJobs";
+import { bookProtocol, type FromBookWorker, type MoreWanted, type ToBookWorker } from "./protocol";
 
-export function bookWorkerLoop(post: PostToPage): (message: ToBookWorker) => void {
-  const waiting = new Map<number, () => void>();
+/** A read's parts go one at a time: the next once the page has drawn past
+ * the last one. */
+const partsUnderWay = 1;
+
+export const bookWorkerLoop: WorkerLoop<ToBookWorker, FromBookWorker> = (post) => {
+  const flow = new PartFlow<ToBookWorker, MoreWanted>(bookProtocol, partsUnderWay);
   return (message) => {
-    if (message.job === "more") {
-      const resume = waiting.get(message.id);
-      waiting.delete(message.id);
-      resume?.();
-      return;
-    }
-    void runBookJob(message, post, () => new Promise<void>((resolve) => waiting.set(message.id, resolve)));
+    if (flow.took(message)) return;
+    void runBookJob(message, post, flow);
   };
-}
+};

@@ -2,6 +2,7 @@
 // seals whole books off the page's thread.
 
 import type { RepairReport } from "../../model";
+import type { JobProtocol } from "../../workers";
 
 /** What a read takes as the file: a chosen file, or the bytes of a daily
  * backup that the page has read through the host, in pieces. */
@@ -30,3 +31,16 @@ export type FromBookWorker =
   /** The file's text as its UTF-8 bytes. */
   | { id: number; kind: "sealed"; bytes: Uint8Array }
   | { id: number; kind: "failed"; message: string };
+
+/** The page's word that it wants a read's next part. */
+export type MoreWanted = Extract<ToBookWorker, { job: "more" }>;
+
+export const bookProtocol: JobProtocol<ToBookWorker, FromBookWorker> = {
+  answer: (message) => {
+    if (message.kind === "part") return { job: message.id, is: "part" };
+    if (message.kind === "failed") return { job: message.id, is: "failed", message: message.message };
+    return { job: message.id, is: "done" };
+  },
+  taken: (id) => ({ id, job: "more" }),
+  takenOf: (message) => (message.job === "more" ? message.id : undefined),
+};

@@ -2,9 +2,8 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { DropHost } from "../../bridge/testing/dropHost";
-import type { ImportFile } from "../../import-export/import";
+import type { ImportFile, ImportStatus } from "../../import-export";
 import { ImportCard, importStatusText } from "./ImportCard";
-import type { ImportStatus } from "./useImportFlow";
 
 let host: DropHost;
 let uninstall: () => void;

@@ -1,10 +1,8 @@
 import { useRef, type ChangeEvent } from "react";
 import { FileText, Upload } from "lucide-react";
-import type { ImportFile } from "../../import-export/import";
+import { FileDropZone, type ImportFile, type ImportStatus } from "../../import-export";
 import { Button, Card } from "../../shell/kit";
-import { FileDropZone } from "./FileDropZone";
 import { SettingsCardHeader } from "../SettingsCardHeader";
-import type { ImportStatus } from "./useImportFlow";
 
 export const importFileAccept =
   ".csv,text/csv,.xlsx,.xls,application/vnd.openxmlformats-officedocument.spreadsheetml.sheet,application/vnd.ms-excel";

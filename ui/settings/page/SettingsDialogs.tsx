@@ -1,7 +1,6 @@
-import { ImportConflictQueue } from "../../import-export/review";
+import { ImportConflictQueue } from "../../import-export";
 import { ReportDialog } from "./ReportDialog";
 import { useSettingsDialogs } from "./settingsDialogsStore";
-import { queueAbortedReport, queueFinishedReport } from "./settingsReports";
 import { useTourActive } from "./tourLink";
 
 /** The settings page's report dialog and the import's conflict queue, which
@@ -12,7 +11,7 @@ export function SettingsDialogs() {
   const report = useSettingsDialogs((state) => state.report);
   const queue = useSettingsDialogs((state) => state.queue);
   const tourHold = useSettingsDialogs((state) => state.tourHold);
-  const { closeReport, clearQueue, showReport } = useSettingsDialogs.getState();
+  const { closeReport, queueFinished, queueAborted } = useSettingsDialogs.getState();
   const tourActive = useTourActive();
 
   return (
@@ -21,14 +20,8 @@ export function SettingsDialogs() {
       <ImportConflictQueue
         queue={queue}
         paused={report !== null || (tourHold && tourActive)}
-        onFinished={() => {
-          clearQueue();
-          showReport(queueFinishedReport);
-        }}
-        onAborted={(remaining: number) => {
-          clearQueue();
-          showReport(queueAbortedReport(remaining));
-        }}
+        onFinished={queueFinished}
+        onAborted={queueAborted}
       />
     </>
   );

@@ -1,21 +1,19 @@
 import { useState } from "react";
+import { SheetSelectionDialog, useImportFlow } from "../../import-export";
 import { emptyDatabase } from "../../model";
 import { PageHeader } from "../../shell/kit";
 import { useDataStore } from "../../store";
 import { BackupSection } from "../backup";
 import { DailyBackupsPanel } from "../daily-backups";
-import type { ImportOutcome } from "./commitImport";
 import { DangerZoneCard } from "./DangerZoneCard";
 import { DeleteAllDialog } from "./DeleteAllDialog";
 import { FirstStepsCard } from "./FirstStepsCard";
 import { ImportCard } from "./ImportCard";
 import { useSettingsDialogs } from "./settingsDialogsStore";
-import { deleteAllLabel, resolveConflictsLabel } from "./settingsReports";
-import { SheetSelectionDialog } from "./SheetSelectionDialog";
+import { deleteAllLabel } from "./settingsReports";
 import { StatisticsCard } from "./StatisticsCard";
 import { tourRunsNow } from "./tourLink";
 import { useAppVersion } from "./useAppVersion";
-import { useImportFlow } from "./useImportFlow";
 
 /** The page for the data as a whole: tour and sample data, list import,
  * backups, statistics, deleting everything, and the version. Its reports and
@@ -23,24 +21,15 @@ import { useImportFlow } from "./useImportFlow";
 export function SettingsPage() {
   const replaceAll = useDataStore((state) => state.replaceAll);
   const version = useAppVersion();
-  const { showReport, queueConflicts, releaseTourHold } = useSettingsDialogs.getState();
+  const { showReport, takeImportOutcome } = useSettingsDialogs.getState();
   const [deleteAsked, setDeleteAsked] = useState(false);
 
-  const onImported = ({ report: imported, pending }: ImportOutcome): void => {
-    if (pending.length === 0) {
-      showReport(imported);
-      return;
-    }
+  const flow = useImportFlow({
+    onReport: showReport,
     // The hold follows the tour as it stands at this import: a queue that
     // arrives after the tour has ended is never held back.
-    const holdForTour = tourRunsNow();
-    queueConflicts(pending, holdForTour);
-    showReport(
-      holdForTour ? { ...imported, action: { label: resolveConflictsLabel(pending.length), run: releaseTourHold } } : imported,
-    );
-  };
-
-  const flow = useImportFlow({ onReport: showReport, onImported });
+    onImported: (outcome) => takeImportOutcome(outcome, tourRunsNow()),
+  });
 
   const deleteAll = (): void => {
     void replaceAll(emptyDatabase(), deleteAllLabel);

@@ -1,6 +1,6 @@
-// The settings page: tour and sample data, the list import with its sheet
-// selection and conflict queue, backups, statistics and deleting all data.
+// The settings page: tour and sample data, the list import's card with its
+// sheet selection and conflict queue, backups, statistics and deleting all
+// data.
 export { SettingsPage } from "./SettingsPage";
 export { SettingsDialogs } from "./SettingsDialogs";
-export { FileDropZone, type FileDropZoneProps } from "./FileDropZone";
 export { simpleReport, type ActionReport } from "./actionReport";

@@ -1,9 +1,8 @@
 // A small address book for the store's tests, frozen so that a test fails
 // when an action changes a record in place.
 
-import type { Database } from "../../model";
+import type { ContactFields, Database } from "../../model";
 import { contact, database, deepFreeze, event, group } from "../../model/testing/records";
-import type { ContactFields } from "../types";
 
 export const anna = contact("anna", { firstName: "Anna", lastName: "Berg", email: "anna@example.de", phone: "030 1" });
 export const ben = contact("ben", { firstName: "Ben", lastName: "Kurz", archived: true });

@@ -1,4 +1,4 @@
-import type { ContactFields, ImportDraft } from "../../../store";
+import type { ContactFields, ImportDraft } from "../../../model";
 
 // Small drafts for tests, shaped as the list import hands them over.
 

@@ -1,6 +1,5 @@
-import type { Contact, DistinctPersonSet } from "../../../model";
+import type { Contact, DistinctPersonSet, ImportDraft } from "../../../model";
 import { contact } from "../../../model/testing/records";
-import type { ImportDraft } from "../../../store";
 import { draft } from "./drafts";
 
 // Small address books and drafts drawn from a few names, addresses and

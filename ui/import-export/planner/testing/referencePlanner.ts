@@ -2,8 +2,7 @@
 // every plan grouped the whole address book. Tests hold the indexed planner
 // to its results.
 
-import { hasNoConflicts, type Contact, type DistinctPersonSet } from "../../../model";
-import type { Enrichment, ImportDraft, TempDraft } from "../../../store";
+import { hasNoConflicts, type Contact, type DistinctPersonSet, type Enrichment, type ImportDraft, type TempDraft } from "../../../model";
 import { dropKnownDistinct, duplicateCandidates } from "../candidates";
 import { combineDrafts, draftsAsContacts, richestContact, tempDraftsOf } from "../drafts";
 import type { DuplicateCandidate, ImportConflict } from "../types";

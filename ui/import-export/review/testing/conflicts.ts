@@ -1,8 +1,7 @@
 // Conflict cases for the review's tests, shaped as the import planner makes
 // them.
 
-import type { Contact } from "../../../model";
-import type { ImportDraft, TempDraft } from "../../../store";
+import type { Contact, ImportDraft, TempDraft } from "../../../model";
 import { draftsAsContacts, type ImportConflict } from "../../planner";
 
 export const planTime = "2026-12-16T07:00:00.000Z";

@@ -1,7 +1,7 @@
 import { useEffect, useRef, useState, type DragEvent } from "react";
 import { FileUp } from "lucide-react";
 import { onFilesDropped, type FilesDrop } from "../../bridge/droppedFiles";
-import type { ImportFile } from "../../import-export/import";
+import type { ImportFile } from "../import";
 import { dropOntoZoneAttribute, dropThroughAttribute, joinClasses } from "../../shell/kit";
 
 export interface FileDropZoneProps {

@@ -1,10 +1,9 @@
 import { useEffect, useState } from "react";
-import { ImportWorker, type ReadSummary } from "../../import-export/background";
-import { isCsvFile, isSpreadsheetFile, type ImportFile } from "../../import-export/import";
+import { ImportWorker, type ReadSummary } from "../background";
+import { isCsvFile, isSpreadsheetFile, type ImportFile } from "../import";
 import { startAfterNextFrame, useDataStore } from "../../store";
-import type { ActionReport } from "./actionReport";
 import { commitImportResults, type ImportOutcome } from "./commitImport";
-import { importCancelledReport, importFailedReport, notAListReport } from "./settingsReports";
+import { importCancelledReport, importFailedReport, notAListReport, type ImportReport } from "./importReports";
 
 /** A workbook import waiting for the user to pick its sheets. */
 export interface SheetSelection {
@@ -17,7 +16,7 @@ export interface SheetSelection {
 export type ImportStatus = { step: "reading"; rows: number } | { step: "planning" };
 
 export interface ImportFlowCallbacks {
-  onReport: (report: ActionReport) => void;
+  onReport: (report: ImportReport) => void;
   onImported: (outcome: ImportOutcome) => void;
 }
 

@@ -1,5 +1,5 @@
 import { Check, Upload } from "lucide-react";
-import type { SheetOption } from "../../import-export/background";
+import type { SheetOption } from "../background";
 import { ConfirmDialog, joinClasses } from "../../shell/kit";
 import { confirmSheetsLabel, isFirstOfFile, sheetCountLine } from "./sheetChoiceTexts";
 import type { SheetSelection } from "./useImportFlow";

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import type { SheetOption } from "../../import-export/background";
+import type { SheetOption } from "../background";
 import { isFirstOfFile, sheetCountLine } from "./sheetChoiceTexts";
 
 function choice(fileName: string, rowCount: number, contactCount: number): SheetOption {

@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { historyWriteChain, useHistoryStore } from "../../history";
-import type { ImportWorker, PlanOutcome } from "../../import-export/background";
+import type { ImportWorker, PlanOutcome } from "../background";
 import type { Database } from "../../model";
 import { contact, database } from "../../model/testing/records";
 import { memoryFsForFile, resetDataStore } from "../../shell/testing/harness";

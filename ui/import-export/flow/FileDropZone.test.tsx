@@ -2,7 +2,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { act, cleanup, createEvent, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { DropHost } from "../../bridge/testing/dropHost";
-import type { ImportFile } from "../../import-export/import";
+import type { ImportFile } from "../import";
 import { FileDropZone } from "./FileDropZone";
 
 let host: DropHost;

@@ -2,14 +2,14 @@
 // in the import's worker against the data as they are at this moment, and
 // stored in one action.
 
-import type { ImportWorker } from "../../import-export/background";
-import type { ImportConflict } from "../../import-export/planner";
+import type { ImportWorker } from "../background";
+import type { ImportConflict } from "../planner";
 import { nowIso, type Database } from "../../model";
 import { useDataStore } from "../../store";
-import type { ActionReport } from "./actionReport";
+import type { ImportReport } from "./importReports";
 
 export interface ImportOutcome {
-  report: ActionReport;
+  report: ImportReport;
   /** The persons waiting for the user's decision; empty when none. */
   pending: ImportConflict[];
 }

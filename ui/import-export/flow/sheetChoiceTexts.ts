@@ -1,4 +1,4 @@
-import type { SheetOption } from "../../import-export/background";
+import type { SheetOption } from "../background";
 import { countPhrase } from "../../model";
 
 /** The small grey line under a sheet's name. */
