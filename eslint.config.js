@@ -2,12 +2,12 @@
 // which folder may import which (docs/architecture.md). From the top, the
 // layers are: app → the features (contacts, groups and events, list import
 // and export, settings, onboarding) → shell → store → history and storage →
-// model, bridge and the workers' harness. A layer imports only from the layers below it; a feature
-// (and the app) reaches a feature only through that feature's index; the
-// shell's kit imports no store; no page touches the data files but through
-// the store (the onboarding's marker file aside); and the code that runs in
-// the workers imports neither the store nor anything that draws. There is no
-// import circle.
+// model, bridge and the workers' harness. A layer imports only from the
+// layers below it; a feature (and the app) reaches a feature only through
+// that feature's index; the shell's kit imports no store; no page touches
+// the data files but through the store (the onboarding's marker file aside);
+// and the code that runs in the workers imports neither the store nor
+// anything that draws. There is no import circle.
 import tseslint from "typescript-eslint";
 import importPlugin from "eslint-plugin-import";
 import reactHooks from "eslint-plugin-react-hooks";
