@@ -35,7 +35,6 @@ export {
   type SheetSelection,
 } from "./flow/useImportFlow";
 export type { ImportOutcome } from "./flow/commitImport";
-export type { ImportReport } from "./flow/importReports";
 export { FileDropZone, type FileDropZoneProps } from "./flow/FileDropZone";
 export { SheetSelectionDialog, type SheetSelectionDialogProps } from "./flow/SheetSelectionDialog";
 export { ImportConflictQueue } from "./review";

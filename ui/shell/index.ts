@@ -10,3 +10,4 @@ export { imageFileToJpegDataUrl } from "./photo";
 export { messageOf } from "./messageOf";
 export { useWorkedOut } from "./useWorkedOut";
 export { Avatar, useAvatarUrl, type AvatarProps } from "./Avatar";
+export { simpleReport, type ActionReport } from "./actionReport";

@@ -3,13 +3,13 @@
 // stored in one action.
 
 import type { ImportWorker } from "../background";
+import type { ActionReport } from "../../shell";
 import type { ImportConflict } from "../planner";
 import { nowIso, type Database } from "../../model";
 import { useDataStore } from "../../store";
-import type { ImportReport } from "./importReports";
 
 export interface ImportOutcome {
-  report: ImportReport;
+  report: ActionReport;
   /** The persons waiting for the user's decision; empty when none. */
   pending: ImportConflict[];
 }

@@ -4,8 +4,9 @@
 // the tour went on to other pages meanwhile.
 
 import type { ImportConflict } from "../planner";
+import type { ActionReport } from "../../shell";
 import type { ImportOutcome } from "./commitImport";
-import { queueAbortedReport, queueFinishedReport, resolveConflictsLabel, type ImportReport } from "./importReports";
+import { queueAbortedReport, queueFinishedReport, resolveConflictsLabel } from "./importReports";
 
 export interface ImportQueueState {
   /** The conflicts of the last import that left any. */
@@ -28,7 +29,7 @@ export interface ImportQueueSlice extends ImportQueueState {
 
 /** What the store that holds the slice shows the reports with. */
 export interface ReportShower {
-  showReport: (report: ImportReport) => void;
+  showReport: (report: ActionReport) => void;
 }
 
 export const initialImportQueue: ImportQueueState = { queue: null, tourHold: false };
@@ -37,7 +38,7 @@ export function importQueueSlice(
   set: (state: Partial<ImportQueueState>) => void,
   get: () => ImportQueueSlice & ReportShower,
 ): ImportQueueSlice {
-  const endQueue = (report: ImportReport): void => {
+  const endQueue = (report: ActionReport): void => {
     set(initialImportQueue);
     get().showReport(report);
   };

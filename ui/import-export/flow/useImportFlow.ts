@@ -1,9 +1,10 @@
 import { useEffect, useState } from "react";
+import type { ActionReport } from "../../shell";
 import { ImportWorker, type ReadSummary } from "../background";
 import { isCsvFile, isSpreadsheetFile, type ImportFile } from "../import";
 import { startAfterNextFrame, useDataStore } from "../../store";
 import { commitImportResults, type ImportOutcome } from "./commitImport";
-import { importCancelledReport, importFailedReport, notAListReport, type ImportReport } from "./importReports";
+import { importCancelledReport, importFailedReport, notAListReport } from "./importReports";
 
 /** A workbook import waiting for the user to pick its sheets. */
 export interface SheetSelection {
@@ -16,7 +17,7 @@ export interface SheetSelection {
 export type ImportStatus = { step: "reading"; rows: number } | { step: "planning" };
 
 export interface ImportFlowCallbacks {
-  onReport: (report: ImportReport) => void;
+  onReport: (report: ActionReport) => void;
   onImported: (outcome: ImportOutcome) => void;
 }
 

@@ -8,9 +8,9 @@ import { contact, database, event, group } from "../../model/testing/records";
 import { installExportHost, noSpaceWriteError, type ExportHost } from "../../import-export/export/testing/exportHost";
 import { flushSave, useDataStore } from "../../store";
 import { resetDataStore } from "../../shell/testing/harness";
-import type { ActionReport } from "./actionReport";
 import { BackupSection } from "./BackupSection";
 import { damagedBackupMessage, decryptBackup, encryptBackup, newerVersionMessage } from "../backup-file";
+import type { ActionReport } from "../../shell";
 
 const initialHistory = useHistoryStore.getState();
 let host: ExportHost;

@@ -1,12 +1,11 @@
 import { useRef, useState, type ChangeEvent } from "react";
 import { Database, Download, Upload } from "lucide-react";
 import { saveExportFile, todayLocalDate, type ExportFilter } from "../../import-export";
-import { messageOf } from "../../shell";
+import { messageOf, simpleReport, type ActionReport } from "../../shell";
 import { Button, Card } from "../../shell/kit";
 import { currentBookPieces, restoreBook } from "../../store";
 import { readBookInWorker, sealBookInWorker } from "../book-worker";
 import { SettingsCardHeader } from "../SettingsCardHeader";
-import { simpleReport, type ActionReport } from "./actionReport";
 import { exportedReport, notADatabaseReport, restoredReport, restoreLabel } from "./backupReports";
 
 export const backupExportFilter: ExportFilter = { name: "Pellavo-Sicherung", extensions: ["pellavo"] };

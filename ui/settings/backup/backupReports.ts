@@ -1,6 +1,6 @@
 // The texts of the backup card's reports.
 import { repairSummary, type Database, type RepairReport } from "../../model";
-import type { ActionReport } from "./actionReport";
+import type { ActionReport } from "../../shell";
 
 export const restoreLabel = "Backup wiederhergestellt";
 

@@ -3,9 +3,9 @@ import { Compass, Sparkles, Trash2 } from "lucide-react";
 import { addDemoData, countDemoData, hasDemoData, removeDemoData } from "../../onboarding";
 import { Button } from "../../shell/kit";
 import { useDataStore } from "../../store";
-import type { ActionReport } from "./actionReport";
 import { demoLoadedReport, demoRemovedLabel, demoRemovedReport } from "./settingsReports";
 import { startTourFromSettings } from "./tourLink";
+import type { ActionReport } from "../../shell";
 
 export interface FirstStepsCardProps {
   onReport: (report: ActionReport) => void;

@@ -1,7 +1,7 @@
 import { useId, useRef } from "react";
 import { Copy } from "lucide-react";
 import { Button, Modal } from "../../shell/kit";
-import type { ActionReport } from "./actionReport";
+import type { ActionReport } from "../../shell";
 
 export interface ReportDialogProps {
   report: ActionReport | null;

@@ -3,4 +3,3 @@
 // data.
 export { SettingsPage } from "./SettingsPage";
 export { SettingsDialogs } from "./SettingsDialogs";
-export { simpleReport, type ActionReport } from "./actionReport";

@@ -4,7 +4,7 @@
 
 import { create } from "zustand";
 import { importQueueSlice, initialImportQueue, type ImportQueueSlice, type ImportQueueState } from "../../import-export";
-import type { ActionReport } from "./actionReport";
+import type { ActionReport } from "../../shell";
 
 export interface SettingsDialogsState extends ImportQueueState {
   /** The report on screen; a new one replaces it. */

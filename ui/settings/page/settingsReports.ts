@@ -2,7 +2,7 @@
 // data.
 
 import type { RecordCounts } from "../../model";
-import { simpleReport, type ActionReport } from "./actionReport";
+import { simpleReport, type ActionReport } from "../../shell";
 
 export const demoRemovedLabel = "Beispieldaten gelöscht";
 

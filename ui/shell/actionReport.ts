@@ -1,7 +1,7 @@
-import type { LabeledAction } from "../../shell";
+import type { LabeledAction } from "./uiStore";
 
-/** The summary of an action that the settings page shows in its report
- * dialog; `problems` are listed under the reading notes. */
+/** The summary of an action that a report dialog shows: `problems` are
+ * listed under the reading notes; the action leaves the dialog open. */
 export interface ActionReport {
   title: string;
   lines: string[];
