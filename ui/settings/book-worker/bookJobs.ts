@@ -2,7 +2,7 @@
 // on the page, run where they hold nothing but this thread, with the
 // database handed back in parts.
 
-import { parseDatabaseText, type RepairResult } from "../../model";
+import { joinedPieces, parseDatabaseText, type RepairResult } from "../../model";
 import { encryptBackupBytes, readRestoreFile } from "../backup-file";
 import type { PartFlow, PostToPage } from "../../workers";
 import { bookParts } from "./bookParts";
@@ -12,20 +12,8 @@ import type { BookSource, FromBookWorker, MoreWanted, ToBookWorker } from "./pro
 // bytes as U+FFFD.
 const utf8 = new TextDecoder("utf-8");
 
-function joined(pieces: readonly Uint8Array[]): Uint8Array {
-  let length = 0;
-  for (const piece of pieces) length += piece.length;
-  const bytes = new Uint8Array(length);
-  let at = 0;
-  for (const piece of pieces) {
-    bytes.set(piece, at);
-    at += piece.length;
-  }
-  return bytes;
-}
-
 async function textOf(source: BookSource): Promise<string> {
-  return Array.isArray(source) ? utf8.decode(joined(source)) : source.text();
+  return Array.isArray(source) ? utf8.decode(joinedPieces(source)) : source.text();
 }
 
 async function readBook(form: "restore" | "daily", source: BookSource): Promise<RepairResult | null> {
@@ -51,7 +39,7 @@ export async function runBookJob(
   const { id } = message;
   try {
     if (message.job === "seal") {
-      const bytes = new TextEncoder().encode(await encryptBackupBytes(joined(message.pieces)));
+      const bytes = new TextEncoder().encode(await encryptBackupBytes(joinedPieces(message.pieces)));
       post({ id, kind: "sealed", bytes }, [bytes.buffer]);
       return;
     }
