@@ -8,12 +8,12 @@ export const exportPieceBytes = 1 << 20;
 
 /** The given bytes in pieces of at most `pieceBytes`, cut where a piece is
  * full (the host joins bytes, not characters). At least one piece. */
-export function* bytePieces(chunks: readonly Uint8Array[], pieceBytes: number = exportPieceBytes): Generator<Uint8Array, void, void> {
+export function* bytePieces(given: readonly Uint8Array[], pieceBytes: number = exportPieceBytes): Generator<Uint8Array, void, void> {
   let any = false;
-  for (const chunk of chunks) {
-    for (let at = 0; at < chunk.length; at += pieceBytes) {
+  for (const bytes of given) {
+    for (let at = 0; at < bytes.length; at += pieceBytes) {
       any = true;
-      yield chunk.subarray(at, at + pieceBytes);
+      yield bytes.subarray(at, at + pieceBytes);
     }
   }
   if (!any) yield new Uint8Array(0);

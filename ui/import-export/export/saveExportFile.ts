@@ -11,8 +11,8 @@ export interface ExportFilter {
 
 export const csvExportFilter: ExportFilter = { name: "CSV-Datei", extensions: ["csv"] };
 
-/** What an export file holds: a text, its UTF-8 bytes, or those bytes as a
- * list of chunks in their order. */
+/** What an export file holds: a text, its UTF-8 bytes, or those bytes in
+ * pieces of any size, in their order. */
 export type ExportContents = string | Uint8Array | readonly Uint8Array[];
 
 /** Asks for a target in the native save dialog and has the host write the
